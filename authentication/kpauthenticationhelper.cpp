@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -16,6 +15,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
+
+#include <utility>
 
 namespace auth_helper {
 
@@ -54,6 +55,7 @@ KpAuthenticationHelper::KpAuthenticationHelper(const QString& partnerEndpoint, c
 
 KpAuthenticationHelper::~KpAuthenticationHelper()
 {
+    dropGrantsUnderWay();
     dropPendingRefresh();
     delete m_network;
     m_network = nullptr;
@@ -194,9 +196,9 @@ void KpAuthenticationHelper::slotReplyLogout(auth_helper::SAuthResult result)
     emit signalReplyLogout(result);
 }
 
-EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, const QByteArray& authorization,
-                                                      const char* timeoutMessage, const char* successMessage,
-                                                      SAuthToken& token, bool keepLate)
+void KpAuthenticationHelper::requestToken(const QByteArray& body, const QByteArray& authorization,
+                                          const char* timeoutMessage, const char* successMessage, bool keepLate,
+                                          const SAuthToken& seed, FTokenDone done)
 {
     if (!m_network)
         m_network = new QNetworkAccessManager(this);
@@ -210,27 +212,43 @@ EAuthHelperError KpAuthenticationHelper::requestToken(const QByteArray& body, co
     m_bLastRequestUnanswered = false;
     QNetworkReply* reply = m_network->post(request, body);
     kalvora::boundReply(reply, kTokenReplyBytes);
+    m_grantsUnderWay.append(reply);
 
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(kalvora::CWaits::get("TOKEN", 10000));
-    loop.exec();
-    if (!reply->isFinished()) {
+    auto* wait = new QTimer(reply); // goes with the reply
+    wait->setSingleShot(true);
+    connect(wait, &QTimer::timeout, this, [this, reply, timeoutMessage, successMessage, keepLate, seed, done] {
+        if (!m_grantsUnderWay.removeOne(reply))
+            return;
         log(QString::fromLatin1(timeoutMessage));
         m_bLastRequestUnanswered = true;
         if (keepLate) {
-            waitForLateRefresh(reply, successMessage, token);
-            return eTokenNotReceived;
+            waitForLateRefresh(reply, successMessage, seed);
+        } else {
+            reply->abort();
+            reply->deleteLater();
         }
+        done(eTokenNotReceived, SAuthToken());
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, wait, successMessage, seed, done] {
+        // Not under way any more: timed out (kept late or aborted) or dropped.
+        if (!m_grantsUnderWay.removeOne(reply))
+            return;
+        wait->stop();
+        reply->deleteLater();
+        SAuthToken token = seed;
+        const EAuthHelperError result = takeReply(reply, successMessage, token);
+        done(result, token);
+    });
+    wait->start(kalvora::CWaits::get("TOKEN", 10000));
+}
+
+void KpAuthenticationHelper::dropGrantsUnderWay()
+{
+    const QList<QNetworkReply*> underWay = std::exchange(m_grantsUnderWay, {});
+    for (QNetworkReply* reply : underWay) {
         reply->abort();
         reply->deleteLater();
-        return eTokenNotReceived;
     }
-    reply->deleteLater();
-    return takeReply(reply, successMessage, token);
 }
 
 EAuthHelperError KpAuthenticationHelper::takeReply(QNetworkReply* reply, const char* successMessage, SAuthToken& token)
@@ -296,38 +314,39 @@ void KpAuthenticationHelper::dropPendingRefresh()
     reply->deleteLater();
 }
 
-EAuthHelperError KpAuthenticationHelper::requestTokenWithPKCE(const QString& code, const QString& redirectUri,
-                                                              SAuthToken& token)
+void KpAuthenticationHelper::requestTokenWithPKCE(const QString& code, const QString& redirectUri, FTokenDone done)
 {
     const QByteArray body = QStringLiteral("grant_type=authorization_code&redirect_uri=%1&code_verifier=%2&code=%3")
                                 .arg(enc(redirectUri), QString::fromLatin1(m_codeVerifier), enc(code))
                                 .toLatin1();
     const QByteArray basic = "Basic " + QStringLiteral("%1:%2").arg(m_clientId, m_clientSecret).toUtf8().toBase64();
-    return requestToken(body, basic, "Timeout: Requset token with pkce", "Success: Requset token with PCKE", token);
+    requestToken(body, basic, "Timeout: Requset token with pkce", "Success: Requset token with PCKE", false,
+                 SAuthToken(), std::move(done));
 }
 
-EAuthHelperError KpAuthenticationHelper::requestTokenWithClientCredentials(SAuthToken& token)
+void KpAuthenticationHelper::requestTokenWithClientCredentials(FTokenDone done)
 {
     const QByteArray body = QStringLiteral("client_id=%1&client_secret=%2&grant_type=client_credentials")
                                 .arg(enc(m_clientId), enc(m_clientSecret))
                                 .toLatin1();
-    return requestToken(body, QByteArray(), "Timeout: Requset token with client credentials",
-                        "Success: Requset token with client credentials", token);
+    requestToken(body, QByteArray(), "Timeout: Requset token with client credentials",
+                 "Success: Requset token with client credentials", false, SAuthToken(), std::move(done));
 }
 
-EAuthHelperError KpAuthenticationHelper::requestTokenWithRefresToken(SAuthToken& token)
+void KpAuthenticationHelper::requestTokenWithRefresToken(FTokenDone done)
 {
     if (m_pendingRefresh) {
         // Its refresh token may be revoked already: the pending answer holds the next one.
         log(QStringLiteral("A token refresh still waits for its answer; no other is sent."));
         m_bLastRequestUnanswered = true;
-        return eTokenNotReceived;
+        done(eTokenNotReceived, SAuthToken());
+        return;
     }
     const QByteArray body = QStringLiteral("grant_type=refresh_token&refresh_token=%1&client_id=%2&client_secret=%3")
                                 .arg(enc(m_token.refreshToken), enc(m_clientId), enc(m_clientSecret))
                                 .toLatin1();
-    return requestToken(body, QByteArray(), "Timeout: Requset token with refresh token",
-                        "Success: Requset token with refresh token", token, true);
+    requestToken(body, QByteArray(), "Timeout: Requset token with refresh token",
+                 "Success: Requset token with refresh token", true, m_token, std::move(done));
 }
 
 EAuthHelperError KpAuthenticationHelper::parseToken(const QString& reply, SAuthToken& token)
@@ -381,7 +400,8 @@ SPayload KpAuthenticationHelper::getPayload(const QString& idToken) const
 
 void KpAuthenticationHelper::clearToken()
 {
-    // What a refresh still brings belongs to the session that ends.
+    // What a grant or refresh still brings belongs to the session that ends.
+    dropGrantsUnderWay();
     dropPendingRefresh();
     m_token.accessToken.clear();
     m_token.refreshToken.clear();

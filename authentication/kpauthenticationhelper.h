@@ -6,8 +6,11 @@
 #include "cauthenticationtcpclient.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -31,9 +34,16 @@ public:
     // agent is not connected.
     EAuthHelperError authorizeSilently(const SAuthInfo& info);
 
-    EAuthHelperError requestTokenWithPKCE(const QString& code, const QString& redirectUri, SAuthToken& token);
-    EAuthHelperError requestTokenWithClientCredentials(SAuthToken& token);
-    EAuthHelperError requestTokenWithRefresToken(SAuthToken& token);
+    // The token grants are sent and return at once: `done` runs once, with
+    // the answer or with eTokenNotReceived when the "TOKEN" wait (10000 ms)
+    // ran out or the server was not reached. Nothing waits in between, so
+    // the program takes the user's input as usual. A grant still under way
+    // when the tokens are cleared (the session ends) is aborted and its
+    // `done` never runs.
+    using FTokenDone = std::function<void(EAuthHelperError result, const SAuthToken& token)>;
+    void requestTokenWithPKCE(const QString& code, const QString& redirectUri, FTokenDone done);
+    void requestTokenWithClientCredentials(FTokenDone done);
+    void requestTokenWithRefresToken(FTokenDone done);
 
     // The last token request timed out, did not reach the server or had no
     // answer of its own (5xx); the tokens were kept. False after an answer,
@@ -90,10 +100,13 @@ private:
     EAuthHelperError parseToken(const QString& reply, SAuthToken& token);
     EAuthHelperError excuteWebAgent();
     void initializeConnect();
-    // `keepLate`: a reply not come within the wait is kept (a refresh).
-    EAuthHelperError requestToken(const QByteArray& body, const QByteArray& authorization,
-                                  const char* timeoutMessage, const char* successMessage, SAuthToken& token,
-                                  bool keepLate = false);
+    // `keepLate`: a reply not come within the wait is kept (a refresh). The
+    // answer's fields replace those of `seed`, so a refresh answer without a
+    // refresh token keeps the one it was sent with.
+    void requestToken(const QByteArray& body, const QByteArray& authorization, const char* timeoutMessage,
+                      const char* successMessage, bool keepLate, const SAuthToken& seed, FTokenDone done);
+    // The grants under way end unanswered, their `done` not run.
+    void dropGrantsUnderWay();
     EAuthHelperError takeReply(QNetworkReply* reply, const char* successMessage, SAuthToken& token);
     void waitForLateRefresh(QNetworkReply* reply, const char* successMessage, const SAuthToken& token);
     void dropPendingRefresh();
@@ -113,6 +126,7 @@ private:
     bool m_partnerMode = false;
     bool m_bLastRequestUnanswered = false;
     QNetworkReply* m_pendingRefresh = nullptr;
+    QList<QNetworkReply*> m_grantsUnderWay;
 };
 
 } // namespace auth_helper

@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <utility>
+
 namespace kprestclient {
 
 namespace {
@@ -39,7 +41,17 @@ void CHttpClient::clearBearerToken()
     m_headers.remove(QStringLiteral("Authorization"));
 }
 
-void CHttpClient::setTokenRenewer(QObject* owner, std::function<int()> renewer)
+void CHttpClient::endSession()
+{
+    clearBearerToken();
+    const QList<QPointer<QNetworkReply>> underWay = std::exchange(m_sessionReplies, {});
+    for (const QPointer<QNetworkReply>& reply : underWay) {
+        if (reply && reply->isRunning())
+            reply->abort();
+    }
+}
+
+void CHttpClient::setTokenRenewer(QObject* owner, FRenewer renewer)
 {
     m_renewerOwner = owner;
     m_renewer = std::move(renewer);
@@ -69,22 +81,29 @@ void CHttpClient::renewRejectedToken(const QByteArray& rejected, QObject* contex
 
 void CHttpClient::runRenewal()
 {
-    // Requests refused while the renewer waits join the same renewal.
+    // Requests refused while the renewer runs join the same renewal.
     const QByteArray before = authorization();
     bool stale = false;
     for (const SRenewalWaiter& waiter : qAsConst(m_renewalWaiters))
         stale = stale || waiter.rejected == before;
-    if (stale && m_renewerOwner && m_renewer) {
-        const std::function<int()> renewer = m_renewer;
-        if (renewer() < 0) {
-            QTimer::singleShot(50, this, &CHttpClient::runRenewal);
-            return;
-        }
+    if (!stale || !m_renewerOwner || !m_renewer) {
+        endRenewal();
+        return;
     }
+    const FRenewer renewer = m_renewer;
+    renewer([self = QPointer<CHttpClient>(this)](int) {
+        if (self)
+            self->endRenewal();
+    });
+}
+
+void CHttpClient::endRenewal()
+{
+    if (!m_bRenewalQueued)
+        return;
     m_bRenewalQueued = false;
     const QByteArray now = authorization();
-    const QList<SRenewalWaiter> waiters = std::move(m_renewalWaiters);
-    m_renewalWaiters.clear();
+    const QList<SRenewalWaiter> waiters = std::exchange(m_renewalWaiters, {});
     for (const SRenewalWaiter& waiter : waiters) {
         if (waiter.context)
             waiter.done(!now.isEmpty() && now != waiter.rejected);
@@ -106,8 +125,13 @@ void CHttpClient::applyContentType(QNetworkRequest& request) const
 
 QNetworkReply* CHttpClient::started(QNetworkReply* reply)
 {
-    if (reply)
-        emit signalReplyStarted(reply);
+    if (!reply)
+        return reply;
+    if (!authorization().isEmpty()) {
+        m_sessionReplies.append(reply);
+        connect(reply, &QNetworkReply::finished, this, [this, reply] { m_sessionReplies.removeAll(reply); });
+    }
+    emit signalReplyStarted(reply);
     return reply;
 }
 

@@ -39,13 +39,17 @@ public:
     QNetworkReply* patch(const QUrl& url, const QByteArray& body) override;
     QNetworkReply* deleteResource(const QUrl& url, const QByteArray& body) override;
 
-    // The session's way to a new bearer token after the server refused one:
-    // 1 when it set one, 0 when there is none, -1 while a renewal of its own
-    // runs (it is asked again shortly). It may wait in a local event loop; it
-    // runs once for every refused token however many requests were refused
-    // with it. Dropped when `owner` goes or clears it.
-    void setTokenRenewer(QObject* owner, std::function<int()> renewer);
+    // The session's way to a new bearer token after the server refused one.
+    // It returns at once and calls `done` once the renewal ended (1 when it
+    // set a token, 0 when there is none); it runs once for every refused
+    // token however many requests were refused with it, and requests refused
+    // meanwhile join it. Dropped when `owner` goes or clears it.
+    using FRenewer = std::function<void(std::function<void(int)> done)>;
+    void setTokenRenewer(QObject* owner, FRenewer renewer);
     void clearTokenRenewer(QObject* owner);
+    // The session ended: later requests carry no token, and every request
+    // under way that carries one is aborted, so nothing it brings is taken.
+    void endSession();
     void renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done) override;
 
     CReplyShare* replyShare() override { return &m_replyShare; }
@@ -65,6 +69,7 @@ private:
     };
     QByteArray authorization() const;
     void runRenewal();
+    void endRenewal();
 
     void applyHeaders(QNetworkRequest& request) const;
     void applyContentType(QNetworkRequest& request) const;
@@ -77,7 +82,9 @@ private:
     QByteArray m_contentType;
     QMap<QString, QString> m_headers;
     QPointer<QObject> m_renewerOwner;
-    std::function<int()> m_renewer;
+    FRenewer m_renewer;
+    // Replies under way that carry the session's token.
+    QList<QPointer<QNetworkReply>> m_sessionReplies;
     QList<SRenewalWaiter> m_renewalWaiters;
     bool m_bRenewalQueued = false;
     CReplyShare m_replyShare;

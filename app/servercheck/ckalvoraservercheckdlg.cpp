@@ -1,16 +1,17 @@
 #include "ckalvoraservercheckdlg.h"
 
 #include "auth/cgetping.h"
+#include "boundedreply.h"
 #include "chttpclient.h"
 #include "cuifxpopupbackground.h"
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -34,6 +35,9 @@ void logInfo(const QString& text)
 {
     Logsink::GetInstance().Log("Main", Logsink::Info, text);
 }
+
+// The ping's answer is a few bytes.
+constexpr qint64 kPingReplyBytes = 64 * 1024;
 
 // Waits of the check; tests shorten them through the environment.
 int pingFloorMs() { return kalvora::CWaits::get("PINGFLOOR", 3000); }
@@ -155,34 +159,39 @@ int CKalvoraServerCheckDlg::pingServer(kprestclient::IHttpClient* client, int ti
 {
     if (!client)
         return -1;
-    auto* manager = new QNetworkAccessManager(this);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    // A coarse timer may fire early; the floor is a promise.
-    timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // A manager of its own: the ping carries none of the session's headers.
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(QStringLiteral("%1/api/v1/auth/ping").arg(client->baseUrl())));
+    kalvora::askUncompressed(request);
+    QNetworkReply* reply = manager.get(request);
+    kalvora::boundReply(reply, kPingReplyBytes);
 
-    const QUrl url(QStringLiteral("%1/api/v1/auth/ping").arg(client->baseUrl()));
-    QNetworkReply* reply = manager->get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(qMax(timeoutMs, pingFloorMs()));
-    if (!reply->isFinished())
-        loop.exec();
+    kalvora::CRequestGroup group;
+    group.setReason(QStringLiteral("asking the server"));
+    const int step = group.addStep(QStringLiteral("ping"));
+    connect(reply, &QNetworkReply::finished, &group, [&group, step, reply] {
+        group.finish(step, reply->error() == QNetworkReply::NoError);
+    });
+    QTimer bound;
+    bound.setSingleShot(true);
+    // A coarse timer may fire early; the floor is a promise.
+    bound.setTimerType(Qt::PreciseTimer);
+    connect(&bound, &QTimer::timeout, &group, [&group, step] { group.finish(step, false); });
+    const int waitMs = qMax(timeoutMs, pingFloorMs());
+    bound.start(waitMs);
+    group.wait(waitMs + 1000);
 
     int result = 0;
-    if (reply->isFinished() && reply->error() != QNetworkReply::NoError) {
+    if (reply->isFinished() && (reply->error() != QNetworkReply::NoError || kalvora::passedBound(reply))) {
         logInfo(QStringLiteral("Server connection error: %1").arg(static_cast<int>(reply->error())));
         result = -1;
     }
-    if (!timer.isActive()) {
+    if (!reply->isFinished()) {
         result = -1;
+        disconnect(reply, nullptr, &group, nullptr);
         reply->abort();
-    } else {
-        timer.stop();
     }
-    reply->deleteLater();
-    delete manager;
+    delete reply;
     return result;
 }
 
@@ -217,15 +226,22 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
     QElapsedTimer sent;
     sent.start();
     auto timedOut = std::make_shared<bool>(false);
+    auto ended = std::make_shared<bool>(false);
     connect(request, &kpquellarclient::auth::CGetPing::signalTimeout, this, [timedOut] { *timedOut = true; });
+    // Aborted with the session it was sent in (a log-out): no word on the server.
+    connect(request, &kpquellarclient::CApiBase::signalError, this, [ended](QNetworkReply::NetworkError error) {
+        *ended = error == QNetworkReply::OperationCanceledError;
+    });
     connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this,
-            [this, request, timedOut, sent, baseUrl = client->baseUrl()](bool ok) {
+            [this, request, timedOut, ended, sent, baseUrl = client->baseUrl()](bool ok) {
                 if (ok && sent.elapsed() > slowReplyMs())
                     emit signalPingSlow();
                 else if (ok)
                     emit signalPingSucceeded();
                 else if (*timedOut)
                     probeConnection(baseUrl);
+                else if (*ended)
+                    m_checkTimer->start(retryMs());
                 else
                     emit signalPingFailed(request->errorCode, request->message);
                 request->deleteLater();

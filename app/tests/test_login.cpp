@@ -7,6 +7,7 @@
 #include "cstringcipherhandle.h"
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
+#include "grantwait.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "kpauthenticationhelper.h"
@@ -213,7 +214,7 @@ class TestLogin : public QObject
         flow.setTagFileKeyCheckReceiver(&CTagbridge::setClinicKeyCheck);
         // The client as the installation's client file gives it.
         auth_helper::SAuthToken token;
-        if (!flow.getHelper() || flow.getHelper()->requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+        if (!flow.getHelper() || ktest::clientGrant(*flow.getHelper(), token) != auth_helper::eNoError)
             return -3;
         token.idToken = idToken({{"sub", server.user}});
         return flow.applyLoginToken(token);
@@ -242,7 +243,7 @@ class TestLogin : public QObject
             auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                        server.clientId, server.clientSecret, false);
             auth_helper::SAuthToken token;
-            client.requestTokenWithClientCredentials(token);
+            ktest::clientGrant(client, token);
             request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
         }
         QNetworkAccessManager network;
@@ -262,7 +263,7 @@ class TestLogin : public QObject
         auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                    server.clientId, server.clientSecret, false);
         auth_helper::SAuthToken token;
-        if (client.requestTokenWithClientCredentials(token) != auth_helper::eNoError)
+        if (ktest::clientGrant(client, token) != auth_helper::eNoError)
             return false;
         QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/settings/settingvalues").arg(server.port)));
         request.setRawHeader("Authorization", "Bearer " + token.accessToken.toLatin1());
@@ -744,6 +745,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(silentLogins(server.paths()).size(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(countOf(server.paths(), "POST /oauth/token"), 1, 10000);
         QTRY_VERIFY(!flow.isSilentRenewalPending());
+        // The code's exchange answers through its continuation.
+        QTRY_VERIFY(flow.getHelper()->getToken().accessToken != secrets.at(0));
         QUrlQuery first = silentLogins(server.paths()).at(0);
         QCOMPARE(first.queryItemValue("response_type"), QStringLiteral("code"));
         QVERIFY(first.queryItemValue("state") != login.queryItemValue("state"));
@@ -825,10 +828,11 @@ private slots:
         QCOMPARE(logouts.count(), 2);
         QCOMPARE(tokenRequests(), 0);
 
-        // A code the server does not know: warning and log-out path.
+        // A code the server does not know: warning and log-out path, once
+        // the exchange is answered.
         answer.isError = false;
         flow.slotReplyLogin(answer);
-        QCOMPARE(logouts.count(), 3);
+        QTRY_COMPARE(logouts.count(), 3);
         QCOMPARE(tokenRequests(), 1);
         QCOMPARE(boxes.texts, QStringList {QStringLiteral("Failed to get token.")});
         // The same answer twice is used once.
@@ -855,8 +859,8 @@ private slots:
         answer.state = flow.getLoginInfo().state;
         QVERIFY(!answer.code.isEmpty());
         flow.slotReplyLogin(answer);
+        QTRY_COMPARE(logouts.count(), 5);
         QCOMPARE(tokenRequests(), 2);
-        QCOMPARE(logouts.count(), 5);
         QCOMPARE(logins.count(), 1);
         QVERIFY(m_account.getLoginedUser().strAccountName.isEmpty());
         QVERIFY(flow.getHelper()->getToken().accessToken.isEmpty());
@@ -1046,21 +1050,33 @@ private slots:
     // account nor the bearer token.
     void logoutDuringAccountReadGrantsNothing()
     {
+        // The stand-in holds the account's read until the log-out came.
+        const QString held = ktest::environment().root() + QStringLiteral("/hold-account");
+        QVERIFY(QFile(held).open(QIODevice::WriteOnly));
         apptest::CImagingServer server;
-        QVERIFY(server.start(QStringLiteral("acc-lo")));
+        QVERIFY(server.start(QStringLiteral("acc-lo"), {QStringLiteral("--hold-request"), QStringLiteral("GET"),
+                                                        QStringLiteral("/api/v1/x9ds/useraccountsbynamer2"), held}));
         QVERIFY(server.configure());
         m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
         CUserAuthorize flow(kalvora::SThirdPartyInfo(), nullptr);
         auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                    server.clientId, server.clientSecret, false);
         auth_helper::SAuthToken token;
-        QCOMPARE(client.requestTokenWithClientCredentials(token), auth_helper::eNoError);
+        QCOMPARE(ktest::clientGrant(client, token), auth_helper::eNoError);
         token.idToken = idToken({{"sub", "admin"}, {"loginId", "admin"}});
         m_account.setLoginedUser(kpquellarclient::x9ds::SAccountInfo());
         bool loggedOut = false;
         connect(&flow, &CUserAuthorize::signalLogout, this, [&loggedOut] { loggedOut = true; });
-        // Answered in the wait's first turn, before the account's reply.
-        QTimer::singleShot(0, &flow, [&flow] { flow.slotReplyLogout(auth_helper::SAuthResult()); });
+        // Answered once the account's read reached the server, before its reply.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &flow, [&] {
+            if (!server.paths().contains(QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/admin")))
+                return;
+            poll.stop();
+            flow.slotReplyLogout(auth_helper::SAuthResult());
+            QFile::remove(held);
+        });
+        poll.start(5);
         QCOMPARE(flow.applyLoginToken(token), int(CUserAuthorize::kLoginEndedMeanwhile));
         QVERIFY(loggedOut);
         QVERIFY(server.paths().contains(QStringLiteral("GET /api/v1/x9ds/useraccountsbynamer2/name/admin")));
@@ -1094,7 +1110,7 @@ private slots:
         auth_helper::KpAuthenticationHelper client(QStringLiteral("127.0.0.1"), QString::number(server.port),
                                                    server.clientId, server.clientSecret, false);
         auth_helper::SAuthToken token;
-        QCOMPARE(client.requestTokenWithClientCredentials(token), auth_helper::eNoError);
+        QCOMPARE(ktest::clientGrant(client, token), auth_helper::eNoError);
         token.idToken = idToken({{"sub", "ghost"}, {"loginId", "ghost"}});
         m_account.setLoginedUser([] {
             kpquellarclient::x9ds::SAccountInfo all;

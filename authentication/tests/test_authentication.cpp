@@ -1,6 +1,7 @@
 // The log-in library: PKCE and URLs, the web agent link, the token grants.
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
+#include "grantwait.h"
 #include "kpauthenticationhelper.h"
 #include "kpserverconfig.h"
 #include "logcapture.h"
@@ -16,6 +17,9 @@
 #include <memory>
 
 using namespace auth_helper;
+using ktest::clientGrant;
+using ktest::codeGrant;
+using ktest::refreshGrant;
 
 namespace {
 
@@ -292,7 +296,7 @@ private slots:
 
         server.enqueueJson(200, {{"access_token", "A1"}, {"refresh_token", "R1"}, {"expires_in", 300}});
         SAuthToken token;
-        QCOMPARE(helper.requestTokenWithClientCredentials(token), eNoError);
+        QCOMPARE(clientGrant(helper, token), eNoError);
         QCOMPARE(server.last().method, QByteArray("POST"));
         QCOMPARE(server.last().target, QByteArray("/oauth/token"));
         QCOMPARE(server.last().header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
@@ -303,7 +307,7 @@ private slots:
         // A refresh reply without a refresh token keeps the one passed in.
         server.enqueueJson(200, {{"access_token", "A2"}});
         SAuthToken refreshed = helper.getToken();
-        QCOMPARE(helper.requestTokenWithRefresToken(refreshed), eNoError);
+        QCOMPARE(refreshGrant(helper, refreshed), eNoError);
         QCOMPARE(server.last().body, QByteArray("grant_type=refresh_token&refresh_token=R1&client_id=kalvora%20app&client_secret=s%26cret%3D1"));
         QCOMPARE(helper.getToken().refreshToken, QStringLiteral("R1"));
         QCOMPARE(helper.getToken().accessToken, QStringLiteral("A2"));
@@ -311,25 +315,25 @@ private slots:
         // "error" beside an access token: 5, yet the token is stored.
         server.enqueueJson(400, {{"error", "invalid_grant"}, {"error_description", "expired"}, {"access_token", "A3"}});
         SAuthToken failed;
-        QCOMPARE(helper.requestTokenWithRefresToken(failed), eTokenNotReceived);
+        QCOMPARE(refreshGrant(helper, failed), eTokenNotReceived);
         QCOMPARE(failed.accessToken, QStringLiteral("A3"));
 
         // A token answer past its bound, here padded to 2 MB, is refused as
         // it arrives; a compressed body is not asked for, so none is inflated.
         server.enqueueBytes(200, QByteArray("{\"access_token\":\"A4\"}") + QByteArray(2 * 1024 * 1024, ' '), "application/json");
         SAuthToken padded;
-        QCOMPARE(helper.requestTokenWithClientCredentials(padded), eTokenNotReceived);
+        QCOMPARE(clientGrant(helper, padded), eTokenNotReceived);
         QVERIFY(padded.accessToken.isEmpty());
         QCOMPARE(server.last().header("Accept-Encoding"), QByteArray("identity"));
 
         // No access token, a network failure, silence: all 5.
         server.enqueueJson(200, {{"token_type", "bearer"}});
         SAuthToken none;
-        QCOMPARE(helper.requestTokenWithClientCredentials(none), eTokenNotReceived);
+        QCOMPARE(clientGrant(helper, none), eTokenNotReceived);
         server.enqueueBytes(500, "oops", "text/plain");
-        QCOMPARE(helper.requestTokenWithClientCredentials(none), eTokenNotReceived);
+        QCOMPARE(clientGrant(helper, none), eTokenNotReceived);
         server.enqueueSilence();
-        QCOMPARE(helper.requestTokenWithClientCredentials(none), eTokenNotReceived);
+        QCOMPARE(clientGrant(helper, none), eTokenNotReceived);
 
         helper.clearToken();
         QVERIFY(helper.getToken().accessToken.isEmpty() && helper.getToken().expiresIn == 0);
@@ -356,7 +360,7 @@ private slots:
                                       QStringLiteral("cid"), QStringLiteral("sec"), false);
         server->enqueueJson(200, {{"access_token", "A1"}, {"refresh_token", "R1"}, {"expires_in", 300}});
         SAuthToken token;
-        QCOMPARE(helper.requestTokenWithClientCredentials(token), eNoError);
+        QCOMPARE(clientGrant(helper, token), eNoError);
         QVERIFY(!helper.lastTokenRequestUnanswered());
 
         qputenv("KALVORA_WAIT_TOKEN", "1500");
@@ -369,7 +373,7 @@ private slots:
         else
             server->enqueueJson(400, {{"error", "invalid_grant"}});
         SAuthToken refreshed;
-        QCOMPARE(helper.requestTokenWithRefresToken(refreshed), eTokenNotReceived);
+        QCOMPARE(refreshGrant(helper, refreshed), eTokenNotReceived);
         qunsetenv("KALVORA_WAIT_TOKEN");
         QCOMPARE(helper.lastTokenRequestUnanswered(), unanswered);
         if (unanswered) {
@@ -386,7 +390,7 @@ private slots:
                                       QStringLiteral("cid"), QStringLiteral("sec"), false);
         server.enqueueJson(200, {{"access_token", "A"}, {"id_token", QString::fromLatin1(idToken({{"nonce", "no-1"}}))}});
         SAuthToken token;
-        QCOMPARE(helper.requestTokenWithPKCE(QStringLiteral("the code"), QStringLiteral("http://127.0.0.1:44201/callback/login"), token), eNoError);
+        QCOMPARE(codeGrant(helper, QStringLiteral("the code"), QStringLiteral("http://127.0.0.1:44201/callback/login"), token), eNoError);
         QCOMPARE(server.last().header("Authorization"), QByteArray("Basic ") + QByteArray("cid:sec").toBase64());
         const QUrlQuery form(QString::fromLatin1(server.last().body));
         QCOMPARE(form.queryItemValue(QStringLiteral("grant_type")), QStringLiteral("authorization_code"));

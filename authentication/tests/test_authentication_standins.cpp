@@ -2,6 +2,7 @@
 // stand-in: authorisation code with PKCE, refresh, log-out, agent events.
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
+#include "grantwait.h"
 #include "kpauthenticationhelper.h"
 #include "kpserverconfig.h"
 
@@ -17,6 +18,9 @@
 #include <csignal>
 
 using namespace auth_helper;
+using ktest::clientGrant;
+using ktest::codeGrant;
+using ktest::refreshGrant;
 
 class TestAuthenticationStandins : public QObject
 {
@@ -109,21 +113,21 @@ private slots:
         QVERIFY(!answer.code.isEmpty());
 
         SAuthToken token;
-        QCOMPARE(helper.requestTokenWithPKCE(answer.code, info.redirectUri, token), eNoError);
+        QCOMPARE(codeGrant(helper, answer.code, info.redirectUri, token), eNoError);
         QVERIFY(!token.accessToken.isEmpty() && !token.refreshToken.isEmpty());
         QCOMPARE(helper.getPayload(token.idToken).nonce, info.nonce);
         QVERIFY(token.expiresIn > 0);
 
         SAuthToken refreshed = helper.getToken();
-        QCOMPARE(helper.requestTokenWithRefresToken(refreshed), eNoError);
+        QCOMPARE(refreshGrant(helper, refreshed), eNoError);
         QVERIFY(!refreshed.accessToken.isEmpty());
         QVERIFY(refreshed.accessToken != token.accessToken);
 
         // The code was used once; replaying it is refused and revokes what it had issued.
         SAuthToken again = helper.getToken();
-        QCOMPARE(helper.requestTokenWithPKCE(answer.code, info.redirectUri, again), eTokenNotReceived);
+        QCOMPARE(codeGrant(helper, answer.code, info.redirectUri, again), eTokenNotReceived);
         SAuthToken revoked = helper.getToken();
-        QCOMPARE(helper.requestTokenWithRefresToken(revoked), eTokenNotReceived);
+        QCOMPARE(refreshGrant(helper, revoked), eTokenNotReceived);
 
         QSignalSpy logout(&helper, &KpAuthenticationHelper::signalReplyLogout);
         QCOMPARE(helper.logout(info), eNoError);

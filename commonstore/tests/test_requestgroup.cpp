@@ -209,10 +209,10 @@ private slots:
         m_client.setBearerToken(QStringLiteral("first"));
         QObject owner;
         int renewals = 0;
-        m_client.setTokenRenewer(&owner, [&] {
+        m_client.setTokenRenewer(&owner, [&](std::function<void(int)> done) {
             ++renewals;
             m_client.setBearerToken(QStringLiteral("second"));
-            return 1;
+            done(1);
         });
         bool refused = false;
         m_server.setResponder([this, &refused](const ktest::SRecordedRequest& request) {

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -519,10 +520,10 @@ private slots:
         m_client.setBearerToken(QStringLiteral("first"));
         QObject owner;
         int renewals = 0;
-        m_client.setTokenRenewer(&owner, [&] {
+        m_client.setTokenRenewer(&owner, [&](std::function<void(int)> done) {
             ++renewals;
             m_client.setBearerToken(QStringLiteral("second"));
-            return 1;
+            done(1);
         });
         m_server.enqueueBytes(401, "{\"errorCode\":401,\"errorMessage\":\"Unknown or revoked bearer token\"}",
                               "application/json");
@@ -570,7 +571,7 @@ private slots:
         QVERIFY(download.setOutputDevice(&target));
         m_client.setBearerToken(QStringLiteral("first"));
         QObject owner;
-        m_client.setTokenRenewer(&owner, [] { return 0; });
+        m_client.setTokenRenewer(&owner, [](std::function<void(int)> done) { done(0); });
         const QByteArray refusal("{\"errorCode\":401}");
         m_server.enqueueBytes(401, refusal, "application/json");
         QSignalSpy finished(&download, &CApiBase::signalFinished);
@@ -586,6 +587,56 @@ private slots:
         target.close();
         QVERIFY(target.open(QIODevice::ReadOnly));
         QCOMPARE(target.readAll(), refusal);
+    }
+
+    // The session ends while one request waits for its token's renewal and
+    // another for its answer: both end at once as failures, nothing is sent
+    // again, and the next request carries no token.
+    void sessionEndEndsItsRequests()
+    {
+        m_client.setBearerToken(QStringLiteral("first"));
+        QObject owner;
+        std::function<void(int)> renewalDone;
+        m_client.setTokenRenewer(&owner, [&](std::function<void(int)> done) { renewalDone = std::move(done); });
+        m_server.setResponder([](const ktest::SRecordedRequest& request) {
+            ktest::SScriptedReply answer;
+            if (request.target.endsWith("/refused")) {
+                answer.status = 401;
+                answer.body = QByteArrayLiteral("{\"errorCode\":401}");
+            } else {
+                answer.silent = true;
+            }
+            return answer;
+        });
+        CProbeRequest refused(&m_client, CApiBase::eGet);
+        refused.path = QStringLiteral("/api/v1/probe/refused");
+        CProbeRequest waiting(&m_client, CApiBase::eGet);
+        waiting.path = QStringLiteral("/api/v1/probe/waiting");
+        QSignalSpy refusedFinished(&refused, &CApiBase::signalFinished);
+        QSignalSpy waitingFinished(&waiting, &CApiBase::signalFinished);
+        QCOMPARE(refused.send(), 0);
+        QCOMPARE(waiting.send(), 0);
+        // The renewal runs without a wait of its own: the event loop goes on meanwhile.
+        QTRY_VERIFY_WITH_TIMEOUT(renewalDone && m_server.requestCount() == 2, 10000);
+        QCOMPARE(refusedFinished.count(), 0);
+
+        m_client.endSession();
+        renewalDone(0); // the session's renewer ends its renewal with the session
+        // The server never answers it: it ends because the session did.
+        QVERIFY(waitFinished(waitingFinished, 3000));
+        QCOMPARE(waitingFinished.first().first().toBool(), false);
+        QVERIFY(waitFinished(refusedFinished));
+        QCOMPARE(refusedFinished.first().first().toBool(), false);
+        QTest::qWait(200);
+        QCOMPARE(m_server.requestCount(), 2);
+
+        m_server.setResponder(nullptr);
+        CProbeRequest after(&m_client, CApiBase::eGet);
+        QSignalSpy afterFinished(&after, &CApiBase::signalFinished);
+        QCOMPARE(after.send(), 0);
+        QVERIFY(waitFinished(afterFinished));
+        QVERIFY(!m_server.last().hasHeader("Authorization"));
+        m_client.clearTokenRenewer(&owner);
     }
 
     void setOutputDeviceAfterSendRefused()

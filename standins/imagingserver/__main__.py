@@ -52,6 +52,10 @@ Usage:
                    answers the NTH request of METHOD on the raw PATH (an API path)
                    with the HTTP STATUS (a 401 as for a refused token) and leaves
                    the data as it is (repeatable)
+  --hold-request METHOD PREFIX FILE
+                   a request of METHOD whose raw path starts with PREFIX waits,
+                   before it is carried out, while FILE exists (at most 300 s):
+                   a test lets it go on by removing FILE (repeatable)
   --reply-delay S  answers every request S seconds late, as a slow server does
   --token-delay S  answers the token endpoint (/oauth/token) S seconds late, on top
                    of --reply-delay; the grant is made (or refused) when the request
@@ -165,6 +169,8 @@ def parse_args(argv):
                    metavar=("METHOD", "PREFIX", "NTH"))
     p.add_argument("--hostile-reply", nargs=3, action="append", default=[],
                    metavar=("KIND", "METHOD", "PATH-REGEX"))
+    p.add_argument("--hold-request", nargs=3, action="append", default=[],
+                   metavar=("METHOD", "PREFIX", "FILE"))
     p.add_argument("--reply-delay", type=float, default=0.0)
     p.add_argument("--token-delay", type=float, default=0.0)
     p.add_argument("--list-twice", nargs=3, action="append", default=[],
@@ -282,6 +288,7 @@ def main(argv=None):
                            fault_log=args.fault_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
                            hostile=hostile.HostileReplies(args.hostile_reply),
+                           holds=[[m.upper(), prefix, path] for m, prefix, path in args.hold_request],
                            reply_delay=args.reply_delay, token_delay=args.token_delay)
     listeners = []
     if args.port != -1:

@@ -5,6 +5,7 @@ import html
 import http.cookies
 import http.server
 import json
+import os
 import re
 import ssl
 import sys
@@ -30,6 +31,9 @@ LOGIN_PAGE = """<!DOCTYPE html>
 <label>Password <input name="password" type="password" autocomplete="current-password"></label>
 <button type="submit">Sign in</button></form></body></html>
 """
+
+# The longest a --hold-request switch holds a request.
+HOLD_LIMIT = 300
 
 # The errorCode of a request the --refuse-request switch refuses.
 REFUSED = 9001
@@ -58,6 +62,9 @@ class Config:
         self.in_flight_lock = threading.Lock()
         # Seconds the token endpoint waits before it answers (a slow renewal).
         self.token_delay = 0.0
+        # [METHOD, path prefix, file]: such a request waits, before it is
+        # carried out, while the file exists (a test releases it).
+        self.holds = []
         # The --hostile-reply switches.
         self.hostile = hostile.HostileReplies()
         self.public_sections = ("LogInSettings", "ThirdPartyIntegration")
@@ -220,6 +227,17 @@ class Handler(LowLatencyHandler):
                         refusing = refusal
         return refusing
 
+    def wait_while_held(self, method, raw_path):
+        """Waits while the file of a --hold-request switch matching this
+        request exists, at most HOLD_LIMIT seconds."""
+        for held_method, prefix, path in self.server.app.config.holds:
+            if held_method != method or not raw_path.startswith(prefix) or not os.path.exists(path):
+                continue
+            self.record_fault("held", ["--hold-request", held_method, prefix, path])
+            until = time.monotonic() + HOLD_LIMIT
+            while os.path.exists(path) and time.monotonic() < until:
+                time.sleep(0.02)
+
     def dispatch(self, method):
         config = self.server.app.config
         with config.in_flight_lock:
@@ -239,6 +257,7 @@ class Handler(LowLatencyHandler):
                 self.log_request_line(method)
                 raise
             self.log_request_line(method, body)
+            self.wait_while_held(method, raw_path)
             delay = self.server.app.config.reply_delay
             if delay > 0:
                 time.sleep(delay)

@@ -86,7 +86,8 @@ class TestDayLoggedOut : public CClinicDay
         QTest::mouseClick(menuButton, Qt::LeftButton);
         if (!QTest::qWaitFor([&] { return logout.chosen(); }, 10000))
             return nullptr;
-        QTest::qWaitFor([] { return loggedOutScreen() != nullptr; }, 60000);
+        if (!QTest::qWaitFor([] { return loggedOutScreen() != nullptr; }, 60000))
+            return nullptr;
         // Painted.
         QTest::qWait(500);
         return loggedOutScreen();
@@ -150,7 +151,8 @@ private slots:
             QWidget* screen = loggedOutScreen();
             QTest::qWait(500);
             QString found;
-            QTest::qWaitFor([&] {
+            // Whether it came in time, `found` says.
+            (void)QTest::qWaitFor([&] {
                 found = notCovered(m_window->frameGeometry(), screen);
                 if (found.isEmpty())
                     found = notCovered(window->frameGeometry(), screen);

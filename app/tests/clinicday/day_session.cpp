@@ -136,6 +136,92 @@ class TestDaySession : public CClinicDay
         return true;
     }
 
+    // Logout from the main menu during a refused search's renewal, at one
+    // of its two steps.
+    void logoutDuringRenewal(bool answered)
+    {
+        const QString tokenHeld = runFolder() + QStringLiteral("/hold-token");
+        QVERIFY(restartServer({QStringLiteral("--fault-log"), faultLog(), QStringLiteral("--hold-request"),
+                               QStringLiteral("POST"), QStringLiteral("/oauth/token"), tokenHeld}));
+        const auto hold = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly);
+        };
+        const auto heldSince = [](int from, const QString& path) {
+            for (const QJsonObject& fault : faultsSince(from))
+                if (fault.value(QStringLiteral("fault")).toString() == QLatin1String("held")
+                    && fault.value(QStringLiteral("path")).toString().startsWith(path))
+                    return true;
+            return false;
+        };
+        QWidget* patients = m_tabs->page(QStringLiteral("Patient"));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        auto* edit = patients->findChild<QLineEdit*>(QStringLiteral("edtControlSearch"));
+        auto* search = patients->findChild<QPushButton*>(QStringLiteral("btnControlSearch"));
+        auto* menuButton = m_window->findChild<QAbstractButton*>(QStringLiteral("btnMainMenu"));
+        QVERIFY(edit && search && menuButton);
+        QVERIFY(hold(tokenHeld));
+        const int before = requestCount();
+        const int faultsBefore = faultCount();
+        QVERIFY(revokeAccessTokens());
+
+        // The search is refused; its renewal asks a token, which is held.
+        // The user can act again once the search's wait has given up: Logout
+        // from the main menu while the token's answer is held, or once it
+        // came and was taken.
+        CMenuChooser logout(QStringLiteral("Logout"));
+        CSteps steps;
+        steps.then(QStringLiteral("the token answer held"),
+                   [&] { return heldSince(faultsBefore, QStringLiteral("/oauth/token")); });
+        if (answered) {
+            const QString log = runFolder() + QStringLiteral("/program/log/Logsink.log");
+            steps.then(QStringLiteral("the token answered"), [&] { return QFile::remove(tokenHeld); })
+                .then(QStringLiteral("the answer taken"), [log] {
+                    QFile file(log);
+                    return file.open(QIODevice::ReadOnly)
+                           && file.readAll().contains("The late answer of the token refresh is taken.");
+                });
+        }
+        steps.then(QStringLiteral("the main menu"), [&] {
+                 clickLater(menuButton);
+                 return true;
+             })
+            .then(QStringLiteral("Logout"), [&] { return logout.chosen(); });
+        // The search that ends without a session may say so.
+        m_modals->expectMessage();
+        edit->setText(QStringLiteral("K0002"));
+        bool searched = false;
+        QTimer::singleShot(0, this, [&] {
+            QTest::mouseClick(search, Qt::LeftButton);
+            searched = true;
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(steps.ended(), qPrintable(steps.waitingFor()), 60000);
+        QVERIFY2(steps.done(), qPrintable(steps.waitingFor()));
+        QTRY_VERIFY_WITH_TIMEOUT(pathsOf(requestsSince(before)).join(QLatin1Char('\n')).contains(QLatin1String("/oauth/session/end")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dimScreen(), 30000);
+        QFile::remove(tokenHeld);
+        QTRY_VERIFY_WITH_TIMEOUT(searched, 60000);
+
+        // Until the workstation has pinged the server twice more.
+        const int settled = requestCount();
+        QTRY_VERIFY_WITH_TIMEOUT(pathsOf(requestsSince(settled)).count(QStringLiteral("GET /api/v1/auth/ping")) >= 2, 120000);
+        const QList<QJsonObject> all = requestsSince(before);
+        int ended = -1;
+        for (int i = 0; i < all.size(); ++i)
+            if (all.at(i).value(QStringLiteral("path")).toString().startsWith(QLatin1String("/oauth/session/end")))
+                ended = i;
+        QVERIFY(ended >= 0);
+        QStringList wrong;
+        for (int i = ended + 1; i < all.size(); ++i) {
+            const QString path = all.at(i).value(QStringLiteral("path")).toString();
+            if (all.at(i).value(QStringLiteral("bearer")).toBool() || path == QLatin1String("/oauth/token")
+                || path.startsWith(QLatin1String("/api/v1/x9ds/patientsbychartnor2")))
+                wrong << all.at(i).value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QVERIFY(dimScreen());
+    }
+
 private slots:
     // The clinic revokes the workstation's access token while a length is
     // drawn; leaving the tab uploads the tag: the refused upload renews the
@@ -299,65 +385,12 @@ private slots:
         QVERIFY(!dimScreen());
     }
 
-    // The server refuses the token and its renewal is slow; the user logs
-    // out while it waits. Afterwards no request carries a token and no
-    // refresh runs: the renewal's token is dropped.
-    void logoutDuringRenewal()
-    {
-        // Tokens of 20 s, so a refresh would run within the wait below.
-        QVERIFY(restartServer({QStringLiteral("--token-delay"), QStringLiteral("6"), QStringLiteral("--token-lifetime"),
-                               QStringLiteral("20")}));
-        QWidget* patients = m_tabs->page(QStringLiteral("Patient"));
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        auto* edit = patients->findChild<QLineEdit*>(QStringLiteral("edtControlSearch"));
-        auto* search = patients->findChild<QPushButton*>(QStringLiteral("btnControlSearch"));
-        QVERIFY(edit && search);
-        const int before = requestCount();
-        QVERIFY(revokeAccessTokens());
-
-        // The search is refused; while its renewal waits (in the search's
-        // loop), Logout from the main menu.
-        auto* menuButton = m_window->findChild<QAbstractButton*>(QStringLiteral("btnMainMenu"));
-        QVERIFY(menuButton);
-        CMenuChooser logout(QStringLiteral("Logout"));
-        CSteps steps;
-        steps.then(QStringLiteral("the renewal waits"), [&] { return tokenRequestsSince(before) == 1; })
-            .then(QStringLiteral("the main menu"), [&] {
-                clickLater(menuButton);
-                return true;
-            })
-            .then(QStringLiteral("Logout"), [&] { return logout.chosen(); });
-        // The search that ends without a session may say so.
-        m_modals->expectMessage();
-        edit->setText(QStringLiteral("K0002"));
-        bool searched = false;
-        QTimer::singleShot(0, this, [&] {
-            QTest::mouseClick(search, Qt::LeftButton);
-            searched = true;
-        });
-        QTRY_VERIFY2_WITH_TIMEOUT(steps.ended() && searched, qPrintable(steps.waitingFor()), 60000);
-        QVERIFY2(steps.done(), qPrintable(steps.waitingFor()));
-        QTRY_VERIFY_WITH_TIMEOUT(pathsOf(requestsSince(before)).join(QLatin1Char('\n')).contains(QLatin1String("/oauth/session/end")), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(dimScreen(), 30000);
-
-        // Until the workstation has pinged the server twice more.
-        const int settled = requestCount();
-        QTRY_VERIFY_WITH_TIMEOUT(pathsOf(requestsSince(settled)).count(QStringLiteral("GET /api/v1/auth/ping")) >= 2, 120000);
-        const QList<QJsonObject> all = requestsSince(before);
-        int ended = -1;
-        for (int i = 0; i < all.size(); ++i)
-            if (all.at(i).value(QStringLiteral("path")).toString().startsWith(QLatin1String("/oauth/session/end")))
-                ended = i;
-        QVERIFY(ended >= 0);
-        QStringList wrong;
-        for (int i = ended + 1; i < all.size(); ++i) {
-            const QString path = all.at(i).value(QStringLiteral("path")).toString();
-            if (all.at(i).value(QStringLiteral("bearer")).toBool() || path == QLatin1String("/oauth/token"))
-                wrong << all.at(i).value(QStringLiteral("method")).toString() + QLatin1Char(' ') + path;
-        }
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
-        QVERIFY(dimScreen());
-    }
+    // The search is refused and its token renewed: the stand-in holds the
+    // token's answer until the test lets it go, and Logout is clicked while
+    // it is held, or once it came. After the log-out no request carries a
+    // token, no token is asked, and no patient is loaded.
+    void logoutWhileTheTokenAnswerWaits() { logoutDuringRenewal(false); }
+    void logoutOnceTheRenewedTokenCame() { logoutDuringRenewal(true); }
 };
 
 } // namespace

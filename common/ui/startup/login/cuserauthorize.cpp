@@ -17,9 +17,11 @@
 #include "version/installedcomponents.h"
 #include "x9ds/cgetuseraccountsbynamer2.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 
 #include <climits>
+#include <utility>
 
 namespace kalvora {
 
@@ -251,6 +253,12 @@ int CUserAuthorize::logout()
         showWarning(m_helper->getLastErrorString(result));
         return result;
     }
+    // The session ends here, not when the agent answers: from now on no
+    // request carries its token, those under way are ended, and a renewal
+    // or log-in still waiting grants nothing.
+    endSession();
+    m_bLogoutAsked = true;
+    emit signalLogout();
     return 0;
 }
 
@@ -292,6 +300,7 @@ void CUserAuthorize::endSession()
     m_bTagFileKeyHeld = false;
     m_bSessionOpen = false;
     m_bUserActive = false;
+    m_bRenewing = false;
     m_renewalInfo.state.clear();
     m_silentRenewalTimer.stop();
     m_refreshTimer.stop();
@@ -299,7 +308,28 @@ void CUserAuthorize::endSession()
     if (m_helper)
         m_helper->clearToken();
     if (kprestclient::CHttpClient* client = hubClient())
-        client->clearBearerToken();
+        client->endSession();
+    finishRenewal(false);
+}
+
+void CUserAuthorize::finishRenewal(bool renewed)
+{
+    const QList<std::function<void(int)>> waiting = std::exchange(m_renewalWaiters, {});
+    for (const std::function<void(int)>& done : waiting)
+        done(renewed ? 1 : 0);
+}
+
+bool CUserAuthorize::isRenewing() const
+{
+    return m_bRenewing || isSilentRenewalPending() || (m_helper && m_helper->isRefreshPending());
+}
+
+void CUserAuthorize::takeRenewedToken(const auth_helper::SAuthToken& token)
+{
+    scheduleRefresh(token.expiresIn, m_bClientTokenRefresh);
+    if (kprestclient::CHttpClient* client = hubClient())
+        client->setBearerToken(token.accessToken);
+    finishRenewal(true);
 }
 
 void CUserAuthorize::failLogin(const QString& logLine, const QString& userText)
@@ -343,8 +373,21 @@ void CUserAuthorize::slotReplyLogin(auth_helper::SAuthResult result)
     // Each answer is used once.
     const QString nonce = m_loginInfo.nonce;
     m_loginInfo.state.clear();
-    auth_helper::SAuthToken token;
-    const auth_helper::EAuthHelperError exchanged = m_helper->requestTokenWithPKCE(result.code, m_loginInfo.redirectUri, token);
+    const quint64 session = m_nSessionGeneration;
+    m_helper->requestTokenWithPKCE(
+        result.code, m_loginInfo.redirectUri,
+        [this, nonce, session](auth_helper::EAuthHelperError exchanged, const auth_helper::SAuthToken& token) {
+            if (session != m_nSessionGeneration) {
+                logMain(Logsink::Info, QStringLiteral("The log-in ended while its code was exchanged."));
+                return;
+            }
+            finishLogin(exchanged, token, nonce);
+        });
+}
+
+void CUserAuthorize::finishLogin(auth_helper::EAuthHelperError exchanged, const auth_helper::SAuthToken& token,
+                                 const QString& nonce)
+{
     if (exchanged != auth_helper::eNoError) {
         failLogin(QStringLiteral("Failed to exchange the log-in code."), m_helper->getLastErrorString(exchanged));
         return;
@@ -453,7 +496,7 @@ void CUserAuthorize::scheduleRefresh(qint64 lifetimeSeconds, bool clientToken)
     m_nScheduledDelayMs = tokenRefreshDelayMs(lifetimeSeconds);
     m_refreshTimer.start(CWaits::get("TOKEN_REFRESH", m_nScheduledDelayMs));
     if (kprestclient::CHttpClient* client = hubClient())
-        client->setTokenRenewer(this, [this] { return renewRefusedToken(); });
+        client->setTokenRenewer(this, [this](std::function<void(int)> done) { renewRefusedToken(std::move(done)); });
 }
 
 void CUserAuthorize::retryRefreshLater()
@@ -511,116 +554,91 @@ void CUserAuthorize::handleSilentRenewal(const auth_helper::SAuthResult& result)
         return;
     }
     const quint64 session = m_nSessionGeneration;
-    auth_helper::SAuthToken token;
     m_bRenewing = true;
-    const auth_helper::EAuthHelperError exchanged =
-        m_helper->requestTokenWithPKCE(result.code, renewal.redirectUri, token);
-    m_bRenewing = false;
-    if (session != m_nSessionGeneration) {
-        logMain(Logsink::Info, QStringLiteral("The session ended while the silent log-in was exchanged."));
-        return;
-    }
-    if (exchanged != auth_helper::eNoError) {
-        if (m_helper->lastTokenRequestUnanswered()) {
-            // The refresh token still holds the session.
-            renewByGrant();
-            return;
-        }
-        failLogin(QStringLiteral("Failed to exchange the code of the silent log-in."), sessionEndedWarning());
-        return;
-    }
-    const auth_helper::SPayload payload = m_helper->getPayload(token.idToken);
-    CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
-    const QString name = account && account->isLoginLuminor() ? payload.loginId : payload.sub;
-    if (payload.nonce != renewal.nonce || !account || name != account->getLoginedUser().strAccountName) {
-        failLogin(QStringLiteral("The silent log-in does not continue this session."), sessionEndedWarning());
-        return;
-    }
-    scheduleRefresh(token.expiresIn, false);
-    if (kprestclient::CHttpClient* client = hubClient())
-        client->setBearerToken(token.accessToken);
+    m_helper->requestTokenWithPKCE(
+        result.code, renewal.redirectUri,
+        [this, session, renewal](auth_helper::EAuthHelperError exchanged, const auth_helper::SAuthToken& token) {
+            m_bRenewing = false;
+            if (session != m_nSessionGeneration) {
+                logMain(Logsink::Info, QStringLiteral("The session ended while the silent log-in was exchanged."));
+                return;
+            }
+            if (exchanged != auth_helper::eNoError) {
+                if (m_helper->lastTokenRequestUnanswered()) {
+                    // The refresh token still holds the session.
+                    renewByGrant();
+                    return;
+                }
+                failLogin(QStringLiteral("Failed to exchange the code of the silent log-in."), sessionEndedWarning());
+                return;
+            }
+            const auth_helper::SPayload payload = m_helper->getPayload(token.idToken);
+            CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
+            const QString name = account && account->isLoginLuminor() ? payload.loginId : payload.sub;
+            if (payload.nonce != renewal.nonce || !account || name != account->getLoginedUser().strAccountName) {
+                failLogin(QStringLiteral("The silent log-in does not continue this session."), sessionEndedWarning());
+                return;
+            }
+            takeRenewedToken(token);
+        });
 }
 
-bool CUserAuthorize::renewByGrant()
+void CUserAuthorize::renewByGrant()
 {
     if (!m_helper)
-        return false;
+        return;
     if (m_bClientTokenRefresh) {
         // No new client token: the session ends as after a log-out.
-        const int renewed = loginWithoutUser(false);
-        if (renewed == kSessionEndedMeanwhile)
-            return false;
-        if (renewed != 0) {
-            emit signalLogout();
-            return false;
-        }
-        return true;
+        grantClientToken(false, [this](int granted) {
+            if (granted != 0 && granted != kSessionEndedMeanwhile)
+                emit signalLogout();
+        });
+        return;
     }
     // Its answer is taken when it comes (takeLateRefresh).
     if (m_helper->isRefreshPending())
-        return false;
+        return;
     const quint64 session = m_nSessionGeneration;
-    auth_helper::SAuthToken token;
     m_bRenewing = true;
-    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
-    m_bRenewing = false;
-    if (session != m_nSessionGeneration) {
-        logMain(Logsink::Info, QStringLiteral("The session ended while its token was refreshed; the new token is dropped."));
-        return false;
-    }
-    if (result != auth_helper::eNoError) {
-        if (m_helper->isRefreshPending()) {
-            logMain(Logsink::Info, QStringLiteral("The token refresh is answered late; its answer is waited for."));
-            return false;
-        }
-        if (m_helper->lastTokenRequestUnanswered()) {
-            retryRefreshLater();
-            return false;
-        }
-        failLogin(QStringLiteral("Failed to refresh the token."), sessionEndedWarning());
-        return false;
-    }
-    scheduleRefresh(token.expiresIn, false);
-    if (kprestclient::CHttpClient* client = hubClient())
-        client->setBearerToken(token.accessToken);
-    return true;
+    m_helper->requestTokenWithRefresToken(
+        [this, session](auth_helper::EAuthHelperError result, const auth_helper::SAuthToken& token) {
+            m_bRenewing = false;
+            if (session != m_nSessionGeneration) {
+                logMain(Logsink::Info,
+                        QStringLiteral("The session ended while its token was refreshed; the new token is dropped."));
+                return;
+            }
+            if (result == auth_helper::eNoError) {
+                takeRenewedToken(token);
+                return;
+            }
+            if (m_helper->isRefreshPending()) {
+                logMain(Logsink::Info, QStringLiteral("The token refresh is answered late; its answer is waited for."));
+                return;
+            }
+            if (m_helper->lastTokenRequestUnanswered()) {
+                retryRefreshLater();
+                finishRenewal(false);
+                return;
+            }
+            failLogin(QStringLiteral("Failed to refresh the token."), sessionEndedWarning());
+        });
 }
 
-int CUserAuthorize::renewRefusedToken()
+void CUserAuthorize::renewRefusedToken(std::function<void(int)> done)
 {
-    // A refresh under way brings the next token: the refused requests wait for it.
-    if (m_bRenewing || (m_helper && m_helper->isRefreshPending()))
-        return -1;
-    if (!m_helper || !m_bSessionOpen)
-        return 0;
+    if (!m_helper || !m_bSessionOpen) {
+        done(0);
+        return;
+    }
+    // A renewal under way (a refresh, a late answer, a silent log-in) brings
+    // the next token: the refused requests wait for it.
+    m_renewalWaiters.append(std::move(done));
+    if (isRenewing())
+        return;
     logMain(Logsink::Info, QStringLiteral("The server refused the bearer token; it is renewed once."));
     m_silentRenewalTimer.stop();
-    m_renewalInfo.state.clear();
-    if (m_bClientTokenRefresh)
-        return renewByGrant() ? 1 : 0;
-    const quint64 session = m_nSessionGeneration;
-    auth_helper::SAuthToken token;
-    m_bRenewing = true;
-    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithRefresToken(token);
-    m_bRenewing = false;
-    if (session != m_nSessionGeneration) {
-        logMain(Logsink::Info, QStringLiteral("The session ended while the refused token was renewed."));
-        return 0;
-    }
-    if (result != auth_helper::eNoError) {
-        if (m_helper->isRefreshPending())
-            return -1;
-        if (m_helper->lastTokenRequestUnanswered()) {
-            retryRefreshLater();
-            return 0;
-        }
-        failLogin(QStringLiteral("Failed to renew the refused token."), sessionEndedWarning());
-        return 0;
-    }
-    scheduleRefresh(token.expiresIn, false);
-    if (kprestclient::CHttpClient* client = hubClient())
-        client->setBearerToken(token.accessToken);
-    return 1;
+    renewByGrant();
 }
 
 void CUserAuthorize::takeLateRefresh(auth_helper::EAuthHelperError result, const auth_helper::SAuthToken& token)
@@ -630,13 +648,12 @@ void CUserAuthorize::takeLateRefresh(auth_helper::EAuthHelperError result, const
         return;
     if (result == auth_helper::eNoError) {
         logMain(Logsink::Info, QStringLiteral("The late answer of the token refresh is taken."));
-        scheduleRefresh(token.expiresIn, false);
-        if (kprestclient::CHttpClient* client = hubClient())
-            client->setBearerToken(token.accessToken);
+        takeRenewedToken(token);
         return;
     }
     if (m_helper->lastTokenRequestUnanswered()) {
         retryRefreshLater();
+        finishRenewal(false);
         return;
     }
     failLogin(QStringLiteral("The token refresh was refused in its late answer."), sessionEndedWarning());
@@ -648,51 +665,83 @@ int CUserAuthorize::loginWithoutUser(bool emitLogin)
         showWarning(translate("messages", "Failed to connect to server."));
         return -1;
     }
+    // At start-up and from the logged-out screen the program waits for its
+    // session; the group holds off input meanwhile.
+    int granted = -1;
+    CRequestGroup group;
+    group.setReason(QStringLiteral("waiting for the client token"));
+    const int step = group.addStep(QStringLiteral("client token"));
+    QPointer<CRequestGroup> waiting(&group);
+    grantClientToken(emitLogin, [&granted, waiting, step](int result) {
+        if (!waiting)
+            return;
+        granted = result;
+        waiting->finish(step, result == 0);
+    });
+    group.wait(CWaits::get("TOKEN", 10000) + 1000);
+    if (granted == 0 && emitLogin)
+        emit signalLogin(true);
+    return granted;
+}
+
+void CUserAuthorize::grantClientToken(bool firstLogin, std::function<void(int)> done)
+{
     if (refuseWithoutClient()) {
         endSession();
-        return -1;
+        done(-1);
+        return;
     }
     const quint64 session = m_nSessionGeneration;
-    auth_helper::SAuthToken token;
-    const auth_helper::EAuthHelperError result = m_helper->requestTokenWithClientCredentials(token);
-    if (!emitLogin && session != m_nSessionGeneration)
-        return kSessionEndedMeanwhile;
-    if (result != auth_helper::eNoError) {
-        endSession();
-        showWarning(m_helper->getLastErrorString(result));
-        return -1;
-    }
-    kprestclient::CHttpClient* client = hubClient();
-    if (client)
-        client->setBearerToken(token.accessToken);
-    if ((emitLogin || !m_bTagFileKeyHeld) && !takeTagFileKey(client)) {
-        logMain(Logsink::Warning, QStringLiteral("Failed to read the clinic's tag-file key."));
-        endSession();
-        showWarning(clinicKeyWarning());
-        return -1;
-    }
-    m_bSessionOpen = true;
-    scheduleRefresh(token.expiresIn, true);
-    if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo()) {
-        // The server said log-in is off: the workstation acts with every right.
-        kpquellarclient::x9ds::SAccountInfo all;
-        all.bDataDel = all.bDataExport = all.bDataTransfer = all.bDataAddModify = true;
-        all.bPatientAddModify = all.bUserAccountEdit = all.bSharedContentsEdit = true;
-        account->setLoginedUser(all);
-    }
-    if (emitLogin)
-        emit signalLogin(true);
-    return 0;
+    m_bRenewing = true;
+    m_helper->requestTokenWithClientCredentials([this, firstLogin, session, done](auth_helper::EAuthHelperError result,
+                                                                                  const auth_helper::SAuthToken& token) {
+        m_bRenewing = false;
+        if (!firstLogin && session != m_nSessionGeneration) {
+            done(kSessionEndedMeanwhile);
+            return;
+        }
+        if (result != auth_helper::eNoError) {
+            endSession();
+            showWarning(m_helper->getLastErrorString(result));
+            done(-1);
+            return;
+        }
+        kprestclient::CHttpClient* client = hubClient();
+        if (client)
+            client->setBearerToken(token.accessToken);
+        if ((firstLogin || !m_bTagFileKeyHeld) && !takeTagFileKey(client)) {
+            logMain(Logsink::Warning, QStringLiteral("Failed to read the clinic's tag-file key."));
+            endSession();
+            showWarning(clinicKeyWarning());
+            done(-1);
+            return;
+        }
+        m_bSessionOpen = true;
+        if (CAccountInfo* account = CCommonstore::getInstance().getAccountInfo()) {
+            // The server said log-in is off: the workstation acts with every right.
+            kpquellarclient::x9ds::SAccountInfo all;
+            all.bDataDel = all.bDataExport = all.bDataTransfer = all.bDataAddModify = true;
+            all.bPatientAddModify = all.bUserAccountEdit = all.bSharedContentsEdit = true;
+            account->setLoginedUser(all);
+        }
+        m_bClientTokenRefresh = true;
+        takeRenewedToken(token);
+        done(0);
+    });
 }
 
 void CUserAuthorize::slotReplyLogout(auth_helper::SAuthResult result)
 {
+    // The answer to this workstation's own log-out: its session ended when it was asked.
+    const bool asked = std::exchange(m_bLogoutAsked, false);
     if (result.isError) {
         logMain(Logsink::Debug, QStringLiteral("Failed logout. code: %1, error: %2, desc: %3")
                                     .arg(result.code.isEmpty() ? QString() : QStringLiteral("(given)"), result.error,
                                          result.errorDescription));
         return;
     }
+    if (asked)
+        return;
     endSession();
     emit signalLogout();
 }

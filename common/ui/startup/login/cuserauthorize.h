@@ -12,6 +12,7 @@
 #include "sthirdpartyinfo.h"
 #include "x9ds/saccountinfo.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -62,7 +63,9 @@ public:
     // goes through the agent's session (a silent log-in) instead of the
     // refresh token. Nothing is sent per input.
     void detectUserAction();
-    // Asks the agent to end the session: 0, or the helper's error after a warning.
+    // Asks the agent to end the session and ends it here at once (the
+    // logged-out signal comes before the agent's answer): 0, or the
+    // helper's error after a warning (the session then goes on).
     int logout();
 
     // The account of that name; empty (and *ok false) when it cannot be read.
@@ -113,18 +116,29 @@ private:
     void refreshToken();
     bool startSilentRenewal();
     void handleSilentRenewal(const auth_helper::SAuthResult& result);
-    // A new token by the grant the session uses; false when none: the session
-    // is over, the answer comes late (and is taken then), or the server was
-    // not reached and the refresh is tried again.
-    bool renewByGrant();
+    // A new token by the grant the session uses, sent without a wait; its
+    // answer sets the token, is taken late (takeLateRefresh), tries again
+    // later when the server was not reached, or ends the session.
+    void renewByGrant();
     // The refresh again after a pause that grows with each unanswered try.
     void retryRefreshLater();
     // The answer of a refresh that came after its wait ran out.
     void takeLateRefresh(auth_helper::EAuthHelperError result, const auth_helper::SAuthToken& token);
-    // The server refused the bearer token: one renewal (1 done, 0 none, -1
-    // another renewal runs); when it fails the user is told and asked to log
-    // in again.
-    int renewRefusedToken();
+    // The server refused the bearer token: `done` gets 1 once a renewal set
+    // a new one, 0 when none came. A renewal under way is joined; when it
+    // fails the user is told and asked to log in again.
+    void renewRefusedToken(std::function<void(int)> done);
+    bool isRenewing() const;
+    // A renewal's new token: the next refresh scheduled, the token set, the
+    // refused requests told.
+    void takeRenewedToken(const auth_helper::SAuthToken& token);
+    void finishRenewal(bool renewed);
+    // The log-in's code exchanged: the account read, the session opened.
+    void finishLogin(auth_helper::EAuthHelperError exchanged, const auth_helper::SAuthToken& token,
+                     const QString& nonce);
+    // A client token without a user, sent without a wait: `done` gets 0,
+    // -1 after a warning, or kSessionEndedMeanwhile.
+    void grantClientToken(bool firstLogin, std::function<void(int)> done);
     // Session over: no renewal, no bearer token; what a renewal still waiting
     // brings is dropped.
     void endSession();
@@ -158,6 +172,10 @@ private:
     quint64 m_nSessionGeneration = 0;
     // The pause before the next try of an unanswered refresh, 0 when none.
     int m_nRefreshRetryMs = 0;
+    // Refused requests waiting for the renewal under way.
+    QList<std::function<void(int)>> m_renewalWaiters;
+    // This workstation asked the agent to log out; its answer only confirms.
+    bool m_bLogoutAsked = false;
 };
 
 } // namespace kalvora
