@@ -933,10 +933,16 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
             selectedHit = selectedHit || hit.painter == m_selected;
         // A press on a curve's key point means that point, and so does one on
         // a landmark beside a selected curve: the landmark chooser offers
-        // landmarks only.
+        // landmarks only. Another selected overlay keeps the press.
         OverlayImpl* mark = markAt(hits, p);
         const auto isLandmark = [](OverlayImpl* painter) { return qobject_cast<LandmarkOverlayImpl*>(painter) != nullptr; };
-        if (mark && mark != m_selected && (!isLandmark(mark) || (selectedHit && !isLandmark(m_selected)))) {
+        const auto isCurve = [](OverlayImpl* painter) {
+            return qobject_cast<SplineOverlayImpl*>(painter) || qobject_cast<IncisedSplineOverlayImpl*>(painter);
+        };
+        const bool markWins = mark && mark != m_selected
+                              && (isCurve(mark) ? !selectedHit || isLandmark(m_selected) || isCurve(m_selected)
+                                                : selectedHit && isCurve(m_selected));
+        if (markWins) {
             select(mark);
             mark->mousePress(p, doubleClick);
         } else if (selectedHit) {
