@@ -242,6 +242,43 @@ private slots:
         QCOMPARE(lists.count(), 3);
     }
 
+    // An image added without a time of its own takes the imported time the
+    // server stored (read back), not the one it was made with; one the server
+    // does not list leaves the list to be read again. One added with its times
+    // sends them and reads nothing back.
+    void addedImageTakesTheStoredTime_data()
+    {
+        QTest::addColumn<bool>("keepTimes");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("stamped by the server") << false << true;
+        QTest::newRow("not listed on reading back") << false << false;
+        QTest::newRow("with its own times") << true << true;
+    }
+    void addedImageTakesTheStoredTime()
+    {
+        QFETCH(bool, keepTimes);
+        QFETCH(bool, listed);
+        openPatient({});
+        QCOMPARE(m_data->loadRecordsetImagesFromServer(kSecond), 0);
+        QJsonObject stored = imageRecord("Cephalo_PA", "c.dcm", false);
+        stored.insert("importedDatetime", "2024-02-01T07:45:52");
+        m_routes->set("GET", imagesPathOf(kSecond), imagesReply(listed ? QJsonArray {stored} : QJsonArray {}));
+        const QDateTime dropped(QDate(2024, 2, 1), QTime(7, 44, 33));
+        CRecordsetImage added(QStringLiteral("Cephalo_PA"), dropped, QStringLiteral("c.dcm"), false, QDateTime(), QString());
+        const int reads = count("GET", imagesPathOf(kSecond));
+
+        QCOMPARE(m_data->addRecordsetImageToServer(kSecond, added, keepTimes), 0);
+        QCOMPARE(m_server.last().method, QByteArray(keepTimes ? "POST" : "GET"));
+        QCOMPARE(count("GET", imagesPathOf(kSecond)), reads + (keepTimes ? 0 : 1));
+        const QDateTime held = m_data->getRecordsetImageByFileName(kSecond, QStringLiteral("c.dcm")).getImportedDateTime();
+        QCOMPARE(held, keepTimes || !listed ? dropped : QDateTime(QDate(2024, 2, 1), QTime(7, 45, 52)));
+        QCOMPARE(m_data->readyRecordsetImages(kSecond), listed);
+        if (!listed) {
+            QCOMPARE(m_data->loadRecordsetImagesFromServer(kSecond), 0);
+            QCOMPARE(count("GET", imagesPathOf(kSecond)), reads + 2);
+        }
+    }
+
     void simulationListSignals()
     {
         openPatient({});

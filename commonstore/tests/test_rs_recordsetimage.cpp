@@ -609,10 +609,10 @@ private slots:
         QCOMPARE(imagesFolderFiles(), QStringList{kImage});
         QVERIFY(m_data->getRecordsetImages(kKey).isEmpty());
 
-        // In again.
+        // In again, the imported time the server gave it read back.
         m_server.clear();
         QCOMPARE(image.addToRecordset(kKey), 0);
-        QCOMPARE(m_routes->calls(), QStringList{QStringLiteral("POST /api/v1/zezedor/recordsetimages")});
+        QCOMPARE(m_routes->calls(), (QStringList{QStringLiteral("POST /api/v1/zezedor/recordsetimages"), QStringLiteral("GET ") + images}));
         QCOMPARE(m_data->getRecordsetImages(kKey).size(), 1);
     }
 };

@@ -144,11 +144,7 @@ void IncisedSplineOverlayImpl::moveGroup(int idx, const std::function<QVector2D(
 
 int IncisedSplineOverlayImpl::keypointAt(const QVector2D& p) const
 {
-    const QVector<QVector2D> k = m_overlay->keypoints();
-    for (int i = 0; i < k.size(); ++i)
-        if ((k[i] - p).length() < 15.0f)
-            return i;
-    return -1;
+    return splinekeypoints::nearest(m_overlay->keypoints(), p);
 }
 
 int IncisedSplineOverlayImpl::hitTest(const QVector2D& p)

@@ -11,6 +11,7 @@
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlaykinds.h"
 #include "overlays/simpletextoverlayimpl.h"
+#include "overlays/splinekeypoints.h"
 #include "overlays/splineoverlayimpl.h"
 #include "shapes/shapesrenderer.h"
 
@@ -848,18 +849,26 @@ QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
     return hits;
 }
 
-LandmarkOverlayImpl* OverlayItem::landmarkHandleAt(const QVector<SHit>& hits, const QVector2D& p) const
+OverlayImpl* OverlayItem::markAt(const QVector<SHit>& hits, const QVector2D& p) const
 {
-    LandmarkOverlayImpl* nearest = nullptr;
+    OverlayImpl* nearest = nullptr;
     float best = 0.0f;
     for (const SHit& hit : hits) {
-        auto* landmark = qobject_cast<LandmarkOverlayImpl*>(hit.painter);
-        if (!landmark || landmark->isCreating() || hit.part != OverlayImpl::HitHandle)
+        if (hit.part != OverlayImpl::HitHandle || hit.painter->isCreating())
             continue;
-        const QSharedPointer<LandmarkOverlay> data = qSharedPointerCast<LandmarkOverlay>(landmark->overlay());
-        const float distance = data ? (data->anchor() - p).length() : 0.0f;
-        if (!nearest || distance < best) {
-            nearest = landmark;
+        float distance = -1.0f;
+        const QSharedPointer<Overlay> data = hit.painter->overlay();
+        if (qobject_cast<LandmarkOverlayImpl*>(hit.painter)) {
+            if (auto* landmark = qobject_cast<LandmarkOverlay*>(data.data()))
+                distance = (landmark->anchor() - p).length();
+        } else if (auto* spline = qobject_cast<SplineOverlay*>(data.data())) {
+            const QVector<QVector2D> keypoints = spline->keypoints();
+            const int index = splinekeypoints::nearest(keypoints, p);
+            if (index >= 0)
+                distance = (keypoints[index] - p).length();
+        }
+        if (distance >= 0.0f && (!nearest || distance < best)) {
+            nearest = hit.painter;
             best = distance;
         }
     }
@@ -901,9 +910,10 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     }
 
     if (m_selected && m_selected->isCreating()) {
-        // On a placed landmark's mark the next event decides: a move drags
-        // that landmark, a release places the new one here.
-        m_pressedPlaced = qobject_cast<LandmarkOverlayImpl*>(m_selected) ? landmarkHandleAt(hits, p) : nullptr;
+        // On a placed mark (a landmark, a curve's key point) the next event
+        // decides: a move drags the nearest one, a release places the new
+        // landmark here.
+        m_pressedPlaced = qobject_cast<LandmarkOverlayImpl*>(m_selected) ? markAt(hits, p) : nullptr;
         m_pressDoubleClick = doubleClick;
         if (!m_pressedPlaced)
             m_selected->mousePress(p, doubleClick);
@@ -921,7 +931,21 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
         bool selectedHit = false;
         for (const SHit& hit : hits)
             selectedHit = selectedHit || hit.painter == m_selected;
-        if (selectedHit) {
+        // A press on a curve's key point means that point, and so does one on
+        // a landmark beside a selected curve: the landmark chooser offers
+        // landmarks only. Another selected overlay keeps the press.
+        OverlayImpl* mark = markAt(hits, p);
+        const auto isLandmark = [](OverlayImpl* painter) { return qobject_cast<LandmarkOverlayImpl*>(painter) != nullptr; };
+        const auto isCurve = [](OverlayImpl* painter) {
+            return qobject_cast<SplineOverlayImpl*>(painter) || qobject_cast<IncisedSplineOverlayImpl*>(painter);
+        };
+        const bool markWins = mark && mark != m_selected
+                              && (isCurve(mark) ? !selectedHit || isLandmark(m_selected) || isCurve(m_selected)
+                                                : selectedHit && isCurve(m_selected));
+        if (markWins) {
+            select(mark);
+            mark->mousePress(p, doubleClick);
+        } else if (selectedHit) {
             m_selected->mousePress(p, doubleClick);
         } else {
             select(nullptr);
@@ -938,7 +962,7 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 
 void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
 {
-    if (LandmarkOverlayImpl* placed = m_pressedPlaced) {
+    if (OverlayImpl* placed = m_pressedPlaced) {
         if (event->buttons() != Qt::LeftButton || p == m_pressPos)
             return;
         // The waiting landmark is selected again on release.

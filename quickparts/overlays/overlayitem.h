@@ -174,7 +174,9 @@ private:
     void deleteAll();
     OverlayImpl* byName(const QString& name) const;
     QVector<SHit> hitTest(const QVector2D& p) const;
-    LandmarkOverlayImpl* landmarkHandleAt(const QVector<SHit>& hits, const QVector2D& p) const;
+    // The placed mark nearest under the pointer: a landmark's anchor or a
+    // curve's key point.
+    OverlayImpl* markAt(const QVector<SHit>& hits, const QVector2D& p) const;
     template <class Painter> void setKindVisible(bool visible);
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
     void stackRemainingOverlaps(const QVector<OverlayImpl*>& painters);
@@ -198,9 +200,9 @@ private:
     OverlayImpl* m_hovered = nullptr;
     // A landmark still waiting for its click while another one is dragged.
     OverlayImpl* m_waitingCreation = nullptr;
-    // A placed landmark pressed while one waits: a move drags it, a release
-    // without one places the waiting landmark.
-    LandmarkOverlayImpl* m_pressedPlaced = nullptr;
+    // A placed mark pressed while a landmark waits: a move drags it, a
+    // release without one places the waiting landmark.
+    OverlayImpl* m_pressedPlaced = nullptr;
     bool m_pressDoubleClick = false;
     LabelsModel* m_labels = nullptr;
     QVector2D m_lastPos;

@@ -1,6 +1,7 @@
 #pragma once
 // Key-point handling that the spline and incised-spline painters share: the
-// whole curve moved with its labels, one key point moved with its label.
+// key point under the pointer, the whole curve moved with its labels, one key
+// point moved with its label.
 
 #include "label.h"
 #include "overlaykinds.h"
@@ -10,6 +11,23 @@
 
 namespace Overlays {
 namespace splinekeypoints {
+
+// The key point nearest to p closer than 15 image pixels (the first of equally
+// near ones), -1 when none: named points of a profile lie a few pixels apart,
+// and a press means the one under the pointer.
+inline int nearest(const QVector<QVector2D>& keypoints, const QVector2D& p)
+{
+    int found = -1;
+    float best = 15.0f;
+    for (int i = 0; i < keypoints.size(); ++i) {
+        const float distance = (keypoints[i] - p).length();
+        if (distance < best) {
+            found = i;
+            best = distance;
+        }
+    }
+    return found;
+}
 
 // Moves every key point, the stored label positions and the key-point labels by delta.
 inline void translate(SplineOverlay& overlay, const QVector<QSharedPointer<Label>>& labels, const QVector2D& delta)

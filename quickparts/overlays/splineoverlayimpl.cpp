@@ -54,11 +54,7 @@ QVector2D SplineOverlayImpl::catmullRomMidpoint(const QVector2D& p0, const QVect
 
 int SplineOverlayImpl::keypointAt(const QVector2D& p) const
 {
-    const QVector<QVector2D> k = m_overlay->keypoints();
-    for (int i = 0; i < k.size(); ++i)
-        if ((k[i] - p).length() < 15.0f)
-            return i;
-    return -1;
+    return splinekeypoints::nearest(m_overlay->keypoints(), p);
 }
 
 float SplineOverlayImpl::spanDistance(const QVector<QVector2D>& k, int i, const QVector2D& p) const

@@ -106,6 +106,13 @@ private slots:
         QCOMPARE(painter.hitTest(QVector2D(150, 10)), int(OverlayImpl::HitNone));
         QCOMPARE(painter.hitTest(QVector2D(114, 0)), int(OverlayImpl::HitHandle));
         QCOMPARE(painter.keypointAt(QVector2D(114, 0)), 1);
+        // Of two key points within reach the nearer one, not the first.
+        auto close = QSharedPointer<SplineOverlay>::create();
+        close->setKeypoints({{0, 0}, {8, 0}, {9, 0}, {100, 0}});
+        SplineOverlayImpl closePainter(close);
+        QCOMPARE(closePainter.keypointAt(QVector2D(7, 0)), 1);
+        QCOMPARE(closePainter.keypointAt(QVector2D(10, 0)), 2);
+        QCOMPARE(closePainter.keypointAt(QVector2D(2, 0)), 0);
         QCOMPARE(SplineOverlayImpl::catmullRomMidpoint({-100, 50}, {0, 0}, {100, 0}, {200, 50}), QVector2D(50, -6.25f));
         // The midpoint lies on the curve the renderer draws.
         QCOMPARE(catmullRomPoint({-100, 50}, {0, 0}, {100, 0}, {200, 50}, 0.5f), QVector2D(50, -6.25f));

@@ -628,6 +628,81 @@ private slots:
         }
     }
 
+    // A press and move on marks lying a few pixels apart (a bony landmark, a
+    // profile's key points) drags the one under the pointer and nothing
+    // else; while the next landmark waits it places nothing. Without one
+    // waiting, a press beside a key point leaves overlapping landmarks to the
+    // landmark chooser.
+    void pressOnCloseMarks_data()
+    {
+        QTest::addColumn<bool>("waiting");
+        QTest::addColumn<QVector2D>("pressed");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<int>("keypoint");
+        // Pog at (60, 72); the profile's Pog' at (68, 62), 12.8 away, and B at (72, 66), 5.7 from Pog'.
+        for (const bool waiting : {true, false}) {
+            const char* when = waiting ? "while a landmark waits" : "with none waiting";
+            QTest::addRow("profile point beside a landmark, %s", when)
+                << waiting << QVector2D(68, 62) << QStringLiteral("Lower profile") << 1;
+            QTest::addRow("the nearer of two profile points, %s", when)
+                << waiting << QVector2D(72, 66) << QStringLiteral("Lower profile") << 2;
+        }
+        QTest::newRow("landmark beside a profile point, while a landmark waits")
+            << true << QVector2D(60, 72) << QStringLiteral("Pog") << -1;
+    }
+    void pressOnCloseMarks()
+    {
+        QFETCH(bool, waiting);
+        QFETCH(QVector2D, pressed);
+        QFETCH(QString, moves);
+        QFETCH(int, keypoint);
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
+        scene.controller->images()->setSelectedImage(image);
+        QTRY_VERIFY(scene.controller->overlayItem(image));
+        viewdeck::SOverlayInfo pogonion;
+        pogonion.type = viewdeck::OverlayLandmark;
+        pogonion.strName = QStringLiteral("Pog");
+        pogonion.points = {QVector2D(60, 72)};
+        viewdeck::SOverlayInfo profile;
+        profile.type = viewdeck::OverlaySpline;
+        profile.strName = QStringLiteral("Lower profile");
+        profile.points = {QVector2D(40, 30), QVector2D(68, 62), QVector2D(72, 66), QVector2D(90, 110)};
+        profile.texts = {QStringLiteral("A|a"), QStringLiteral("Pog'|p"), QStringLiteral("B|b"), QStringLiteral("C|c")};
+        scene.controller->setOverlays(image, {pogonion, profile});
+        scene.harness.frame();
+        QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
+        if (waiting)
+            scene.controller->addLandmark(QStringLiteral("PNS"), QStringLiteral("PNS"), viewdeck::LandmarkShapeCross);
+
+        const QPoint at = kFrame + QPoint(100, 50) + pressed.toPoint();
+        const QVector2D move(10, 4);
+        QTest::mouseMove(scene.window(), at - QPoint(4, 4));
+        QTest::mouseMove(scene.window(), at);
+        drag(scene.window(), Qt::LeftButton, at, at + move.toPoint());
+        QCOMPARE(created.count(), 0);
+        const QVector<viewdeck::SOverlayInfo> records = scene.controller->overlays(image);
+        QCOMPARE(records.size(), 2);
+        for (const viewdeck::SOverlayInfo& record : records) {
+            if (record.strName == QLatin1String("Pog")) {
+                QCOMPARE(record.points.value(0), moves == record.strName ? pressed + move : pogonion.points.first());
+            } else {
+                QCOMPARE(record.strName, profile.strName);
+                for (int i = 0; i < profile.points.size(); ++i)
+                    QCOMPARE(record.points.value(i), i == keypoint ? pressed + move : profile.points.at(i));
+            }
+        }
+
+        if (!waiting)
+            return;
+        // The waiting landmark is still placed by the next click.
+        QTest::mouseMove(scene.window(), kFrame + QPoint(240, 190));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(250, 200));
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(created.first().first().value<viewdeck::SOverlayInfo>().strName, QStringLiteral("PNS"));
+    }
+
     void decodedCephalogram()
     {
         QVERIFY(!dicomtest::fixtureDir().isEmpty());

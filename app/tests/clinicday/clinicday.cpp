@@ -1365,11 +1365,20 @@ QList<ScenarioClass>& scenarioClasses()
 
 bool landmarkShown(viewdeck::CView2D* view, const QString& picture, const QString& name, QPointF* at)
 {
-    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+    const QVector<viewdeck::SOverlayInfo> overlays = view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>();
+    for (const viewdeck::SOverlayInfo& overlay : overlays)
         if (overlay.type == viewdeck::OverlayLandmark && overlay.strName == name && !overlay.points.isEmpty()) {
             *at = overlay.points.first().toPointF();
             return true;
         }
+    // A soft-tissue landmark shows as a named key point of its profile ("name|short name").
+    for (const viewdeck::SOverlayInfo& overlay : overlays)
+        if (overlay.type == viewdeck::OverlaySpline && overlay.points.size() == overlay.texts.size())
+            for (int i = 0; i < overlay.texts.size(); ++i)
+                if (overlay.texts.at(i).section(QLatin1Char('|'), 0, 0) == name) {
+                    *at = overlay.points.at(i).toPointF();
+                    return true;
+                }
     return false;
 }
 

@@ -254,7 +254,8 @@ bool tagCalibration(const QString& file, bool* calibrated, double* spacing);
 // The millimetres a length's label shows ("12.34 mm"); -1 when it shows none.
 double labelMillimetres(const viewdeck::SOverlayInfo& length);
 
-// The point of the landmark of that name the view shows on the picture; false when it shows none.
+// The point of the landmark of that name the view shows on the picture (a
+// soft-tissue landmark as its profile's key point); false when it shows none.
 bool landmarkShown(viewdeck::CView2D* view, const QString& picture, const QString& name, QPointF* at);
 
 // The value text the view shows for a measurement on the picture.

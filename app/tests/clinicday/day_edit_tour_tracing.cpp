@@ -15,12 +15,14 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace clinicday;
 
@@ -33,7 +35,18 @@ const QString kViewer = QStringLiteral("Viewer");
 const QString kFirstVisit = QStringLiteral("Initial : 2024-03-05");
 const QString kFirstCeph = QStringLiteral("20240305_0001.dcm");
 const QString kFirstTag = QStringLiteral("OTG/20240305_0001_rs20240305_1.kavrtag");
+const QString kFirstImagingTag = QStringLiteral("TAG/20240305_0001.tag");
 const QPointF kSellaMove(14, -9);
+// Its marks dragged in an edited Steiner tracing: a profile point the S-line
+// is built on, a point of the mandible's outline, and two profile points a
+// few pixels from other marks (the upper embrasure 2 from the lower one, 4.5
+// from stomion superius and 13 from the upper incisor's tip; the upper lip 10
+// from labrale superius, which comes first on the profile).
+const QPointF kPronasaleMove(8, -6);
+const QPointF kMandibleMove(6, -7);
+constexpr int kMandiblePoint = 4;
+const QPointF kEmbrasureMove(6, 3);
+const QPointF kUpperLipMove(7, 3);
 
 // K0002's simulation visit, traced, with the data set Plan A.
 const QString kSimulationVisit = QStringLiteral("Progress : 2024-09-10");
@@ -118,10 +131,24 @@ QString chooseAnalysis(CEditTour& tour, const QString& entry)
     return QString();
 }
 
-// Start Tracing (answered Edit Tracing by the row), then the landmark of
-// that name dragged by a press on its mark and a move; where it was and where it went.
+// Where the view shows a mark: the landmark of that name (a profile's key
+// point among them), or key point `keypoint` of the outline of that name.
+bool markShown(viewdeck::CView2D* view, const QString& picture, const QString& name, int keypoint, QPointF* at)
+{
+    if (keypoint < 0)
+        return landmarkShown(view, picture, name, at);
+    for (const viewdeck::SOverlayInfo& overlay : view ? view->getOverlays(picture) : QVector<viewdeck::SOverlayInfo>())
+        if (overlay.type == viewdeck::OverlaySpline && overlay.strName == name && keypoint < overlay.points.size()) {
+            *at = overlay.points.at(keypoint).toPointF();
+            return true;
+        }
+    return false;
+}
+
+// Start Tracing (answered Edit Tracing by the row), then the mark of that
+// name (markShown) dragged by a press on it and a move; where it was and where it went.
 QString dragInEditedTracing(CEditTour& tour, const QString& picture, const QString& landmark, const QPointF& move,
-                            QPointF* from, QPointF* to)
+                            QPointF* from, QPointF* to, int keypoint = -1)
 {
     QWidget* page = tour.tabs().page(kAnalysis);
     auto* start = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
@@ -134,7 +161,7 @@ QString dragInEditedTracing(CEditTour& tour, const QString& picture, const QStri
     tour.tabs().settled(kAnalysis);
     viewdeck::CWidget* widget = tour.viewWidgetOf(kAnalysis);
     viewdeck::CView2D* view = tour.viewShowing(picture, kAnalysis);
-    if (!landmarkShown(view, picture, landmark, from))
+    if (!markShown(view, picture, landmark, keypoint, from))
         return QStringLiteral("no %1 on the picture").arg(landmark);
     *to = *from + move;
     const QPointF pressed = pictureOnScreen(widget, view, picture, *from);
@@ -145,7 +172,7 @@ QString dragInEditedTracing(CEditTour& tour, const QString& picture, const QStri
     CViewPointer(widget).drag(pressed, released);
     QPointF now;
     if (!QTest::qWaitFor([&] {
-            return landmarkShown(tour.viewShowing(picture, kAnalysis), picture, landmark, &now)
+            return markShown(tour.viewShowing(picture, kAnalysis), picture, landmark, keypoint, &now)
                    && QLineF(now, *to).length() <= 0.5;
         }, 5000))
         return QStringLiteral("%1 did not follow the drag: at %2, dragged to %3").arg(landmark, pointText(now), pointText(*to));
@@ -190,6 +217,126 @@ double angleAt(const QPointF& a, const QPointF& b, const QPointF& c)
     const QPointF v = c - b;
     const double cosine = (u.x() * v.x() + u.y() * v.y()) / (std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y()));
     return std::acos(std::max(-1.0, std::min(1.0, cosine))) * 180.0 / M_PI;
+}
+
+// Says how the value the view shows for that measurement differs from `want`
+// beyond its last shown decimal (empty when it does not).
+QString valueDiffers(viewdeck::CView2D* view, const QString& picture, const QString& measurement, double want)
+{
+    const QString shown = valueShown(view, picture, measurement);
+    const QRegularExpressionMatch value =
+        QRegularExpression(QStringLiteral("^(-?[0-9]+\\.([0-9]+))(?:mm)?[+-]?$")).match(shown);
+    if (!value.hasMatch()
+        || std::abs(value.captured(1).toDouble() - want) > 0.5 * std::pow(10.0, -value.captured(2).size()) + 1e-4)
+        return QStringLiteral("%1 shows \"%2\", plain geometry gives %3").arg(measurement, shown).arg(want, 0, 'f', 4);
+    return QString();
+}
+
+// Plain geometry: c's distance from the line through a and b, negative when c
+// lies at smaller x than its foot on the line.
+double distanceFromLine(const QPointF& a, const QPointF& b, const QPointF& c)
+{
+    const QPointF d = b - a;
+    const double t = QPointF::dotProduct(c - a, d) / QPointF::dotProduct(d, d);
+    const QPointF foot = a + t * d;
+    const double distance = QLineF(foot, c).length();
+    return c.x() < foot.x() ? -distance : distance;
+}
+
+// The Steiner values the soft-tissue profile carries, Ls-SL and Li-SL, as
+// K0002's first cephalogram shows them, against plain geometry of the points
+// it shows: each lip's distance from the S-line (soft tissue pogonion to the
+// middle of subnasale and pronasale) in millimetres, by the image's
+// calibration and the practice's image scale.
+QString sLineValuesWrong(CEditTour& tour)
+{
+    viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
+    QMap<QString, QPointF> at;
+    for (const QString& name : {QStringLiteral("Soft tissue pogonion"), QStringLiteral("Subnasale"), QStringLiteral("Pronasale"),
+                                QStringLiteral("Labrale superior"), QStringLiteral("Labrale inferius")})
+        if (!landmarkShown(view, kFirstCeph, name, &at[name]))
+            return QStringLiteral("no %1 shown").arg(name);
+    bool calibrated = false;
+    double spacing = 0;
+    if (!tagCalibration(kFirstImagingTag, &calibrated, &spacing) || !calibrated || spacing <= 0)
+        return QStringLiteral("the cephalogram's calibration does not read");
+    const QRegularExpressionMatch scale = QRegularExpression(QStringLiteral("<ImageScale>\\s*([0-9]+)\\s*</ImageScale>"))
+                                              .match(QString::fromUtf8(storedFile(QStringLiteral("SET/KalvoraSharingSetting.xml"))));
+    if (!scale.hasMatch() || scale.captured(1).toInt() <= 0)
+        return QStringLiteral("no image scale in the practice's settings");
+    const double millimetres = spacing * scale.captured(1).toDouble() / 100.0;
+    const QPointF pogonion = at.value(QStringLiteral("Soft tissue pogonion"));
+    const QPointF sLinePoint = (at.value(QStringLiteral("Subnasale")) + at.value(QStringLiteral("Pronasale"))) / 2.0;
+    for (const auto& [measurement, lip] : {std::make_pair(QStringLiteral("Ls-SL"), QStringLiteral("Labrale superior")),
+                                           std::make_pair(QStringLiteral("Li-SL"), QStringLiteral("Labrale inferius"))}) {
+        const QString wrong = valueDiffers(view, kFirstCeph, measurement,
+                                           distanceFromLine(pogonion, sLinePoint, at.value(lip)) * millimetres);
+        if (!wrong.isEmpty())
+            return wrong;
+    }
+    return QString();
+}
+
+// The points of an outline's path in a tag file ("x,y x,y").
+QStringList tagPath(const QByteArray& tag, const QString& outline)
+{
+    const QRegularExpressionMatch path =
+        QRegularExpression(QStringLiteral("<Landmark Name=\"%1\"[^>]* Path=\"([^\"]*)\"").arg(escaped(outline)))
+            .match(QString::fromUtf8(tag));
+    return path.hasMatch() ? path.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+}
+
+// A mark of K0002's first cephalogram dragged in its edited Steiner tracing
+// (markShown: a landmark, a profile's key point, or an outline's key point),
+// saved with Yes: the tag's line of that mark changes and nothing else;
+// after a restart it shows where it was dragged, and `shown` judges what
+// else the screen shows.
+SEditRow markDraggedRow(const QString& name, const QString& mark, int keypoint, const QPointF& move, const QString& line,
+                        std::function<QString(CEditTour& tour)> shown = {})
+{
+    const QString key = mark + QStringLiteral(" dragged");
+    return SEditRow {
+        name,
+        [=](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kFirstVisit))
+                return QStringLiteral("K0002's first visit not on the analysis tab");
+            if (keypoint >= 0)
+                tour.remember(mark + QStringLiteral(" path before"), QJsonArray::fromStringList(tagPath(storedFile(kFirstTag), mark)));
+            QString failed = chooseAnalysis(tour, QStringLiteral("Steiner Analysis"));
+            QPointF from;
+            QPointF to;
+            if (failed.isEmpty())
+                failed = dragInEditedTracing(tour, kFirstCeph, mark, move, &from, &to, keypoint);
+            if (failed.isEmpty())
+                failed = endTracing(tour);
+            tour.remember(key, pointJson(to));
+            return failed;
+        },
+        {QStringLiteral("^POST /api/v1/fs/files\\w* 20240305_0001_rs20240305_1\\.kavrtag$")},
+        {fileLine(kFirstTag, QStringLiteral("-") + line + QLatin1Char('$')), fileLine(kFirstTag, QStringLiteral("\\+") + line + QLatin1Char('$'))},
+        {QStringLiteral("^db/files/") + escaped(kFirstTag) + QStringLiteral(" (updated|size): "), fileLine(kFirstTag, QStringLiteral("-$"))},
+        {{kStartQuestion, QStringLiteral("Edit Tracing")}, {kSaveQuestion, QStringLiteral("Yes")}},
+        [=](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kFirstVisit))
+                return QStringLiteral("K0002's first visit not on the analysis tab");
+            if (QString failed = chooseAnalysis(tour, QStringLiteral("Steiner Analysis")); !failed.isEmpty())
+                return failed;
+            const QPointF want = jsonPoint(tour.remembered(key));
+            QPointF at;
+            if (!markShown(tour.viewShowing(kFirstCeph, kAnalysis), kFirstCeph, mark, keypoint, &at))
+                return QStringLiteral("no %1 shown").arg(mark);
+            if (QLineF(at, want).length() > 0.5)
+                return QStringLiteral("%1 shows at %2, dragged to %3").arg(mark, pointText(at), pointText(want));
+            return shown ? shown(tour) : QString();
+        },
+    };
+}
+
+// The tag's line of a landmark or profile point of that name and type code.
+QString landmarkLine(const QString& name, const QString& type)
+{
+    return QStringLiteral("<Landmark Name=\"%1\" Type=\"%2\" X=\"[^\"]*\" Y=\"[^\"]*\" Path=\"\" Spline=\"false\"/>")
+        .arg(escaped(name), type);
 }
 
 // A length drawn with the Length tool of the page by two clicks on the
@@ -306,15 +453,43 @@ QList<SEditRow> clinicday::tracingRows()
             if (!landmarkShown(view, kFirstCeph, QStringLiteral("S"), &s) || !landmarkShown(view, kFirstCeph, QStringLiteral("N"), &n)
                 || !landmarkShown(view, kFirstCeph, QStringLiteral("A-Point"), &a))
                 return QStringLiteral("S, N or A-Point not shown");
-            const double want = angleAt(jsonPoint(tour.remembered(QStringLiteral("S dragged"))), n, a);
-            const QString shown = valueShown(view, kFirstCeph, QStringLiteral("SNA"));
-            const QRegularExpressionMatch value = QRegularExpression(QStringLiteral("^(-?[0-9]+\\.([0-9]+))[+-]?$")).match(shown);
-            if (!value.hasMatch()
-                || std::abs(value.captured(1).toDouble() - want) > 0.5 * std::pow(10.0, -value.captured(2).size()) + 1e-4)
-                return QStringLiteral("SNA shows \"%1\", the dragged S gives %2").arg(shown).arg(want, 0, 'f', 4);
-            return QString();
+            return valueDiffers(view, kFirstCeph, QStringLiteral("SNA"),
+                                angleAt(jsonPoint(tour.remembered(QStringLiteral("S dragged"))), n, a));
         },
     };
+
+    // A soft-tissue profile point dragged: asked, stored, and the values on
+    // the S-line follow it.
+    rows << markDraggedRow(QStringLiteral("profile point dragged in an edited tracing"), QStringLiteral("Pronasale"), -1,
+                           kPronasaleMove, landmarkLine(QStringLiteral("Pronasale"), QStringLiteral("SL")), &sLineValuesWrong);
+
+    // A key point of the mandible's outline dragged: its path changes at
+    // that point only.
+    rows << markDraggedRow(
+        QStringLiteral("outline point dragged in an edited tracing"), QStringLiteral("Mandible"), kMandiblePoint, kMandibleMove,
+        QStringLiteral("<Landmark Name=\"Mandible\" Type=\"KO\" X=\"0\" Y=\"0\" Path=\"[^\"]*\" Spline=\"true\"/>"),
+        [](CEditTour& tour) -> QString {
+            const QStringList before = tour.remembered(QStringLiteral("Mandible path before")).toVariant().toStringList();
+            const QStringList now = tagPath(storedFile(kFirstTag), QStringLiteral("Mandible"));
+            const QPointF want = jsonPoint(tour.remembered(QStringLiteral("Mandible dragged")));
+            QStringList wrong;
+            if (now.size() != before.size() || before.size() <= kMandiblePoint)
+                return QStringLiteral("the outline's path was \"%1\", is \"%2\"").arg(before.join(QLatin1Char(' ')), now.join(QLatin1Char(' ')));
+            for (int i = 0; i < now.size(); ++i) {
+                const QStringList xy = now.at(i).split(QLatin1Char(','));
+                const bool moved = xy.size() == 2 && QLineF(QPointF(xy.at(0).toDouble(), xy.at(1).toDouble()), want).length() <= 0.5;
+                if (i == kMandiblePoint ? !moved : now.at(i) != before.at(i))
+                    wrong << QStringLiteral("point %1: \"%2\", was \"%3\"").arg(i).arg(now.at(i), before.at(i));
+            }
+            return wrong.join(QStringLiteral("; "));
+        });
+
+    // Profile points pressed where other marks lie a few pixels away: the
+    // pressed one moves, nothing else is moved or placed.
+    rows << markDraggedRow(QStringLiteral("profile point pressed beside other marks"), QStringLiteral("Upper embrasure"), -1,
+                           kEmbrasureMove, landmarkLine(QStringLiteral("Upper embrasure"), QStringLiteral("SL")));
+    rows << markDraggedRow(QStringLiteral("profile point pressed beside the one before it"), QStringLiteral("Upper lip"), -1,
+                           kUpperLipMove, landmarkLine(QStringLiteral("Upper lip"), QStringLiteral("SL")));
 
     // A landmark dragged in an edited tracing, the analysis chart opened and
     // closed, then End Tracing answered No: nothing stored at all.

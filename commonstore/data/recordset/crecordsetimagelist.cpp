@@ -155,15 +155,44 @@ int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, con
     request->seqNo = key.number;
     request->modality = CAnalysisCodes::modalityIndex(image.getModality());
     request->fileName = image.getFileName();
-    if (keepTimes && image.getImportedDateTime().isValid())
+    const bool timed = keepTimes && image.getImportedDateTime().isValid();
+    if (timed)
         request->importedDatetime = image.getImportedDateTime().toString(Qt::ISODate);
-    return runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
+    const int result = runChange(request, name, m_chartNo, m_lastErrorCode, [&] {
         log(Logsink::Debug, name + QStringLiteral(" : A recordset image for the patient (chart no : %1) is added (%2) (%3).")
                                        .arg(m_chartNo, key.createdDate.toString(Qt::ISODate), image.getModality()));
         CRecordsetImage added = image;
         added.setRecordsetKey(key);
         m_images.append(added);
     });
+    // Without a time of ours the server stamps the image when it stores it.
+    if (result == 0 && !timed)
+        takeStoredImportedTime(key, image.getFileName());
+    return result;
+}
+
+void CRecordsetImageList::takeStoredImportedTime(const SRecordsetKey& key, const QString& fileName)
+{
+    auto* request = new kpquellarclient::zezedor::CGetRecordsetImages(getHttpClient());
+    request->chartNo = m_chartNo;
+    request->createdDate = requestDate(key);
+    request->seqNo = key.number;
+    QDateTime stored;
+    waitForRequest(request, CWaits::imageList(), [] {}, [&](bool ok, int, int) {
+        if (!ok)
+            return;
+        for (const kpquellarclient::zezedor::SRecordsetImageInfo& info : request->images)
+            if (info.fileName == fileName)
+                stored = QDateTime::fromString(info.importedDatetime, Qt::ISODate);
+    });
+    if (!stored.isValid()) {
+        log(Logsink::Info, QStringLiteral("CGetRecordsetImages : the imported time of %1 was not read back").arg(fileName));
+        setState(eNotLoaded, false);
+        return;
+    }
+    for (CRecordsetImage& image : m_images)
+        if (image.getFileName() == fileName)
+            image.setImportedDateTime(stored);
 }
 
 int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image,

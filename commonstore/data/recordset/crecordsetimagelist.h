@@ -56,6 +56,11 @@ public:
                                      const QSharedPointer<CTagbridge>& tag, const QSharedPointer<CTagInfo>& tagInfo);
 
 private:
+    // The imported time the server gave an added image, read back into the
+    // held copy; when it cannot be read the list counts as not loaded, so
+    // that its next reader asks the server.
+    void takeStoredImportedTime(const SRecordsetKey& key, const QString& fileName);
+
     QString m_chartNo;
     QVector<CRecordsetImage> m_images;
     int m_selectedIdx = -1;
