@@ -345,6 +345,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutbox)
+KALVORA_TEST_GUILESS_MAIN(TestOutbox)
 
 #include "test_outbox.moc"

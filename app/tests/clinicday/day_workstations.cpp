@@ -524,19 +524,29 @@ private slots:
         const auto signShows = [sign] { return sign->isVisible() ? sign->text() : QStringLiteral("no sign"); };
 
         QStringList seen;
-        QVERIFY(inSettingsDialog([&](QDialog* dialog) {
-            seen << QStringLiteral("stored at the start: \"%1\"").arg(storedLengths());
-            if (!stopServer() || !QTest::qWaitFor([&] { return serverNotice().contains(QLatin1String("does not work")); }, 60000))
-                seen << QStringLiteral("the server's outage was not noticed");
-            else if (!startServer())
-                seen << QStringLiteral("the server did not start again");
-            else if (!QTest::qWaitFor([&] { return storedLengths() == text({ownLengths().at(0)}); }, 120000))
-                seen << QStringLiteral("not sent: \"%1\", the sign shows \"%2\"").arg(storedLengths(), signShows());
-            else
-                seen << QStringLiteral("sent, the window %1, the sign: %2")
-                            .arg(dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"), signShows());
-            dialog->reject();
-        }));
+        bool closed = false;
+        // In the program's own loop, as the running program is, so that the
+        // window's loop runs inside it.
+        QEventLoop program;
+        QTimer::singleShot(0, &program, [&] {
+            closed = inSettingsDialog([&](QDialog* dialog) {
+                seen << QStringLiteral("stored at the start: \"%1\"").arg(storedLengths());
+                const auto noticed = [&] { return serverNotice().contains(QLatin1String("does not work")); };
+                if (!stopServer() || !QTest::qWaitFor(noticed, 60000))
+                    seen << QStringLiteral("the server's outage was not noticed");
+                else if (!startServer())
+                    seen << QStringLiteral("the server did not start again");
+                else if (!QTest::qWaitFor([&] { return storedLengths() == text({ownLengths().at(0)}); }, 120000))
+                    seen << QStringLiteral("not sent: \"%1\", the sign shows \"%2\"").arg(storedLengths(), signShows());
+                else
+                    seen << QStringLiteral("sent, the window %1, the sign: %2")
+                                .arg(dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"), signShows());
+                dialog->reject();
+            });
+            program.quit();
+        });
+        program.exec();
+        QVERIFY(closed);
         QCOMPARE(seen, QStringList({QStringLiteral("stored at the start: \"\""),
                                     QStringLiteral("sent, the window open, the sign: no sign")}));
     }
