@@ -498,17 +498,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(storedLengths(), text({ownLengths().at(0)}), 90000);
     }
 
-    // The tag's save refused while the server answers, and the settings
-    // window opened and left open: the main window's sign counts the kept
-    // tag. The server goes away and comes back while the window stays open:
-    // the tag goes then, the window still open, and the sign goes with it.
+    // The tag's save refused while the server answers: the main window's
+    // sign counts the kept tag, and visits switched on the tab neither save
+    // it again nor tell of it again. Then the settings window is opened and
+    // left open; the server goes away and comes back meanwhile: the tag goes
+    // then, the window still open, and the sign goes with it.
     void tagSentWhileAModalWindowIsOpen()
     {
         QVERIFY(stopServer());
         QStringList refusals;
         // Every try until the server's restart below is refused.
         for (const char* path : {"/api/v1/fs/filesforupdate", "/api/v1/fs/filesbychartno"})
-            for (int nth = 1; nth <= 8; ++nth)
+            for (int nth = 1; nth <= 20; ++nth)
                 refusals << QStringLiteral("--refuse-request") << QStringLiteral("POST") << QLatin1String(path)
                          << QString::number(nth);
         QVERIFY(startServer(refusals));
@@ -522,6 +523,18 @@ private slots:
         QVERIFY(sign);
         QVERIFY2(sign->isVisible() && sign->text().startsWith(QLatin1String("1 ")), qPrintable(sign->text()));
         const auto signShows = [sign] { return sign->isVisible() ? sign->text() : QStringLiteral("no sign"); };
+        // Back on the tab, another visit and this one chosen again, the tab
+        // left: the unchanged kept tag is not saved again, its box not shown again.
+        reenterTheTab();
+        {
+            CMessageBoxWatcher again;
+            QVERIFY(chooseVisit(m_tab, QStringLiteral("Progress : 2024-08-20")));
+            QVERIFY(chooseVisit(m_tab, kVisit));
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QCOMPARE(again.texts, QStringList());
+        }
+        QVERIFY2(sign->isVisible() && sign->text().startsWith(QLatin1String("1 ")), qPrintable(sign->text()));
 
         QStringList seen;
         bool closed = false;
