@@ -1,6 +1,7 @@
 #include "mainwindow/ckalvoramainwindow.h"
 
 #include "pluginhost/cpluginpreloader.h"
+#include "mainwindow/coutboxsign.h"
 
 #include "about/caboutkalvora.h"
 #include "settings/csettingdata.h"
@@ -71,9 +72,13 @@ CKalvoraMainWindow::CKalvoraMainWindow(QWidget* parent)
     m_pForm->grlMainTabBar->setSpacing(0);
     m_pForm->grlMainTabBar->setContentsMargins(0, 0, 0, 0);
     m_pForm->gridLayout->addWidget(m_pForm->wdgMainTabBar, 0, 1);
+    // Beside the tabs while work waits for the server.
+    m_pOutboxSign = new COutboxSign(this);
+    m_pOutboxSign->setFixedHeight(28);
+    m_pForm->gridLayout->addWidget(m_pOutboxSign, 0, 2);
     m_pForm->stwTabPage = new QStackedWidget(this);
     m_pForm->stwTabPage->setObjectName(QStringLiteral("stwTabPage"));
-    m_pForm->gridLayout->addWidget(m_pForm->stwTabPage, 1, 0, 1, 2);
+    m_pForm->gridLayout->addWidget(m_pForm->stwTabPage, 1, 0, 1, 3);
     setWindowTitle(QCoreApplication::translate("CKalvoraMainWindow", "Form"));
     m_pForm->btnMainMenu->setText(QCoreApplication::translate("CKalvoraMainWindow", "Main Menu"));
     QMetaObject::connectSlotsByName(this);

@@ -26,6 +26,7 @@
 class CKalvoraServerCheckDlg;
 class CPluginPreloader;
 class CLogoutDimWidget;
+class COutboxSign;
 class CServerConfigWatcher;
 class CTabBar;
 class QGridLayout;
@@ -146,6 +147,7 @@ private:
 
     SForm* m_pForm = nullptr;
     CTabBar* m_pTabBar = nullptr;
+    COutboxSign* m_pOutboxSign = nullptr;
     kalvora::CKalvoraDuplicationChecker m_duplicationChecker;
     int m_nHandOverTimerId = 0;
     QMap<QString, kalvora::IPlugin*> m_mapPlugins;

@@ -1,6 +1,7 @@
 // The start-up sequence of the main window: from a bare process to a
 // logged-in user with loaded plug-ins and the patient tab.
 #include "mainwindow/ckalvoramainwindow.h"
+#include "mainwindow/coutboxsign.h"
 
 #include "appfolders.h"
 #include "hub/ccommonstore.h"
@@ -319,6 +320,9 @@ void CKalvoraMainWindow::sendOutbox()
 {
     kalvora::COutbox& outbox = kalvora::COutbox::instance();
     kalvora::CLayoutFileManager::joinOutbox();
+    // The sign counts what waits, down while it goes now.
+    if (m_pOutboxSign)
+        m_pOutboxSign->refresh();
     if (!m_bLoggedIn || kalvora::COutbox::count() == 0)
         return;
     logMain(Logsink::Info, QStringLiteral("Unsent work waiting: %1").arg(kalvora::COutbox::count()));

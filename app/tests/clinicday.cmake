@@ -85,6 +85,7 @@ set(_scenarios
     "two_workstations_shared_settings:settingsOpenOnTwoWorkstations"
     "unsent_sent_after_restart:workKeptThenKilled,keptWorkSentAtStartUp"
     "unsent_refused_sent_again:tagRefusedWhileTheServerAnswers"
+    "unsent_sent_while_window_open:tagSentWhileAModalWindowIsOpen"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"
@@ -140,6 +141,7 @@ set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
 # The second workstation's program starts two or three times within the phase.
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
                      day_two_workstations_one_chart day_two_workstations_shared_settings day_unsent_sent_after_restart day_unsent_refused_sent_again
+                     day_unsent_sent_while_window_open
                      PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The failing tours wait for the server check's notices on each row.

@@ -29,6 +29,7 @@
 #include "tabdriver.h"
 #include "testinstallation.h"
 #include "tabbar/ctabbarbutton.h"
+#include "transfer/coutbox.h"
 #include "aplugin.h"
 #include "cemailsenddialog.h"
 #include "layout/tile.h"
@@ -64,6 +65,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -991,6 +993,77 @@ private slots:
             wheel(control, slider ? (slider->value() < slider->maximum() ? 1 : -1) : (before > 0 ? 1 : -1));
             QVERIFY2(value(control) != before, qPrintable(ktest::describeWidget(control)));
         }
+    }
+
+    // Work waiting for the server: the sign beside the tabs counts it and
+    // passes the layout check, a click lists each item by what it is, and
+    // the sign goes once the last one is taken. Nothing is sent meanwhile:
+    // the server counts as away.
+    void outboxSignCountsAndNames()
+    {
+        using kalvora::COutbox;
+        QWidget* page = openFilling(QStringLiteral("Patient"));
+        QVERIFY(page);
+        QCOMPARE(settle(page), QString());
+        COutbox::instance().setServerReachable(false);
+        auto* sign = m_window->findChild<QToolButton*>(QStringLiteral("btnOutbox"));
+        QVERIFY(sign);
+        QVERIFY(!sign->isVisible());
+
+        const QString folder = ktest::environment().root() + QStringLiteral("/outbox-items");
+        QVERIFY(QDir().mkpath(folder));
+        const auto item = [&folder](COutbox::EKind kind, const QString& name, const QString& chartNo) {
+            COutbox::SItem one;
+            one.kind = kind;
+            one.name = name;
+            one.path = folder + QLatin1Char('/') + name;
+            one.chartNo = chartNo;
+            return one;
+        };
+        const QVector<COutbox::SItem> items {
+            item(COutbox::eTag, QStringLiteral("20231114_0001_rs20231114_1.kavrtag"), QString()),
+            item(COutbox::eChart, QStringLiteral("UNSENT_1700000000000.xml"), QStringLiteral("K0002")),
+            item(COutbox::eLayout, QStringLiteral("Four Views.lay"), QString())};
+        for (const COutbox::SItem& one : items) {
+            QFile file(one.path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<kept/>") == 7);
+            file.close();
+            QVERIFY(COutbox::put(one));
+        }
+        QTRY_VERIFY(sign->isVisible());
+        QVERIFY2(sign->text().startsWith(QLatin1String("3 ")), qPrintable(sign->text()));
+        const QString where = sizeName(m_window->size()) + QStringLiteral(" outbox sign");
+        QStringList found;
+        check(where, found);
+
+        QTest::mouseClick(sign, Qt::LeftButton);
+        auto* list = m_window->findChild<QListWidget*>(QStringLiteral("lstOutboxItems"));
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->count(), items.size());
+        QStringList rows;
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        // Each by what it is: the tracing and the layout by their files, the new chart by its patient.
+        for (const QString& named : {items.at(0).name, QStringLiteral("New chart of patient K0002"), items.at(2).name})
+            QVERIFY2(rows.filter(named).size() == 1, qPrintable(rows.join(QLatin1Char('|'))));
+        QWidget* popup = list->window();
+        for (const QString& finding : findingsOf(popup))
+            found << where + QStringLiteral(" list: ") + finding;
+        for (const QString& finding : ktest::itemTextFindings(list))
+            found << where + QStringLiteral(" list: ") + finding;
+        savePicture(popup, where + QStringLiteral(" list"));
+
+        // Taken one by one: counted down, the open list follows; gone with the last.
+        COutbox::take(items.at(1).kind, items.at(1).name);
+        QVERIFY2(sign->text().startsWith(QLatin1String("2 ")), qPrintable(sign->text()));
+        QCOMPARE(list->count(), items.size() - 1);
+        popup->hide();
+        for (const COutbox::SItem& one : items)
+            COutbox::take(one.kind, one.name);
+        QVERIFY(!sign->isVisible());
+        COutbox::instance().setServerReachable(true);
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 };
 

@@ -269,6 +269,68 @@ private slots:
         QCOMPARE(storedTagName(), QStringLiteral("mine at last"));
     }
 
+    // A tag kept unsent and saved again unchanged (a recordset switch) is
+    // left to the outbox: nothing uploaded, still kept; the user hears of it
+    // once while it waits, and anew once it was taken and kept again.
+    void unchangedKeptTagNotSavedAgain()
+    {
+        CRecordsetImage ceph = readCeph();
+        COutbox::instance().setServerReachable(false);
+        m_server.stop();
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("kept, then left alone"));
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        QVERIFY(COutbox::tellOnce(COutbox::eTag, kTagName));
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        for (int save = 0; save < 2; ++save) {
+            QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+            QVERIFY(!COutbox::tellOnce(COutbox::eTag, kTagName));
+        }
+        QCOMPARE(tagUploads(), 0);
+        QVERIFY(CTagFileManager::isUnsent(kTagName));
+
+        COutbox::instance().setServerReachable(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+        QCOMPARE(tagUploads(), 1);
+        QCOMPARE(storedTagName(), QStringLiteral("kept, then left alone"));
+        QVERIFY(COutbox::tellOnce(COutbox::eTag, kTagName));
+    }
+
+    // A refused tag goes again while the program waits in a window's own
+    // loop (a modal dialog left open), not only from the program's loop.
+    void sentWhileAWindowLoopRuns()
+    {
+        QVERIFY2(startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1"),
+                              QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")}),
+                 qPrintable(m_server.errorText()));
+        CRecordsetImage ceph = readCeph();
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("sent while a window is open"));
+        QEventLoop program;
+        QEventLoop window;
+        bool stored = false;
+        bool sentInside = false;
+        QTimer::singleShot(0, &program, [&] {
+            stored = ceph.storeKVATag(false) == EStoreResult::eStored;
+            const QMetaObject::Connection taken =
+                connect(&COutbox::instance(), &COutbox::signalWaitingChanged, &window, [&](int count) {
+                    if (count == 0 && !CTagFileManager::isUnsent(kTagName)) {
+                        sentInside = true;
+                        window.quit();
+                    }
+                });
+            // A bound, not a measure: the retry pause is 300 ms here.
+            QTimer::singleShot(30000, &window, &QEventLoop::quit);
+            window.exec();
+            disconnect(taken);
+            program.quit();
+        });
+        program.exec();
+        QVERIFY(!stored);
+        QVERIFY(sentInside);
+        QCOMPARE(storedTagName(), QStringLiteral("sent while a window is open"));
+    }
+
     // A save refused by this computer's disk names the folder; one that
     // failed otherwise does not blame it.
     void localFolderNamed()
@@ -283,6 +345,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOutbox)
+KALVORA_TEST_GUILESS_MAIN(TestOutbox)
 
 #include "test_outbox.moc"

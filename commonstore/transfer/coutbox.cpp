@@ -1,6 +1,7 @@
 #include "transfer/coutbox.h"
 
 #include "appfolders.h"
+#include "ccoreblocker.h"
 #include "cwaits.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
@@ -17,10 +18,12 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,8 +39,9 @@ constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
 const QString kMarkSuffix = QStringLiteral(".json");
 // The longest pause between two tries after refusals.
 constexpr int kMaxPauseFactor = 16;
-// A try due while the program waits inside a local event loop waits this long again.
-constexpr int kNestedPause = 500;
+// A try due while a save or load waits for the server (user input held)
+// waits this long again: that wait may be sending one of the items.
+constexpr int kBusyPause = 500;
 
 bool isBareName(const QString& name)
 {
@@ -52,6 +56,22 @@ QHash<int, COutbox::FSender>& senders()
 {
     static QHash<int, COutbox::FSender> table;
     return table;
+}
+
+QString itemKey(COutbox::EKind kind, const QString& name) { return QLatin1String(kKindNames[kind]) + QLatin1Char('/') + name; }
+
+// The items being sent now.
+QSet<QString>& underWay()
+{
+    static QSet<QString> items;
+    return items;
+}
+
+// The waiting items the user has been told of.
+QSet<QString>& told()
+{
+    static QSet<QString> items;
+    return items;
 }
 
 bool readMark(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
@@ -104,10 +124,10 @@ COutbox::COutbox()
 {
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, [this] {
-        // Only from the program's own event loop: inside a wait (a save, a
-        // dialog) the item may be on its way already.
-        if (QThread::currentThread()->loopLevel() > 1) {
-            m_retry->start(kNestedPause);
+        // Whatever window is open, but not inside the wait of a save or a
+        // load: it may be sending one of the items, and the try follows it.
+        if (Inputguard::CCoreBlocker::instance().isBlocking()) {
+            m_retry->start(kBusyPause);
             return;
         }
         sendAll();
@@ -179,6 +199,7 @@ void COutbox::take(EKind kind, const QString& name)
 {
     if (!isBareName(name) || kind < 0 || kind >= kKindCount)
         return;
+    told().remove(itemKey(kind, name));
     if (QFile::remove(markPath(kind, name)))
         emit instance().signalWaitingChanged(count());
 }
@@ -206,6 +227,29 @@ QList<COutbox::SItem> COutbox::items(EKind kind)
     return found;
 }
 
+QList<COutbox::SItem> COutbox::allItems()
+{
+    QList<SItem> all;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        QList<SItem> waiting = items(EKind(kind));
+        std::stable_sort(waiting.begin(), waiting.end(),
+                         [](const SItem& a, const SItem& b) { return order(a) < order(b); });
+        all += waiting;
+    }
+    return all;
+}
+
+bool COutbox::tellOnce(EKind kind, const QString& name)
+{
+    if (!holds(kind, name))
+        return true;
+    const QString key = itemKey(kind, name);
+    if (told().contains(key))
+        return false;
+    told().insert(key);
+    return true;
+}
+
 int COutbox::count()
 {
     int waiting = 0;
@@ -227,7 +271,15 @@ int COutbox::send(const SItem& item)
     const FSender sender = senders().value(item.kind);
     if (!sender)
         return -1;
+    // A try while the item is on its way (from inside that send's wait) sends nothing.
+    const QString key = itemKey(item.kind, item.name);
+    if (underWay().contains(key)) {
+        log(Logsink::Info, QStringLiteral("Unsent %1 already on its way: %2").arg(QLatin1String(kKindNames[item.kind]), item.name));
+        return kUnderWay;
+    }
+    underWay().insert(key);
     const int result = sender(item);
+    underWay().remove(key);
     log(result == 0 ? Logsink::Info : Logsink::Warning,
         QStringLiteral("Unsent %1 sent again: %2 (%3)").arg(QLatin1String(kKindNames[item.kind]), item.name).arg(result));
     if (result == kChangedElsewhere)
@@ -248,19 +300,16 @@ int COutbox::sendAll()
     adoptOldMarks();
     int left = 0;
     bool refused = false;
-    for (int kind = 0; kind < kKindCount; ++kind) {
-        QList<SItem> waiting = items(EKind(kind));
-        std::stable_sort(waiting.begin(), waiting.end(),
-                         [](const SItem& a, const SItem& b) { return order(a) < order(b); });
-        for (const SItem& item : qAsConst(waiting)) {
-            const int result = send(item);
-            if (result == 0)
-                continue;
-            ++left;
-            refused = refused || result != kChangedElsewhere;
-        }
+    for (const SItem& item : allItems()) {
+        const int result = send(item);
+        if (result == 0)
+            continue;
+        ++left;
+        refused = refused || (result != kChangedElsewhere && result != kUnderWay);
     }
     m_sending = false;
+    // A try asked for meanwhile (the server back, a deferred retry) was this one.
+    m_retry->stop();
     if (refused && m_reachable) {
         scheduleRetry();
     } else if (!refused) {
@@ -303,11 +352,21 @@ void COutbox::setServerReachable(bool reachable)
 
 QString COutbox::keptMessage(const QString& what, bool kept, const QString& localFolder)
 {
-    if (!kept && !localFolder.isEmpty() && !canWriteInto(localFolder))
-        return translate("messages", "%1 could not be saved: the folder %2 on this computer cannot be written.")
-            .arg(what, QDir::toNativeSeparators(localFolder));
-    if (!kept)
+    if (!kept) {
+        // The folder named is the first one of the way to the outbox that refuses a file.
+        QStringList folders;
+        if (!localFolder.isEmpty())
+            folders << localFolder;
+        folders << folder();
+        for (int kind = 0; kind < kKindCount; ++kind)
+            if (QFileInfo::exists(kindFolder(EKind(kind))))
+                folders << kindFolder(EKind(kind));
+        for (const QString& one : qAsConst(folders))
+            if (!canWriteInto(one))
+                return translate("messages", "%1 could not be saved: the folder %2 on this computer cannot be written.")
+                    .arg(what, QDir::toNativeSeparators(one));
         return translate("messages", "%1 could not be saved.").arg(what);
+    }
     const QString when = instance().m_reachable
                              ? translate("messages", "will be sent again shortly and with the next save")
                              : translate("messages", "will be sent again with the next save or once the server is back");
@@ -318,6 +377,27 @@ QString COutbox::keptMessage(const QString& what, bool kept, const QString& loca
 QString COutbox::waitingMessage(int count)
 {
     return keptMessage(translate("messages", "Work of an earlier session (%1 files)").arg(count), true);
+}
+
+QString COutbox::describe(const SItem& item)
+{
+    QString what;
+    switch (item.kind) {
+    case eTag: what = translate("messages", "Tracing %1").arg(item.name); break;
+    case eThumbnail: what = translate("messages", "Recordset picture %1").arg(item.name); break;
+    case eCalibrationTag: what = translate("messages", "Calibration of %1").arg(item.image.isEmpty() ? item.name : item.image); break;
+    case eChart:
+        // A new chart has only this computer's name yet.
+        what = CUnsentCharts::isLocalName(item.name)
+                   ? translate("messages", "New chart of patient %1").arg(item.chartNo)
+                   : translate("messages", "Chart %1 of patient %2").arg(item.name, item.chartNo);
+        break;
+    case eLayout: what = translate("messages", "Layout %1").arg(item.name); break;
+    }
+    if (!item.created.isValid())
+        return what;
+    return translate("messages", "%1, waiting since %2")
+        .arg(what, QLocale().toString(item.created, QLocale::ShortFormat));
 }
 
 const QByteArray& COutbox::absentBase()

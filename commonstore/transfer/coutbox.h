@@ -55,6 +55,9 @@ public:
     // A sender's answer when another workstation stored another copy since
     // the item's base: the item waits for its next save, which asks.
     static constexpr int kChangedElsewhere = -6110;
+    // A send of an item that is on its way already: nothing sent again, the
+    // send under way decides.
+    static constexpr int kUnderWay = -6111;
 
     // Sends one item: 0 when the server took it, else a failure code.
     using FSender = std::function<int(const SItem& item)>;
@@ -74,11 +77,14 @@ public:
     static QString markPath(EKind kind, const QString& name);
 
     static void setSender(EKind kind, FSender sender);
-    // Sends one item as sendAll does; 0 when sent (and taken).
+    // Sends one item as sendAll does; 0 when sent (and taken), kUnderWay
+    // when a send of it has not ended yet.
     static int send(const SItem& item);
 
     // Sends every item once; the number still waiting. A refusal while the
-    // server answers is tried again after a growing pause.
+    // server answers is tried again after a growing pause, whatever window
+    // is open; a try that falls into a save's or load's wait (user input
+    // held) follows it.
     int sendAll();
     // Whether the server answers (the server check's view of it). Back: sent at once.
     void setServerReachable(bool reachable);
@@ -86,10 +92,18 @@ public:
 
     // The one message of a save the server did not take: `what` is e.g.
     // "The tracing of X.dcm"; `kept` whether it is in the outbox. Not kept,
-    // a `localFolder` that cannot be written is named as the cause.
+    // a `localFolder` that cannot be written, else an outbox folder that
+    // cannot, is named as the cause.
     static QString keptMessage(const QString& what, bool kept, const QString& localFolder = QString());
     // What the user is told while items wait (after a start-up that could not send them all).
     static QString waitingMessage(int count);
+    // What an item is, for the user: "Tracing 20240201_0001_rs20240201_1.kavrtag".
+    static QString describe(const SItem& item);
+    // Every waiting item, in sending order.
+    static QList<SItem> allItems();
+    // Whether the user is yet to be told that this waiting item is kept:
+    // true once per item (until the server took it), false after.
+    static bool tellOnce(EKind kind, const QString& name);
 
     // Whether the server's copy of `name` is another than `base`: `fetch`
     // downloads it into the folder given (0, or its failure code, with

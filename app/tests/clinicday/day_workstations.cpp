@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QLineF>
 #include <QProcess>
 #include <QRadioButton>
@@ -614,6 +615,72 @@ private slots:
                  qPrintable(told.join(QLatin1Char('|'))));
         QCOMPARE(storedLengths(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(storedLengths(), text({ownLengths().at(0)}), 90000);
+    }
+
+    // The tag's save refused while the server answers: the main window's
+    // sign counts the kept tag, and visits switched on the tab neither save
+    // it again nor tell of it again. Then the settings window is opened and
+    // left open; the server goes away and comes back meanwhile: the tag goes
+    // then, the window still open, and the sign goes with it.
+    void tagSentWhileAModalWindowIsOpen()
+    {
+        QVERIFY(stopServer());
+        QStringList refusals;
+        // Every try until the server's restart below is refused.
+        for (const char* path : {"/api/v1/fs/filesforupdate", "/api/v1/fs/filesbychartno"})
+            for (int nth = 1; nth <= 20; ++nth)
+                refusals << QStringLiteral("--refuse-request") << QStringLiteral("POST") << QLatin1String(path)
+                         << QString::number(nth);
+        QVERIFY(startServer(refusals));
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList told = drawnAndLeftUnsaved();
+        QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer")),
+                 qPrintable(told.join(QLatin1Char('|'))));
+        auto* sign = m_window->findChild<QToolButton*>(QStringLiteral("btnOutbox"));
+        QVERIFY(sign);
+        QVERIFY2(sign->isVisible() && sign->text().startsWith(QLatin1String("1 ")), qPrintable(sign->text()));
+        const auto signShows = [sign] { return sign->isVisible() ? sign->text() : QStringLiteral("no sign"); };
+        // Back on the tab, another visit and this one chosen again, the tab
+        // left: the unchanged kept tag is not saved again, its box not shown again.
+        reenterTheTab();
+        {
+            CMessageBoxWatcher again;
+            QVERIFY(chooseVisit(m_tab, QStringLiteral("Progress : 2024-08-20")));
+            QVERIFY(chooseVisit(m_tab, kVisit));
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QCOMPARE(again.texts, QStringList());
+        }
+        QVERIFY2(sign->isVisible() && sign->text().startsWith(QLatin1String("1 ")), qPrintable(sign->text()));
+
+        QStringList seen;
+        bool closed = false;
+        // In the program's own loop, as the running program is, so that the
+        // window's loop runs inside it.
+        QEventLoop program;
+        QTimer::singleShot(0, &program, [&] {
+            closed = inSettingsDialog([&](QDialog* dialog) {
+                seen << QStringLiteral("stored at the start: \"%1\"").arg(storedLengths());
+                const auto noticed = [&] { return serverNotice().contains(QLatin1String("does not work")); };
+                if (!stopServer() || !QTest::qWaitFor(noticed, 60000))
+                    seen << QStringLiteral("the server's outage was not noticed");
+                else if (!startServer())
+                    seen << QStringLiteral("the server did not start again");
+                else if (!QTest::qWaitFor([&] { return storedLengths() == text({ownLengths().at(0)}); }, 120000))
+                    seen << QStringLiteral("not sent: \"%1\", the sign shows \"%2\"").arg(storedLengths(), signShows());
+                else
+                    seen << QStringLiteral("sent, the window %1, the sign: %2")
+                                .arg(dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"), signShows());
+                dialog->reject();
+            });
+            program.quit();
+        });
+        program.exec();
+        QVERIFY(closed);
+        QCOMPARE(seen, QStringList({QStringLiteral("stored at the start: \"\""),
+                                    QStringLiteral("sent, the window open, the sign: no sign")}));
     }
 
     // This workstation's analysis tab stays on K0001's cephalogram while the

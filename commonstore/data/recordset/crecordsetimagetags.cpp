@@ -359,6 +359,13 @@ bool CRecordsetImage::beginKVATagSend(EStoreChoice choice, EStoreResult* answer,
     }
     if (choice == eReplace)
         log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: replaced").arg(name));
+    // Kept unsent and unchanged since: it waits in the outbox, which sends it; not saved again.
+    if (choice == eAskFirst && CTagFileManager::isUnsent(name)
+        && serializedTag(CTagFileManager::readTagFile(name)) == serializedTag(m_tagInfo)) {
+        log(Logsink::Info, QStringLiteral("Tag file %1 unchanged since it was kept unsent: left to the outbox").arg(name));
+        *answer = EStoreResult::eKeptUnsent;
+        return false;
+    }
     if (CTagFileManager::writeTagFile(m_tagInfo, name) != 0) {
         logWarning(QStringLiteral("Failed to save the Kalvora tag file in %1.").arg(CTagFileManager::getTagFolder()));
         return false;

@@ -369,6 +369,9 @@ void CAnalysisUICore::reportTagUploadFailure(const CRecordsetImage& image)
     const bool kept = image.isKVATagKeptUnsent();
     log(Logsink::Warning, QStringLiteral("The tag of %1 was not stored on the server (%2)")
                               .arg(image.getFileName(), kept ? QStringLiteral("kept unsent") : QStringLiteral("not written")));
+    // Told once while it waits: the main window's sign shows it until the server took it.
+    if (kept && !COutbox::tellOnce(COutbox::eTag, CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName())))
+        return;
     showKeptUnsent(workspaceWidget(), msg("The tracing of %1").arg(image.getFileName()), kept, getImagesFolder());
 }
 

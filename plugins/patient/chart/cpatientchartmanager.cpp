@@ -577,8 +577,9 @@ void CPatientChartManager::saveChart()
     blocker.end();
     if (stored || keptUnsent)
         emit signalChartSaved(name);
+    // Not even kept: the folder of this computer that refused it is named, and the pages stay modified.
     if (!stored)
-        messageBox(msg("WARNING"), COutbox::keptMessage(msg("The chart"), keptUnsent), 2,
+        messageBox(msg("WARNING"), COutbox::keptMessage(msg("The chart"), keptUnsent, CUnsentCharts::folder()), 2,
                    {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
     setCurrentPage(current);
 }

@@ -175,6 +175,7 @@ private slots:
     void captureJoinsTheRecordset();
     void savedChartsStayAsStored();
     void chartsTheServerDidNotTakeAreKept();
+    void unwritableOutboxNamedAndWorkKept();
 
 private:
     // Every request that stores something (POST, PUT, DELETE), as "METHOD path".
@@ -1101,6 +1102,68 @@ void TestPatientChartDialog::chartsTheServerDidNotTakeAreKept()
     const QByteArray sent = storedChart(&hub.client(), 0, stored);
     QVERIFY(sent.contains("Changed while refused") && sent.contains("Kept while refused"));
     QCOMPARE(serverCharts(&hub.client()).size(), before.size() + 1);
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// The server refuses a new chart and this computer cannot keep it (its
+// outbox folder cannot be made): the message names that folder, and the
+// window's close asks before the work is gone, also after a save from the
+// question failed again.
+void TestPatientChartDialog::unwritableOutboxNamedAndWorkKept()
+{
+    m_standin.stop();
+    QStringList refusals;
+    for (const char* nth : {"1", "2", "3"})
+        refusals << QStringLiteral("--refuse-request") << QStringLiteral("POST")
+                 << QStringLiteral("/api/v1/fs/filesbychartnor2") << QLatin1String(nth);
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                             QStringList {QStringLiteral("--request-log"), m_requestLog} + refusals),
+             qPrintable(m_standin.errorText()));
+    m_token = m_standin.requestClientToken();
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    // A file where the outbox folder goes: nothing can be kept in it.
+    const QString outbox = appData.path() + QStringLiteral("/Outbox");
+    QFile occupied(outbox);
+    QVERIFY(occupied.open(QIODevice::WriteOnly) && occupied.write("x") == 1);
+    occupied.close();
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    const QStringList before = serverCharts(&hub.client());
+    m_questions.clear();
+    {
+        CPatientChartDialog dialog(QString(), 0);
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+        CChartItemTextBox* box = dialog.manager()->insertTextBox();
+        QVERIFY(box);
+        box->setPlainText(QStringLiteral("Written while nothing could be kept"));
+        box->notifyModified();
+        dialog.slotSaveChart();
+        QCOMPARE(m_questions.size(), 1);
+        QVERIFY2(m_questions.first().contains(QLatin1String("could not be saved"))
+                     && m_questions.first().contains(QDir::toNativeSeparators(outbox)),
+                 qPrintable(m_questions.first()));
+        QVERIFY(dialog.manager()->isModified());
+        // Closed: asked; cancelled, the window stays with the work.
+        m_answer = 0;
+        QVERIFY(!dialog.close());
+        QCOMPARE(m_questions.size(), 2);
+        QVERIFY2(m_questions.last().contains(QLatin1String("Do you want to save changes?")), qPrintable(m_questions.last()));
+        // Saved from the question and refused again: told, and still open with the work.
+        m_answer = 1;
+        QVERIFY(!dialog.close());
+        QCOMPARE(m_questions.size(), 4);
+        QVERIFY2(m_questions.last().contains(QDir::toNativeSeparators(outbox)), qPrintable(m_questions.last()));
+        QVERIFY(dialog.manager()->isModified());
+        m_answer = 3;
+        QVERIFY(dialog.close());
+    }
+    m_answer = 3;
+    QCOMPARE(serverCharts(&hub.client()), before);
+    QVERIFY(CUnsentCharts::kept(QStringLiteral("K0001")).isEmpty());
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 

@@ -1,0 +1,68 @@
+#include "mainwindow/coutboxsign.h"
+
+#include "transfer/coutbox.h"
+#include "translation.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+COutboxSign::COutboxSign(QWidget* parent)
+    : QToolButton(parent)
+    , m_list(new QFrame(this, Qt::Popup))
+    , m_items(new QListWidget(m_list))
+{
+    setObjectName(QStringLiteral("btnOutbox"));
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setFocusPolicy(Qt::TabFocus);
+    m_list->setObjectName(QStringLiteral("frmOutboxItems"));
+    m_items->setObjectName(QStringLiteral("lstOutboxItems"));
+    m_items->setSelectionMode(QAbstractItemView::NoSelection);
+    auto* title = new QLabel(kalvora::translate("messages", "Kept on this computer until the server takes it:"), m_list);
+    title->setObjectName(QStringLiteral("lblOutboxItems"));
+    auto* layout = new QVBoxLayout(m_list);
+    layout->addWidget(title);
+    layout->addWidget(m_items);
+    hide();
+    kalvora::COutbox& outbox = kalvora::COutbox::instance();
+    connect(&outbox, &kalvora::COutbox::signalWaitingChanged, this, &COutboxSign::showCount);
+    connect(this, &QToolButton::clicked, this, &COutboxSign::showList);
+}
+
+void COutboxSign::refresh() { showCount(kalvora::COutbox::count()); }
+
+void COutboxSign::showCount(int count)
+{
+    if (count <= 0) {
+        m_list->hide();
+        hide();
+        return;
+    }
+    setText(count == 1 ? kalvora::translate("messages", "1 item not sent yet")
+                       : kalvora::translate("messages", "%1 items not sent yet").arg(count));
+    setToolTip(kalvora::translate("messages", "Work the server has not taken yet. Click to see it."));
+    show();
+    if (m_list->isVisible())
+        showList();
+}
+
+void COutboxSign::showList()
+{
+    m_items->clear();
+    for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
+        m_items->addItem(kalvora::COutbox::describe(item));
+    if (m_items->count() == 0) {
+        m_list->hide();
+        return;
+    }
+    // As many rows as there are, up to a screenful of them.
+    const int rows = qMin(m_items->count(), 12);
+    const int frame = 2 * m_items->frameWidth();
+    m_items->setFixedHeight(rows * m_items->sizeHintForRow(0) + frame);
+    m_items->setMinimumWidth(qMin(m_items->sizeHintForColumn(0) + frame + 8, 900));
+    m_list->adjustSize();
+    const QPoint below = mapToGlobal(QPoint(width() - m_list->width(), height()));
+    m_list->move(below);
+    m_list->show();
+}
