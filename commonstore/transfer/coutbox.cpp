@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
@@ -227,7 +228,15 @@ int COutbox::send(const SItem& item)
     const FSender sender = senders().value(item.kind);
     if (!sender)
         return -1;
+    // One send of an item at a time: a wait inside it may start another one,
+    // which would send it a second time.
+    static QSet<QString> sending;
+    const QString key = QString::number(item.kind) + QLatin1Char('/') + item.name;
+    if (sending.contains(key))
+        return -1;
+    sending.insert(key);
     const int result = sender(item);
+    sending.remove(key);
     log(result == 0 ? Logsink::Info : Logsink::Warning,
         QStringLiteral("Unsent %1 sent again: %2 (%3)").arg(QLatin1String(kKindNames[item.kind]), item.name).arg(result));
     if (result == kChangedElsewhere)
@@ -326,9 +335,12 @@ const QByteArray& COutbox::absentBase()
     return absent;
 }
 
-int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed)
+int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
+                             const QString& own, bool* taken)
 {
     *changed = false;
+    if (taken)
+        *taken = false;
     if (base.isEmpty())
         return 0;
     const QTemporaryDir folder;
@@ -338,7 +350,14 @@ int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const 
     const int result = fetch(folder.path(), &absent);
     if (result != 0)
         return absent ? 0 : result;
-    *changed = base == absentBase() || fileDigest(folder.filePath(name)) != base;
+    const QByteArray server = fileDigest(folder.filePath(name));
+    if (!own.isEmpty() && !server.isEmpty() && server == fileDigest(own)) {
+        log(Logsink::Info, QStringLiteral("%1 on the server is this workstation's copy").arg(name));
+        if (taken)
+            *taken = true;
+        return 0;
+    }
+    *changed = base == absentBase() || server != base;
     if (*changed)
         log(Logsink::Info, QStringLiteral("%1 changed on the server since it was read").arg(name));
     return 0;
