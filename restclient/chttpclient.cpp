@@ -1,6 +1,7 @@
 #include "chttpclient.h"
 
 #include "boundedreply.h"
+#include "csentoncebody.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -166,7 +167,19 @@ QNetworkReply* CHttpClient::post(const QUrl& url, const QByteArray& body)
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
-    return started(m_networkAccessManager->post(request, body));
+    // A POST may create something: Qt does not send it a second time.
+    auto* once = new CSentOnceBody(body, nullptr);
+    return started(withBody(m_networkAccessManager->post(request, once), once));
+}
+
+QNetworkReply* CHttpClient::withBody(QNetworkReply* reply, QIODevice* body)
+{
+    // The body lives as long as the reply that reads it.
+    if (reply)
+        body->setParent(reply);
+    else
+        delete body;
+    return reply;
 }
 
 QNetworkReply* CHttpClient::put(const QUrl& url, const QByteArray& body)
@@ -184,7 +197,8 @@ QNetworkReply* CHttpClient::patch(const QUrl& url, const QByteArray& body)
     QNetworkRequest request(url);
     applyContentType(request);
     applyHeaders(request);
-    return started(m_networkAccessManager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), body));
+    auto* once = new CSentOnceBody(body, nullptr);
+    return started(withBody(m_networkAccessManager->sendCustomRequest(request, QByteArrayLiteral("PATCH"), once), once));
 }
 
 QNetworkReply* CHttpClient::deleteResource(const QUrl& url, const QByteArray& body)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkRequest;
 
@@ -61,6 +62,7 @@ signals:
 
 private:
     QNetworkReply* started(QNetworkReply* reply);
+    QNetworkReply* withBody(QNetworkReply* reply, QIODevice* body);
     struct SRenewalWaiter
     {
         QByteArray rejected;

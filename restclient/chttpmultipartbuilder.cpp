@@ -1,5 +1,7 @@
 #include "chttpmultipartbuilder.h"
 
+#include "csentoncebody.h"
+
 #include <QHttpMultiPart>
 #include <QHttpPart>
 #include <QMimeDatabase>
@@ -15,8 +17,8 @@ void CHttpMultiPartBuilder::addFilePart(const QString& name, const QString& cont
     part.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QStringLiteral("form-data; name=\"%1\"; filename=\"uploadfile\"").arg(name));
-    part.setBodyDevice(device);
-    device->setParent(m_multiPart);
+    // Sent once: the multipart body owns it, and it the device.
+    part.setBodyDevice(new kprestclient::CSentOnceBody(device, m_multiPart));
     m_multiPart->append(part);
 }
 
@@ -26,7 +28,7 @@ void CHttpMultiPartBuilder::addFormField(const QString& name, const QString& val
         return;
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-    part.setBody(value.toUtf8());
+    part.setBodyDevice(new kprestclient::CSentOnceBody(value.toUtf8(), m_multiPart)); // the multipart body owns it
     m_multiPart->append(part);
 }
 

@@ -15,7 +15,9 @@ public:
     explicit CHttpMultiPartBuilder(QHttpMultiPart* multiPart) : m_multiPart(multiPart) {}
 
     void setMultiPart(QHttpMultiPart* multiPart) { m_multiPart = multiPart; }
-    // The device becomes a child of the multipart body; the file name sent is "uploadfile".
+    // The device goes into the multipart body (a child of the body's part,
+    // which is its child); the file name sent is "uploadfile". No part is
+    // read twice by Qt's own re-send of a request (see CSentOnceBody).
     void addFilePart(const QString& name, const QString& contentType, QIODevice* device);
     void addFormField(const QString& name, const QString& value);
 

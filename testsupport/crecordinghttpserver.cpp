@@ -291,6 +291,10 @@ void CRecordingHttpServer::onReadyRead(QTcpSocket* socket)
 
         if (reply.silent)
             continue;
+        if (reply.dropped) {
+            socket->disconnectFromHost();
+            return;
+        }
         if (reply.delayMs > 0) {
             QPointer<QTcpSocket> guard(socket);
             QTimer::singleShot(reply.delayMs, this, [this, guard, reply] {

@@ -59,6 +59,7 @@ struct SScriptedReply
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;     // wait before answering
     bool silent = false; // never answer, keep the connection open
+    bool dropped = false; // never answer, close the connection (a reply lost on the way)
 };
 
 class CRecordingHttpServer : public QTcpServer

@@ -231,11 +231,17 @@ int CTagFileManager::sendOutboxItem(const COutbox::SItem& item)
     // One another workstation stored meanwhile is not replaced unasked:
     // it waits for the next save of its image, which asks.
     bool changed = false;
-    const int checked = checkServerCopy(item.name, item.base, &changed);
+    bool fromHere = false;
+    const int checked = checkServerCopy(item.name, item.base, &changed, &fromHere);
     if (checked != 0)
         return checked;
     if (changed)
         return COutbox::kChangedElsewhere;
+    if (fromHere) {
+        // Taken by an earlier send whose answer was lost.
+        recordServerCopy(item.name, ServerCopy::Local);
+        return 0;
+    }
     // A tag the server had none of when it was read goes as new; any other replaces the server's.
     int result = item.base == kAbsentOnServer ? kFailed : overwriteTagFile(item.name);
     if (result != 0)
@@ -261,17 +267,28 @@ int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnSer
 
 int CTagFileManager::checkServerCopy(const QString& fileName, const QByteArray& base, bool* changedOnServer)
 {
+    return checkServerCopy(fileName, base, changedOnServer, nullptr);
+}
+
+int CTagFileManager::checkServerCopy(const QString& fileName, const QByteArray& base, bool* changedOnServer,
+                                     bool* fromHere)
+{
+    if (fromHere)
+        *fromHere = false;
     kprestclient::CHttpClient* client = httpClient();
     if (!client) {
         *changedOnServer = false;
         return base.isEmpty() ? 0 : kFailed;
     }
+    QString own;
+    if (fromHere && (!localPath(fileName, &own) || !QFileInfo(own).isFile()))
+        own.clear();
     return COutbox::checkServerCopy(fileName, base,
                                     [client, fileName](const QString& folder, bool* absent) {
                                         return CFileTransferHelper::downloadPatientFileFromServer(
                                             client, kTagFileType, fileName, folder, absent);
                                     },
-                                    changedOnServer);
+                                    changedOnServer, own, fromHere);
 }
 
 CTagFileManager::CReadRound::CReadRound() { ++g_readRounds; }

@@ -94,6 +94,10 @@ public:
     // changed), else the transfer's code.
     static int checkServerCopy(const QString& fileName, bool* changedOnServer);
     static int checkServerCopy(const QString& fileName, const QByteArray& base, bool* changedOnServer);
+    // The same, where a server copy equal to the local file counts as this
+    // workstation's (sent before, its answer lost): not changed, *fromHere set.
+    static int checkServerCopy(const QString& fileName, const QByteArray& base, bool* changedOnServer,
+                               bool* fromHere);
 
     // What one choice of the user reads (a visit chosen, a tab entered),
     // while it lives: a tag file is downloaded once, and read again from

@@ -19,8 +19,12 @@
 #include "transfer/coutbox.h"
 #include "transfer/cunsentcharts.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +110,24 @@ class TestOutbox : public QObject
                && CFileTransferHelper::overwritePatientFile(&m_client, CTagFileManager::kTagFileType, kTagName,
                                                             other.filePath(kTagName))
                       == 0;
+    }
+
+    // The chart files K0001's chart list names on the server.
+    QStringList storedCharts()
+    {
+        QStringList names;
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(m_server.baseUrl() + QStringLiteral("/api/v1/zezedor/patientcharts/chartno/") + kChart));
+        request.setRawHeader("Authorization", "Bearer " + m_server.requestClientToken().toUtf8());
+        QNetworkReply* reply = manager.get(request);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!done.wait(20000))
+            return {QStringLiteral("(no answer)")};
+        const QJsonObject list = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        for (const QJsonValue& chart : list.value(QStringLiteral("patientCharts")).toArray())
+            names << chart.toObject().value(QStringLiteral("chartFileName")).toString();
+        return names;
     }
 
     CRecordsetImage readCeph()
@@ -329,6 +351,99 @@ private slots:
         QVERIFY(!stored);
         QVERIFY(sentInside);
         QCOMPARE(storedTagName(), QStringLiteral("sent while a window is open"));
+    }
+
+    // The server took a tag whose answer was lost (the server's copy is the
+    // kept file itself, not the base the edit was made on): neither the
+    // outbox's send nor the next save takes it for another workstation's.
+    void tagReplyLostNotChangedElsewhere_data()
+    {
+        QTest::addColumn<bool>("bySave");
+        QTest::newRow("outbox") << false;
+        QTest::newRow("next save") << true;
+    }
+    void tagReplyLostNotChangedElsewhere()
+    {
+        QFETCH(bool, bySave);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        CRecordsetImage ceph = readCeph();
+        const QString sent = QStringLiteral("sent, its answer lost ") + QString::number(bySave);
+        ceph.getKVATag(kKey, false)->setName(sent);
+        CTagFileManager::setUnsent(kTagName, true, ceph.tagBase());
+        QCOMPARE(CTagFileManager::writeTagFile(ceph.getKVATag(kKey, false), kTagName), 0);
+        QTemporaryDir copy;
+        QVERIFY(QFile::copy(rstest::imagesPath(kTagName), copy.filePath(kTagName)));
+        QCOMPARE(CFileTransferHelper::overwritePatientFile(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                           copy.filePath(kTagName)),
+                 0);
+        const int before = tagUploads();
+        if (bySave) {
+            ceph.getKVATag(kKey, false)->setName(sent + QStringLiteral(", then changed"));
+            QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
+            QCOMPARE(storedTagName(), sent + QStringLiteral(", then changed"));
+        } else {
+            QCOMPARE(COutbox::instance().sendAll(), 0);
+            // Taken as it is: nothing sent again.
+            QCOMPARE(tagUploads(), before);
+            QCOMPARE(storedTagName(), sent);
+        }
+        QVERIFY(!CTagFileManager::isUnsent(kTagName));
+    }
+
+    // A new chart whose answers were lost (the server stored it each time)
+    // is on the server once, whatever number of sends it took; a chart
+    // changed after such a send replaces the stored one.
+    void newChartReplyLostStoredOnce_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::addColumn<bool>("changedBetween");
+        QTest::newRow("one lost") << 1 << false;
+        QTest::newRow("two lost") << 2 << false;
+        QTest::newRow("changed after a lost one") << 1 << true;
+    }
+    void newChartReplyLostStoredOnce()
+    {
+        QFETCH(int, lost);
+        QFETCH(bool, changedBetween);
+        QStringList drops;
+        for (int nth = 1; nth <= lost; ++nth)
+            drops << QStringLiteral("--drop-reply") << QStringLiteral("POST")
+                  << QStringLiteral("/api/v1/fs/filesbychartnor2") << QString::number(nth);
+        QVERIFY2(startServer(drops), qPrintable(m_server.errorText()));
+        const QStringList before = storedCharts();
+        const QByteArray first = "<TreatmentChart><Plan>first</Plan></TreatmentChart>";
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("chart.xml"), first));
+        const QString name = CUnsentCharts::keep(QString(), kChart, 7, rstest::imagesPath(QStringLiteral("chart.xml")),
+                                                 QString());
+        QVERIFY(CUnsentCharts::isLocalName(name));
+        QByteArray last = first;
+        int sends = 0;
+        while (CUnsentCharts::isKept(name) && sends < 3) {
+            const int result = CUnsentCharts::send(name);
+            ++sends;
+            // The first send's answer is lost: it fails, and is not sent again by Qt.
+            QCOMPARE(result != 0, sends == 1);
+            if (result != 0 && changedBetween) {
+                last = "<TreatmentChart><Plan>changed after the send</Plan></TreatmentChart>";
+                QVERIFY(rstest::writeImagesFile(QStringLiteral("chart.xml"), last));
+                QCOMPARE(CUnsentCharts::keep(name, kChart, 7, rstest::imagesPath(QStringLiteral("chart.xml")),
+                                             QString()),
+                         name);
+            }
+        }
+        QVERIFY(!CUnsentCharts::isKept(name));
+        QStringList added = storedCharts();
+        for (const QString& chart : before)
+            added.removeOne(chart);
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(CUnsentCharts::sentAs(name), added.first());
+        QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, 7, added.first(), into.path()), 0);
+        QFile stored(into.filePath(added.first()));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), last);
+        // Sent as new once: the second send found the first on the server.
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")), 1);
     }
 
     // A save refused by this computer's disk names the folder; one that

@@ -406,9 +406,12 @@ const QByteArray& COutbox::absentBase()
     return absent;
 }
 
-int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed)
+int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
+                             const QString& own, bool* taken)
 {
     *changed = false;
+    if (taken)
+        *taken = false;
     if (base.isEmpty())
         return 0;
     const QTemporaryDir folder;
@@ -418,7 +421,14 @@ int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const 
     const int result = fetch(folder.path(), &absent);
     if (result != 0)
         return absent ? 0 : result;
-    *changed = base == absentBase() || fileDigest(folder.filePath(name)) != base;
+    const QByteArray server = fileDigest(folder.filePath(name));
+    if (!own.isEmpty() && !server.isEmpty() && server == fileDigest(own)) {
+        log(Logsink::Info, QStringLiteral("%1 on the server is this workstation's copy").arg(name));
+        if (taken)
+            *taken = true;
+        return 0;
+    }
+    *changed = base == absentBase() || server != base;
     if (*changed)
         log(Logsink::Info, QStringLiteral("%1 changed on the server since it was read").arg(name));
     return 0;

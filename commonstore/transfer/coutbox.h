@@ -110,8 +110,12 @@ public:
     // *absent set when the server answered that it has none). 0 when the
     // server answered (a file it lacks and an empty base count as not
     // changed, a base of "absent" as changed by any copy), else the code.
+    // A copy equal to `own` (the item's own file, when given) is this
+    // workstation's, taken from a send whose answer was lost: not changed,
+    // and *taken set.
     using FFetch = std::function<int(const QString& folder, bool* absent)>;
-    static int checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed);
+    static int checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
+                               const QString& own = QString(), bool* taken = nullptr);
     static const QByteArray& absentBase();
 
     // The digest of a file as the base records it; empty when unreadable.

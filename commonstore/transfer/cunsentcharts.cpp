@@ -1,9 +1,15 @@
 #include "cunsentcharts.h"
 
 #include "appfolders.h"
+#include "cblockingcall.h"
 #include "cfiletransferhelper.h"
+#include "chttpclient.h"
+#include "creplyshare.h"
+#include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "requestdispatch.h"
+#include "zezedor/cgetpatientcharts.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace kalvora {
 
@@ -62,6 +69,67 @@ QHash<QString, QString>& sentNames()
 {
     static QHash<QString, QString> names;
     return names;
+}
+
+// The patient chart list's type of a chart file type (7 treatment, 8 history).
+int listedType(int fileType) { return fileType == 8 ? 1 : 0; }
+
+// This workstation's earlier send of a new chart among the patient's charts
+// on the server: the newest of its kind whose file has one of `digests`
+// (*found its name, *digest which one; empty when none). 0, or the code of
+// the read that failed: then nobody can tell, and nothing is sent.
+int findSentChart(kprestclient::CHttpClient* client, const QString& chartNo, int fileType,
+                  const QList<QByteArray>& digests, QString* found, QByteArray* digest)
+{
+    found->clear();
+    const QString path = QStringLiteral("/api/v1/zezedor/patientcharts/chartno/")
+                         + QString::fromLatin1(QUrl::toPercentEncoding(chartNo));
+    // A list kept from before the send would not hold it.
+    if (kprestclient::CReplyShare* share = client->replyShare())
+        share->dropFor(kprestclient::requestUrl(client, path));
+    auto* request = new kpquellarclient::zezedor::CGetPatientCharts(client); // the call disposes of it
+    request->chartNo = chartNo;
+    QVector<kpquellarclient::zezedor::SPatientChartInfo> charts;
+    const int listed = CBlockingCall::execute(request, QStringLiteral("CGetPatientCharts"), CWaits::list(),
+                                              [&](bool ok, int, int) {
+                                                  if (ok)
+                                                      charts = request->patientCharts;
+                                              });
+    if (listed != 0)
+        return listed;
+    const QTemporaryDir into;
+    if (!into.isValid())
+        return CFileTransferHelper::kFailed;
+    for (int i = charts.size() - 1; i >= 0; --i) {
+        const QString name = charts.at(i).chartFileName;
+        if (charts.at(i).chartType != listedType(fileType) || !isBareName(name))
+            continue;
+        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, fileType, name, into.path());
+        if (read != 0)
+            return read;
+        const QByteArray stored = COutbox::fileDigest(into.filePath(name));
+        QFile::remove(into.filePath(name));
+        if (!stored.isEmpty() && digests.contains(stored)) {
+            *found = name;
+            *digest = stored;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// The kept chart `path` over the server's chart `name`: file, list entry, thumbnail.
+int overwriteStored(kprestclient::CHttpClient* client, const CUnsentCharts::SKept& entry, const QString& name,
+                    const QString& path, const QString& thumbnail, bool fileStored)
+{
+    int result = fileStored ? 0 : CFileTransferHelper::overwritePatientFile(client, entry.fileType, name, path);
+    if (result == 0)
+        result = CFileTransferHelper::updatePatientChart(client, entry.chartNo, name, QString());
+    if (result == 0 && !thumbnail.isEmpty())
+        result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile,
+                                                           QFileInfo(name).completeBaseName() + QStringLiteral(".jpg"),
+                                                           thumbnail);
+    return result;
 }
 
 } // namespace
@@ -155,12 +223,14 @@ int CUnsentCharts::checkServerCopy(int fileType, const QString& name, const QByt
         *changed = false;
         return base.isEmpty() ? 0 : CFileTransferHelper::kFailed;
     }
+    // A kept change sent before, its answer lost, is this workstation's own.
+    bool fromHere = false;
     return COutbox::checkServerCopy(name, base,
                                     [client, fileType, name](const QString& into, bool* absent) {
                                         return CFileTransferHelper::downloadPatientFileFromServer(client, fileType,
                                                                                                   name, into, absent);
                                     },
-                                    changed);
+                                    changed, isKept(name) ? chartPath(name) : QString(), &fromHere);
 }
 
 int CUnsentCharts::send(const QString& name)
@@ -187,13 +257,33 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
     const QString thumbnail = QFileInfo::exists(thumbnailPath(name)) ? thumbnailPath(name) : QString();
     int result = 0;
     if (isLocalName(name)) {
-        QString stored;
-        result = CFileTransferHelper::uploadChartFileToServer(client, entry.fileType, entry.chartNo, chartPath(name),
-                                                              thumbnail, &stored);
-        if (result == 0 && !isBareName(stored))
-            result = CFileTransferHelper::kFailed;
+        const QByteArray own = COutbox::fileDigest(chartPath(name));
+        // A send whose answer was lost may have stored it (as the copy last
+        // sent, or as this one): looked for first, so that it is not stored twice.
+        QString serverName;
+        QByteArray found;
+        if (!entry.base.isEmpty()) {
+            result = findSentChart(client, entry.chartNo, entry.fileType, {own, entry.base}, &serverName, &found);
+            if (result != 0)
+                return result;
+        }
+        if (!serverName.isEmpty()) {
+            log(Logsink::Info, QStringLiteral("Chart %1 found on the server as %2").arg(name, serverName));
+            result = overwriteStored(client, entry, serverName, chartPath(name), thumbnail, found == own);
+        } else {
+            // This send is recorded before it goes: the next one looks for it.
+            COutbox::SItem sending = item;
+            sending.base = own;
+            if (own.isEmpty() || !COutbox::put(sending))
+                return CFileTransferHelper::kFailed;
+            QString stored;
+            result = CFileTransferHelper::uploadChartFileToServer(client, entry.fileType, entry.chartNo,
+                                                                  chartPath(name), thumbnail, &stored);
+            if (result == 0 && !isBareName(stored))
+                result = CFileTransferHelper::kFailed;
+            serverName = stored + QStringLiteral(".xml");
+        }
         if (result == 0) {
-            const QString serverName = stored + QStringLiteral(".xml");
             // The thumbnail becomes the stored chart's cached one.
             if (!thumbnail.isEmpty()) {
                 QFile::remove(thumbnailPath(serverName));
@@ -204,17 +294,17 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
     } else {
         // Another workstation's chart stored since this change was made is not replaced unasked.
         bool changed = false;
-        result = checkServerCopy(entry.fileType, name, entry.base, &changed);
+        bool fromHere = false;
+        result = COutbox::checkServerCopy(name, entry.base,
+                                          [client, &entry, &name](const QString& into, bool* absent) {
+                                              return CFileTransferHelper::downloadPatientFileFromServer(
+                                                  client, entry.fileType, name, into, absent);
+                                          },
+                                          &changed, chartPath(name), &fromHere);
         if (result == 0 && changed)
             return COutbox::kChangedElsewhere;
         if (result == 0)
-            result = CFileTransferHelper::overwritePatientFile(client, entry.fileType, name, chartPath(name));
-        if (result == 0)
-            result = CFileTransferHelper::updatePatientChart(client, entry.chartNo, name, QString());
-        if (result == 0 && !thumbnail.isEmpty())
-            result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile,
-                                                               QFileInfo(name).completeBaseName() + QStringLiteral(".jpg"),
-                                                               thumbnail);
+            result = overwriteStored(client, entry, name, chartPath(name), thumbnail, fromHere);
     }
     if (result == 0) {
         // The outbox takes the item; the chart's local copy goes with it.

@@ -3,8 +3,9 @@
 // application data folder until it does: the chart file under its name, its
 // thumbnail as "<base>.jpg", and an outbox item holding the chart number,
 // the file type (7 treatment, 8 history), the creation time and the server
-// copy the change was made on. A stored chart keeps its server name; a new
-// one is kept under a local name ("UNSENT_…") until the server names it.
+// copy the change was made on (for a new chart: the copy last sent). A
+// chart is kept before it is sent. A stored chart keeps its server name; a
+// new one is kept under a local name ("UNSENT_…") until the server names it.
 
 #include "commonstore_global.h"
 #include "transfer/coutbox.h"
@@ -50,7 +51,10 @@ public:
     // (COutbox::kChangedElsewhere when another workstation stored the chart
     // since the kept change's base: it waits for its next save, which asks).
     static int send(const QString& name);
-    // The outbox's sender of a chart.
+    // The outbox's sender of a chart. A new chart's item records the copy
+    // it sends (its base) before the upload goes; a later send first looks
+    // for that copy, or its own, in the patient's chart list on the server,
+    // so that an upload whose answer was lost is not stored a second time.
     static int sendOutboxItem(const COutbox::SItem& item);
     // Sends every kept chart; the number still unsent.
     static int sendAll();

@@ -346,6 +346,69 @@ private slots:
                  QStringLiteral("application/octet-stream"));
     }
 
+    // The server carries a request out and closes the connection before its
+    // answer: Qt's HTTP layer sends a request again then. One that may create
+    // something (a POST, a PATCH, a multipart upload) is not sent twice by it:
+    // it fails, and its caller looks at what the server holds. The others go
+    // again and get their answer.
+    void lostReplyNotSentAgain_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("failed");
+
+        QTest::newRow("get") << "get" << 2 << false;
+        QTest::newRow("put") << "put" << 2 << false;
+        QTest::newRow("delete") << "delete" << 2 << false;
+        QTest::newRow("post") << "post" << 1 << true;
+        QTest::newRow("patch") << "patch" << 1 << true;
+        QTest::newRow("multipart") << "multipart" << 1 << true;
+    }
+    void lostReplyNotSentAgain()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, requests);
+        QFETCH(bool, failed);
+
+        ktest::SScriptedReply lost;
+        lost.dropped = true;
+        m_server.enqueue(lost);
+        const QUrl url(m_server.baseUrl() + QStringLiteral("/lost"));
+        if (operation == "multipart") {
+            // As the upload requests send it, through the request base.
+            CProbeRequest request(&m_client, CApiBase::ePost);
+            request.bodyType = CApiBase::eMultiPartBody;
+            request.makeMultiPart = true;
+            QSignalSpy finished(&request, &CApiBase::signalFinished);
+            QCOMPARE(request.send(), 0);
+            QVERIFY(waitFinished(finished));
+            QCOMPARE(!finished.first().first().toBool(), failed);
+            QCOMPARE(m_server.requestCount(), requests);
+            const ktest::SRecordedPart* file = m_server.last().part("attachedFile");
+            QVERIFY(file);
+            QCOMPARE(file->body, QByteArray("\x89PNG\r\n\x1a\nrest"));
+            return;
+        }
+        QNetworkReply* reply = nullptr;
+        if (operation == "get")
+            reply = m_client.get(url);
+        else if (operation == "put")
+            reply = m_client.put(url, "{}");
+        else if (operation == "delete")
+            reply = m_client.deleteResource(url, QByteArray());
+        else if (operation == "post")
+            reply = m_client.post(url, "{\"new\":1}");
+        else
+            reply = m_client.patch(url, "{\"new\":1}");
+        QVERIFY(reply);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(reply->error() != QNetworkReply::NoError, failed);
+        // A finished reply is not sent again.
+        QCOMPARE(m_server.requestCount(), requests);
+        reply->deleteLater();
+    }
+
     // Path values are percent-encoded and reach the server as encoded.
     void encodedPath_data()
     {

@@ -48,6 +48,10 @@ Usage:
   --refuse-request METHOD PREFIX NTH
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)
+  --drop-reply METHOD PREFIX NTH
+                   carries out the NTH request of METHOD whose raw path starts with
+                   PREFIX as any other, then closes the connection without its
+                   answer, as a reply lost on the way does (repeatable)
   --fail-request METHOD PATH NTH STATUS
                    answers the NTH request of METHOD on the raw PATH (an API path)
                    with the HTTP STATUS (a 401 as for a refused token) and leaves
@@ -86,7 +90,7 @@ Usage:
                    and replies a KIND leaves as they are, are sent unchanged.
   --fault-log F    appends one JSON line per fault a switch above injects, written
                    before its answer goes out: "fault" (refused, failed, delayed,
-                   listed twice, no normal data, hostile with "kind", the
+                   listed twice, no normal data, dropped, hostile with "kind", the
                    "fields" changed (the first 50), how many ("changed") and the
                    reply's "bytes"), "switch" (the switch and its
                    values), what it did ("errorCode", "status", "seconds"; a delayed
@@ -167,6 +171,8 @@ def parse_args(argv):
                    help="fails the NTH request of METHOD on the raw PATH with STATUS")
     p.add_argument("--refuse-request", nargs=3, action="append", default=[],
                    metavar=("METHOD", "PREFIX", "NTH"))
+    p.add_argument("--drop-reply", nargs=3, action="append", default=[],
+                   metavar=("METHOD", "PREFIX", "NTH"))
     p.add_argument("--hostile-reply", nargs=3, action="append", default=[],
                    metavar=("KIND", "METHOD", "PATH-REGEX"))
     p.add_argument("--hold-request", nargs=3, action="append", default=[],
@@ -179,9 +185,10 @@ def parse_args(argv):
     for kind, _, _ in args.list_twice:
         if kind not in definitionstore.KINDS:
             p.error("--list-twice takes a KIND of " + ", ".join(definitionstore.KINDS))
-    for _, _, nth in args.refuse_request:
-        if not nth.isdigit() or int(nth) < 1:
-            p.error("--refuse-request takes a positive NTH")
+    for switch, given in (("--refuse-request", args.refuse_request), ("--drop-reply", args.drop_reply)):
+        for _, _, nth in given:
+            if not nth.isdigit() or int(nth) < 1:
+                p.error(switch + " takes a positive NTH")
     for kind, _, regex in args.hostile_reply:
         if kind not in hostile.KINDS:
             p.error("--hostile-reply takes a KIND of " + ", ".join(hostile.KINDS))
@@ -287,6 +294,7 @@ def main(argv=None):
                            release_version=args.release_version, request_log=args.request_log,
                            fault_log=args.fault_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
+                           drops=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.drop_reply],
                            hostile=hostile.HostileReplies(args.hostile_reply),
                            holds=[[m.upper(), prefix, path] for m, prefix, path in args.hold_request],
                            reply_delay=args.reply_delay, token_delay=args.token_delay)

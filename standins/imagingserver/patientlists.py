@@ -214,13 +214,14 @@ def store_chart_upload(store, chart_no, attached, content, thumbnail):
     chart_no = chart_number(chart_no)
     load_patient(store, chart_no)
     name = "CHART_%s_%06d" % (re.sub(r"[^A-Za-z0-9]", "_", chart_no), store.next_counter("chart_seq"))
-    store.put_file("CHT", name + ".xml", content, chart_no)
+    files = [("CHT", name + ".xml", content, chart_no)]
     if thumbnail is not None:
-        store.put_file("CTH", name + ".jpg", thumbnail, chart_no)
+        files.append(("CTH", name + ".jpg", thumbnail, chart_no))
     stamp = now_iso()
-    with store.tx() as db:
-        db.execute("INSERT INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
-                   "VALUES (?, ?, ?, ?, ?)", (chart_no, name + ".xml", chart_type, stamp, stamp))
+    # The chart, its thumbnail and its list entry together, or none of them.
+    store.put_files(files, lambda db: db.execute(
+        "INSERT INTO patient_charts(chart_no, file_name, chart_type, created, updated) "
+        "VALUES (?, ?, ?, ?, ?)", (chart_no, name + ".xml", chart_type, stamp, stamp)))
     return ok(updatedFileType="CHT", updatedFileName=name)
 
 

@@ -55,6 +55,9 @@ class Config:
         # with an error code and not carried out.
         self.refusals = []
         self.refusal_lock = threading.Lock()
+        # [METHOD, path prefix, nth, seen]: the nth such request is carried
+        # out and its connection closed without the answer.
+        self.drops = []
         # Seconds every request waits before it is answered (a slow server).
         self.reply_delay = 0.0
         # Requests being handled now, this one included, as the log tells it.
@@ -87,6 +90,8 @@ class Handler(LowLatencyHandler):
     protocol_version = "HTTP/1.1"
     server_version = "Quellar-standin/1.0"
     timeout = 120
+    # The --drop-reply switch whose request this is: its answer is not sent.
+    dropping = None
 
     # --- plumbing -------------------------------------------------------------
     def log_message(self, fmt, *args):
@@ -94,6 +99,12 @@ class Handler(LowLatencyHandler):
             sys.stderr.write("%s %s\n" % (self.address_string(), fmt % args))
 
     def _send(self, status, body, content_type, headers=()):
+        if self.dropping:
+            # Carried out; the answer is lost on the way.
+            self.record_fault("dropped", ["--drop-reply"] + self.dropping[:3], status=status)
+            self.dropping = None
+            self.close_connection = True
+            return
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
@@ -214,13 +225,14 @@ class Handler(LowLatencyHandler):
             with open(config.fault_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")
 
-    def refused(self, method, raw_path):
-        """The --refuse-request switch that refuses this request, if any."""
+    def refused(self, method, raw_path, switches=None):
+        """The --refuse-request switch that refuses this request, if any (or
+        of `switches`, the --drop-reply ones)."""
         config = self.server.app.config
         # Every switch counts its own matches, also when another one refuses the request.
         refusing = None
         with config.refusal_lock:
-            for refusal in config.refusals:
+            for refusal in config.refusals if switches is None else switches:
                 if refusal[0] == method and raw_path.startswith(refusal[1]):
                     refusal[3] += 1
                     if refusal[3] == refusal[2] and refusing is None:
@@ -249,6 +261,7 @@ class Handler(LowLatencyHandler):
                 config.in_flight -= 1
 
     def handle_request(self, method):
+        self.dropping = None
         try:
             raw_path, _, raw_query = self.path.partition("?")
             try:
@@ -268,6 +281,7 @@ class Handler(LowLatencyHandler):
                 self.record_fault("refused", ["--refuse-request"] + refusal[:3], errorCode=REFUSED)
                 self.send_json(200, {"errorCode": REFUSED, "errorMessage": "Refused by the stand-in's switch"})
                 return
+            self.dropping = self.refused(method, raw_path, self.server.app.config.drops)
             if raw_path.startswith("/oauth/"):
                 self.handle_oauth(method, raw_path, raw_query, body)
             else:

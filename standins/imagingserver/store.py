@@ -139,21 +139,35 @@ class Store:
 
     def put_file(self, ftype, name, data, chart_no=""):
         """Writes the file through a temporary name, so a reader never sees half a file."""
-        path = self.file_path(ftype, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        fd, tmp = tempfile.mkstemp(dir=self.tmp_dir)
+        self.put_files([(ftype, name, data, chart_no)])
+
+    def put_files(self, files, then=None):
+        """Stores (type, name, data, chart number) files and runs then(db) in one
+        transaction: all of them and then's rows, or (on any failure) none."""
+        staged = []
         try:
-            with os.fdopen(fd, "wb") as f:
-                f.write(data)
-                f.flush()
-                os.fsync(f.fileno())
+            for ftype, name, data, chart_no in files:
+                path = self.file_path(ftype, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                fd, tmp = tempfile.mkstemp(dir=self.tmp_dir)
+                staged.append(tmp)
+                with os.fdopen(fd, "wb") as f:
+                    f.write(data)
+                    f.flush()
+                    os.fsync(f.fileno())
             with self.tx() as db:
-                os.replace(tmp, path)
-                db.execute("INSERT OR REPLACE INTO files(type, name, chart_no, size, updated) "
-                           "VALUES (?, ?, ?, ?, ?)", (ftype, name, chart_no, len(data), now_iso()))
+                for (ftype, name, data, chart_no), tmp in zip(files, staged):
+                    db.execute("INSERT OR REPLACE INTO files(type, name, chart_no, size, updated) "
+                               "VALUES (?, ?, ?, ?, ?)", (ftype, name, chart_no, len(data), now_iso()))
+                if then is not None:
+                    then(db)
+                # Renamed last: a failure before leaves the stored files as they were.
+                for (ftype, name, _, _), tmp in zip(files, staged):
+                    os.replace(tmp, self.file_path(ftype, name))
         finally:
-            if os.path.exists(tmp):
-                os.unlink(tmp)
+            for tmp in staged:
+                if os.path.exists(tmp):
+                    os.unlink(tmp)
 
     def get_file(self, ftype, name):
         path = self.file_path(ftype, name)

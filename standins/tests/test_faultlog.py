@@ -1,10 +1,13 @@
 """The fault log: one line for each fault a switch injects, naming the switch,
 what it did and the request it hit; nothing for the requests it lets through."""
 
+import http.client
 import json
 import os
 import shutil
+import socket
 import tempfile
+import time
 import unittest
 
 from .support import ServerTestCase, multipart_body
@@ -133,3 +136,65 @@ class WithoutFaultsTest(LoggedServerTestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class DroppedRepliesTest(LoggedServerTestCase):
+    """--drop-reply: the request is carried out, its answer never sent; and a
+    multipart upload cut half way by a client that dies stores nothing."""
+    switches = ("--drop-reply", "POST", "/api/v1/fs/filesbychartnor2", "1",
+                "--drop-reply", "POST", "/api/v1/fs/filesbychartnor2", "3")
+
+    CHARTS = Z + "patientcharts/chartno/K0002"
+
+    def chart_upload(self):
+        return multipart_body([("chartNo", "K0002"), ("fileType", "CHT"),
+                               ("attachedFileName", "C:/Temp/CT1.xml|Treatment"),
+                               ("attachedFile", b"<TreatmentChart/>"), ("thmFile", b"\xff\xd8thumb")])
+
+    def charts(self):
+        return [c["chartFileName"] for c in self.ok("GET", self.CHARTS)["patientCharts"]]
+
+    def stored(self, name):
+        return self.server.request("GET", "/api/v1/fs/filesbytypeandpath/type/CHT/path/" + name,
+                                   token=self.token()).status == 200
+
+    def test_answer_lost_after_the_store(self):
+        body, headers = self.chart_upload()
+        # (the switch's count, whether the answer comes)
+        for nth, answered in ((1, False), (2, True), (3, False)):
+            with self.subTest(nth=nth):
+                before = self.charts()
+                if answered:
+                    met = self.faults_of(lambda: self.ok("POST", "/api/v1/fs/filesbychartnor2", body, headers))
+                    self.assertEqual(met, [])
+                else:
+                    def lost():
+                        with self.assertRaises((http.client.RemoteDisconnected, ConnectionError)):
+                            self.server.request("POST", "/api/v1/fs/filesbychartnor2", body, headers,
+                                                token=self.token())
+                    met = self.faults_of(lost)
+                    self.assertEqual([(f["fault"], f["switch"], f["status"], f["path"]) for f in met],
+                                     [("dropped", ["--drop-reply", "POST", "/api/v1/fs/filesbychartnor2", str(nth)],
+                                       200, "/api/v1/fs/filesbychartnor2")])
+                added = [name for name in self.charts() if name not in before]
+                # Stored all the same: one chart, one list entry.
+                self.assertEqual(len(added), 1, added)
+                self.assertTrue(self.stored(added[0]))
+
+    def test_upload_cut_half_way_stores_nothing(self):
+        body, headers = self.chart_upload()
+        before = self.charts()
+        files_before = sorted(os.listdir(os.path.join(self.data_dir, "files", "CHT")))
+        head = ("POST /api/v1/fs/filesbychartnor2 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer %s\r\n"
+                "Content-Type: %s\r\nContent-Length: %d\r\n\r\n" % (self.token(), headers["Content-Type"], len(body)))
+        logged = len(self.lines(self.requests))
+        with socket.create_connection(("127.0.0.1", self.server.port), timeout=20) as sock:
+            sock.sendall(head.encode() + body[:len(body) // 2])
+        # The server is done with the cut request once it logged it.
+        deadline = time.monotonic() + 60
+        while not any(r["path"] == "/api/v1/fs/filesbychartnor2" for r in self.lines(self.requests)[logged:]):
+            self.assertLess(time.monotonic(), deadline, "the cut request was never logged")
+            time.sleep(0.05)
+        self.assertEqual(self.charts(), before)
+        self.assertEqual(sorted(os.listdir(os.path.join(self.data_dir, "files", "CHT"))), files_before)
+        self.assertEqual(os.listdir(os.path.join(self.data_dir, "tmp")), [])

@@ -236,15 +236,15 @@ class TestDayWorkstations : public CClinicDay
         return QString();
     }
 
-    // K0001's chart window by Manage Patient Chart on the patient tab (K0001
+    // K0001's (or chartNo's) chart window by Manage Patient Chart on the patient tab (K0001
     // searched for first, unless `search` is false: it is the patient shown);
     // `work` runs on it once its treatment chart shows the plan's text box,
     // then it is closed. Says what could not be done.
     QString inChartWindow(const std::function<QString(QDialog*, QGraphicsView*, QGraphicsTextItem*)>& work,
-                          bool search = true)
+                          bool search = true, const QString& chartNo = QStringLiteral("K0001"))
     {
-        if (search && !m_tabs->choosePatient(QStringLiteral("K0001")))
-            return QStringLiteral("K0001 not found");
+        if (search && !m_tabs->choosePatient(chartNo))
+            return chartNo + QStringLiteral(" not found");
         if (!m_tabs->openTab(QStringLiteral("Patient")))
             return QStringLiteral("no patient tab");
         m_tabs->settled(QStringLiteral("Patient"));
@@ -389,6 +389,175 @@ private slots:
         const kalvora::CSharingSettingData after = storedSharing();
         QCOMPARE(after.getEnvironment()->getRace(), QStringLiteral("African"));
         QCOMPARE(after.getEnvironment()->getNumberList(), 20);
+    }
+
+private:
+    // The stand-in started again with its answers to the first `lost`
+    // requests of METHOD PREFIX dropped after it carried them out.
+    bool serverLosingAnswers(const QString& method, const QString& prefix, int lost)
+    {
+        QStringList drops;
+        for (int nth = 1; nth <= lost; ++nth)
+            drops << QStringLiteral("--drop-reply") << method << prefix << QString::number(nth);
+        return stopServer() && startServer(drops);
+    }
+
+    // Uploads the server got twice in a row, the same in all they carried
+    // (as Qt's own re-send of a request whose answer was lost sends them).
+    static QStringList repeatedUploads()
+    {
+        QStringList repeated;
+        QJsonObject previous;
+        for (QJsonObject request : requestsSince(0)) {
+            if (request.value(QStringLiteral("method")).toString() != QLatin1String("POST")
+                || !request.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/api/v1/fs/")))
+                continue;
+            request.remove(QStringLiteral("at"));
+            request.remove(QStringLiteral("inFlight"));
+            if (request == previous)
+                repeated << requestText(request);
+            previous = request;
+        }
+        return repeated;
+    }
+
+    // The chart files of a patient the server's store holds, and its chart list's entries.
+    static QStringList storedCharts(const QString& chartNo)
+    {
+        QStringList found;
+        for (const QString& name : serverFiles().keys())
+            if (name.contains(QStringLiteral("CHT/CHART_") + chartNo))
+                found << name.section(QLatin1String("files/"), -1);
+        return found;
+    }
+    static int listedCharts(const QString& chartNo)
+    {
+        QString error;
+        int rows = 0;
+        const QMap<QString, QByteArray> store = storeSnapshot(&error);
+        for (auto it = store.cbegin(); it != store.cend(); ++it)
+            if (it.key().startsWith(QLatin1String("db/patient_charts/")) && it.value().contains(chartNo.toUtf8()))
+                ++rows;
+        return rows;
+    }
+
+    static QStringList outboxMarks()
+    {
+        QStringList marks;
+        QDirIterator it(kalvora::CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/Outbox"),
+                        {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            marks << it.next();
+        return marks;
+    }
+
+    // A new chart of K0002 (which has none) saved, changed and saved again
+    // while the server loses its answers to the first `lost` uploads it
+    // stored (the new chart's, then the replacing one's): the server holds
+    // the chart once, as saved last, in one list entry; nobody is asked
+    // about another workstation, and no upload goes twice.
+    void newChartSavedWithAnswersLost(int lost)
+    {
+        QVERIFY(serverLosingAnswers(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/files"), lost));
+        QCOMPARE(storedCharts(QStringLiteral("K0002")), QStringList());
+        const QString first = QStringLiteral(" (saved while its answer was lost)");
+        const QString second = QStringLiteral(" (and saved again)");
+        CMessageBoxWatcher told;
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem*) {
+            for (const QString& added : {first, second}) {
+                QGraphicsTextItem* plan = nullptr;
+                if (!QTest::qWaitFor([&] { return (plan = textBoxStarting(view, kPlanText)); }, 20000))
+                    return QStringLiteral("no plan to type into");
+                if (!typeAtTheEnd(view, plan, added))
+                    return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
+                if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                    return QStringLiteral("no Save Chart button");
+            }
+            return QString();
+        }, true, QStringLiteral("K0002"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        // What waits goes once the window is closed.
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 120000);
+        const QStringList charts = storedCharts(QStringLiteral("K0002"));
+        QCOMPARE(charts.size(), 1);
+        QVERIFY2(storedFile(charts.first()).contains((first + second).toUtf8()), qPrintable(charts.first()));
+        QCOMPARE(listedCharts(QStringLiteral("K0002")), 1);
+        for (const QString& message : qAsConst(told.texts))
+            QVERIFY2(!message.contains(QLatin1String("another workstation")), qPrintable(message));
+        QCOMPARE(repeatedUploads(), QStringList());
+    }
+
+    // Two lengths drawn on K0001's cephalogram, each saved by leaving the
+    // tab, while the server loses its answers to the first `lost` tag uploads
+    // it stored: the server's tag holds both, nobody is asked about another
+    // workstation, and no upload goes twice.
+    void tagSavedWithAnswersLost(int lost)
+    {
+        QVERIFY(serverLosingAnswers(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/files"), lost));
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), QString());
+        CMessageBoxWatcher told;
+        for (int i = 0; i < 2; ++i) {
+            if (i > 0)
+                reenterTheTab();
+            drawLength(ownLengths().at(i));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 120000);
+        QCOMPARE(storedLengths(), text({ownLengths().at(0), ownLengths().at(1)}));
+        for (const QString& message : qAsConst(told.texts))
+            QVERIFY2(!message.contains(QLatin1String("another workstation")), qPrintable(message));
+        QCOMPARE(repeatedUploads(), QStringList());
+    }
+
+private slots:
+    void newChartSavedOneAnswerLost() { newChartSavedWithAnswersLost(1); }
+    void newChartSavedTwoAnswersLost() { newChartSavedWithAnswersLost(2); }
+    void tagSavedOneAnswerLost() { tagSavedWithAnswersLost(1); }
+    void tagSavedTwoAnswersLost() { tagSavedWithAnswersLost(2); }
+
+    // A new chart of K0002 saved on a slow server, and the program killed
+    // once the server has the whole upload (before its answer): the chart
+    // is kept on this computer, not lost with the program's temporary folder.
+    void chartSendKilled()
+    {
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* plan) {
+            if (!stopServer() || !startServer({QStringLiteral("--reply-delay"), QStringLiteral("6")}))
+                return QStringLiteral("the slow server did not start");
+            if (!typeAtTheEnd(view, plan, QStringLiteral(" (saved as the program was killed)")))
+                return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
+            // Killed as a crash or a power cut ends it, once the upload arrived.
+            QTimer* watch = new QTimer(window); // the window owns it; the kill ends both
+            connect(watch, &QTimer::timeout, watch, [] {
+                if (loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")}) > 0) {
+                    clinicday::reportVerdict("chartSendKilled", 0);
+                    ::kill(::getpid(), SIGKILL);
+                }
+            });
+            watch->start(50);
+            if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                return QStringLiteral("no Save Chart button");
+            return QStringLiteral("the save ended before the program was killed");
+        }, true, QStringLiteral("K0002"));
+        QFAIL(qPrintable(failed));
+    }
+
+    // Started again with the server up: the chart goes out at start-up and
+    // the server holds it once.
+    void chartSentOnceAfterRestart()
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(storedCharts(QStringLiteral("K0002")).size() == 1,
+                                  qPrintable(storedCharts(QStringLiteral("K0002")).join(QLatin1Char(' '))), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 60000);
+        const QStringList charts = storedCharts(QStringLiteral("K0002"));
+        QCOMPARE(charts.size(), 1);
+        QVERIFY(storedFile(charts.first()).contains("(saved as the program was killed)"));
+        QCOMPARE(listedCharts(QStringLiteral("K0002")), 1);
     }
 
     // The other workstation: K0001's cephalogram shows the server's tag; the

@@ -321,12 +321,15 @@ void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent, co
 int CLayoutFileManager::checkServerCopy(const QString& name, const QByteArray& base, bool* changed)
 {
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    // A kept layout sent before, its answer lost, is this workstation's own.
+    COutbox::SItem kept;
+    const QString own = COutbox::find(COutbox::eLayout, name, &kept) ? kept.path : QString();
     return COutbox::checkServerCopy(name, base,
                                     [client, name](const QString& folder, bool*) {
                                         return CFileTransferHelper::downloadSystemFileFromServer(client, kCustomLayouts,
                                                                                                  name, folder);
                                     },
-                                    changed);
+                                    changed, own);
 }
 
 bool CLayoutFileManager::isUnsent(const QString& localFilePath)

@@ -352,7 +352,8 @@ bool CRecordsetImage::beginKVATagSend(EStoreChoice choice, EStoreResult* answer,
     // the caller asks first. A server that cannot be asked now fails the
     // upload below as well.
     bool changed = false;
-    if (choice == eAskFirst && CTagFileManager::checkServerCopy(name, tagBase(), &changed) == 0 && changed) {
+    bool fromHere = false; // the copy kept here, sent before (its answer lost), is no other's
+    if (choice == eAskFirst && CTagFileManager::checkServerCopy(name, tagBase(), &changed, &fromHere) == 0 && changed) {
         log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: asked").arg(name));
         *answer = EStoreResult::eChangedElsewhere;
         return false;

@@ -217,47 +217,44 @@ EStoreResult CPatientChartMaker::storeChartFile(int chartType, const QByteArray&
     }
     thumbnail.close();
 
-    // What the server did not take stays on this computer, in the outbox.
-    const auto keepUnsent = [&] {
-        const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName(), base);
-        if (name.isEmpty())
-            return EStoreResult::eFailed;
-        fileName = name;
-        return EStoreResult::eKeptUnsent;
-    };
+    // Kept on this computer, in the outbox, before it is sent: a send that
+    // dies leaves it to the next start, and the outbox takes it only when
+    // the server has it. A new chart keeps the outbox's record of its sends.
+    const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName(),
+                                             serverName.isEmpty() ? QByteArray() : base);
+    if (name.isEmpty())
+        return EStoreResult::eFailed;
+    fileName = name;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     if (!serverName.isEmpty()) {
         int result = CFileTransferHelper::overwritePatientFile(client, type, serverName, xml.fileName());
         if (result != 0) {
             warn(QStringLiteral("overwritePatientFileOnServer failed %1 : %2").arg(serverName).arg(result));
-            return keepUnsent();
+            return EStoreResult::eKeptUnsent;
         }
         // A change the server did not take is a failed save: the pages stay modified.
         result = CFileTransferHelper::updatePatientChart(client, chartNo(), serverName, QString());
         if (result != 0) {
             warn(QStringLiteral("updatePatientChart failed %1 : %2").arg(serverName).arg(result));
-            return keepUnsent();
+            return EStoreResult::eKeptUnsent;
         }
         const QString baseName = QFileInfo(serverName).completeBaseName();
         result = CFileTransferHelper::overwritePatientFile(client, kThumbnailFile, baseName + QStringLiteral(".jpg"),
                                                            thumbnail.fileName());
         if (result != 0) {
             warn(QStringLiteral("overwritePatientFileOnServer failed %1.jpg : %2").arg(baseName).arg(result));
-            return keepUnsent();
+            return EStoreResult::eKeptUnsent;
         }
         CUnsentCharts::forget(serverName);
         return EStoreResult::eStored;
     }
-    QString stored;
-    const int result = CFileTransferHelper::uploadChartFileToServer(client, type, chartNo(), xml.fileName(),
-                                                                    thumbnail.fileName(), &stored);
-    if (result != 0 || !isBareFileName(stored)) {
-        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(xml.fileName()).arg(result));
-        return keepUnsent();
+    // Sent as the outbox sends it: an earlier send whose answer was lost is found, not repeated.
+    const int result = CUnsentCharts::send(name);
+    if (result != 0) {
+        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(name).arg(result));
+        return EStoreResult::eKeptUnsent;
     }
-    if (!kept.isEmpty())
-        CUnsentCharts::forget(kept);
-    fileName = stored + QStringLiteral(".xml");
+    fileName = CUnsentCharts::sentAs(name);
     return EStoreResult::eStored;
 }
 
