@@ -175,7 +175,8 @@ class TestDayHostileReplies : public CClinicDay
             });
             if (!clickTool(QStringLiteral("Edit Patient")))
                 return QStringLiteral("no Edit Patient tool");
-            QTest::qWaitFor([&] { return !m_modals->pending(); }, 20000);
+            // Whether the dialog came, `shown` says.
+            (void)QTest::qWaitFor([&] { return !m_modals->pending(); }, 20000);
             return shown ? QStringLiteral("the patient dialog opened") : QStringLiteral("no patient dialog");
         }
         case Chart: {
