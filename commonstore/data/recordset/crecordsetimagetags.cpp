@@ -9,6 +9,7 @@
 #include "languagetable.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
+#include "transfer/coutbox.h"
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
@@ -360,8 +361,10 @@ bool CRecordsetImage::beginKVATagSend(EStoreChoice choice, EStoreResult* answer,
     }
     if (choice == eReplace)
         log(Logsink::Info, QStringLiteral("Tag file %1 changed on another workstation: replaced").arg(name));
-    // Kept unsent and unchanged since: it waits in the outbox, which sends it; not saved again.
-    if (choice == eAskFirst && CTagFileManager::isUnsent(name)
+    // Kept unsent and unchanged since, while the server is away: it waits in
+    // the outbox, which sends it once the server is back; not saved again.
+    // With the server answering, the next save sends it.
+    if (choice == eAskFirst && !COutbox::instance().isServerReachable() && CTagFileManager::isUnsent(name)
         && serializedTag(CTagFileManager::readTagFile(name)) == serializedTag(m_tagInfo)) {
         log(Logsink::Info, QStringLiteral("Tag file %1 unchanged since it was kept unsent: left to the outbox").arg(name));
         *answer = EStoreResult::eKeptUnsent;
