@@ -106,8 +106,11 @@ void CHttpClient::applyContentType(QNetworkRequest& request) const
 
 QNetworkReply* CHttpClient::started(QNetworkReply* reply)
 {
-    if (reply)
-        emit signalReplyStarted(reply);
+    if (!reply)
+        return reply;
+    // Requests drain their reply as it arrives; what waits for them stays small.
+    kalvora::limitReadAhead(reply);
+    emit signalReplyStarted(reply);
     return reply;
 }
 

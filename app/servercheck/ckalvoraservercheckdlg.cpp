@@ -1,6 +1,7 @@
 #include "ckalvoraservercheckdlg.h"
 
 #include "auth/cgetping.h"
+#include "boundedreply.h"
 #include "chttpclient.h"
 #include "cuifxpopupbackground.h"
 #include "cwaits.h"
@@ -19,6 +20,7 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStyleOption>
 #include <QTcpSocket>
@@ -26,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -41,6 +44,33 @@ int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
 int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
 // A reply that takes longer is a slow one.
 int slowReplyMs() { return kalvora::CWaits::get("SLOWREPLY", 3000); }
+
+// Runs `slow` once the server has taken a slow reply's time and `done` is
+// still false. The time is counted in ticks of the event loop: a tick that
+// comes late, because the program itself was busy (decoding a picture, say),
+// counts as two at most, so the program's own work is not taken for the
+// server's. The timer goes with `owner`.
+void startServerClock(QObject* owner, const std::function<bool()>& done, const std::function<void()>& slow)
+{
+    const int limit = slowReplyMs();
+    const int tick = qBound(10, limit / 10, 250);
+    auto* timer = new QTimer(owner);
+    auto since = std::make_shared<QElapsedTimer>();
+    auto counted = std::make_shared<qint64>(0);
+    since->start();
+    QObject::connect(timer, &QTimer::timeout, owner, [=] {
+        if (done()) {
+            timer->stop();
+            return;
+        }
+        *counted += qMin<qint64>(since->restart(), 2 * tick);
+        if (*counted < limit)
+            return;
+        timer->stop();
+        slow();
+    });
+    timer->start(tick);
+}
 
 // The user waits while input is blocked: the blocker shows the wait cursor.
 bool userWaits()
@@ -165,6 +195,8 @@ int CKalvoraServerCheckDlg::pingServer(kprestclient::IHttpClient* client, int ti
 
     const QUrl url(QStringLiteral("%1/api/v1/auth/ping").arg(client->baseUrl()));
     QNetworkReply* reply = manager->get(QNetworkRequest(url));
+    // A ping's answer is a few bytes; more is not taken in.
+    kalvora::boundReply(reply, 64 * 1024);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(qMax(timeoutMs, pingFloorMs()));
     if (!reply->isFinished())
@@ -214,13 +246,13 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
         emit signalPingFailed(-1, QStringLiteral("request failed."));
         return;
     }
-    QElapsedTimer sent;
-    sent.start();
+    auto late = std::make_shared<bool>(false);
+    startServerClock(request, [request] { return !request->isPending(); }, [late] { *late = true; });
     auto timedOut = std::make_shared<bool>(false);
     connect(request, &kpquellarclient::auth::CGetPing::signalTimeout, this, [timedOut] { *timedOut = true; });
     connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this,
-            [this, request, timedOut, sent, baseUrl = client->baseUrl()](bool ok) {
-                if (ok && sent.elapsed() > slowReplyMs())
+            [this, request, timedOut, late, baseUrl = client->baseUrl()](bool ok) {
+                if (ok && *late)
                     emit signalPingSlow();
                 else if (ok)
                     emit signalPingSucceeded();
@@ -234,13 +266,11 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
 
 void CKalvoraServerCheckDlg::watchReply(QNetworkReply* reply)
 {
-    auto* timer = new QTimer(reply); // goes with the reply
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, reply] {
-        if (!reply->isFinished() && userWaits())
-            slotReplySlow();
+    const QPointer<CKalvoraServerCheckDlg> self(this);
+    startServerClock(reply, [reply] { return reply->isFinished(); }, [self] {
+        if (self && userWaits())
+            self->slotReplySlow();
     });
-    timer->start(slowReplyMs());
 }
 
 void CKalvoraServerCheckDlg::slotReplySlow()

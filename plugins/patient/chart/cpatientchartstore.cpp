@@ -252,7 +252,7 @@ EStoreResult CPatientChartMaker::storeChartFile(int chartType, const QByteArray&
     const int result = CFileTransferHelper::uploadChartFileToServer(client, type, chartNo(), xml.fileName(),
                                                                     thumbnail.fileName(), &stored);
     if (result != 0 || !isBareFileName(stored)) {
-        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(xml.fileName()).arg(result));
+        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(xml.fileName(), QString::number(result)));
         return keepUnsent();
     }
     if (!kept.isEmpty())
