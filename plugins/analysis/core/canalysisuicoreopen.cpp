@@ -35,6 +35,7 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QPointer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
@@ -352,7 +353,15 @@ void CAnalysisUICore::slotAddImageToView(viewdeck::CView* pView, QString strModa
     }
     selectRememberedAnalysis();
     updateImageGeometry();
+    // Showing the picture may wait for the server; a patient switch meanwhile
+    // takes the view away.
+    const QPointer<viewdeck::CView> shown(pView);
     showImageForAnalysis(pView, strModality);
+    if (!shown) {
+        if (m_pMainAnalysisItem)
+            m_pMainAnalysisItem->blockComboSignals(blocked);
+        return;
+    }
     reapplyTools(pView);
     if (auto* view = currentView2D())
         view->updateLabel(QString());
