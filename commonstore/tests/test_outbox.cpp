@@ -49,6 +49,14 @@ class TestOutbox : public QObject
 
     QString serverData() const { return ktest::environment().root() + QStringLiteral("/server"); }
 
+    // The stand-in's switches that refuse the first upload of a tag, new or replacing.
+    static QStringList refusingTheFirstTagUpload()
+    {
+        return {QStringLiteral("--refuse-request"), QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesforupdate"),
+                QStringLiteral("1"), QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")};
+    }
+
     bool startServer(const QStringList& extra = {})
     {
         m_server.stop();
@@ -237,11 +245,7 @@ private slots:
     // new save, and the message does not wait for a server that never went.
     void refusedWhileUpSentAgain()
     {
-        QVERIFY2(startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                              QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1"),
-                              QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                              QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")}),
-                 qPrintable(m_server.errorText()));
+        QVERIFY2(startServer(refusingTheFirstTagUpload()), qPrintable(m_server.errorText()));
         CRecordsetImage ceph = readCeph();
         ceph.getKVATag(kKey, false)->setName(QStringLiteral("refused once"));
         QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
@@ -321,11 +325,7 @@ private slots:
     // loop (a modal dialog left open), not only from the program's loop.
     void sentWhileAWindowLoopRuns()
     {
-        QVERIFY2(startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                              QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("1"),
-                              QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                              QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("1")}),
-                 qPrintable(m_server.errorText()));
+        QVERIFY2(startServer(refusingTheFirstTagUpload()), qPrintable(m_server.errorText()));
         CRecordsetImage ceph = readCeph();
         ceph.getKVATag(kKey, false)->setName(QStringLiteral("sent while a window is open"));
         QEventLoop program;
