@@ -272,7 +272,7 @@ EAuthHelperError KpAuthenticationHelper::takeReply(QNetworkReply* reply, const c
     m_bLastRequestUnanswered = false;
     if (!failed)
         log(QString::fromLatin1(successMessage));
-    const QByteArray replyBody = reply->readAll();
+    const QByteArray replyBody = kalvora::boundedBody(reply);
     const EAuthHelperError parsed = parseToken(QString::fromUtf8(replyBody), token);
     // A reply that failed on the network, or that carries no access token, gives no token.
     if (failed || parsed != eNoError)

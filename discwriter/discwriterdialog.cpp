@@ -255,7 +255,7 @@ void DiscwriterDialog::Initialize()
         QString name = QString::fromUtf16(m_engine->GetDeviceName(index));
         name.replace(QLatin1Char(','), QStringLiteral("    "));
         m_cmbDevice->addItem(name);
-        logDebug(QStringLiteral("%1 : Device(%2) volume path is \"%3\".").arg(step).arg(index).arg(name));
+        logDebug(QStringLiteral("%1 : Device(%2) volume path is \"%3\".").arg(step, QString::number(index), name));
         if (CheckExistCD(index))
             ++withDisc;
         if (chosen < 0 && (IsBlankCD(index) || IsRewritableCD(index)))

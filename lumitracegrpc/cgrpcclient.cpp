@@ -44,8 +44,7 @@ std::shared_ptr<aiengine::AIEngine::Stub> CGrpcClient::stub() const
 int CGrpcClient::failed(const grpc::Status& status) const
 {
     logInfo(QStringLiteral("%1 : err_code(%2)")
-                .arg(QString::fromStdString(status.error_message()))
-                .arg(static_cast<int>(status.error_code())));
+                .arg(QString::fromStdString(status.error_message()), QString::number(static_cast<int>(status.error_code()))));
     return static_cast<int>(status.error_code());
 }
 

@@ -198,8 +198,7 @@ bool CApiBase::startReply()
 
     // A refusal held back is not the answer once the request goes again.
     m_heldReply.clear();
-    m_replyBound.start(m_callerOutputDevice ? kprestclient::CReplyBound::kDownloadBytes
-                                            : kprestclient::CReplyBound::kJsonReplyBytes);
+    m_replyBound.start(m_callerOutputDevice ? m_downloadBound : kprestclient::CReplyBound::kJsonReplyBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &CApiBase::onReplyHeaders);
     connect(reply, &QNetworkReply::finished, this, &CApiBase::onReplyFinished);

@@ -46,9 +46,12 @@ public:
     void setRequestJson(const QJsonDocument& document);
     void setMultiPart(QHttpMultiPart* multiPart);
     // Reply body goes to the caller's device (not owned); only before the first send.
-    // A reply may bring CReplyBound::kJsonReplyBytes, into such a device
-    // kDownloadBytes; one past its bound fails (see getNetworkError()).
+    // A reply may bring CReplyBound::kJsonReplyBytes, into such a device the
+    // download bound; one past its bound fails (see getNetworkError()).
     bool setOutputDevice(QIODevice* device);
+    // The most a reply into the caller's device may bring (a bound that fits
+    // the kind of file); default CReplyBound::kDownloadBytes.
+    void setDownloadBound(qint64 bytes) { m_downloadBound = bytes; }
 
     // A GET sent on the client's side connections: a read that others are not
     // waiting for, sent beside those they are (IHttpClient::getAside).
@@ -135,6 +138,7 @@ private:
     QIODevice* m_callerOutputDevice = nullptr;
     QByteArray m_heldReply;
     kprestclient::CReplyBound m_replyBound;
+    qint64 m_downloadBound = kprestclient::CReplyBound::kDownloadBytes;
     // Replies belong to the client's network manager and may go before the request.
     QPointer<QNetworkReply> m_reply;
     QTimer* m_timer = nullptr;

@@ -132,6 +132,8 @@ QNetworkReply* CHttpClient::started(QNetworkReply* reply)
         m_sessionReplies.append(reply);
         connect(reply, &QNetworkReply::finished, this, [this, reply] { m_sessionReplies.removeAll(reply); });
     }
+    // Requests drain their reply as it arrives; what waits for them stays small.
+    kalvora::limitReadAhead(reply);
     emit signalReplyStarted(reply);
     return reply;
 }

@@ -38,10 +38,11 @@ bool CReplyBound::admits(const QNetworkReply* reply, qint64 bytes)
 void CReplyBound::refuse(const QNetworkReply* reply, qint64 size, const QString& what)
 {
     m_bPassed = true;
+    // One arg() for all: a path's own "%3A" is no placeholder.
     const QString path = reply ? reply->url().path(QUrl::FullyEncoded) : QString();
     Logsink::GetInstance().Log("Main", Logsink::Warning,
                                QStringLiteral("Reply of %1 refused: it %2 %3 bytes, more than the %4 bytes allowed")
-                                   .arg(path, what).arg(size).arg(m_limit));
+                                   .arg(path, what, QString::number(size), QString::number(m_limit)));
 }
 
 } // namespace kprestclient

@@ -1,8 +1,8 @@
 #pragma once
 // How much of a server reply is read. A reply the request keeps in memory (a
-// JSON object or list) has one bound, a download into the caller's device a
-// larger one; a reply that declares more, or brings more, is refused: the
-// request aborts it and the log says which reply and why.
+// JSON object or list) has one bound, a download into the caller's device one
+// that fits the kind of file; a reply that declares more, or brings more, is
+// refused: the request aborts it and the log says which reply and why.
 
 #include <QString>
 #include <QtGlobal>
@@ -17,8 +17,14 @@ public:
     // A page of 10,000 patients is about 1.5 MB; parsed, a JSON reply takes
     // some ten times its size.
     static constexpr qint64 kJsonReplyBytes = qint64(32) * 1024 * 1024;
-    // Downloads go to files, not memory: the bound keeps a reply that never
-    // ends from filling the disk.
+    // Downloads go to files, not memory, but their readers take the file
+    // whole: a tag, thumbnail, chart, setting file, layout or template is
+    // kilobytes, megabytes at most.
+    static constexpr qint64 kDocumentBytes = qint64(16) * 1024 * 1024;
+    // One picture: as much as the decoders take (1 GiB decoded), and its header.
+    static constexpr qint64 kImageBytes = qint64(1088) * 1024 * 1024;
+    // Packages of several files, 3D models, consultation contents: the bound
+    // keeps a reply that never ends from filling the disk.
     static constexpr qint64 kDownloadBytes = qint64(4) * 1024 * 1024 * 1024;
 
     // A fresh count for a reply, with `limit` bytes allowed.

@@ -251,6 +251,11 @@ int CTagbridgePrivate::readTagFile(const QString& path)
         logLine(Logsink::Warning, QStringLiteral("Failed to reading the tag file"));
         return -1;
     }
+    // Both forms are read whole; a file larger than any tag is not read.
+    if (!kalvora::checkDocumentSize(&m_file, kComponent, path)) {
+        m_file.close();
+        return -1;
+    }
     m_stream.setDevice(&m_file);
     m_stream.setByteOrder(QDataStream::LittleEndian);
     m_stream.resetStatus();
@@ -314,7 +319,10 @@ int CTagbridgePrivate::loadCipheredDocument(const QString& path, QDomDocument& d
         logLine(Logsink::Warning, QStringLiteral("Failed to open the tag file. > %1").arg(path));
         return -1;
     }
-    const QString cipherText = QString::fromLatin1(file.readAll());
+    QByteArray cipherBytes;
+    if (!kalvora::readBoundedDocument(&file, &cipherBytes, kComponent, path))
+        return -1;
+    const QString cipherText = QString::fromLatin1(cipherBytes);
     QString plainText;
     if (cipherText.isEmpty()) {
         logLine(Logsink::Debug, QStringLiteral("Tag file is empty."));

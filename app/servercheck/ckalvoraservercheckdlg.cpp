@@ -20,6 +20,7 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStyleOption>
 #include <QTcpSocket>
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,6 +47,33 @@ int retryMs() { return kalvora::CWaits::get("SERVERRETRY", 1000); }
 int messageMs() { return kalvora::CWaits::get("SERVERMESSAGE", 30000); }
 // A reply that takes longer is a slow one.
 int slowReplyMs() { return kalvora::CWaits::get("SLOWREPLY", 3000); }
+
+// Runs `slow` once the server has taken a slow reply's time and `done` is
+// still false. The time is counted in ticks of the event loop: a tick that
+// comes late, because the program itself was busy (decoding a picture, say),
+// counts as two at most, so the program's own work is not taken for the
+// server's. The timer goes with `owner`.
+void startServerClock(QObject* owner, const std::function<bool()>& done, const std::function<void()>& slow)
+{
+    const int limit = slowReplyMs();
+    const int tick = qBound(10, limit / 10, 250);
+    auto* timer = new QTimer(owner);
+    auto since = std::make_shared<QElapsedTimer>();
+    auto counted = std::make_shared<qint64>(0);
+    since->start();
+    QObject::connect(timer, &QTimer::timeout, owner, [=] {
+        if (done()) {
+            timer->stop();
+            return;
+        }
+        *counted += qMin<qint64>(since->restart(), 2 * tick);
+        if (*counted < limit)
+            return;
+        timer->stop();
+        slow();
+    });
+    timer->start(tick);
+}
 
 // The user waits while input is blocked: the blocker shows the wait cursor.
 bool userWaits()
@@ -223,8 +252,8 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
         emit signalPingFailed(-1, QStringLiteral("request failed."));
         return;
     }
-    QElapsedTimer sent;
-    sent.start();
+    auto late = std::make_shared<bool>(false);
+    startServerClock(request, [request] { return !request->isPending(); }, [late] { *late = true; });
     auto timedOut = std::make_shared<bool>(false);
     auto ended = std::make_shared<bool>(false);
     connect(request, &kpquellarclient::auth::CGetPing::signalTimeout, this, [timedOut] { *timedOut = true; });
@@ -233,8 +262,8 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
         *ended = error == QNetworkReply::OperationCanceledError;
     });
     connect(request, &kpquellarclient::auth::CGetPing::signalFinished, this,
-            [this, request, timedOut, ended, sent, baseUrl = client->baseUrl()](bool ok) {
-                if (ok && sent.elapsed() > slowReplyMs())
+            [this, request, timedOut, ended, late, baseUrl = client->baseUrl()](bool ok) {
+                if (ok && *late)
                     emit signalPingSlow();
                 else if (ok)
                     emit signalPingSucceeded();
@@ -250,13 +279,11 @@ void CKalvoraServerCheckDlg::requestPing(int timeoutMs)
 
 void CKalvoraServerCheckDlg::watchReply(QNetworkReply* reply)
 {
-    auto* timer = new QTimer(reply); // goes with the reply
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, reply] {
-        if (!reply->isFinished() && userWaits())
-            slotReplySlow();
+    const QPointer<CKalvoraServerCheckDlg> self(this);
+    startServerClock(reply, [reply] { return reply->isFinished(); }, [self] {
+        if (self && userWaits())
+            self->slotReplySlow();
     });
-    timer->start(slowReplyMs());
 }
 
 void CKalvoraServerCheckDlg::slotReplySlow()

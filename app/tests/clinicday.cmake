@@ -127,7 +127,9 @@ set(_scenarios
     "tag_read_once_per_visit:visitTagReadOnce"
     "hostile_patient_reads:hostilePatientReads"
     "hostile_clinic_reads:hostileClinicReads"
-    "hostile_files:hostileFiles")
+    "hostile_files:hostileFiles"
+    "hostile_oversized_files:oversizedFileReplies"
+    "hostile_unread_definitions:unreadDefinitionsAreTold")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
@@ -158,7 +160,8 @@ foreach(_group IN ITEMS records simulation tracing program)
 endforeach()
 # Each hostile case restarts the stand-in, and a refused patient load waits
 # out the driver's 20 s: a phase holds some twenty of them.
-set_tests_properties(day_hostile_patient_reads day_hostile_clinic_reads day_hostile_files PROPERTIES TIMEOUT 1500
+set_tests_properties(day_hostile_patient_reads day_hostile_clinic_reads day_hostile_files day_hostile_oversized_files
+                     day_hostile_unread_definitions PROPERTIES TIMEOUT 1500
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")

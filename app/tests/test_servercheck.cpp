@@ -8,9 +8,11 @@
 #include "auth/cgetping.h"
 #include "servercheck/ckalvoraservercheckdlg.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -255,6 +257,51 @@ private slots:
         QCOMPARE(down.count(), 1);
         QVERIFY(log.contains(QStringLiteral("Show server check message(%1).").arg(kSlow)));
         QVERIFY(log.contains(QStringLiteral("Show server check message(%1).").arg(kDown)));
+        delete dlg;
+    }
+
+    // The program busy right after a request goes (a picture decoded) while
+    // the server answers at once: neither the ping nor a reply the user
+    // waits on is told slow. The busy spell is three times a slow reply.
+    void busyProgramIsNoSlowServer_data()
+    {
+        QTest::addColumn<bool>("watched");
+        QTest::newRow("ping") << false;
+        QTest::newRow("reply the user waits on") << true;
+    }
+    void busyProgramIsNoSlowServer()
+    {
+        QFETCH(bool, watched);
+        constexpr int kSlowMs = 400;
+        qputenv("KALVORA_WAIT_SLOWREPLY", QByteArray::number(kSlowMs));
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto* dlg = new CKalvoraServerCheckDlg(&window, 10);
+        QSignalSpy slow(dlg, &CKalvoraServerCheckDlg::signalPingSlow);
+        QSignalSpy succeeded(dlg, &CKalvoraServerCheckDlg::signalPingSucceeded);
+        if (watched) {
+            // The check's own first ping, answered before the case.
+            dlg->startPeriodicCheck();
+            QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 5000);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            kpquellarclient::auth::CGetPing request(&m_client);
+            QSignalSpy finished(&request, &kpquellarclient::auth::CGetPing::signalFinished);
+            QCOMPARE(request.send(), 0);
+            QThread::msleep(3 * kSlowMs);
+            QVERIFY(finished.wait(5000) || finished.count() == 1);
+            // Past the time a slow reply's check would take, counted the same way.
+            QTest::qWait(2 * kSlowMs);
+            QApplication::restoreOverrideCursor();
+        } else {
+            dlg->requestPing(0);
+            QThread::msleep(3 * kSlowMs);
+            QTRY_COMPARE_WITH_TIMEOUT(succeeded.count(), 1, 5000);
+        }
+        qunsetenv("KALVORA_WAIT_SLOWREPLY");
+        QCOMPARE(slow.count(), 0);
+        QCOMPARE(dlg->serverStatus(), 0);
+        QVERIFY(dlg->messageText() != kSlow);
         delete dlg;
     }
 

@@ -44,6 +44,13 @@ void logLoad(Logsink::Level level, const char* suffix)
 {
     Logsink::GetInstance().Log(kMain, level, QStringLiteral("loadAllAnalysisDataFromServer()") + QLatin1String(suffix));
 }
+
+// A step's line with the step's result in its place.
+void logLoad(Logsink::Level level, const char* suffix, int result)
+{
+    Logsink::GetInstance().Log(kMain, level,
+                               QStringLiteral("loadAllAnalysisDataFromServer()") + QString::fromLatin1(suffix).arg(result));
+}
 #endif
 
 // Deletes every definition of every modality; a modify may have put one
@@ -462,16 +469,19 @@ int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
         logLoad(Logsink::Warning, " : Failed to retrieve analyses. Stop proceeding.");
         complete = false;
     }
-    if (loadAllLandmarks() != 0) {
-        logLoad(Logsink::Warning, " : Failed to retrieve landmarks(%1). Stop proceeding.");
+    const int landmarkResult = loadAllLandmarks();
+    if (landmarkResult != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve landmarks(%1). Stop proceeding.", landmarkResult);
         complete = false;
     }
-    if (loadAllGuidelines() != 0) {
-        logLoad(Logsink::Warning, " : Failed to retrieve guidelines(%1). Stop proceeding.");
+    const int guidelineResult = loadAllGuidelines();
+    if (guidelineResult != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve guidelines(%1). Stop proceeding.", guidelineResult);
         complete = false;
     }
-    if (loadAllMeasurements() != 0) {
-        logLoad(Logsink::Warning, " : Failed to retrieve measurements(%1). Stop proceeding.");
+    const int measurementResult = loadAllMeasurements();
+    if (measurementResult != 0) {
+        logLoad(Logsink::Warning, " : Failed to retrieve measurements(%1). Stop proceeding.", measurementResult);
         complete = false;
     }
     if (loadFormulasFromServer() != 0) {

@@ -9,6 +9,7 @@
 #include "logsink.h"
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
+#include "creplybound.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +125,13 @@ bool answeredInRound(const QString& fileName, const QString& path, bool* absentO
     return true;
 }
 
+// Files whose last download failed without the server saying it has none.
+QSet<QString>& unanswered()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 int download(int fileType, const QString& fileName, bool* absentOnServer = nullptr)
 {
     QString path;
@@ -154,6 +162,10 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
         // copy it was, for the next edit's base.
         if (result != 0 && absent)
             QFile::remove(path);
+        if (result != 0 && !absent)
+            unanswered().insert(fileName);
+        else
+            unanswered().remove(fileName);
         // A tag the server lacks is made here; one another workstation
         // stores meanwhile is then a change on the server as well.
         if (tag && (result == 0 || absent))
@@ -375,7 +387,16 @@ QSharedPointer<CTagbridge> CTagFileManager::readX9TagFile(const QString& fileNam
         return {};
     makeTagFolder();
     QSharedPointer<CTagbridge> tag(new CTagbridge);
-    return tag->readTag(path) == 0 ? tag : QSharedPointer<CTagbridge>();
+    if (tag->readTag(path) == 0)
+        return tag;
+    // Larger than any tag (an earlier download the server sent without end):
+    // no visit can read it, so the next one fetches the file again.
+    if (QFileInfo(path).size() > kprestclient::CReplyBound::kDocumentBytes && !isUnsent(fileName)) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Tag file removed, larger than any tag: %1").arg(fileName));
+        QFile::remove(path);
+    }
+    return {};
 }
 
 int CTagFileManager::writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName)
@@ -414,6 +435,8 @@ int CTagFileManager::downloadX9TagFileOfImage(const QString& imageFileName)
 {
     return downloadX9TagFile(getX9TagFileName(imageFileName));
 }
+
+bool CTagFileManager::isUnansweredDownload(const QString& fileName) { return unanswered().contains(fileName); }
 
 int CTagFileManager::overwriteTagFile(const QString& fileName) { return overwrite(kTagFileType, fileName); }
 

@@ -58,6 +58,9 @@ public:
     static bool isReadWithoutServer(const QString& fileName);
     static int downloadX9TagFile(const QString& fileName);
     static int downloadX9TagFileOfImage(const QString& imageFileName);
+    // True when the last download of `fileName` failed without the server
+    // saying it has none (no answer, an error, a reply refused for its size).
+    static bool isUnansweredDownload(const QString& fileName);
     static int overwriteTagFile(const QString& fileName);
     static int overwriteX9TagFile(const QString& fileName);
     static int uploadTagFile(const QDate& recordsetDate, int recordsetNumber, const QString& imageFileName);

@@ -139,14 +139,14 @@ private slots:
         QTest::newRow("landmarks, server error code")
             << kFullLoadOrder.at(2) << 200 << QByteArray(R"({"errorCode":3,"modalities":[]})")
             << failureLine("CGetLandmarksByAllModalities", 0, 3)
-            << loadLine(" : Failed to retrieve landmarks(%1). Stop proceeding.") << 7;
+            << loadLine(" : Failed to retrieve landmarks(-1). Stop proceeding.") << 7;
         QTest::newRow("guidelines, not found")
             << kFullLoadOrder.at(3) << 404 << QByteArray("{}") << failureLine("CGetGuidelinesByAllModalities", 203, 0)
-            << loadLine(" : Failed to retrieve guidelines(%1). Stop proceeding.") << 7;
+            << loadLine(" : Failed to retrieve guidelines(-1). Stop proceeding.") << 7;
         QTest::newRow("measurements, negative error code")
             << kFullLoadOrder.at(4) << 200 << QByteArray(R"({"errorCode":-5})")
             << failureLine("CGetMeasurementsByAllModalities", 0, -5)
-            << loadLine(" : Failed to retrieve measurements(%1). Stop proceeding.") << 7;
+            << loadLine(" : Failed to retrieve measurements(-1). Stop proceeding.") << 7;
     }
     void failedStepsEndNotLoaded()
     {

@@ -70,6 +70,27 @@ bool isUploadableSystemType(int type)
     return accepted.contains(type);
 }
 
+// The most a download of a file type may bring: its reader takes the file
+// whole. Pictures as the decoders allow; 3D models (4 "FFG", 6 "OBJ") and
+// consultation contents (21 "SCP", 23 "SCU") as any download; every other
+// type is a tag, thumbnail, chart, setting file, layout or template.
+qint64 downloadBound(int type)
+{
+    using kprestclient::CReplyBound;
+    switch (type) {
+    case 0:  // "IMG"
+    case 10: // "PHI"
+        return CReplyBound::kImageBytes;
+    case 4:
+    case 6:
+    case 21:
+    case 23:
+        return CReplyBound::kDownloadBytes;
+    default:
+        return CReplyBound::kDocumentBytes;
+    }
+}
+
 void logDebug(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Debug, text); }
 void logInfo(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
 
@@ -391,6 +412,7 @@ int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient*
     request->fileType = code;
     request->filePath = fileName;
     request->conversion = false;
+    request->setDownloadBound(downloadBound(fileType));
     const QString done =
         QStringLiteral(" : A system file has been downloaded. (File Type : %1) (File Name : %2).").arg(code, fileName);
     return runDownload(request, name, file.get(), logFileOutcome(name, done, fileName));
@@ -779,6 +801,7 @@ int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient
     auto* request = new kpquellarclient::fs::CGetFilesByTypeAndPath(client);
     request->type = code;
     request->path = serverFileName;
+    request->setDownloadBound(downloadBound(fileType));
     return runDownload(request, name, file.get(), [&](bool ok, int net, int errorCode) {
         if (ok) {
             logDebug(name + QStringLiteral(" : A patient file has been downloaded. (File Type : %1) (File Name : %2).")

@@ -281,7 +281,7 @@ int COutbox::send(const SItem& item)
     const int result = sender(item);
     underWay().remove(key);
     log(result == 0 ? Logsink::Info : Logsink::Warning,
-        QStringLiteral("Unsent %1 sent again: %2 (%3)").arg(QLatin1String(kKindNames[item.kind]), item.name).arg(result));
+        QStringLiteral("Unsent %1 sent again: %2 (%3)").arg(QLatin1String(kKindNames[item.kind]), item.name, QString::number(result)));
     if (result == kChangedElsewhere)
         log(Logsink::Warning,
             QStringLiteral("Unsent %1 kept, changed on the server since it was read: %2")

@@ -48,11 +48,11 @@ SHttpResult CHttpExchange::run(const QByteArray& verb, const QUrl& url, const He
         loop.exec();
     if (!reply->isFinished()) {
         reply->abort();
-        result.errorText = QStringLiteral("No answer from %1 within %2 ms.").arg(url.host()).arg(timeoutMs);
+        result.errorText = QStringLiteral("No answer from %1 within %2 ms.").arg(url.host(), QString::number(timeoutMs));
         return result;
     }
     if (kalvora::passedBound(reply)) {
-        result.errorText = QStringLiteral("The answer of %1 is larger than %2 bytes: refused.").arg(url.host()).arg(kAnswerBytes);
+        result.errorText = QStringLiteral("The answer of %1 is larger than %2 bytes: refused.").arg(url.host(), QString::number(kAnswerBytes));
         return result;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -60,7 +60,7 @@ SHttpResult CHttpExchange::run(const QByteArray& verb, const QUrl& url, const He
         result.replied = true;
         result.status = status.toInt();
     }
-    result.body = reply->readAll();
+    result.body = kalvora::boundedBody(reply);
     if (reply->error() != QNetworkReply::NoError && !result.replied)
         result.errorText = reply->errorString();
     return result;

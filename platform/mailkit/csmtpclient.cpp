@@ -166,7 +166,7 @@ bool CSmtpClient::connectToServer()
         if (!m_socket->waitForEncrypted(m_timeoutMs)) {
             const QString reason = m_socket->errorString();
             drop();
-            return fail(QStringLiteral("Cannot connect to %1:%2 with TLS: %3").arg(m_host).arg(m_port).arg(reason));
+            return fail(QStringLiteral("Cannot connect to %1:%2 with TLS: %3").arg(m_host, QString::number(m_port), reason));
         }
         m_tls = true;
     } else {
@@ -174,7 +174,7 @@ bool CSmtpClient::connectToServer()
         if (!m_socket->waitForConnected(m_timeoutMs)) {
             const QString reason = m_socket->errorString();
             drop();
-            return fail(QStringLiteral("Cannot connect to %1:%2: %3").arg(m_host).arg(m_port).arg(reason));
+            return fail(QStringLiteral("Cannot connect to %1:%2: %3").arg(m_host, QString::number(m_port), reason));
         }
     }
     if (!command(QByteArray(), 220) || !ehlo()) {
@@ -235,7 +235,7 @@ bool CSmtpClient::login()
                         .arg(m_host, mechanisms.join(QLatin1Char(' '))));
     }
     if (code != 235)
-        return fail(QStringLiteral("SMTP log-in as %1 refused: %2 %3").arg(m_user).arg(code).arg(replyText(lines)));
+        return fail(QStringLiteral("SMTP log-in as %1 refused: %2 %3").arg(m_user, QString::number(code), replyText(lines)));
     return true;
 }
 

@@ -184,7 +184,7 @@ void CAppcastUpdater::runCheck(const QString& url, const QString& appVersion)
     } else if (reply->error() != QNetworkReply::NoError) {
         result.failed = true;
         result.errorText = QStringLiteral("The update feed could not be fetched: %1").arg(reply->errorString());
-    } else if (!parseAppcast(reply->readAll(), result.newestVersion, &result.errorText)) {
+    } else if (!parseAppcast(kalvora::boundedBody(reply), result.newestVersion, &result.errorText)) {
         result.failed = true;
     }
     delete reply;

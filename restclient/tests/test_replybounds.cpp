@@ -1,52 +1,39 @@
 // Server replies past their bound are refused, with a log line, and the
-// process's memory does not follow them; a patient list longer than the page
-// it was asked for is cut to the page. Against the imaging server stand-in
-// (its generated list replies) and a loopback server that streams a reply
-// without end.
+// process's memory does not follow them, also while the program is too busy
+// to read; a patient list longer than the page it was asked for is cut to the
+// page. Against the imaging server stand-in (its generated list replies) and
+// a loopback server that streams a reply without end.
 #include "capibase.h"
 #include "chttpclient.h"
+#include "fs/cgetfilesbytypeandpath.h"
 #include "cimagingserverstandin.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "logcapture.h"
 #include "nimbrel/nimbrelrequests.h"
+#include "peakresident.h"
 #include "x9ds/cpostpatientsforconditionp2.h"
 #include "x9ds/cpostrecentpatientsbase.h"
 #include "zezedor/cgetschedulesr3.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
 namespace {
 
 constexpr qint64 kMiB = 1024 * 1024;
-
-// The process's peak resident size since the last resetPeak(), in bytes.
-qint64 peakResident()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 // Answers every request with a JSON reply of `size` bytes in chunks, without
 // a Content-Length, written a piece at a time as the client takes them.
@@ -91,10 +78,46 @@ private:
         while (state->started && state->sent < size && socket->bytesToWrite() < 2 * kMiB) {
             writeChunk(socket, piece);
             state->sent += piece.size();
+            written += piece.size();
             if (state->sent >= size)
                 socket->write("2\r\n\"}\r\n0\r\n\r\n");
         }
     }
+
+public:
+    // Bytes handed to the sockets so far, read from any thread.
+    std::atomic<qint64> written {0};
+};
+
+// The streaming server on a thread of its own, so that it goes on sending
+// while the test's main thread is busy.
+class CThreadedStreamingServer
+{
+public:
+    explicit CThreadedStreamingServer(qint64 size)
+    {
+        m_server.size = size;
+        m_server.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(&m_server, [this] { m_server.listen(QHostAddress::LocalHost); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    ~CThreadedStreamingServer()
+    {
+        QMetaObject::invokeMethod(&m_server, [this] {
+            for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
+                delete socket;
+            m_server.close();
+        }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    qint64 written() const { return m_server.written; }
+
+private:
+    QThread m_thread;
+    CStreamingServer m_server;
 };
 
 struct SOutcome
@@ -162,8 +185,8 @@ private slots:
         m_streaming.size = 512 * kMiB;
         QVERIFY(m_streaming.listen(QHostAddress::LocalHost));
         m_streamingClient.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_streaming.serverPort()));
-        QVERIFY(resetPeak());
-        QVERIFY(peakResident() > 0);
+        QVERIFY(ktest::resetPeakResident());
+        QVERIFY(ktest::peakResident() > 0);
     }
 
     void cleanupTestCase()
@@ -190,8 +213,8 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, path);
         CLogCapture log({QStringLiteral("Main")});
-        QVERIFY(resetPeak());
-        const qint64 before = peakResident();
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 before = ktest::peakResident();
         SOutcome outcome;
         if (source == QLatin1String("streamed tracing")) {
             kpnimbrelwebclient::nimbrel::CAuthVerifyPOST request(&m_streamingClient);
@@ -203,7 +226,7 @@ private slots:
             outcome = sendAndWait(request);
             QVERIFY(request.searchedPatientList.isEmpty());
         }
-        const qint64 grown = peakResident() - before;
+        const qint64 grown = ktest::peakResident() - before;
         QVERIFY(outcome.finished);
         QVERIFY(!outcome.success);
         QCOMPARE(outcome.networkError, int(QNetworkReply::UnknownContentError));
@@ -211,6 +234,82 @@ private slots:
         // The 32 MB JSON bound, the buffer's growth to it and what Qt's network
         // thread read ahead of a busy test: a bound of its own, far below the
         // reply (512 MB streamed; 139 MB, more than 1 GB parsed, of the search).
+        QVERIFY2(grown < 192 * kMiB, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown / kMiB)));
+    }
+
+    // The main thread kept from the event loop as the reply's headers arrive
+    // (a picture decoded, say), while the server streams 2 GiB as fast as the
+    // loopback takes it: what Qt reads ahead of the busy program is bounded
+    // by the reply's read buffer, for a GET, a POST, a request of the cloud
+    // tracing and a download. The busy spell ends when the server has sent
+    // far more than the bound, or after a few seconds when it cannot send.
+    void boundHoldsWhileBusy_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("GET of a JSON reply") << QStringLiteral("get") << QStringLiteral("/api/v1/zezedor/schedulesr3/");
+        QTest::newRow("POST of a JSON reply") << QStringLiteral("post") << QStringLiteral("/api/v1/x9ds/patientsforconditionp2");
+        QTest::newRow("cloud tracing POST") << QStringLiteral("tracing") << QStringLiteral("/v1/auth/verify");
+        // A download with a tag's bound; its path holds "%3A", which the log
+        // line keeps as it is.
+        QTest::newRow("tag download") << QStringLiteral("download")
+                                      << QStringLiteral("/api/v1/fs/filesbytypeandpath/type/TAG/path/a%3Ab.tag");
+    }
+    void boundHoldsWhileBusy()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, path);
+        constexpr qint64 kFarPast = 640 * kMiB;
+        CThreadedStreamingServer server(2048 * kMiB);
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port()));
+        QElapsedTimer busyFor;
+        connect(&client, &kprestclient::CHttpClient::signalReplyStarted, this, [&](QNetworkReply* reply) {
+            connect(reply, &QNetworkReply::metaDataChanged, this, [&] {
+                busyFor.start();
+                while (server.written() < kFarPast && busyFor.elapsed() < 4000)
+                    QThread::msleep(20);
+            });
+        });
+        CLogCapture log({QStringLiteral("Main")});
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 before = ktest::peakResident();
+        SOutcome outcome;
+        if (request == QLatin1String("get")) {
+            kpquellarclient::zezedor::CGetSchedulesR3 get(&client);
+            outcome = sendAndWait(get);
+        } else if (request == QLatin1String("post")) {
+            kpquellarclient::x9ds::CPostPatientsForConditionP2 post(&client);
+            post.numItems = 20;
+            outcome = sendAndWait(post);
+        } else if (request == QLatin1String("tracing")) {
+            kpnimbrelwebclient::nimbrel::CAuthVerifyPOST post(&client);
+            outcome = sendAndWait(post);
+        } else {
+            kpquellarclient::fs::CGetFilesByTypeAndPath download(&client);
+            download.type = QStringLiteral("TAG");
+            download.path = QStringLiteral("a:b.tag");
+            download.setOutputDevice(&sink);
+            download.setDownloadBound(kprestclient::CReplyBound::kDocumentBytes);
+            outcome = sendAndWait(download);
+        }
+        const qint64 grown = ktest::peakResident() - before;
+        QVERIFY(busyFor.isValid());
+        QVERIFY(outcome.finished);
+        QVERIFY(!outcome.success);
+        QCOMPARE(outcome.networkError, int(QNetworkReply::UnknownContentError));
+        // The path as sent, then the bound's own numbers.
+        QVERIFY2(!log.lines().filter(QStringLiteral("Reply of ") + path).filter(QStringLiteral(" refused: it brought ")).isEmpty(),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        if (request == QLatin1String("download")) {
+            QVERIFY(sink.size() <= kprestclient::CReplyBound::kDocumentBytes);
+            QVERIFY2(log.contains(QStringLiteral("more than the %1 bytes allowed").arg(kprestclient::CReplyBound::kDocumentBytes)),
+                     qPrintable(log.lines().join(QLatin1Char('\n'))));
+        }
+        QVERIFY2(server.written() < kFarPast, qPrintable(QStringLiteral("the server sent %1 MB to the busy program")
+                                                             .arg(server.written() / kMiB)));
         QVERIFY2(grown < 192 * kMiB, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown / kMiB)));
     }
 

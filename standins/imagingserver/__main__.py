@@ -88,6 +88,8 @@ Usage:
                    huge-strings (the first three text attributes 10 MB each),
                    huge-arrays (the root's first child 20000 times). Other files,
                    and replies a KIND leaves as they are, are sent unchanged.
+                   Any file reply: oversized (the file's bytes repeated to 2 GiB,
+                   streamed without a Content-Length).
   --fault-log F    appends one JSON line per fault a switch above injects, written
                    before its answer goes out: "fault" (refused, failed, delayed,
                    listed twice, no normal data, dropped, hostile with "kind", the

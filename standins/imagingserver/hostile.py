@@ -9,7 +9,7 @@ import json
 import re
 
 KINDS = ("deep-nesting", "nulls", "wrong-types", "huge-strings", "huge-arrays", "bad-numbers",
-         "entity-expansion", "bad-coordinates")
+         "entity-expansion", "bad-coordinates", "oversized")
 
 DEPTH = 100000
 HUGE_STRING = 10 * 1024 * 1024
@@ -17,6 +17,10 @@ HUGE_STRING = 10 * 1024 * 1024
 # tens of megabytes.
 HUGE_STRING_FIELDS = 3
 HUGE_ARRAY = 20000
+# An oversized file reply: 2 GiB streamed without a Content-Length, so that
+# only the bytes read tell.
+OVERSIZED = 2 * 1024 * 1024 * 1024
+OVERSIZED_PIECE = 1024 * 1024
 # Cycled through in number fields and numeric texts.
 BAD_NUMBERS = (float("nan"), float("inf"), float("-inf"), 1e308, -1e308, 2147483648.0)
 BAD_NUMBER_TEXTS = ("NaN", "inf", "-inf", "1e308", "-1e308", "2147483648")
@@ -153,6 +157,17 @@ def mutate_xml(kind, data):
         return (data[:child.start()] + child.group(0) * HUGE_ARRAY + data[child.start():],
                 ["%s repeated %d times" % (child.group(1).decode(), HUGE_ARRAY)])
     return data, []
+
+
+def oversized_pieces(data):
+    """The file's bytes, then more of them, to OVERSIZED bytes in all, a
+    piece at a time."""
+    seed = data or b"x"
+    piece = (seed * (OVERSIZED_PIECE // len(seed) + 1))[:OVERSIZED_PIECE]
+    sent = 0
+    while sent < OVERSIZED:
+        yield piece
+        sent += len(piece)
 
 
 def looks_like_xml(data):

@@ -338,6 +338,14 @@ class Handler(LowLatencyHandler):
         if not found:
             return False
         kind, switch_method, regex = found
+        if kind == "oversized":
+            if not isinstance(reply, api.FileReply):
+                return False
+            self.record_fault("hostile", ["--hostile-reply", kind, switch_method, regex], kind=kind,
+                              fields=["body of %d bytes streamed" % hostile.OVERSIZED], changed=1,
+                              bytes=hostile.OVERSIZED)
+            self.send_oversized(reply)
+            return True
         if isinstance(reply, api.FileReply):
             if not hostile.looks_like_xml(reply.data):
                 return False
@@ -354,6 +362,23 @@ class Handler(LowLatencyHandler):
                           fields=fields[:50], changed=len(fields), bytes=len(body))
         self._send(200, body, content_type)
         return True
+
+    def send_oversized(self, reply):
+        """Streams the oversized body in chunks until it is sent or the client
+        stops reading; the connection closes after it."""
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Content-Type", reply.content_type)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Cache-Control", "no-store")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            for piece in hostile.oversized_pieces(reply.data):
+                self.wfile.write(b"%x\r\n" % len(piece) + piece + b"\r\n")
+            self.wfile.write(b"0\r\n\r\n")
+        except (BrokenPipeError, ConnectionResetError):
+            pass
 
     # --- OAuth ----------------------------------------------------------------
     def _form(self, raw):

@@ -207,7 +207,7 @@ private slots:
     {
         QTest::addColumn<QString>("source");  // fixture name, or empty to write `xml`
         QTest::addColumn<QString>("xml");
-        QTest::addColumn<int>("mode");        // 0 enciphered, 1 plain, 2 another key
+        QTest::addColumn<int>("mode");        // 0 enciphered, 1 plain, 2 another key, 3 `xml` bytes of nothing
         QTest::addColumn<QStringList>("lines");
 
         const QString decrypt = QStringLiteral("[W][TagManager] Failed to decrypt the tag file. > %1");
@@ -235,6 +235,12 @@ private slots:
         QTest::newRow("nested far too deep")
             << QString() << tagXml(nestedUnknown(100000)) << 0
             << QStringList{QStringLiteral("[W][TagManager] %1 is nested deeper than 256 levels; it is not read."), version};
+        // Larger than any tag (a download the server sent without end): not
+        // read at all, so its size never reaches memory.
+        const QString large = QStringLiteral("[W][TagManager] %1 holds %2 bytes, more than the 16777216 bytes a document may; it is not read.");
+        for (const qint64 size : {qint64(16 * 1024 * 1024 + 1), qint64(1400) * 1000 * 1000})
+            QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(size)))
+                << QString() << QString::number(size) << 3 << QStringList{large.arg(QStringLiteral("%1"), QString::number(size))};
         QTest::newRow("version unparsable") << QString() << tagXml(QString(), "version=\"x17\"") << 0
                                             << QStringList{opened, QStringLiteral("[W][TagManager] Tag file version is different."),
                                                            version};
@@ -249,7 +255,10 @@ private slots:
 
         QString path = source.isEmpty() ? nextPath() : fixture(source);
         if (source.isEmpty()) {
-            if (mode == 1) {
+            if (mode == 3) {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(xml.toLongLong()));
+            } else if (mode == 1) {
                 QFile file(path);
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write(xml.toUtf8());

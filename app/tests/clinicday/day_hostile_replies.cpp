@@ -6,16 +6,23 @@
 // ends within its wait, the event loop is never held long, nothing drawn is
 // NaN or infinite; it shows a bounded result or refuses; the fault log shows
 // the injection; with the server sane again the patient loads as before.
-// Each case's outcome is printed as a table row ("hostile case:").
+// Each case's outcome is printed as a table row ("hostile case:"). A file
+// reply without end is refused at the bound of its kind and nothing of it is
+// kept for the next visit to read.
 
+#include "appfolders.h"
 #include "clinicday.h"
+#include "creplybound.h"
 #include "cuifxtabpage.h"
+#include "analysis/canalysisdata.h"
 #include "hub/ccommonstore.h"
 #include "patient/cpatientdata.h"
+#include "peakresident.h"
 #include "data/recordset/crecordsetdata.h"
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -358,6 +365,111 @@ private slots:
                  QStringLiteral("huge-strings")});
     }
     void hostileFiles() { runCase(); }
+
+    // K0002's first cephalogram opened on the viewer while the server sends
+    // its tag, or the picture itself, as 2 GiB without a Content-Length. The
+    // download is refused at its kind's bound (a tag's megabytes, a picture's
+    // gigabyte) and nothing of it stays in the images folder; the process's
+    // peak stays far below the reply; with the tag refused the picture
+    // still shows and says why. With the server sane again the next visit
+    // reads both.
+    // The analysis definitions refused as no JSON (each value nested 100000
+    // deep) when the program reads them, as it does at its start: the
+    // analysis tab says that they could not be read. Read again from the
+    // sane server, the tab has them.
+    void unreadDefinitionsAreTold()
+    {
+        kalvora::CAnalysisData* registry = kalvora::CCommonstore::getInstance().getAnalysisData();
+        QVERIFY(registry);
+        QVERIFY(restart({QStringLiteral("--hostile-reply"), QStringLiteral("deep-nesting"), QStringLiteral("GET"),
+                         QStringLiteral("^/api/v1/zezedor/analysesbyallmodalities")}));
+        registry->loadAllAnalysisDataFromServer(true);
+        QVERIFY(registry->getState() != kalvora::AData::eLoaded);
+        QVERIFY(openVisit(QStringLiteral("Analysis"), kVictim, kVictimVisit));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        viewdeck::CView2D* view = viewShowing(kVictimCeph, QStringLiteral("Analysis"));
+        QVERIFY(view);
+        const QString told = view->getInfoText(viewdeck::CView::InfoTopCenter);
+        QVERIFY2(view->getInfoTextVisible(viewdeck::CView::InfoTopCenter)
+                     && told.contains(QLatin1String("analysis definitions could not be read")),
+                 qPrintable(told));
+
+        QVERIFY(restart({}));
+        QCOMPARE(registry->loadAllAnalysisDataFromServer(true), 0);
+        QVERIFY(m_tabs->choosePatient(kOther, QStringLiteral("K000")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY(openVisit(QStringLiteral("Analysis"), kVictim, kVictimVisit));
+        m_tabs->settled(QStringLiteral("Analysis"));
+        view = viewShowing(kVictimCeph, QStringLiteral("Analysis"));
+        QVERIFY(view);
+        QVERIFY(!view->getInfoText(viewdeck::CView::InfoTopCenter).contains(QLatin1String("analysis definitions")));
+        QVERIFY(m_tabs->choosePatient(kOther, QStringLiteral("K000")));
+    }
+
+    void oversizedFileReplies_data()
+    {
+        QTest::addColumn<QString>("regex");
+        QTest::addColumn<bool>("pictureShown");
+        QTest::newRow("tag") << QStringLiteral("/type/TAG/path/20240305_0001\\.tag$") << true;
+        QTest::newRow("picture") << QStringLiteral("/type/IMG/path/20240305_0001\\.dcm$") << false;
+    }
+    void oversizedFileReplies()
+    {
+        QFETCH(QString, regex);
+        QFETCH(bool, pictureShown);
+        const QString ceph = QStringLiteral("20240305_0001.dcm");
+        const QString visit = QStringLiteral("Initial : 2024-03-05");
+        const QDir images(kalvora::getImagesFolder());
+        // Fetched anew in this case, whatever an earlier one left.
+        for (const QString& name : {ceph, QStringLiteral("20240305_0001.tag")})
+            QFile::remove(images.filePath(name));
+        QVERIFY(restart({QStringLiteral("--hostile-reply"), QStringLiteral("oversized"), QStringLiteral("GET"), regex}));
+        const int faultsFrom = faultCount();
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 before = ktest::peakResident();
+        QString told;
+        {
+            CMessageBoxWatcher answers;
+            QVERIFY(openVisit(QStringLiteral("Viewer"), kVictim, visit));
+            m_tabs->settled(QStringLiteral("Viewer"));
+            told = answers.texts.join(QStringLiteral(" / "));
+        }
+        const qint64 grown = ktest::peakResident() - before;
+        int injected = 0;
+        for (const QJsonObject& fault : faultsSince(faultsFrom))
+            injected += fault.value(QStringLiteral("kind")).toString() == QLatin1String("oversized") ? 1 : 0;
+        QStringList kept;
+        for (QDirIterator it(images.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QFileInfo file(it.next());
+            if (file.size() > kprestclient::CReplyBound::kDocumentBytes)
+                kept << QStringLiteral("%1 (%2 bytes)").arg(file.fileName(), QString::number(file.size()));
+        }
+        viewdeck::CView2D* view = viewShowing(ceph);
+        qInfo().noquote() << QStringLiteral("oversized case: %1 | injected %2 | peak grew %3 MB | told: %4 | picture %5")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()), QString::number(injected),
+                                      QString::number(grown >> 20), told.isEmpty() ? QStringLiteral("nothing") : told,
+                                      view ? QStringLiteral("shown: ") + view->getInfoText(viewdeck::CView::InfoTopCenter)
+                                           : QStringLiteral("not shown"));
+        QVERIFY2(injected > 0, "the stand-in's fault log shows no oversized reply");
+        QVERIFY2(kept.isEmpty(), qPrintable(kept.join(QStringLiteral(", "))));
+        QVERIFY2(grown < 384 * 1024 * 1024, qPrintable(QStringLiteral("peak grew by %1 MB").arg(grown >> 20)));
+        QCOMPARE(view != nullptr, pictureShown);
+        if (view)
+            QVERIFY2(view->getInfoText(viewdeck::CView::InfoTopCenter).contains(QLatin1String("could not be read from the server")),
+                     qPrintable(view->getInfoText(viewdeck::CView::InfoTopCenter)));
+
+        QVERIFY(restart({}));
+        QVERIFY(m_tabs->choosePatient(kOther, QStringLiteral("K000")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QVERIFY(openVisit(QStringLiteral("Viewer"), kVictim, visit));
+        m_tabs->settled(QStringLiteral("Viewer"));
+        view = viewShowing(ceph);
+        QVERIFY2(view, "the picture does not show once the server is sane again");
+        QVERIFY2(!view->getInfoTextVisible(viewdeck::CView::InfoTopCenter)
+                     || !view->getInfoText(viewdeck::CView::InfoTopCenter).contains(QLatin1String("could not be read")),
+                 qPrintable(view->getInfoText(viewdeck::CView::InfoTopCenter)));
+        QVERIFY(QFileInfo(images.filePath(QStringLiteral("20240305_0001.tag"))).size() < kprestclient::CReplyBound::kDocumentBytes);
+    }
 };
 
 } // namespace

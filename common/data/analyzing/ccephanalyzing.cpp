@@ -371,8 +371,7 @@ bool CCephAnalyzing::computeConstructed(const QString& modality, const QString& 
     }
     if (formula.getOutputType() != 0) {
         logLine(Logsink::Info, QStringLiteral("CCephAnalyzing::calculate() : Wrong formula output type (%1) (%2)")
-                                   .arg(formula.getName())
-                                   .arg(int(formula.getOutputType())));
+                                   .arg(formula.getName(), QString::number(int(formula.getOutputType()))));
         return false;
     }
     m_landmarksInProgress.insert(name);

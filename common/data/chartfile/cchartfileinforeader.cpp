@@ -73,9 +73,14 @@ bool CPatientChartReader::read(QIODevice* pDevice)
         return false;
     // Chart files come from the server and from exchanged packages: the
     // nesting guard sees them before the reader does.
-    const QByteArray document = pDevice->readAll();
+    QByteArray document;
+    const bool fits = readBoundedDocument(pDevice, &document, "Patient", QStringLiteral("The chart file"));
     m_xmlReader.clear();
     m_xmlReader.addData(document);
+    if (!fits) {
+        m_xmlReader.raiseError(QStringLiteral("The chart file is too large."));
+        return false;
+    }
     if (!checkXmlNesting(document, "Patient", QStringLiteral("chart file"))) {
         m_xmlReader.raiseError(QStringLiteral("The chart file is nested too deeply."));
         return false;

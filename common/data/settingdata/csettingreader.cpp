@@ -52,12 +52,14 @@ bool CSettingReader::openDocument(QIODevice* pDevice)
     if (!pDevice || !m_pSettingData)
         return false;
     m_document.close();
-    m_document.setData(pDevice->readAll());
-    m_document.open(QIODevice::ReadOnly);
-    m_xmlReader.setDevice(&m_document);
     const auto* file = qobject_cast<const QFile*>(pDevice);
     const QString source = file ? file->fileName() : QStringLiteral("The setting document");
-    if (!checkXmlNesting(m_document.data(), "CommonModule", source)) {
+    QByteArray content;
+    const bool fits = readBoundedDocument(pDevice, &content, "CommonModule", source);
+    m_document.setData(content);
+    m_document.open(QIODevice::ReadOnly);
+    m_xmlReader.setDevice(&m_document);
+    if (!fits || !checkXmlNesting(m_document.data(), "CommonModule", source)) {
         m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
         return false;
     }

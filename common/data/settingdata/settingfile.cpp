@@ -24,7 +24,7 @@ const char* const kComponent = "CommonModule";
 QString unusedAsideName(const QString& path, int number)
 {
     return number == 0 ? path + unreadableSettingFileSuffix()
-                       : QStringLiteral("%1.%2%3").arg(path).arg(number).arg(unreadableSettingFileSuffix());
+                       : QStringLiteral("%1.%2%3").arg(path, QString::number(number), unreadableSettingFileSuffix());
 }
 
 // Moves (or, failing that, copies) the file to the first unused aside name;

@@ -31,11 +31,17 @@ bool CTagReader::read(QIODevice* pDevice)
     if (!pDevice || !m_pTagInfo)
         return false;
     m_document.close();
-    m_document.setData(pDevice->readAll());
-    m_document.open(QIODevice::ReadOnly);
-    m_xmlReader.setDevice(&m_document);
     const auto* file = qobject_cast<const QFile*>(pDevice);
     const QString source = file ? file->fileName() : QStringLiteral("The tag document");
+    QByteArray content;
+    const bool fits = readBoundedDocument(pDevice, &content, "TagManager", source);
+    m_document.setData(content);
+    m_document.open(QIODevice::ReadOnly);
+    m_xmlReader.setDevice(&m_document);
+    if (!fits) {
+        m_xmlReader.raiseError(QStringLiteral("Kalvora Tag file too large"));
+        return false;
+    }
     if (!checkXmlNesting(m_document.data(), "TagManager", source)) {
         m_xmlReader.raiseError(QStringLiteral("Kalvora Tag file nested too deeply"));
         return false;

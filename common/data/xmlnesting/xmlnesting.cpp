@@ -33,8 +33,7 @@ bool logged(bool within, const char* component, const QString& source)
     if (!within) {
         Logsink::GetInstance().Log(component, Logsink::Warning,
                                    QStringLiteral("%1 is nested deeper than %2 levels; it is not read.")
-                                       .arg(source)
-                                       .arg(kMaxXmlNesting));
+                                       .arg(source, QString::number(kMaxXmlNesting)));
     }
     return within;
 }
@@ -63,6 +62,32 @@ bool checkXmlNesting(const QString& document, const char* component, const QStri
     return logged(isXmlNestingWithin(document), component, source);
 }
 
+bool checkDocumentSize(QIODevice* device, const char* component, const QString& source)
+{
+    if (device->isSequential() || device->size() - device->pos() <= kMaxXmlDocumentBytes)
+        return true;
+    Logsink::GetInstance().Log(component, Logsink::Warning,
+                               QStringLiteral("%1 holds %2 bytes, more than the %3 bytes a document may; it is not read.")
+                                   .arg(source, QString::number(device->size() - device->pos()),
+                                        QString::number(kMaxXmlDocumentBytes)));
+    return false;
+}
+
+bool readBoundedDocument(QIODevice* device, QByteArray* document, const char* component, const QString& source)
+{
+    document->clear();
+    if (!device || !checkDocumentSize(device, component, source))
+        return false;
+    *document = device->read(kMaxXmlDocumentBytes + 1);
+    if (document->size() <= kMaxXmlDocumentBytes)
+        return true;
+    document->clear();
+    Logsink::GetInstance().Log(component, Logsink::Warning,
+                               QStringLiteral("%1 brings more than the %2 bytes a document may; it is not read.")
+                                   .arg(source, QString::number(kMaxXmlDocumentBytes)));
+    return false;
+}
+
 bool startXmlReader(QXmlStreamReader& reader, QIODevice* device, const char* component, const QString& source)
 {
     reader.clear();
@@ -73,10 +98,17 @@ bool startXmlReader(QXmlStreamReader& reader, QIODevice* device, const char* com
                                                               : source;
     bool within = false;
     if (device->isSequential()) {
-        const QByteArray document = device->readAll();
+        QByteArray document;
+        if (!readBoundedDocument(device, &document, component, named)) {
+            reader.raiseError(QStringLiteral("The document is larger than %1 bytes.").arg(kMaxXmlDocumentBytes));
+            return false;
+        }
         within = logged(isXmlNestingWithin(document), component, named);
         if (within)
             reader.addData(document);
+    } else if (!checkDocumentSize(device, component, named)) {
+        reader.raiseError(QStringLiteral("The document is larger than %1 bytes.").arg(kMaxXmlDocumentBytes));
+        return false;
     } else {
         const qint64 start = device->pos();
         QXmlStreamReader walk(device);

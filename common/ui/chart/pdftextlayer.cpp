@@ -96,7 +96,7 @@ bool mendPdfTextLayer(const QString& path)
                        + mendSections(data, "beginbfchar", "endbfchar", false, &left);
     if (left > 0)
         Logsink::GetInstance().Log("Main", Logsink::Warning,
-                                   QStringLiteral("%1: %2 runs of radicals left in the text layer").arg(path).arg(left));
+                                   QStringLiteral("%1: %2 runs of radicals left in the text layer").arg(path, QString::number(left)));
     if (mended == 0)
         return true;
     // Same length: the file's cross-reference table stays right.

@@ -368,7 +368,15 @@ void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
     const bool calibrationRead = loadCalibrationValue(view2D, image);
     if (gone())
         return;
-    if (!calibrationRead) {
+    // A tag the server could not give (no answer, a reply refused as larger
+    // than any tag) leaves the picture shown, uncalibrated, and says so.
+    const bool tagUnanswered =
+        !calibrationRead && CTagFileManager::isUnansweredDownload(CTagFileManager::getX9TagFileName(image.getFileName()));
+    if (tagUnanswered) {
+        view->setInfoText(CView::InfoTopCenter,
+                          msg("The image information of %1 could not be read from the server.").arg(image.getFileName()));
+        view->setInfoVisible(CView::InfoTopCenter, true);
+    } else if (!calibrationRead) {
         // Mend: the image really leaves the view (a view in state 1 would
         // keep it), and the view says why, not only the log.
         m_mapViewImages.remove(view);

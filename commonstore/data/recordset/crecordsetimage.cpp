@@ -384,7 +384,7 @@ int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)
 
     const QString tag = getKVATagFileName(key, m_fileName);
     const int tagResult = CFileTransferHelper::deletePatientFileFromServer(httpClient(), kTagInfoFileType, tag);
-    logWarning(QStringLiteral("removeFromRecordset : remove recordset kalvora tag file:%1(%2)").arg(tag).arg(tagResult));
+    logWarning(QStringLiteral("removeFromRecordset : remove recordset kalvora tag file:%1(%2)").arg(tag, QString::number(tagResult)));
     if (QFileInfo(localPath(tag)).exists())
         QFile::remove(localPath(tag));
     CTagFileManager::setUnsent(tag, false);

@@ -48,6 +48,28 @@ namespace {
 
 QString msg(const char* text) { return translate("messages", text); }
 
+// Definitions the server's replies could not give (refused as malformed, no
+// answer) leave the registry empty and the analysis list at "None": the
+// view says why.
+void tellUnreadDefinitions(viewdeck::CView2D* view)
+{
+    const CAnalysisData* data = CCommonstore::getInstance().getAnalysisData();
+    if (!view || !data)
+        return;
+    const QString unread = msg("The server's analysis definitions could not be read.");
+    if (data->getState() == AData::eLoaded) {
+        // Read since: the notice goes.
+        if (view->getInfoText(viewdeck::CView::InfoTopCenter) == unread) {
+            view->setInfoText(viewdeck::CView::InfoTopCenter, QString());
+            view->setInfoVisible(viewdeck::CView::InfoTopCenter, false);
+        }
+        return;
+    }
+    styleInformationBox(view, viewdeck::CView::InfoTopCenter);
+    view->setInfoText(viewdeck::CView::InfoTopCenter, unread);
+    view->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
+}
+
 bool parseObject(const QString& parameter, QJsonObject* object)
 {
     const QJsonDocument document = QJsonDocument::fromJson(parameter.toUtf8());
@@ -371,6 +393,8 @@ void CAnalysisUICore::slotAddImageToView(viewdeck::CView* pView, QString strModa
         m_pMainAnalysisItem->blockComboSignals(blocked);
     checkCalibrationWarning();
     tellTagReadWithoutServer();
+    if (!isModelPhoto(strModality))
+        tellUnreadDefinitions(currentView2D());
 }
 
 void CAnalysisUICore::selectRememberedAnalysis()

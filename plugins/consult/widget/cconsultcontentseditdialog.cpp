@@ -558,8 +558,7 @@ bool CConsultContentsEditDialog::deleteContentAndFile(const SConsultContent& con
     if (result != 0)
         Logsink::GetInstance().Log("Consult", Logsink::Warning,
                                    QStringLiteral("The file of a deleted content stayed on the server: %1 (%2)")
-                         .arg(content.strContentFilePath)
-                         .arg(result));
+                         .arg(content.strContentFilePath, QString::number(result)));
     // Its thumbnail goes with it, on the server and here.
     const QString thumbnail = kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath);
     const int thumbnailResult = kalvora::CFileTransferHelper::deleteSystemFileFromServer(

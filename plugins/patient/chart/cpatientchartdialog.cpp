@@ -551,7 +551,7 @@ void CPatientChartDialog::deleteChart(QTreeWidgetItem* item)
     if (result != 0) {
         // The chart is still on the server: it stays in the list.
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                   QStringLiteral("Failed to delete Patient chart file %1 : %2").arg(entry.name).arg(result));
+                                   QStringLiteral("Failed to delete Patient chart file %1 : %2").arg(entry.name, QString::number(result)));
         showMessageBox(msg("WARNING"), msg("The chart could not be deleted."), 2, this, true, false);
         return;
     }

@@ -251,7 +251,7 @@ EStoreResult CPatientChartMaker::storeChartFile(int chartType, const QByteArray&
     // Sent as the outbox sends it: an earlier send whose answer was lost is found, not repeated.
     const int result = CUnsentCharts::send(name);
     if (result != 0) {
-        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(name).arg(result));
+        warn(QStringLiteral("uploadChartFileToServer failed %1 : %2").arg(name, QString::number(result)));
         return EStoreResult::eKeptUnsent;
     }
     fileName = CUnsentCharts::sentAs(name);

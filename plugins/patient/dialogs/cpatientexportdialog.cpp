@@ -464,8 +464,7 @@ void CPatientExportDialog::collectPatientInfo()
                 if (result != 0) {
                     Logsink::GetInstance().Log("Patient", Logsink::Warning,
                                                QStringLiteral("Download Patient photoID from server failed %1 : %2")
-                                                   .arg(photo)
-                                                   .arg(result));
+                                                   .arg(photo, QString::number(result)));
                     m_missing << tr_("Profile Photo") + QStringLiteral(" (") + photo + QLatin1Char(')');
                 }
             }
@@ -538,8 +537,7 @@ bool CPatientExportDialog::collectRecordSetInfo()
         const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                    QStringLiteral("Patient Information Export recordset %1 image size %2")
-                                       .arg(recordset.getStage())
-                                       .arg(images.size()));
+                                       .arg(recordset.getStage(), QString::number(images.size())));
         for (const CRecordsetImage& source : images) {
             if (!patientexport::isBareFileName(source.getFileName())) {
                 m_missing << tr_("Image") + QStringLiteral(" (") + source.getFileName() + QLatin1Char(')');
@@ -571,16 +569,14 @@ bool CPatientExportDialog::collectRecordSetInfo()
                 const int result = fetchFile(kTypeBpt, bpt, true, true, tr_("3D photo file"));
                 Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                            QStringLiteral("Patient Information Export record download BPT file at %1 %2")
-                                               .arg(bpt)
-                                               .arg(result));
+                                               .arg(bpt, QString::number(result)));
             }
             if (QFileInfo(name).suffix().compare(QLatin1String("3dp"), Qt::CaseInsensitive) == 0) {
                 const QString fg = patientexport::recordsetKeyName(name, key, QStringLiteral("fg"));
                 const int result = fetchFile(kTypeFaceModel, fg, true, true, tr_("Face model file"));
                 Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                            QStringLiteral("Patient Information Export record download FG file at %1 %2")
-                                               .arg(fg)
-                                               .arg(result));
+                                               .arg(fg, QString::number(result)));
             }
             if (image.getModality() == QLatin1String("Cephalo_Lateral")) {
                 for (const CRecordsetVTOSTO& entry : entries) {
@@ -608,20 +604,17 @@ void CPatientExportDialog::collectImageFiles(const CPatientExportRecordSet&, con
     int result = fetchFile(kTypeImage, name, false, false, tr_("Image"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download image modality %1 at %2 %3")
-                                   .arg(image.getModality(), m_tempFolder + name)
-                                   .arg(result));
+                                   .arg(image.getModality(), m_tempFolder + name, QString::number(result)));
     const QString x9Thumb = CThumbnailManager::getThumbnailFileNameFromImage(name);
     result = fetchFile(kTypeThumbnail, x9Thumb, false, true, tr_("Thumbnail"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download x9 thumb image at %1 %2")
-                                   .arg(m_tempFolder + x9Thumb)
-                                   .arg(result));
+                                   .arg(m_tempFolder + x9Thumb, QString::number(result)));
     const QString thumb = CThumbnailManager::getThumbnailFileName(name, key);
     result = fetchFile(kTypeThumbnail, thumb, false, true, tr_("Thumbnail"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download thumb image at %1 %2")
-                                   .arg(m_tempFolder + thumb)
-                                   .arg(result));
+                                   .arg(m_tempFolder + thumb, QString::number(result)));
     const QString x9Tag = CRecordsetImage::getX9TagFileName(name);
     result = fetchFile(kTypeTag, x9Tag, true, true, tr_("Tag file"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
@@ -632,8 +625,7 @@ void CPatientExportDialog::collectImageFiles(const CPatientExportRecordSet&, con
     result = fetchFile(kTypeProgramTag, tag, true, true, tr_("Tag file"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download Kalvora Tag file at %1 %2")
-                                   .arg(tag)
-                                   .arg(result));
+                                   .arg(tag, QString::number(result)));
 }
 
 bool CPatientExportDialog::fetchPatientCharts()
@@ -800,8 +792,7 @@ QString CPatientExportDialog::makeExportSummary() const
     for (const CPatientExportRecordSet& recordSet : m_pExportData->getRecordSets())
         summary += QStringLiteral(", ")
                    + QStringLiteral("Export Patient: %1 %2 (%3 Images)")
-                         .arg(recordSet.getStage(), recordSet.getCreatedDate())
-                         .arg(recordSet.getImages().size());
+                         .arg(recordSet.getStage(), recordSet.getCreatedDate(), QString::number(recordSet.getImages().size()));
     return summary;
 }
 

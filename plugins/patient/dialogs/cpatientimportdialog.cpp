@@ -385,7 +385,7 @@ CPatientInfo CPatientImportDialog::makeNewPatientInfo()
                                            : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
         if (result != 0) {
             Logsink::GetInstance().Log(kPatient, Logsink::Debug,
-                                       QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photo).arg(result));
+                                       QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photo, QString::number(result)));
             if (!local.isEmpty())
                 m_failures << QStringLiteral("%1 (%2)").arg(tr_("Profile Photo"), photo);
         } else {
@@ -490,8 +490,7 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
         return;
     }
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset added %1 - SeqNo: %2")
-                                                               .arg(recordSet.getStage())
-                                                               .arg(key.number));
+                                                               .arg(recordSet.getStage(), QString::number(key.number)));
     m_mapUploadedFileName.clear();
     m_mapRegisteredFileName.clear();
     for (const CPatientExportImage& image : images) {
@@ -599,9 +598,7 @@ void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const Q
             const int result = CFileTransferHelper::uploadPatientFile(client(), 5, bpt, name, key, QString());
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("Patient Import image upload BPT file at %1 - %2 - server name: %3")
-                                           .arg(bpt)
-                                           .arg(result)
-                                           .arg(patientexport::bptName(serverFileName, key)));
+                                           .arg(bpt, QString::number(result), patientexport::bptName(serverFileName, key)));
             failed(result, QFileInfo(bpt).fileName());
         }
     }
@@ -611,9 +608,7 @@ void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const Q
             const int result = CFileTransferHelper::uploadPatientFile(client(), 4, fg, serverFileName, key, QString());
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("Patient Import image upload FG file at %1 - %2 - server name: %3")
-                                           .arg(fg)
-                                           .arg(result)
-                                           .arg(patientexport::recordsetKeyName(serverFileName, key, QStringLiteral("fg"))));
+                                           .arg(fg, QString::number(result), patientexport::recordsetKeyName(serverFileName, key, QStringLiteral("fg"))));
             failed(result, QFileInfo(fg).fileName());
         }
     }
@@ -683,8 +678,7 @@ int CPatientImportDialog::updatePatientChartOnServer(const QString& chartNo, con
             Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                        QStringLiteral("Update Patient chart file succeeded: chartNo - %1, fileName - %2, "
                                                       "strUpdatedDateTime - %3, strCreateDateTime - %4, message-%5, errorCode-%6")
-                                           .arg(chartNo, chartFileName, updatedDateTime, createdDateTime, request->errorMessage)
-                                           .arg(request->errorCode));
+                                           .arg(chartNo, chartFileName, updatedDateTime, createdDateTime, request->errorMessage, QString::number(request->errorCode)));
         else
             Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                        QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")

@@ -1031,9 +1031,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
                             recordSet.getDescription());
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CPatientImportDialog : updateExportRecordSetToServer import - Stage: %1 - SeqNo: %2 - Date: %3 | server- Stage: %4")
-                                   .arg(record.getStage())
-                                   .arg(key.number)
-                                   .arg(recordSet.getCreatedDate(), m_pOrthoRecordsetData->getRecordset(key).getStage()));
+                                   .arg(record.getStage(), QString::number(key.number), recordSet.getCreatedDate(), m_pOrthoRecordsetData->getRecordset(key).getStage()));
     bool exists = false;
     for (const CRecordset& server : m_pOrthoRecordsetData->getRecordsets())
         exists = exists || server.getRecordsetKey() == key;
@@ -1045,7 +1043,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
         return;
     }
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                               QStringLiteral("CPatientImportDialog : update exist recordset %1 - SeqNo: %2 ").arg(recordSet.getStage()).arg(key.number));
+                               QStringLiteral("CPatientImportDialog : update exist recordset %1 - SeqNo: %2 ").arg(recordSet.getStage(), QString::number(key.number)));
     m_mapUploadedFileName.clear();
     m_mapRegisteredFileName.clear();
     // What the server had before the merge; replaced only once its replacement is stored.
@@ -1120,8 +1118,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
         for (const CRecordsetImage& image : same) {
             const int result = m_pOrthoRecordsetData->removeImageFromRecordsetByFileNameOnServer(key, image.getFileName());
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : Remove image with same modality: %1 - %2")
-                                                                       .arg(image.getFileName())
-                                                                       .arg(result));
+                                                                       .arg(image.getFileName(), QString::number(result)));
         }
     }
     repairRegisteredNames(key);

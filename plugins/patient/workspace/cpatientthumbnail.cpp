@@ -671,8 +671,7 @@ void CPatientThumbnail::reportRefusal(const QString& name, int result)
 {
     kalvora::showMessageBox(msg("WARNING"),
                             QStringLiteral("%1\n%2\n(error code: %3)")
-                                .arg(msg("The server did not remove the item."), name)
-                                .arg(result),
+                                .arg(msg("The server did not remove the item."), name, QString::number(result)),
                             2, this);
 }
 
@@ -697,7 +696,7 @@ void CPatientThumbnail::removeFromRecordset(const SThumbnailInfo& info, bool rel
         result = image.removeFromRecordset(keyOfItem(info));
         if (result != 0) {
             result = removalCode(result);
-            logWarning(QStringLiteral("Failed to remove thumbnail from recordset. %1 : %2").arg(info.urlText(0)).arg(result));
+            logWarning(QStringLiteral("Failed to remove thumbnail from recordset. %1 : %2").arg(info.urlText(0), QString::number(result)));
             reportRefusal(info.urlText(0), result);
         }
     }
@@ -719,7 +718,7 @@ void CPatientThumbnail::removeSelectedFromRecordset()
         image.setFileName(info.urlText(0));
         const int result = image.removeFromRecordset(keyOfItem(info));
         if (result != 0) {
-            logWarning(QStringLiteral("Failed to remove thumbnail from recordset. %1 : %2").arg(info.urlText(0)).arg(result));
+            logWarning(QStringLiteral("Failed to remove thumbnail from recordset. %1 : %2").arg(info.urlText(0), QString::number(result)));
             refused << info.urlText(0);
             lastResult = removalCode(result);
         }

@@ -277,8 +277,7 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
     }
     const int count = countRecurrence(m_recurrenceStart.date(), m_recurrenceEnd.date(), ScheduleData(record));
     logPractice(QStringLiteral("add recurrence schedule case. recurrence schedule count (%1-%2) : %3")
-                    .arg(record.recurrenceStartTime, record.recurrenceEndTime)
-                    .arg(count));
+                    .arg(record.recurrenceStartTime, record.recurrenceEndTime, QString::number(count)));
     if (count <= 0)
         return 0;
     const int result = change.post(record);

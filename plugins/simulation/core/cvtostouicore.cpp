@@ -497,8 +497,7 @@ bool CVTOSTOUICore::hasRequiredLandmarks()
             missing << name;
     }
     log(Logsink::Debug, QStringLiteral("Missing landmarks for simulation: %1 (of %2 overlays)")
-                            .arg(missing.join(QStringLiteral(", ")))
-                            .arg(m_vecTagOverlays.size()));
+                            .arg(missing.join(QStringLiteral(", ")), QString::number(m_vecTagOverlays.size())));
     return false;
 }
 

@@ -108,9 +108,7 @@ void CVTOSTOUICore::slotHoveredOverlayChanged(viewdeck::CView* view, viewdeck::S
 {
     Q_UNUSED(view)
     log(Logsink::Debug, QStringLiteral("Hovored overlay changed: %1 (%2,%3)")
-                            .arg(overlay.strName)
-                            .arg(double(pos.x()))
-                            .arg(double(pos.y())));
+                            .arg(overlay.strName, QString::number(double(pos.x())), QString::number(double(pos.y()))));
 }
 
 void CVTOSTOUICore::slotSelectedOverlayChanged(viewdeck::CView* view, viewdeck::SOverlayInfo overlay)

@@ -230,10 +230,7 @@ SPictureHeader readPictureHeader(const QByteArray& bytes, const QString& what)
         header.refusal = QStringLiteral("%1 of unknown size").arg(what);
     else if (header.size.width() > kMaxPictureSide || header.size.height() > kMaxPictureSide)
         header.refusal = QStringLiteral("%1 of %2 x %3 pixels, more than %4 x %4")
-                             .arg(what)
-                             .arg(header.size.width())
-                             .arg(header.size.height())
-                             .arg(kMaxPictureSide);
+                             .arg(what, QString::number(header.size.width()), QString::number(header.size.height()), QString::number(kMaxPictureSide));
     return header;
 }
 
@@ -257,11 +254,7 @@ QImage decodeCheckedPicture(const QByteArray& bytes, const SPictureHeader& heade
     if (qint64(image.width()) * image.height() > qint64(header.size.width()) * header.size.height()) {
         if (refusal)
             *refusal = QStringLiteral("%1 of %2 x %3 pixels, more than its header's %4 x %5")
-                           .arg(what)
-                           .arg(image.width())
-                           .arg(image.height())
-                           .arg(header.size.width())
-                           .arg(header.size.height());
+                           .arg(what, QString::number(image.width()), QString::number(image.height()), QString::number(header.size.width()), QString::number(header.size.height()));
         return QImage();
     }
     return image;

@@ -567,7 +567,7 @@ void CEmailSendDialog::setAttachments(const QStringList& files)
         // Two files of one name get distinct copies: "a.png", "a (2).png", ...
         QString copy;
         for (int n = 1;; ++n) {
-            const QString stem = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n);
+            const QString stem = n == 1 ? base : QStringLiteral("%1 (%2)").arg(base, QString::number(n));
             copy = m_strAttachFolder + QLatin1Char('/') + (suffix.isEmpty() ? stem : stem + QLatin1Char('.') + suffix);
             if (!QFileInfo::exists(copy))
                 break;
@@ -624,7 +624,7 @@ bool CEmailSendDialog::convertAttachments()
         const QString base = completeBaseName(file.fileName());
         QString target;
         for (int n = 1;; ++n) {
-            target = folder + QLatin1Char('/') + (n == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(n))
+            target = folder + QLatin1Char('/') + (n == 1 ? base : QStringLiteral("%1 (%2)").arg(base, QString::number(n)))
                 + QLatin1Char('.') + suffix;
             if (!m_listConverted.contains(target))
                 break;

@@ -504,8 +504,7 @@ void CImageExportDialog::finishExport()
     if (!m_bDelivered)
         return;
     kalvora::postAnalyticsEvent(kalvora::eDataExport, QStringLiteral("ChartNo: %1, Export %2 Images")
-                                                          .arg(currentPatient().getChartNo())
-                                                          .arg(m_pLstImages->count()));
+                                                          .arg(currentPatient().getChartNo(), QString::number(m_pLstImages->count())));
 }
 
 void CImageExportDialog::writeImageInfoFiles(const QString& folder, bool anonymize)
@@ -628,7 +627,7 @@ bool CImageExportDialog::createZipFile()
                                                       nullptr, password.isEmpty() ? nullptr : password.constData());
     if (result != 0) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                   QStringLiteral("Zip %1 failed: %2").arg(m_strZipFilePath).arg(result));
+                                   QStringLiteral("Zip %1 failed: %2").arg(m_strZipFilePath, QString::number(result)));
         return false;
     }
     return true;

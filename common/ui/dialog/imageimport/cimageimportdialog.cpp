@@ -1081,14 +1081,14 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
         if (!localPath.isEmpty()) {
             result = isModelSlot(index) ? importModelFile(localPath, item) : dropLocalFile(target, localPath);
             log.Log(getOwner(), Logsink::Debug,
-                    QStringLiteral("accept drop localfile(%1): result(%2)").arg(localPath).arg(result));
+                    QStringLiteral("accept drop localfile(%1): result(%2)").arg(localPath, QString::number(result)));
         } else {
             // The list keeps its panes while the drop is registered.
             m_pImageListItem->setServerListUpdatesEnabled(false);
             result = registerServerImage(info.extraText(0), target, true);
             m_pImageListItem->setServerListUpdatesEnabled(true);
             log.Log(getOwner(), Logsink::Debug,
-                    QStringLiteral("accept drop serverfile(%1): result(%2)").arg(info.extraText(0)).arg(result));
+                    QStringLiteral("accept drop serverfile(%1): result(%2)").arg(info.extraText(0), QString::number(result)));
         }
         return result;
     }
@@ -1105,8 +1105,7 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
         const bool result = registerServerImage(info.extraText(0), target, true);
         log.Log(getOwner(), Logsink::Debug,
                 QStringLiteral("Change Modality %1 to %2 : result(%3)")
-                    .arg(info.extraText(1), target.getModality())
-                    .arg(result));
+                    .arg(info.extraText(1), target.getModality(), QString::number(result)));
         return result;
     }
     if (mimeData->hasUrls()) {
@@ -1133,7 +1132,7 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
         const QString path = urls.first().toLocalFile();
         const bool result = dropLocalFile(target, path);
         log.Log(getOwner(), Logsink::Debug,
-                QStringLiteral("accept drop from others(%1): result(%2)").arg(path).arg(result));
+                QStringLiteral("accept drop from others(%1): result(%2)").arg(path, QString::number(result)));
         return result;
     }
     return false;
@@ -1577,7 +1576,7 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         const int result = kalvora::CFileTransferHelper::deleteImageFromServer(client, chartNo, change->fileName);
         if (result != 0) {
             log.Log(getOwner(), Logsink::Warning,
-                    QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName).arg(result));
+                    QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName, QString::number(result)));
             return false;
         }
         return true;

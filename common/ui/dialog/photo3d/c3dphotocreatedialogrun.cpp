@@ -183,8 +183,7 @@ void C3DPhotoCreateDialog::endCreationRun(const QString& outcome)
 {
     Logsink::GetInstance().Log(m_pOwner, Logsink::Debug,
                                QStringLiteral("Facesmith::C3DPhotoCreateDialog::Elapsed to finish 3d photo creation(%1): %2 sec.")
-                                   .arg(outcome)
-                                   .arg(double(m_clock.elapsed()) / 1000.0));
+                                   .arg(outcome, QString::number(double(m_clock.elapsed()) / 1000.0)));
     m_clock.restart();
     m_pProgressTimer->stop();
     unsetCursor();

@@ -65,10 +65,7 @@ void C3DPhotoCreateThread::run()
             minSize = environment->get3DPhotoCreateScaleDownMinSize();
         }
         log(Logsink::Warning, QStringLiteral("Create3DPhoto createFaceGenFile : %1 quality(%2) scaledown(%3) scaledownmin(%4)")
-                                  .arg(m_strModelPath)
-                                  .arg(2)
-                                  .arg(scaleDown)
-                                  .arg(minSize));
+                                  .arg(m_strModelPath, QString::number(2), QString::number(scaleDown), QString::number(minSize)));
         const Facesmith::EResult result =
             m_facesmith.createFaceGenFile(m_imageInfos[0], m_imageInfos[1], model.c_str(), 2, scaleDown, minSize);
         freeImageInfos(m_imageInfos);

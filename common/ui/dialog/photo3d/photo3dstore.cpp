@@ -79,9 +79,10 @@ int readStoredPoints(const QString& path, QVector<QPoint>* points)
         log(Logsink::Debug, QStringLiteral("3D Photo image bpt file loading error :%1").arg(path));
         return -1;
     }
-    const QByteArray content = file.readAll();
+    QByteArray content;
     QDomDocument document;
-    if (!checkXmlNesting(content, "CommonModule", path) || !document.setContent(content))
+    if (!readBoundedDocument(&file, &content, "CommonModule", path) || !checkXmlNesting(content, "CommonModule", path)
+        || !document.setContent(content))
         return -1;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("boost_serialization"))

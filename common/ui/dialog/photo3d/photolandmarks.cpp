@@ -134,8 +134,9 @@ bool readPhotoLandmarkListFile(QDomDocument* doc)
         log(Logsink::Debug, QStringLiteral("3D Photo landmark list file loading error :%1").arg(path));
         return false;
     }
-    const QByteArray content = file.readAll();
-    if (!checkXmlNesting(content, photo3d::kLogComponent, path) || !doc->setContent(content)) {
+    QByteArray content;
+    if (!readBoundedDocument(&file, &content, photo3d::kLogComponent, path)
+        || !checkXmlNesting(content, photo3d::kLogComponent, path) || !doc->setContent(content)) {
         log(Logsink::Debug, QStringLiteral("Failed to read 3D Photo landmark list file :%1").arg(path));
         return false;
     }

@@ -29,10 +29,8 @@ SSurfacePointChange change(const char* landmark, const char* label, float factor
 void evaluate(SSurfacePointChange& item, CVtoStoMovement& movement, const char* component)
 {
     debug(component, QStringLiteral("applySurfacePointModification:%1 - Surf Point Label(%2), %3, %4, %5")
-                         .arg(item.landmark, item.label)
-                         .arg(double(item.factor))
-                         .arg(item.sourceAxis)
-                         .arg(item.targetAxis));
+                         .arg(item.landmark, item.label, QString::number(double(item.factor)),
+                              QString::number(item.sourceAxis), QString::number(item.targetAxis)));
     const QVector<QVector2D> after = movement.overlay().findOverlay(item.landmark).points;
     const QVector<QVector2D> before = movement.getInitialOverlay().findOverlay(item.landmark).points;
     if (after.isEmpty() || before.isEmpty()) {
@@ -53,7 +51,7 @@ void evaluate(SSurfacePointChange& item, CVtoStoMovement& movement, const char* 
     }
     item.value = d * item.factor;
     if (qFuzzyCompare(item.value, 0.0f)) {
-        debug(component, QStringLiteral("\t\tskip apply(%1) %2").arg(item.label).arg(double(item.value)));
+        debug(component, QStringLiteral("\t\tskip apply(%1) %2").arg(item.label, QString::number(double(item.value))));
         return;
     }
     if (item.targetAxis == 1)
@@ -63,7 +61,7 @@ void evaluate(SSurfacePointChange& item, CVtoStoMovement& movement, const char* 
     else
         item.z = item.value;
     item.applied = true;
-    debug(component, QStringLiteral("\t\tapply(%1) %2").arg(item.label).arg(double(item.value)));
+    debug(component, QStringLiteral("\t\tapply(%1) %2").arg(item.label, QString::number(double(item.value))));
 }
 
 } // namespace
