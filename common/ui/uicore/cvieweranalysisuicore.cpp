@@ -482,7 +482,11 @@ bool CViewerAnalysisUICore::loadCalibrationValue(CView2D* view, CRecordsetImage 
         return false;
     }
     if (!tag) {
-        log(Logsink::Critical, QStringLiteral("Read Image information failed.(%1)").arg(image.getLocalFileName()));
+        // The server not answering for the tag is the server's fault, told on the view.
+        const bool unanswered =
+            CTagFileManager::isUnansweredDownload(CTagFileManager::getX9TagFileName(image.getFileName()));
+        log(unanswered ? Logsink::Warning : Logsink::Critical,
+            QStringLiteral("Read Image information failed.(%1)").arg(image.getLocalFileName()));
         view->setCalValue(kDefaultCalibration, QString());
         return false;
     }

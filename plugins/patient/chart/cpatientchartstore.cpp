@@ -9,6 +9,7 @@
 #include "ctreatmentinfowriter.h"
 
 #include "chttpclient.h"
+#include "creplybound.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
@@ -92,8 +93,10 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     }
     QFile file(path);
     // A chart that cannot be opened is no chart: an empty one saved later would replace it.
+    // A chart is kilobytes: a file larger than any download of one is not
+    // read, and the reader refuses what is left empty.
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kprestclient::CReplyBound::kDocumentBytes)
         bytes = file.readAll();
     QBuffer buffer(&bytes);
     if (file.error() != QFileDevice::NoError || !buffer.open(QIODevice::ReadOnly) || !reader->read(&buffer)) {
