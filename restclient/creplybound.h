@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "xmlnesting.h"
+
 class QNetworkReply;
 
 namespace kprestclient {
@@ -19,8 +21,8 @@ public:
     static constexpr qint64 kJsonReplyBytes = qint64(32) * 1024 * 1024;
     // Downloads go to files, not memory, but their readers take the file
     // whole: a tag, thumbnail, chart, setting file, layout or template is
-    // kilobytes, megabytes at most.
-    static constexpr qint64 kDocumentBytes = qint64(16) * 1024 * 1024;
+    // kilobytes, megabytes at most, and its reader takes no more.
+    static constexpr qint64 kDocumentBytes = kalvora::kMaxXmlDocumentBytes;
     // One picture: as much as the decoders take (1 GiB decoded), and its header.
     static constexpr qint64 kImageBytes = qint64(1088) * 1024 * 1024;
     // Packages of several files, 3D models, consultation contents: the bound
