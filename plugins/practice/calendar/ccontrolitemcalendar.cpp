@@ -77,17 +77,13 @@ void CControlitemCalendar::setDate(const QDate& date)
         m_pCalendar->setSelectedDate(date.addMonths(-1));
     else if (m_calendarMode == eMonthAfter)
         m_pCalendar->setSelectedDate(date.addMonths(1));
-    else if (m_calendarMode == eMonthOfDate)
-        m_pCalendar->setSelectedDate(date);
     const QDate shown = m_pCalendar->selectedDate();
     m_pCalendar->setCurrentPage(shown.year(), shown.month());
     // The widget draws its selected date as chosen; the months before and
     // after only keep theirs to know their page, so theirs is not drawn.
     // Today is marked in each of them.
-    if (m_calendarMode == eMonthBefore || m_calendarMode == eMonthAfter) {
-        if (auto* table = m_pCalendar->findChild<QTableView*>(); table && table->selectionModel())
-            table->selectionModel()->clearSelection();
-    }
+    if (auto* table = m_pCalendar->findChild<QTableView*>(); table && table->selectionModel())
+        table->selectionModel()->clearSelection();
     QTextCharFormat todayFormat;
     todayFormat.setFontWeight(QFont::Bold);
     todayFormat.setFontUnderline(true);

@@ -1,6 +1,6 @@
 #pragma once
 // A small month calendar of the practice tab's side panel: the month before
-// (mode 0), after (mode 1) or of (mode 2) the date the calendar views show.
+// (mode 0) or after (mode 1) the date the calendar views show.
 // Any other mode leaves it where it is. It only informs.
 
 #include <QDate>
@@ -15,7 +15,7 @@ class CControlitemCalendar : public QWidget
 {
     Q_OBJECT
 public:
-    enum EMode { eMonthBefore = 0, eMonthAfter = 1, eMonthOfDate = 2 };
+    enum EMode { eMonthBefore = 0, eMonthAfter = 1 };
 
     explicit CControlitemCalendar(int mode, QWidget* parent = nullptr);
 

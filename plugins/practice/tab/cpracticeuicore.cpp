@@ -99,15 +99,13 @@ CUIFXTabPage* CPracticeUICore::createTabPage()
 
     auto* side = new CUIFXControlPanel(m_pWorkspace);
     side->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    // Three months and the doctors outgrow a low screen: the panel scrolls then.
+    // Two months and the doctors outgrow a low screen: the panel scrolls then.
     side->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The month of the shown date between the months before and after it.
+    // The months before and after the shown date, for information.
     m_pCalendarBefore = new CControlitemCalendar(CControlitemCalendar::eMonthBefore, side);
-    m_pCalendarCurrent = new CControlitemCalendar(CControlitemCalendar::eMonthOfDate, side);
     m_pCalendarAfter = new CControlitemCalendar(CControlitemCalendar::eMonthAfter, side);
     m_pDoctorList = new CControlitemDoctorList(side);
     side->addItem(m_pCalendarBefore);
-    side->addItem(m_pCalendarCurrent);
     side->addItem(m_pCalendarAfter);
     side->addItem(m_pDoctorList);
     auto* filler = new QWidget(side);
@@ -129,8 +127,6 @@ CControlitemCalendar* CPracticeUICore::getMonthCalendar(int mode) const
     switch (mode) {
     case CControlitemCalendar::eMonthBefore:
         return m_pCalendarBefore;
-    case CControlitemCalendar::eMonthOfDate:
-        return m_pCalendarCurrent;
     case CControlitemCalendar::eMonthAfter:
         return m_pCalendarAfter;
     default:
@@ -282,7 +278,7 @@ void CPracticeUICore::slotSetDate(QDate& current, QDate& first, QDate& last)
     if (current.isNull())
         return;
     Logsink::GetInstance().Log("Practice", Logsink::Info, current.toString(Qt::TextDate));
-    for (CControlitemCalendar* calendar : {m_pCalendarBefore.data(), m_pCalendarCurrent.data(), m_pCalendarAfter.data()}) {
+    for (CControlitemCalendar* calendar : {m_pCalendarBefore.data(), m_pCalendarAfter.data()}) {
         if (calendar)
             calendar->setDate(current);
     }

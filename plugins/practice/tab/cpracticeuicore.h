@@ -1,7 +1,7 @@
 #pragma once
 // Builds and drives the practice tab: the patient search and list on the
-// left, the tool bar, the calendar in the middle, the three small month
-// calendars (the shown month and the months around it) and the doctor list
+// left, the tool bar, the calendar in the middle, the two small month
+// calendars (the months before and after the shown date) and the doctor list
 // on the right. It loads the schedules of the shown range, colours them by
 // doctor, shows series as their occurrences, hides those of unchecked doctors
 // and runs adding, editing, deleting and printing. It owns every schedule and
@@ -76,7 +76,6 @@ private:
     QPointer<CPracticeTabFrame> m_pTabFrame;
     QPointer<CPatientPracticeToolBar> m_pToolBar;
     QPointer<CControlitemCalendar> m_pCalendarBefore;
-    QPointer<CControlitemCalendar> m_pCalendarCurrent;
     QPointer<CControlitemCalendar> m_pCalendarAfter;
     QPointer<CControlitemDoctorList> m_pDoctorList;
     QVector<DoctorSchVisible*> m_doctors;

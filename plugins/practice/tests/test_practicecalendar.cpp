@@ -480,29 +480,23 @@ private slots:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QDate>("before");
-        QTest::addColumn<QDate>("current");
         QTest::addColumn<QDate>("after");
-        QTest::newRow("28 December") << QDate(2026, 12, 28) << QDate(2026, 11, 28) << QDate(2026, 12, 28)
-                                     << QDate(2027, 1, 28);
-        QTest::newRow("31 January") << QDate(2024, 1, 31) << QDate(2023, 12, 31) << QDate(2024, 1, 31)
-                                    << QDate(2024, 2, 29);
-        QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2024, 1, 29) << QDate(2024, 2, 29)
-                                     << QDate(2024, 3, 29);
-        QTest::newRow("31 March") << QDate(2025, 3, 31) << QDate(2025, 2, 28) << QDate(2025, 3, 31)
-                                  << QDate(2025, 4, 30);
+        QTest::newRow("28 December") << QDate(2026, 12, 28) << QDate(2026, 11, 28) << QDate(2027, 1, 28);
+        QTest::newRow("31 January") << QDate(2024, 1, 31) << QDate(2023, 12, 31) << QDate(2024, 2, 29);
+        QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2024, 1, 29) << QDate(2024, 3, 29);
+        QTest::newRow("31 March") << QDate(2025, 3, 31) << QDate(2025, 2, 28) << QDate(2025, 4, 30);
     }
 
-    // The month before, the month of and the month after the date, each
+    // The month before and the month after the date, each
     // turned to its month with its year in the title.
     void smallCalendarMonths()
     {
         QFETCH(QDate, date);
         QFETCH(QDate, before);
-        QFETCH(QDate, current);
         QFETCH(QDate, after);
         using C = kalvora::CControlitemCalendar;
         const std::pair<C::EMode, QDate> cases[] = {
-            {C::eMonthBefore, before}, {C::eMonthOfDate, current}, {C::eMonthAfter, after}};
+            {C::eMonthBefore, before}, {C::eMonthAfter, after}};
         for (const auto& [mode, expected] : cases) {
             C calendar(mode);
             calendar.setDate(date);

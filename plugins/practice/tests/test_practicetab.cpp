@@ -308,14 +308,14 @@ private slots:
         QCOMPARE(all.size(), 3);
         QCOMPARE(all.at(1), all.at(0));
         QCOMPARE(all.at(2), all.at(0));
-        // The month calendars show today's month and the months around it.
+        // The month calendars show the months before and after today's.
         using C = kalvora::CControlitemCalendar;
         QCOMPARE(tab.core()->getMonthCalendar(C::eMonthBefore)->calendarWidget()->selectedDate(), today.addMonths(-1));
-        QCOMPARE(tab.core()->getMonthCalendar(C::eMonthOfDate)->calendarWidget()->selectedDate(), today);
+        QCOMPARE(tab.page()->findChildren<kalvora::CControlitemCalendar*>().size(), 2);
         QCOMPARE(tab.core()->getMonthCalendar(C::eMonthAfter)->calendarWidget()->selectedDate(), today.addMonths(1));
         if (today == QDate(2026, 12, 28)) {
             const std::pair<C::EMode, QDate> shown[] = {
-                {C::eMonthBefore, {2026, 11, 1}}, {C::eMonthOfDate, {2026, 12, 1}}, {C::eMonthAfter, {2027, 1, 1}}};
+                {C::eMonthBefore, {2026, 11, 1}}, {C::eMonthAfter, {2027, 1, 1}}};
             for (const auto& [mode, month] : shown) {
                 const QCalendarWidget* calendar = tab.core()->getMonthCalendar(mode)->calendarWidget();
                 QCOMPARE(QDate(calendar->yearShown(), calendar->monthShown(), 1), month);
