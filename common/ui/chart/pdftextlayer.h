@@ -9,8 +9,9 @@ namespace kalvora {
 
 // Qt's writer names each glyph in its ToUnicode maps after the lowest code
 // point the font gives that glyph. CJK fonts give a Kangxi radical (U+2F2D)
-// the glyph of its ideograph (U+5C71, 山), so names read as radicals. Puts
-// each such code back to the character it stands for, in place. False when
+// or a supplement radical (U+2ED1) the glyph of its ideograph (山, 長), so
+// names read as radicals. Puts each such code back to the ideograph the
+// font's own character map gives the same glyph, in place. False when
 // the file cannot be read or written; true also when nothing needed mending.
 bool mendPdfTextLayer(const QString& path);
 // The same for a printer that wrote a PDF file; true for any other printer.
