@@ -1678,10 +1678,14 @@ private slots:
             QList<QQuickItem*> items {host->rootObject()};
             for (int i = 0; i < items.size(); ++i)
                 items += items[i]->childItems();
-            for (QQuickItem* item : qAsConst(items))
-                if (auto* painter = qobject_cast<Overlays::OverlayImpl*>(item))
-                    if (qobject_cast<Overlays::LandmarkOverlay*>(painter->overlay().data()))
+            for (QQuickItem* item : qAsConst(items)) {
+                auto* layer = qobject_cast<Overlays::OverlayItem*>(item);
+                if (!layer || !layer->isVisible())
+                    continue;
+                for (auto* painter : layer->findChildren<Overlays::OverlayImpl*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (painter->isVisible() && qobject_cast<Overlays::LandmarkOverlay*>(painter->overlay().data()))
                         found << painter->overlay();
+            }
             return found;
         };
         const auto editable = [&landmarks] {
