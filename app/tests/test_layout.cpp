@@ -952,41 +952,6 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
-    // A name with a part wider than the list's column on its own (a family
-    // name of two scripts joined without a break): its row breaks inside
-    // that part and shows the name whole on its two lines.
-    void namePartWiderThanTheColumnWraps()
-    {
-        QWidget* patients = openFilling(QStringLiteral("Patient"));
-        QVERIFY(patients);
-        QCOMPARE(settle(patients), QString());
-        auto* list = patients->findChild<QTableView*>(QStringLiteral("tbvControlPatientList"));
-        QVERIFY(list);
-        const int room = list->columnWidth(1);
-        const QFontMetrics metrics(list->font());
-        const QString letters = QStringLiteral("Oosterhuisvandenberghevanderlindenkampschoutenhoutkamp");
-        int length = 1;
-        while (length < letters.size() && metrics.horizontalAdvance(letters.left(length)) < room + 8)
-            ++length;
-        kalvora::CPatientInfo patient;
-        patient.setChartNo(QStringLiteral("L0031"));
-        patient.setFirstName(QStringLiteral("Mio"));
-        patient.setLastName(QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0-") + letters.left(length));
-        const QString name = kalvora::formatPatientName(patient.getFirstName(), patient.getLastName());
-        QVERIFY2(metrics.horizontalAdvance(name) < 2 * room - 40, qPrintable(name));
-        kalvora::CPatientData* data = kalvora::CCommonstore::getInstance().getPatientData();
-        QCOMPARE(data->addPatientToServer(patient), 0);
-        const auto back = qScopeGuard([&] { QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002"))); });
-        QVERIFY(m_tabs->choosePatient(QStringLiteral("L0031")));
-        QCOMPARE(settle(patients), QString());
-        QStringList found;
-        const QString where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" name wider than its column");
-        for (const QString& finding : ktest::itemTextFindings(list))
-            found << where + QStringLiteral(": ") + finding;
-        savePicture(m_window.get(), where);
-        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
-    }
-
     // The patient chart list of a patient with a stored chart reads its date and time whole.
     void chartListReadsItsTimes()
     {

@@ -9,14 +9,11 @@
 #include "spatientdisplayinfo.h"
 #include "translation.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTextLayout>
 #include <QTimer>
 #include <QVector>
 
@@ -93,51 +90,6 @@ private:
     QVector<int> m_held;
 };
 
-// The lines a text takes in a width, laid out with that wrap mode; tells
-// whether one of them is wider (a part with no break that does not fit).
-QStringList wrappedLines(const QString& text, const QFont& font, int width, QTextOption::WrapMode mode, bool* overflow)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(mode);
-    layout.setTextOption(option);
-    QStringList lines;
-    *overflow = false;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        *overflow = *overflow || line.naturalTextWidth() > width;
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
-}
-
-// Names wrap at their spaces and hyphens; one with a part wider than the
-// column on its own is broken inside it, filling each line.
-class CNameDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->features & QStyleOptionViewItem::WrapText) || option->rect.width() <= 0 || option->text.isEmpty())
-            return;
-        const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, option, option->widget) + 1;
-        const int width = option->rect.width() - 2 * margin;
-        bool overflow = false;
-        wrappedLines(option->text, option->font, width, QTextOption::WordWrap, &overflow);
-        if (!overflow)
-            return;
-        option->text = wrappedLines(option->text, option->font, width, QTextOption::WrapAnywhere, &overflow)
-                           .join(QChar(QChar::LineSeparator));
-    }
-};
-
 } // namespace
 
 CustomHeaderView::CustomHeaderView(QWidget* parent)
@@ -212,7 +164,6 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     // ending with dots when even two lines are too short; the tool tip holds it whole.
     m_pTable->setWordWrap(true);
     m_pTable->setTextElideMode(Qt::ElideRight);
-    m_pTable->setItemDelegateForColumn(1, new CNameDelegate(m_pTable));
     connect(m_pTable->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
         if (column == 1)
             fitRowHeights();
