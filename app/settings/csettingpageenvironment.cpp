@@ -219,7 +219,13 @@ void CSettingPageEnvironment::buildForm()
     patient->addRow(m_pLblNumbering, m_pChkNumbering);
     patient->addRow(new QLabel(tr_("Recent Patient List"), p));
     patient->addRow(tr_("Default List View"), m_pCmbDisplayList);
-    patient->addRow(tr_("Display Limit"), m_pCmbDisplayLimit);
+    m_pLblDisplayLimitHeld = new QLabel(tr_("Set on the server"), p);
+    m_pLblDisplayLimitHeld->setObjectName(QStringLiteral("lblSetPatientDisplayLimitHeld"));
+    m_pLblDisplayLimitHeld->hide();
+    auto* limit = new QHBoxLayout;
+    limit->addWidget(m_pCmbDisplayLimit);
+    limit->addWidget(m_pLblDisplayLimitHeld);
+    patient->addRow(tr_("Display Limit"), limit);
     patient->addRow(tr_("Automatically Show Patient Images"), m_pCmbSelectAuto);
 
     QFormLayout* email = page("wdgSettingTabEmail", "E-mail", "Email Sender Information");
@@ -414,10 +420,17 @@ void CSettingPageEnvironment::loadSetting()
 
 void CSettingPageEnvironment::updateDisplayLimitEnabled(int listType)
 {
-    if (listType == 4)
-        m_pCmbDisplayLimit->setEnabled(false);
-    else
-        m_pCmbDisplayLimit->setEnabled(m_pLocal->getSettingLocation().compare(QLatin1String("Server"), Qt::CaseInsensitive) != 0);
+    const bool server = m_pLocal->getSettingLocation().compare(QLatin1String("Server"), Qt::CaseInsensitive) == 0;
+    const bool held = listType != 4 && server;
+    m_pCmbDisplayLimit->setEnabled(listType != 4 && !server);
+    // Says why it cannot be chosen here.
+    const QString why = held ? tr_("While Setting Location is Server, the clinic's server holds the Display Limit. "
+                                   "To set it on this computer, choose Local in Setting Location on the General tab "
+                                   "and press OK.")
+                             : QString();
+    m_pCmbDisplayLimit->setToolTip(why);
+    m_pLblDisplayLimitHeld->setToolTip(why);
+    m_pLblDisplayLimitHeld->setVisible(held);
 }
 
 void CSettingPageEnvironment::setEditable(bool editable)

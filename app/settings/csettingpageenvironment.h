@@ -138,6 +138,8 @@ private:
     QCheckBox* m_pChkNumbering = nullptr;
     QComboBox* m_pCmbDisplayList = nullptr;
     QComboBox* m_pCmbDisplayLimit = nullptr;
+    // Beside the display limit while the server holds it.
+    QLabel* m_pLblDisplayLimitHeld = nullptr;
     QComboBox* m_pCmbSelectAuto = nullptr;
     QLineEdit* m_pEdtEmailAddress = nullptr;
     QLineEdit* m_pEdtEmailSMTP = nullptr;

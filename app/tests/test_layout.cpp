@@ -374,10 +374,11 @@ class TestLayout : public QObject
         options.ignoredNames << QStringLiteral("lstControlLayoutList");
         for (const QString& finding : findingsOf(m_window.get(), options))
             out << where + QStringLiteral(": ") + finding;
-        // The patients' names and numbers read whole in the list.
-        for (QAbstractItemView* list : m_window->findChildren<QAbstractItemView*>(QStringLiteral("tbvControlPatientList")))
-            for (const QString& finding : ktest::itemTextFindings(list))
-                out << where + QStringLiteral(": ") + finding;
+        // The patients' names and numbers read whole in the list, the charts' times in theirs.
+        for (const QString& name : {QStringLiteral("tbvControlPatientList"), QStringLiteral("tbwPatientChartList")})
+            for (QAbstractItemView* list : m_window->findChildren<QAbstractItemView*>(name))
+                for (const QString& finding : ktest::itemTextFindings(list))
+                    out << where + QStringLiteral(": ") + finding;
         savePicture(m_window.get(), where);
     }
 
@@ -948,6 +949,26 @@ private slots:
                 || !(whole || shortened))
                 found << where + QStringLiteral(": patient line shows ") + texts.join(QStringLiteral(" | "));
         }
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // The patient chart list of a patient with a stored chart reads its date and time whole.
+    void chartListReadsItsTimes()
+    {
+        const auto back = qScopeGuard([&] { QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002"))); });
+        QWidget* patients = openFilling(QStringLiteral("Patient"));
+        QVERIFY(patients);
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001")));
+        QCOMPARE(settle(patients), QString());
+        auto* charts = patients->findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"));
+        QVERIFY(charts);
+        QTRY_VERIFY_WITH_TIMEOUT(charts->rowCount() > 0, 30000);
+        QVERIFY(charts->isVisible());
+        QStringList found;
+        const QString where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" patient chart list");
+        for (const QString& finding : ktest::itemTextFindings(charts))
+            found << where + QStringLiteral(": ") + finding;
+        savePicture(m_window.get(), where);
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 

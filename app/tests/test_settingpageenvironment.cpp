@@ -3,7 +3,8 @@
 // address handling, the test's field checks and its results against the SMTP
 // stand-in (STARTTLS with the test CA), a cancelled test, the server
 // connection written to the configuration file, and "Sync" that fails
-// without touching the working copy.
+// without touching the working copy, and the display limit that says when
+// the server holds it.
 #include "settings/csettingpageenvironment.h"
 
 #include "chttpclient.h"
@@ -22,10 +23,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -358,6 +361,46 @@ private slots:
         child<QPushButton>(page, "btnLinkWebConsole")->click();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(m_openedUrls, QList<QUrl> {QUrl(QStringLiteral("http://10.0.0.7:8080/webconsole"))});
+    }
+
+    // The display limit held by the server says so, and where it is set;
+    // chosen here it says nothing. Hide needs no limit.
+    void displayLimitSaysWhoHoldsIt_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("listType");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("server") << QStringLiteral("Server") << int(kalvora::eRecentlyViewed) << false << true;
+        QTest::newRow("server, lower case") << QStringLiteral("server") << int(kalvora::eRecentlyAdded) << false << true;
+        QTest::newRow("local") << QStringLiteral("Local") << int(kalvora::eRecentlyViewed) << true << false;
+        QTest::newRow("server, hidden list") << QStringLiteral("Server") << int(kalvora::eRecentHide) << false << false;
+    }
+    void displayLimitSaysWhoHoldsIt()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, listType);
+        QFETCH(bool, enabled);
+        QFETCH(bool, held);
+        m_settings.getLocalSettingData()->setSettingLocation(location);
+        env()->setDefaultListType(static_cast<kalvora::ERecentPatientList>(listType));
+        CSettingPageEnvironment page(&m_settings);
+        page.show();
+        auto* limit = child<QComboBox>(page, "cmbSetPatientDisplayLimit");
+        auto* tabs = child<QTabWidget>(page, "wdgSettingTab");
+        tabs->setCurrentWidget(child<QWidget>(page, "wdgSettingTabPatient"));
+        auto* hint = child<QLabel>(page, "lblSetPatientDisplayLimitHeld");
+        QVERIFY(limit && hint);
+        QCOMPARE(limit->isEnabled(), enabled);
+        QCOMPARE(hint->isVisible(), held);
+        for (const QString& tip : {limit->toolTip(), hint->toolTip()}) {
+            if (!held) {
+                QCOMPARE(tip, QString());
+                continue;
+            }
+            for (const char* part : {"server holds the Display Limit", "Setting Location", "Local", "General"})
+                QVERIFY2(tip.contains(QLatin1String(part)), qPrintable(tip));
+        }
     }
 
     void readOnlyAndBack()

@@ -477,6 +477,9 @@ bool CAnalysisUICore::loadTagOverlays()
         setOverlaysFromTagInfo(overlays);
         rebuildToothFigures();
     }
+    // Outside tracing the tracing's marks are not edited: they draw in their own colours.
+    if (!m_bTracingMode)
+        setTracingOverlaysEnabled(false);
     if (auto* view = currentView2D())
         applyImageAdjustments(view, tag->getImageFiltering());
     return true;

@@ -29,6 +29,7 @@
 #include "cviewanalysistoolbar.h"
 #include "data/recordset/crecordsetdata.h"
 #include "layout/clayout.h"
+#include "logcapture.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
@@ -45,6 +46,7 @@
 #include "overlays/label.h"
 #include "overlays/overlayimpl.h"
 #include "overlays/overlayitem.h"
+#include "overlays/overlaykinds.h"
 #include "overlays/simpletextoverlayimpl.h"
 
 #include <QAbstractButton>
@@ -1648,6 +1650,67 @@ private slots:
         for (const QString& kind : kinds)
             expected << kind + QStringLiteral(" 1");
         QTRY_COMPARE(drawnOfKinds(), expected);
+    }
+
+    // The traced cephalogram's tag stored anew meanwhile (as another
+    // workstation does): the re-entered tab shows it, its landmarks drawn
+    // as on opening, not editable as while tracing (which draws them green).
+    void tracingReloadedOnReentryKeepsItsColours()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        const QString ceph = QStringLiteral("20240305_0001.dcm");
+        QCOMPARE(m_hub->recordsets()->loadRecordsetImagesFromServer(key), 0);
+        core()->recordsetItem()->updateRecordsetList();
+        QVERIFY(core()->doRecordsetImageAction(key, m_hub->recordsets()->getRecordsetImageByFileName(key, ceph)));
+        QCOMPARE(core()->currentFileName(), ceph);
+        QVERIFY(!core()->isTracingMode());
+        auto* host = core()->viewWidget();
+        QVERIFY(host);
+        const auto landmarks = [host] {
+            QList<QSharedPointer<Overlays::Overlay>> found;
+            QList<QQuickItem*> items {host->rootObject()};
+            for (int i = 0; i < items.size(); ++i)
+                items += items[i]->childItems();
+            for (QQuickItem* item : qAsConst(items)) {
+                auto* layer = qobject_cast<Overlays::OverlayItem*>(item);
+                if (!layer || !layer->isVisible())
+                    continue;
+                for (auto* painter : layer->findChildren<Overlays::OverlayImpl*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (painter->isVisible() && qobject_cast<Overlays::LandmarkOverlay*>(painter->overlay().data()))
+                        found << painter->overlay();
+            }
+            return found;
+        };
+        const auto editable = [&landmarks] {
+            int count = 0;
+            for (const QSharedPointer<Overlays::Overlay>& landmark : landmarks())
+                count += landmark->enabled() ? 1 : 0;
+            return count;
+        };
+        QTRY_VERIFY(!landmarks().isEmpty());
+        QCOMPARE(editable(), 0);
+
+        m_plugin->deactivate();
+        {
+            CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, ceph);
+            const QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
+            QVERIFY(tag);
+            tag->setAnnotations(annotationsFromOverlays(
+                {overlayRecord(viewdeck::OverlayMemo, {{80, 400}}, {"Seen by Dr. Berg"}, {{120, 420}})}));
+            QVERIFY(image.uploadKVATag(true));
+        }
+        CLogCapture log({QStringLiteral("Analysis")});
+        m_plugin->activate();
+        QTRY_VERIFY(log.contains(QStringLiteral("changed on the server: shown anew")));
+        QTRY_VERIFY(!landmarks().isEmpty());
+        QCOMPARE(editable(), 0);
     }
 };
 

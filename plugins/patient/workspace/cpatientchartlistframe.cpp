@@ -64,8 +64,9 @@ CPatientChartListFrame::CPatientChartListFrame(QWidget* parent)
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->hide();
     m_pTable->setHorizontalHeaderLabels({kalvora::translate("messages", "Date"), kalvora::translate("messages", "Type")});
-    m_pTable->setColumnWidth(0, 140);
-    m_pTable->setColumnWidth(1, 140);
+    // The date and time read whole, in the font the skin gives them; the type takes the rest.
+    m_pTable->horizontalHeader()->setMinimumSectionSize(60);
+    m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     grid->addWidget(m_pTable, 2, 0, 1, 3);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 1);

@@ -114,8 +114,9 @@ void CPracticeScheduleDialog::setPatient(const CPatientInfo& patient)
 {
     if (patient.getChartNo().isEmpty())
         return;
+    // In the order the patient list names patients, as when editing.
     const SPatientDisplayInfo shown = makePatientDisplayInfo(patient);
-    m_form.edtSchedulePatient->setText(shown.strFirstName + QLatin1Char(' ') + shown.strLastName);
+    m_form.edtSchedulePatient->setText(formatPatientName(shown.strFirstName, shown.strLastName));
     m_patient = patient;
 }
 

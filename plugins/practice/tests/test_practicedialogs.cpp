@@ -270,7 +270,7 @@ private slots:
             CPracticeScheduleDialog add(0, &m_hours24);
             add.setDoctorList(doctors(), 0);
             add.setPatient(patient);
-            QCOMPARE(child<QLineEdit>(add, "edtSchedulePatient")->text(), QStringLiteral("Ben Okafor"));
+            QCOMPARE(child<QLineEdit>(add, "edtSchedulePatient")->text(), QStringLiteral("Okafor Ben"));
             QDateTime start(QDate(2024, 3, 4), QTime(9, 0));
             QDateTime end(QDate(2024, 3, 4), QTime(10, 0));
             add.setScheduleTime(start, end);
@@ -335,6 +335,44 @@ private slots:
         QCOMPARE(replaced.value("chartNo").toString(), QStringLiteral("K0003"));
         QCOMPARE(replaced.value("patLastName").toString(), QStringLiteral("Silva"));
         QCOMPARE(replaced.value("endTimestamp").toString(), QStringLiteral("2024-03-05T10:00:00"));
+    }
+
+    // Adding and editing name the patient alike, in the order the patient
+    // list names patients.
+    void scheduleDialogNamesAsTheList_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("last first") << int(kalvora::eLastNameFirstName) << QStringLiteral("Kim Min-jun");
+        QTest::newRow("first last") << int(kalvora::eFirstNameLastName) << QStringLiteral("Min-jun Kim");
+        QTest::newRow("last, first") << int(kalvora::eLastNameCommaFirstName) << QStringLiteral("Kim, Min-jun");
+        QTest::newRow("full name") << int(kalvora::eFullName) << QStringLiteral("Kim");
+    }
+    void scheduleDialogNamesAsTheList()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, shown);
+        auto* environment = m_settings.getSharingSettingData()->getEnvironment();
+        const kalvora::EPatientName before = environment->getPatientNameOption();
+        const auto back = qScopeGuard([&] { environment->setPatientNameOption(before); });
+        environment->setPatientNameOption(static_cast<kalvora::EPatientName>(option));
+        kalvora::CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0007"));
+        patient.setFirstName(QStringLiteral("Min-jun"));
+        patient.setLastName(QStringLiteral("Kim"));
+        CPracticeScheduleDialog add(0, &m_hours24);
+        add.setPatient(patient);
+        QCOMPARE(child<QLineEdit>(add, "edtSchedulePatient")->text(), shown);
+        SScheduleInfo stored = series(QStringLiteral("2024-03-05T09:00:00"), QStringLiteral("2024-03-05T09:30:00"), 0,
+                                      QString(), QString());
+        stored.chartNo = patient.getChartNo();
+        stored.patFirstName = patient.getFirstName();
+        stored.patLastName = patient.getLastName();
+        ScheduleData schedule(stored);
+        CPracticeScheduleDialog edit(1, &m_hours24);
+        edit.setPatient(patient);
+        edit.setSchedule(&schedule);
+        QCOMPARE(child<QLineEdit>(edit, "edtSchedulePatient")->text(), shown);
     }
 
     // A refused store is told, and the dialog stays open with the user's entries.

@@ -4,6 +4,7 @@
 #include "cchartitemimagebox.h"
 #include "cchartpage.h"
 
+#include "appfolders.h"
 #include "hub/ccommonstore.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "patient/cpatientdata.h"
@@ -18,8 +19,14 @@
 #include "spatientdisplayinfo.h"
 #include "toothnumber.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -57,6 +64,47 @@ QString formatDate(const QDate& date)
     return kalvora::dateToString(date, kalvora::getDateFormat());
 }
 
+// The clinic's information as the server last gave it, kept on this
+// computer: a chart made while the server cannot be asked carries it too.
+// Larger than any clinic's text and logo it is not read.
+constexpr qint64 kKeptPracticeBound = 16 * 1024 * 1024;
+
+QString keptPracticePath()
+{
+    return kalvora::getAppSettingsFolder() + QStringLiteral("/ClinicInformation.json");
+}
+
+void keepPractice(const kpquellarclient::zezedor::SPracticeInfo& practice)
+{
+    const QString path = keptPracticePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    const QByteArray bytes = QJsonDocument(practice.toJson()).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Cannot keep the clinic information in %1: %2").arg(path, file.errorString()));
+}
+
+bool keptPractice(kpquellarclient::zezedor::SPracticeInfo* practice)
+{
+    QFile file(keptPracticePath());
+    if (!file.exists())
+        return false;
+    if (file.size() > kKeptPracticeBound || !file.open(QIODevice::ReadOnly)) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("Cannot read the kept clinic information %1").arg(file.fileName()));
+        return false;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(file.read(kKeptPracticeBound));
+    if (!document.isObject()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Warning,
+                                   QStringLiteral("The kept clinic information %1 is not readable").arg(file.fileName()));
+        return false;
+    }
+    *practice = kpquellarclient::zezedor::SPracticeInfo::fromJson(document.object());
+    return true;
+}
+
 } // namespace
 
 void CChartItemLabel::requestReload()
@@ -84,8 +132,16 @@ void CChartItemLabel::loadCaches()
         return;
     data.doctors = fetchAttendingDoctors(chartNo);
     kpquellarclient::zezedor::SPracticeInfo practice;
-    if (kalvora::CPracticesHelper::getPractices(kalvora::CCommonstore::getInstance().getHttpClient(), &practice) == 0)
+    bool absent = false;
+    if (kalvora::CPracticesHelper::getPractices(kalvora::CCommonstore::getInstance().getHttpClient(), &practice, &absent)
+        == 0) {
         data.practice = practice;
+        keepPractice(practice);
+    } else if (!absent && keptPractice(&practice)) {
+        Logsink::GetInstance().Log("Patient", Logsink::Info,
+                                   QStringLiteral("The server gave no clinic information: the one kept on this computer is used"));
+        data.practice = practice;
+    }
     data.reload = false;
 }
 

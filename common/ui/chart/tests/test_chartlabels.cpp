@@ -2,6 +2,7 @@
 
 #include "chartfixture.h"
 
+#include "appfolders.h"
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
 
@@ -14,6 +15,9 @@
 #include "zezedor/spracticeinfo.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +66,7 @@ private slots:
     void lateDoctorsAnswer();
     void logoBoxMadeOnce();
     void noChartNumberNoFetch();
+    void clinicKeptWhileTheServerIsAway();
 
 private:
     CChartItemLabel* addLabel(SChartSetup& setup, int type);
@@ -302,6 +307,36 @@ void TestChartLabels::noChartNumberNoFetch()
     m_patient.setPatientInfo(info);
     QCOMPARE(addLabel(setup, 29)->toPlainText(), QStringLiteral("Dr. Ames, Dr. Berg"));
     QCOMPARE(count(kDoctorsPath), 1);
+}
+
+// A chart made while the server cannot be asked carries the clinic's
+// information the server last gave, as one made online does; with none
+// kept its fields stay empty.
+void TestChartLabels::clinicKeptWhileTheServerIsAway()
+{
+    const QList<int> clinicTypes {24, 25, 26, 27, 44, 45};
+    const auto clinicTexts = [&] {
+        SChartSetup setup;
+        setup.manager->setAnonymize(false);
+        QStringList texts;
+        for (int type : clinicTypes)
+            texts << addLabel(setup, type)->toPlainText();
+        return texts;
+    };
+    const QStringList online = clinicTexts();
+    QCOMPARE(online.first(), QStringLiteral("Smile Clinic"));
+
+    // Nothing listens on that port any more.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    const auto back = qScopeGuard([this] { m_client.setBaseUrl(m_server.baseUrl()); });
+    QCOMPARE(clinicTexts(), online);
+
+    QVERIFY(QFile::remove(kalvora::getAppSettingsFolder() + QStringLiteral("/ClinicInformation.json")));
+    QCOMPARE(clinicTexts(), QStringList({QString(), QString(), QString(), QString(), QString(), QString()}));
 }
 
 QTEST_MAIN(TestChartLabels)
