@@ -4,6 +4,8 @@
 // notes a benchmark that gave up (SkipWithError), so the program can fail.
 // Header only: benchmark programs include it without linking the test helpers.
 
+#include "benchfigure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,14 +63,11 @@ public:
         return a->second / b->second;
     }
 
-    void printRatio(const char* label, const std::string& ours, const std::string& theirs, double target) const
+    // Prints ours / theirs against its goal; a figure above it is said so
+    // and does not fail the run. A negative goal prints the figure alone.
+    void printRatio(const char* label, const std::string& ours, const std::string& theirs, double goal) const
     {
-        const double value = ratio(ours, theirs);
-        if (value < 0) {
-            std::printf("%s: not measured\n", label);
-            return;
-        }
-        std::printf("%s: %.3f (target <= %.2f) %s\n", label, value, target, value <= target ? "ok" : "MISSED");
+        std::printf("%s\n", ktest::figureText(label, ratio(ours, theirs), goal).c_str());
     }
 
     // The program's exit code: 1 when a benchmark gave up or none ran.

@@ -4,7 +4,10 @@
 // program of its own (bench_startup_barewindow). The two fixed waits of the
 // start-up, 1000 ms before the default patient is asked for and 500 ms
 // before the first row of the patient list is chosen, are reported apart.
+// Also timed: the start-up to the patient list, its fixed wait out, beside a
+// bare Qt Quick window (the same program with --qml; goal 2.5).
 //   bench_startup [--runs N]
+#include "benchfigure.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "standins.h"
@@ -41,6 +44,17 @@ const SPhase kPhases[] = {
     {"user event enabled", "patient loaded into the tabs", 0},
 };
 constexpr int kPhaseCount = int(sizeof(kPhases) / sizeof(kPhases[0]));
+// The phase that ends with the patient list shown.
+constexpr int kPatientList = 5;
+
+// The fixed waits of the phases up to `phase`, that one included.
+qint64 fixedWaitsBefore(int phase)
+{
+    qint64 ms = 0;
+    for (int p = 0; p <= phase; ++p)
+        ms += kPhases[p].fixedWait;
+    return ms;
+}
 constexpr int kFixedWaits = 1500;
 constexpr double kTarget = 850.0;
 
@@ -140,15 +154,20 @@ int main(int argc, char* argv[])
     QList<QByteArray> lines;
     for (const SPhase& phase : kPhases)
         lines << QByteArray(phase.line);
-    QVector<qint64> totals, bares;
+    QVector<qint64> totals, bares, bareQmls;
+    QVector<double> listRatios;
     QVector<QVector<qint64>> spans(kPhaseCount);
+    const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_barewindow");
     for (int i = 0; i < runs; ++i) {
         QString output;
-        const QVector<qint64> bare =
-            timeLines(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_barewindow"), {},
-                      {"bare window painted"}, &output);
+        const QVector<qint64> bare = timeLines(bareWindow, {}, {"bare window painted"}, &output);
         if (bare.isEmpty()) {
             std::fprintf(stderr, "bench_startup: the bare window did not show:\n%s\n", qPrintable(output));
+            return 1;
+        }
+        const QVector<qint64> bareQml = timeLines(bareWindow, {QStringLiteral("--qml")}, {"bare window painted"}, &output);
+        if (bareQml.isEmpty()) {
+            std::fprintf(stderr, "bench_startup: the bare Qt Quick window did not show:\n%s\n", qPrintable(output));
             return 1;
         }
         const QVector<qint64> times = timeLines(bin + QStringLiteral("/Kalvora"), {}, lines, &output);
@@ -160,6 +179,9 @@ int main(int argc, char* argv[])
             spans[p] << times.at(p) - (p ? times.at(p - 1) : 0);
         totals << times.last();
         bares << bare.first();
+        bareQmls << bareQml.first();
+        listRatios << double(times.at(kPatientList) - fixedWaitsBefore(kPatientList))
+                          / double(std::max<qint64>(1, bareQml.first()));
         std::printf("run %d: loaded patient %lld ms (%lld ms without the fixed waits), bare window %lld ms\n", i + 1,
                     static_cast<long long>(times.last()), static_cast<long long>(times.last() - kFixedWaits),
                     static_cast<long long>(bare.first()));
@@ -176,7 +198,17 @@ int main(int argc, char* argv[])
     const double net = total - kFixedWaits;
     std::printf("median start-up to the loaded patient: %.0f ms; bare QMainWindow %.0f ms; ratio %.1f\n", total, bare,
                 total / bare);
-    std::printf("without the fixed waits (%d ms): %.0f ms, ratio %.1f (target <= %.0f ms) %s\n", kFixedWaits, net,
-                net / bare, kTarget, net <= kTarget ? "ok" : "MISSED");
+    std::printf("without the fixed waits (%d ms): %.0f ms, ratio %.1f (goal <= %.0f ms) %s\n", kFixedWaits, net,
+                net / bare, kTarget, net <= kTarget ? "ok" : "above the goal");
+    // To the patient list, its fixed wait out, beside a bare Qt Quick window.
+    std::sort(listRatios.begin(), listRatios.end());
+    const int n = listRatios.size();
+    const double listRatio = n % 2 ? listRatios.at(n / 2) : (listRatios.at(n / 2 - 1) + listRatios.at(n / 2)) / 2;
+    std::printf("bare Qt Quick window: %.0f ms (median)\n", ktest::median(bareQmls));
+    std::printf("%s (runs from %.2f to %.2f)\n",
+                ktest::figureText("start-up to the patient list without its fixed wait / bare Qt Quick window",
+                                  listRatio, 2.5)
+                    .c_str(),
+                listRatios.first(), listRatios.last());
     return 0;
 }

@@ -1,10 +1,12 @@
-# The start-up to a loaded patient beside a bare main window, the real program
-# under Xvfb against the stand-in; CTest runs it once as a smoke pass.
+# The start-up to a loaded patient beside a bare main window, and to the
+# patient list beside a bare Qt Quick window, the real program under Xvfb
+# against the stand-in; CTest runs it once as a smoke pass.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Quick Qml)
 add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/bench_startup.cpp)
 target_link_libraries(bench_startup PRIVATE kalvoraapp kalvora_testsupport)
 set_target_properties(bench_startup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
 add_executable(bench_startup_barewindow ${CMAKE_CURRENT_LIST_DIR}/bench_startup_barewindow.cpp)
-target_link_libraries(bench_startup_barewindow PRIVATE Qt5::Widgets)
+target_link_libraries(bench_startup_barewindow PRIVATE Qt5::Widgets Qt5::Quick Qt5::Qml)
 set_target_properties(bench_startup_barewindow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
 kalvora_warnings(bench_startup_barewindow)
 add_dependencies(bench_startup Kalvora KalvoraAuthClientSetup bench_startup_barewindow

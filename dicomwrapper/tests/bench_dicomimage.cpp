@@ -1,12 +1,15 @@
 // Opening and converting a 2500 x 2000 12-bit cephalogram, uncompressed and
 // JPEG 2000: the wrapper beside DCMTK's DicomImage and GDCM's image reader in
 // this process, then the ratios; dcmj2pnm, opj_decompress and gdcmconv as whole
-// processes for reference. Before any is timed, the wrapper's samples of both
-// files must equal GDCM's and its two pictures each other (the JPEG 2000 is
-// lossless), else nothing is printed. By default each benchmark runs 15 times,
-// interleaved with the others, so a change of the machine's load falls on
-// both sides of a ratio; the ratios are of the medians.
-//   bench_dicomimage [--benchmark_...]   (fixtures are made in a temporary folder)
+// processes for reference. Both JPEG 2000 decoders run at the same thread
+// count (one per core, or --j2k-threads=N), then at one thread each in a
+// second run of the program, so that the ratio does not follow the machine's
+// load through the thread pools. Before any is timed, the wrapper's samples
+// of both files must equal GDCM's and its two pictures each other (the JPEG
+// 2000 is lossless), else nothing is printed. By default each benchmark runs
+// 15 times, interleaved with the others, so a change of the machine's load
+// falls on both sides of a ratio; the ratios are of the medians.
+//   bench_dicomimage [--j2k-threads=N] [--benchmark_...]   (fixtures are made in a temporary folder)
 #include "benchratioreporter.h"
 #include "cdicomimage.h"
 
@@ -17,6 +20,7 @@
 
 #include <gdcmImage.h>
 #include <gdcmImageReader.h>
+#include <gdcmJPEG2000Codec.h>
 #include <gdcmTrace.h>
 
 #include <QCoreApplication>
@@ -25,6 +29,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
@@ -81,11 +86,29 @@ void BM_DcmtkUncompressed(benchmark::State& state)
     }
 }
 
-// GDCM on its own: open and decode into a raw buffer.
+// The decoder threads both JPEG 2000 decoders use (--j2k-threads=N, by
+// default one per core): ours through KALVORA_J2K_THREADS, GDCM's codec set
+// to the same count.
+int g_threads = 1;
+
+// GDCM's JPEG 2000 codec at g_threads on an image it read, as its image
+// reader's GetBuffer runs it.
+bool gdcmDecode(const gdcm::Image& image, gdcm::DataElement* out)
+{
+    gdcm::JPEG2000Codec codec;
+    codec.SetNumberOfThreadsForDecompression(g_threads);
+    codec.SetNumberOfDimensions(image.GetNumberOfDimensions());
+    codec.SetDimensions(image.GetDimensions());
+    codec.SetPixelFormat(image.GetPixelFormat());
+    codec.SetPlanarConfiguration(image.GetPlanarConfiguration());
+    codec.SetPhotometricInterpretation(image.GetPhotometricInterpretation());
+    return codec.Decode(image.GetDataElement(), *out) && out->GetByteValue();
+}
+
+// GDCM on its own: open and decode into a raw buffer, at our thread count.
 void BM_GdcmJpeg2000(benchmark::State& state)
 {
     const std::string path = QFile::encodeName(fixture("ceph12_j2k.dcm")).toStdString();
-    std::vector<char> buffer;
     for (auto _ : state) {
         gdcm::ImageReader reader;
         reader.SetFileName(path.c_str());
@@ -98,13 +121,14 @@ void BM_GdcmJpeg2000(benchmark::State& state)
             state.SkipWithError("gdcm read another size");
             break;
         }
-        buffer.resize(image.GetBufferLength());
-        if (!image.GetBuffer(buffer.data())) {
+        gdcm::DataElement decoded;
+        if (!gdcmDecode(image, &decoded)) {
             state.SkipWithError("gdcm decode failed");
             break;
         }
-        benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(decoded.GetByteValue()->GetPointer());
     }
+    state.counters["threads"] = g_threads;
 }
 
 void runTool(benchmark::State& state, const QString& program, const QStringList& arguments)
@@ -120,7 +144,11 @@ void runTool(benchmark::State& state, const QString& program, const QStringList&
 }
 
 void BM_WrapperUncompressed(benchmark::State& state) { convertWithWrapper(state, "ceph12.dcm"); }
-void BM_WrapperJpeg2000(benchmark::State& state) { convertWithWrapper(state, "ceph12_j2k.dcm"); }
+void BM_WrapperJpeg2000(benchmark::State& state)
+{
+    convertWithWrapper(state, "ceph12_j2k.dcm");
+    state.counters["threads"] = g_threads;
+}
 void BM_Dcmj2pnmUncompressed(benchmark::State& state)
 {
     runTool(state, QStringLiteral("dcmj2pnm"), {fixture("ceph12.dcm"), fixture("out.pgm")});
@@ -148,6 +176,20 @@ std::vector<char> gdcmSamples(const QString& path)
     if (!reader.GetImage().GetBuffer(buffer.data()))
         buffer.clear();
     return buffer;
+}
+
+// True when GDCM's codec, as the benchmark runs it, decodes the file to `reference`.
+bool gdcmCodecDecodes(const QString& path, const std::vector<char>& reference)
+{
+    gdcm::ImageReader reader;
+    const QByteArray name = QFile::encodeName(path);
+    reader.SetFileName(name.constData());
+    gdcm::DataElement decoded;
+    if (!reader.Read() || !gdcmDecode(reader.GetImage(), &decoded))
+        return false;
+    const gdcm::ByteValue* value = decoded.GetByteValue();
+    return value->GetLength() >= reference.size()
+           && std::memcmp(value->GetPointer(), reference.data(), reference.size()) == 0;
 }
 
 // The wrapper's picture of the file, and the samples it decoded for it.
@@ -179,6 +221,8 @@ std::string decodesDiffer()
         const std::vector<char> reference = gdcmSamples(fixture(files[i]));
         if (reference.empty())
             return std::string("GDCM cannot decode ") + files[i];
+        if (i == 1 && !gdcmCodecDecodes(fixture(files[i]), reference))
+            return std::string("GDCM's codec at the benchmark's threads decodes ") + files[i] + " otherwise";
         if (size_t(samples.size()) != reference.size()
             || std::memcmp(samples.constData(), reference.data(), reference.size()) != 0)
             return std::string("the wrapper's samples of ") + files[i] + " differ from GDCM's";
@@ -196,29 +240,62 @@ BENCHMARK(BM_Dcmj2pnmUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_OpjDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GdcmconvJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// "--name=value" taken out of the arguments; empty when not given.
+QString takeOption(std::vector<char*>* arguments, const char* name)
+{
+    const std::string prefix = std::string("--") + name + "=";
+    for (auto it = arguments->begin(); it != arguments->end(); ++it) {
+        if (std::strncmp(*it, prefix.c_str(), prefix.size()) == 0) {
+            const QString value = QString::fromLocal8Bit(*it + prefix.size());
+            arguments->erase(it);
+            return value;
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return 1;
-    g_folder = folder.path();
-    QProcess script;
-    script.start(QStringLiteral("bash"), {QStringLiteral(KALVORA_FIXTURE_SCRIPT), g_folder, QStringLiteral("--large")});
-    if (!script.waitForFinished(600000) || script.exitCode() != 0) {
-        std::fprintf(stderr, "fixture script failed: %s\n", script.readAllStandardError().constData());
+    std::vector<char*> arguments(argv, argv + argc);
+    // --j2k-threads=N: both JPEG 2000 decoders at N threads; without it, at one
+    // per core, and then (a second run of this program) both at one.
+    const QString threadsGiven = takeOption(&arguments, "j2k-threads");
+    g_threads = threadsGiven.isEmpty() ? QThread::idealThreadCount() : threadsGiven.toInt();
+    if (g_threads < 1) {
+        std::fprintf(stderr, "--j2k-threads takes a count of at least 1\n");
         return 1;
     }
+    // Read once, at the wrapper's first decode.
+    qputenv("KALVORA_J2K_THREADS", QByteArray::number(g_threads));
+    // --fixtures=FOLDER: the fixtures an earlier run made.
+    QString fixtures = takeOption(&arguments, "fixtures");
+    QTemporaryDir folder;
+    if (fixtures.isEmpty()) {
+        if (!folder.isValid())
+            return 1;
+        fixtures = folder.path();
+        QProcess script;
+        script.start(QStringLiteral("bash"), {QStringLiteral(KALVORA_FIXTURE_SCRIPT), fixtures, QStringLiteral("--large")});
+        if (!script.waitForFinished(600000) || script.exitCode() != 0) {
+            std::fprintf(stderr, "fixture script failed: %s\n", script.readAllStandardError().constData());
+            return 1;
+        }
+    }
+    g_folder = fixtures;
     gdcm::Trace::WarningOff();
     const std::string differ = decodesDiffer();
     if (!differ.empty()) {
         std::fprintf(stderr, "%s\n", differ.c_str());
         return 1;
     }
+    // The caller's benchmark arguments, for the run at one thread.
+    QStringList passed;
+    for (size_t i = 1; i < arguments.size(); ++i)
+        passed << QString::fromLocal8Bit(arguments[i]);
     // Repetitions enough for a stable median, unless the caller says otherwise.
-    std::vector<char*> arguments(argv, argv + argc);
     bool repetitionsGiven = false;
     for (char* argument : arguments)
         repetitionsGiven = repetitionsGiven || std::strncmp(argument, "--benchmark_repetitions", 23) == 0;
@@ -234,8 +311,27 @@ int main(int argc, char** argv)
         return 1;
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("JPEG 2000 wrapper/GDCM", "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 0.8);
-    reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time", "BM_DcmtkUncompressed/real_time", 1.2);
+    const std::string j2k = "JPEG 2000 wrapper/GDCM at " + std::to_string(g_threads)
+                            + (g_threads == 1 ? " thread" : " threads");
+    reporter.printRatio(j2k.c_str(), "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 0.75);
+    if (threadsGiven.isEmpty() || g_threads > 1)
+        reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time",
+                            "BM_DcmtkUncompressed/real_time", 1.0);
     benchmark::Shutdown();
-    return reporter.exitCode();
+    int code = reporter.exitCode();
+    if (threadsGiven.isEmpty() && g_threads > 1) {
+        // The same pair at one thread each, in a process of its own (our
+        // decoder reads its thread count once).
+        std::fflush(stdout);
+        QProcess single;
+        single.setProcessChannelMode(QProcess::ForwardedChannels);
+        single.start(QCoreApplication::applicationFilePath(),
+                     QStringList{QStringLiteral("--j2k-threads=1"), QStringLiteral("--fixtures=") + fixtures} + passed
+                         + QStringList{QStringLiteral("--benchmark_filter=^BM_(Wrapper|Gdcm)Jpeg2000/")});
+        if (!single.waitForFinished(-1) || single.exitStatus() != QProcess::NormalExit || single.exitCode() != 0) {
+            std::fprintf(stderr, "the run at one thread failed\n");
+            code = 1;
+        }
+    }
+    return code;
 }

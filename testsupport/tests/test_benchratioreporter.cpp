@@ -70,6 +70,8 @@ private slots:
     void failedRunsAreNotMeasured();
     void programFailsWhenWorkWasNotDone_data();
     void programFailsWhenWorkWasNotDone();
+    void figureAgainstItsGoal_data();
+    void figureAgainstItsGoal();
 };
 
 void TestBenchRatioReporter::medianOfRepetitions_data()
@@ -144,6 +146,28 @@ void TestBenchRatioReporter::programFailsWhenWorkWasNotDone()
     for (bool failed : gaveUp)
         reporter.ReportRuns({timedRun("BM_Work", 40.0, failed)});
     QCOMPARE(reporter.exitCode(), exitCode);
+}
+
+// A figure is read against its goal: at it or under is ok, above it is
+// said so; one not measured shows no number.
+void TestBenchRatioReporter::figureAgainstItsGoal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("goal");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("under") << 1.04 << 1.15 << QStringLiteral("drag: 1.040 (goal <= 1.15) ok");
+    QTest::newRow("at") << 0.75 << 0.75 << QStringLiteral("drag: 0.750 (goal <= 0.75) ok");
+    QTest::newRow("above") << 1.021 << 1.0 << QStringLiteral("drag: 1.021 (goal <= 1.00) above the goal");
+    QTest::newRow("no goal") << 3.9 << -1.0 << QStringLiteral("drag: 3.900");
+    QTest::newRow("not measured") << -1.0 << 1.2 << QStringLiteral("drag: not measured");
+}
+
+void TestBenchRatioReporter::figureAgainstItsGoal()
+{
+    QFETCH(double, value);
+    QFETCH(double, goal);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(ktest::figureText("drag", value, goal)), text);
 }
 
 QTEST_GUILESS_MAIN(TestBenchRatioReporter)

@@ -3,9 +3,14 @@
 // Quick Image of the same picture in a window of the same size:
 //   - the time per frame while one landmark is dragged;
 //   - the time from addImage to the first frame.
+// The tile and its three bare peers draw in turns (rounds), so that the
+// machine's load falls on all; the bare peer in the tile's host renders with
+// the samples read back from the tile's context, else it gives no figure.
 // Run under Xvfb with Mesa; prints the frame times and their ratios.
 #include "controller/cviewcontroller2d.h"
+#include "benchfigure.h"
 #include "framewait.h"
+#include "rendersamples.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "layout/clayout.h"
@@ -30,8 +35,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 using viewdeck::CView2D;
 using viewdeck::SOverlayInfo;
@@ -44,23 +51,64 @@ const int kFrames = qEnvironmentVariableIsSet("KALVORA_BENCH_SMOKE") ? 20 : 200;
 
 using ktest::waitForFrame;
 
-// Runs step before each of kFrames frames; the mean time per frame in ms.
-double frameTime(QQuickWindow* window, const std::function<void(int)>& step)
+// The hosts are timed in turns: each round draws a share of the frames in
+// every host, one host after the other, so that a change of the machine's
+// load falls on all of them; a figure is the median of its rounds.
+const int kRounds = 5;
+const int kFramesPerRound = kFrames / kRounds;
+
+// Draws `frames` frames, running step before each; the mean time per frame
+// in ms, or -1 when a frame did not come.
+double frameTime(QQuickWindow* window, int frames, const std::function<void(int)>& step, int* counter)
 {
-    for (int i = 0; i < 10; ++i) { // settle
-        step(i);
+    for (int i = 0; i < 2; ++i) { // settle after the other hosts drew
+        step((*counter)++);
         waitForFrame(window);
     }
     QElapsedTimer clock;
     clock.start();
-    int drawn = 0;
-    for (int i = 0; i < kFrames; ++i) {
-        step(10 + i);
-        if (waitForFrame(window))
-            ++drawn;
+    for (int i = 0; i < frames; ++i) {
+        step((*counter)++);
+        if (!waitForFrame(window))
+            return -1.0;
     }
-    return drawn ? double(clock.nsecsElapsed()) / 1e6 / drawn : -1.0;
+    return double(clock.nsecsElapsed()) / 1e6 / frames;
 }
+
+double medianOf(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n == 0 ? -1.0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2.0;
+}
+
+// One host timed over the rounds: its step and the time of each round.
+struct SHost
+{
+    SHost(const char* hostName, QQuickWindow* hostWindow = nullptr, std::function<void(int)> hostStep = {})
+        : name(hostName)
+        , window(hostWindow)
+        , step(std::move(hostStep))
+    {
+    }
+
+    const char* name = nullptr;
+    QQuickWindow* window = nullptr;
+    std::function<void(int)> step;
+    int counter = 0;
+    QVector<double> rounds;
+    bool failed = false;
+
+    void runRound()
+    {
+        const double ms = failed ? -1.0 : frameTime(window, kFramesPerRound, step, &counter);
+        if (ms < 0)
+            failed = true;
+        else
+            rounds << ms;
+    }
+    double median() const { return failed ? -1.0 : medianOf(rounds); }
+};
 
 SOverlayInfo overlay(viewdeck::EOverlayType type, const QString& name, const QVector<QVector2D>& points)
 {
@@ -86,87 +134,113 @@ QString makeCephalogram(const QTemporaryDir& dir)
     return dir.filePath(QStringLiteral("ceph12.dcm"));
 }
 
-double benchTile(const QImage& picture, double* firstFrameMs, double* emptyMs)
+// The tile with the cephalogram and its tracing, L55 held by the mouse:
+// each step moves it a pixel or so.
+class CTileHost
 {
+public:
     viewdeck::CWidget widget;
-    widget.resize(kWindow);
-    widget.show();
-    QQuickWindow* window = widget.quickWindow();
-    waitForFrame(window);
-    auto* view = qobject_cast<CView2D*>(widget.views().first());
+    CView2D* view = nullptr;
+    QQuickItem* host = nullptr;
     const QString key = QStringLiteral("ceph");
-    // The widget's own cost: the empty tile, frames forced by its background colour.
-    *emptyMs = frameTime(window, [&](int i) { view->setBackgroundColor(i % 2 ? Qt::darkGray : Qt::gray); });
-
-    QElapsedTimer clock;
-    clock.start();
-    view->addImage(viewdeck::SImageFileInfo{QStringLiteral("Cephalo_Lateral"), key, QString()}, picture);
-    waitForFrame(window);
-    *firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
-
-    // 100 landmarks on a 10 x 10 grid, 20 lengths and 20 angles between them.
-    QVector<QVector2D> at;
-    for (int i = 0; i < 100; ++i)
-        at << QVector2D(300 + (i % 10) * 190, 250 + (i / 10) * 150);
-    for (int i = 0; i < 100; ++i)
-        view->addOverlay(overlay(viewdeck::OverlayLandmark, QStringLiteral("L%1").arg(i), {at[i]}), key);
-    for (int i = 0; i < 20; ++i) {
-        view->addOverlay(overlay(viewdeck::OverlaySingleLength, QStringLiteral("D%1").arg(i), {at[i], at[i + 11]}), key);
-        view->addOverlay(overlay(viewdeck::OverlayAngle, QStringLiteral("A%1").arg(i), {at[i + 40], at[i + 51], at[i + 42]}),
-                         key);
-    }
-    auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
-    QQuickItem* host = c->overlayItem(c->images()->selectedImage());
-    for (int i = 0; !host && i < 50; ++i) {
-        waitForFrame(window);
-        host = c->overlayItem(c->images()->selectedImage());
-    }
-    if (!host)
-        return -1.0;
-    waitForFrame(window);
-
-    // L55 shares its point with the angles A4, A13 and A15: a press there
-    // drags only the overlay already selected, so the user picks L55 from
-    // the landmark list first, then drags it a pixel per frame.
     const QString dragged = QStringLiteral("L55");
-    view->setOverlaySelected(dragged, true);
-    waitForFrame(window);
+    QVector<QVector2D> at;
+    QPointF start;
+    QPointF last;
     int dragSignals = 0;
-    QObject::connect(&widget, &viewdeck::CWidget::signalLandmarkDragged, &widget,
-                     [&](CView2D*, Qt::MouseButton button, QVector2D, QString name, QSizeF) {
-                         if (button == Qt::LeftButton && name == dragged)
-                             ++dragSignals;
-                     });
-    const QPointF start = host->mapToScene(at[55].toPointF());
-    const auto send = [&](QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    double firstFrameMs = 0;
+
+    bool setUp(const QImage& picture, SHost* empty)
+    {
+        widget.resize(kWindow);
+        widget.show();
+        QQuickWindow* window = widget.quickWindow();
+        waitForFrame(window);
+        view = qobject_cast<CView2D*>(widget.views().first());
+        // The widget's own cost: the empty tile, frames forced by its background colour.
+        const double emptyMs = frameTime(window, kFrames, [this](int i) {
+            view->setBackgroundColor(i % 2 ? Qt::darkGray : Qt::gray);
+        }, &empty->counter);
+        if (emptyMs > 0)
+            empty->rounds << emptyMs;
+
+        QElapsedTimer clock;
+        clock.start();
+        view->addImage(viewdeck::SImageFileInfo{QStringLiteral("Cephalo_Lateral"), key, QString()}, picture);
+        waitForFrame(window);
+        firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+
+        // 100 landmarks on a 10 x 10 grid, 20 lengths and 20 angles between them.
+        for (int i = 0; i < 100; ++i)
+            at << QVector2D(300 + (i % 10) * 190, 250 + (i / 10) * 150);
+        for (int i = 0; i < 100; ++i)
+            view->addOverlay(overlay(viewdeck::OverlayLandmark, QStringLiteral("L%1").arg(i), {at[i]}), key);
+        for (int i = 0; i < 20; ++i) {
+            view->addOverlay(overlay(viewdeck::OverlaySingleLength, QStringLiteral("D%1").arg(i), {at[i], at[i + 11]}),
+                             key);
+            view->addOverlay(
+                overlay(viewdeck::OverlayAngle, QStringLiteral("A%1").arg(i), {at[i + 40], at[i + 51], at[i + 42]}), key);
+        }
+        auto* c = qobject_cast<viewdeck::CViewController2D*>(view->layoutTile()->controller());
+        host = c->overlayItem(c->images()->selectedImage());
+        for (int i = 0; !host && i < 50; ++i) {
+            waitForFrame(window);
+            host = c->overlayItem(c->images()->selectedImage());
+        }
+        if (!host)
+            return false;
+        waitForFrame(window);
+
+        // L55 shares its point with the angles A4, A13 and A15: a press there
+        // drags only the overlay already selected, so the user picks L55 from
+        // the landmark list first, then drags it a pixel per frame.
+        view->setOverlaySelected(dragged, true);
+        waitForFrame(window);
+        QObject::connect(&widget, &viewdeck::CWidget::signalLandmarkDragged, &widget,
+                         [this](CView2D*, Qt::MouseButton button, QVector2D, QString name, QSizeF) {
+                             if (button == Qt::LeftButton && name == dragged)
+                                 ++dragSignals;
+                         });
+        start = host->mapToScene(at[55].toPointF());
+        last = start;
+        send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        return true;
+    }
+
+    void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
         QMouseEvent event(type, pos, widget.mapToGlobal(pos.toPoint()), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
-    };
-    QPointF last = start;
-    send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    const double ms = frameTime(window, [&](int i) {
+        QCoreApplication::sendEvent(widget.quickWindow(), &event);
+    }
+
+    void step(int i)
+    {
         last = start + QPointF((i % 40) - 20, (i % 20) - 10);
         send(QEvent::MouseMove, last, Qt::NoButton, Qt::LeftButton);
-    });
-    send(QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
-    waitForFrame(window);
-
-    // The figure counts only when the landmark went where the mouse took it
-    // and a drag signal came for every step.
-    QVector2D now;
-    for (const SOverlayInfo& info : view->getOverlays(key))
-        if (info.type == viewdeck::OverlayLandmark && info.strName == dragged)
-            now = info.points.value(0);
-    const QVector2D expected(host->mapFromScene(last));
-    std::printf("%s: %d drag signals, at (%.1f, %.1f), mouse at (%.1f, %.1f), was at (%.0f, %.0f)\n",
-                qPrintable(dragged), dragSignals, now.x(), now.y(), expected.x(), expected.y(), at[55].x(), at[55].y());
-    if (dragSignals < kFrames || now == at[55] || (now - expected).length() > 2.0f) {
-        std::fprintf(stderr, "%s was not dragged\n", qPrintable(dragged));
-        return -1.0;
     }
-    return ms;
-}
+
+    // Releases the landmark; true when it went where the mouse took it and a
+    // drag signal came for every step.
+    bool release(int steps)
+    {
+        send(QEvent::MouseButtonRelease, last, Qt::LeftButton, Qt::NoButton);
+        waitForFrame(widget.quickWindow());
+        QVector2D now;
+        for (const SOverlayInfo& info : view->getOverlays(key))
+            if (info.type == viewdeck::OverlayLandmark && info.strName == dragged)
+                now = info.points.value(0);
+        const QVector2D expected(host->mapFromScene(last));
+        std::printf("%s: %d drag signals for %d steps, at (%.1f, %.1f), mouse at (%.1f, %.1f), was at (%.0f, %.0f)\n",
+                    qPrintable(dragged), dragSignals, steps, now.x(), now.y(), expected.x(), expected.y(), at[55].x(),
+                    at[55].y());
+        if (dragSignals < steps || now == at[55] || (now - expected).length() > 2.0f) {
+            std::fprintf(stderr, "%s was not dragged\n", qPrintable(dragged));
+            return false;
+        }
+        return true;
+    }
+};
 
 const char kBareScene[] = "import QtQuick 2.9\n"
                           "Rectangle { color: 'black'\n"
@@ -178,46 +252,55 @@ const char kBareScene[] = "import QtQuick 2.9\n"
 enum class Host { Window, Widget, WidgetLikeTile };
 
 // The bare picture, in a window of its own, in a Qt Quick widget, or in one
-// with the tile host's surface format (3.2 core when offered, 16 samples).
-double benchBareImage(const QString& png, const QString& qml, Host host)
+// with the tile host's surface format (3.2 core when offered) and the samples
+// the tile's context renders with.
+class CBareHost
 {
+public:
     QQuickView view;
     QQuickWidget widget;
-    QQuickItem* root = nullptr;
     QQuickWindow* window = nullptr;
-    if (host != Host::Window) {
-        if (host == Host::WidgetLikeTile) {
-            QSurfaceFormat format = widget.format();
-            if (viewdeck::CWidget::m_openGLVerMajor > 3
-                || (viewdeck::CWidget::m_openGLVerMajor == 3 && viewdeck::CWidget::m_openGLVerMinor > 1)) {
-                format.setVersion(3, 2);
-                format.setProfile(QSurfaceFormat::CoreProfile);
+    QQuickItem* mover = nullptr;
+
+    bool setUp(const QString& png, const QString& qml, Host host, int samples)
+    {
+        QQuickItem* root = nullptr;
+        if (host != Host::Window) {
+            if (host == Host::WidgetLikeTile) {
+                QSurfaceFormat format = widget.format();
+                if (viewdeck::CWidget::m_openGLVerMajor > 3
+                    || (viewdeck::CWidget::m_openGLVerMajor == 3 && viewdeck::CWidget::m_openGLVerMinor > 1)) {
+                    format.setVersion(3, 2);
+                    format.setProfile(QSurfaceFormat::CoreProfile);
+                }
+                format.setSamples(samples);
+                widget.setFormat(format);
             }
-            format.setSamples(16);
-            widget.setFormat(format);
+            widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
+            widget.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
+            widget.setSource(QUrl::fromLocalFile(qml));
+            widget.resize(kWindow);
+            widget.show();
+            root = widget.rootObject();
+            window = widget.quickWindow();
+        } else {
+            view.setResizeMode(QQuickView::SizeRootObjectToView);
+            view.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
+            view.setSource(QUrl::fromLocalFile(qml));
+            view.resize(kWindow);
+            view.show();
+            root = view.rootObject();
+            window = &view;
         }
-        widget.setResizeMode(QQuickWidget::SizeRootObjectToView);
-        widget.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
-        widget.setSource(QUrl::fromLocalFile(qml));
-        widget.resize(kWindow);
-        widget.show();
-        root = widget.rootObject();
-        window = widget.quickWindow();
-    } else {
-        view.setResizeMode(QQuickView::SizeRootObjectToView);
-        view.rootContext()->setContextProperty(QStringLiteral("picturePath"), QUrl::fromLocalFile(png));
-        view.setSource(QUrl::fromLocalFile(qml));
-        view.resize(kWindow);
-        view.show();
-        root = view.rootObject();
-        window = &view;
+        if (!root)
+            return false;
+        waitForFrame(window);
+        mover = root->property("mover").value<QQuickItem*>();
+        return mover != nullptr;
     }
-    if (!root)
-        return -1.0;
-    waitForFrame(window);
-    auto* mover = root->property("mover").value<QQuickItem*>();
-    return frameTime(window, [&](int i) { mover->setPosition(QPointF(i % 400, 20)); });
-}
+
+    void step(int i) { mover->setPosition(QPointF(i % 400, 20)); }
+};
 
 } // namespace
 
@@ -244,38 +327,75 @@ int main(int argc, char** argv)
     const QString png = dir.filePath(QStringLiteral("ceph12.png"));
     picture.save(png);
 
-    double firstFrame = 0;
-    double empty = 0;
-    const double tile = benchTile(picture, &firstFrame, &empty);
     const QString qml = dir.filePath(QStringLiteral("bare.qml"));
     QFile scene(qml);
     if (!scene.open(QIODevice::WriteOnly) || scene.write(kBareScene) < 0 || !scene.flush())
         return 1;
     scene.close();
-    const double bare = benchBareImage(png, qml, Host::Window);
-    const double bareHosted = benchBareImage(png, qml, Host::Widget);
-    const double bareLikeTile = benchBareImage(png, qml, Host::WidgetLikeTile);
+
+    SHost empty("empty tile (widget alone)");
+    CTileHost tile;
+    if (!tile.setUp(picture, &empty)) {
+        std::fprintf(stderr, "the tile did not show its overlays\n");
+        return 1;
+    }
+    // The samples the tile really renders with, read from its context.
+    const int tileSamples = ktest::renderedSamples(tile.widget.quickWindow());
+    CBareHost bareWindow, bareWidget, bareLikeTile;
+    if (tileSamples < 0 || !bareWindow.setUp(png, qml, Host::Window, 0) || !bareWidget.setUp(png, qml, Host::Widget, 0)
+        || !bareLikeTile.setUp(png, qml, Host::WidgetLikeTile, tileSamples)) {
+        std::fprintf(stderr, "a bare host did not show the picture\n");
+        return 1;
+    }
+    const int bareSamples = ktest::renderedSamples(bareLikeTile.window);
+    SHost hosts[] = {
+        {"tile, dragging a landmark", tile.widget.quickWindow(), [&tile](int i) { tile.step(i); }},
+        {"bare Qt Quick Image", bareWindow.window, [&bareWindow](int i) { bareWindow.step(i); }},
+        {"bare Image in a QQuickWidget", bareWidget.window, [&bareWidget](int i) { bareWidget.step(i); }},
+        {"bare Image in a QQuickWidget of the tile's format", bareLikeTile.window,
+         [&bareLikeTile](int i) { bareLikeTile.step(i); }},
+    };
+    for (int round = 0; round < kRounds; ++round)
+        for (SHost& host : hosts)
+            host.runRound();
+    const bool dragged = !hosts[0].failed && tile.release(hosts[0].counter);
     kalvora::CCommonstore::getInstance().setSettingData(nullptr);
-    std::printf("picture %dx%d, window %dx%d, %d frames\n", picture.width(), picture.height(), kWindow.width(),
-                kWindow.height(), kFrames);
-    if (tile > 0)
-        std::printf("tile, dragging a landmark: %.2f ms per frame\n", tile);
-    std::printf("empty tile (widget alone): %.2f ms per frame\n", empty);
-    std::printf("bare Qt Quick Image:       %.2f ms per frame\n", bare);
-    std::printf("bare Image in a QQuickWidget: %.2f ms per frame\n", bareHosted);
-    std::printf("bare Image in a QQuickWidget of the tile's format: %.2f ms per frame\n", bareLikeTile);
-    std::printf("addImage to first frame:   %.2f ms\n", firstFrame);
+
+    std::printf("picture %dx%d, window %dx%d, %d rounds of %d frames per host, interleaved\n", picture.width(),
+                picture.height(), kWindow.width(), kWindow.height(), kRounds, kFramesPerRound);
+    std::printf("samples read back: tile %d, bare Image of the tile's format %d\n", tileSamples, bareSamples);
+    for (const SHost& host : hosts)
+        std::printf("%s: %.2f ms per frame (median of the rounds)\n", host.name, host.median());
+    std::printf("%s: %.2f ms per frame\n", empty.name, empty.median());
+    std::printf("addImage to first frame:   %.2f ms\n", tile.firstFrameMs);
+    const double ms = dragged ? hosts[0].median() : -1.0;
+    const double bare = hosts[1].median();
+    const double bareHosted = hosts[2].median();
+    // The same host only when the bare picture renders with the tile's samples.
+    const bool sameSamples = tileSamples == bareSamples;
+    if (!sameSamples)
+        std::fprintf(stderr, "the bare Image renders with %d samples, the tile with %d: no figure beside it\n",
+                     bareSamples, tileSamples);
+    const double bareLike = sameSamples ? hosts[3].median() : -1.0;
     // The tile against the bare picture in the same host (a widget of the
-    // tile's format), and against a bare window, where the host's own 16x
-    // multisampling alone costs about twice.
-    if (tile > 0 && bareLikeTile > 0)
-        std::printf("ratio tile / bare Image in the same host: %.2f (target at most 1.5)\n", tile / bareLikeTile);
-    if (tile > 0 && bare > 0)
-        std::printf("ratio tile / bare QQuickView: %.2f\n", tile / bare);
-    if (tile > 0 && bareHosted > 0)
-        std::printf("ratio tile / bare in a QQuickWidget: %.2f\n", tile / bareHosted);
+    // tile's format and samples), with the range of the rounds' ratios; and
+    // against a bare window, where the host's own multisampling alone costs
+    // about twice.
+    const auto print = [](const char* label, double value, double goal) {
+        std::printf("%s\n", ktest::figureText(label, value, goal).c_str());
+    };
+    print("ratio tile / bare Image in the same host", ms > 0 && bareLike > 0 ? ms / bareLike : -1.0, 1.15);
+    if (ms > 0 && bareLike > 0) {
+        QVector<double> ratios;
+        for (int round = 0; round < kRounds; ++round)
+            ratios << hosts[0].rounds.at(round) / hosts[3].rounds.at(round);
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  rounds' ratios from %.2f to %.2f\n", ratios.first(), ratios.last());
+    }
+    print("ratio tile / bare QQuickView", ms > 0 && bare > 0 ? ms / bare : -1.0, -1.0);
+    print("ratio tile / bare in a QQuickWidget", ms > 0 && bareHosted > 0 ? ms / bareHosted : -1.0, -1.0);
     // The floor the host sets: the bare picture alone in a widget like the tile's.
-    if (bareLikeTile > 0 && bare > 0)
-        std::printf("ratio bare in a QQuickWidget of the tile's format / bare QQuickView: %.2f\n", bareLikeTile / bare);
-    return tile > 0 && bare > 0 && bareLikeTile > 0 ? 0 : 1;
+    print("ratio bare in a QQuickWidget of the tile's format / bare QQuickView",
+          bareLike > 0 && bare > 0 ? bareLike / bare : -1.0, -1.0);
+    return ms > 0 && bare > 0 && bareLike > 0 ? 0 : 1;
 }

@@ -5,8 +5,9 @@
 // frame drawn) and (c) the full evaluation of the analysis with its frame.
 // Both (b) and (c) pay a software-rendered frame, so their ratio has a floor
 // far above the work's: the figures printed hold (b) to a bare frame of a Qt
-// Quick widget of the view's size and samples in this host, and (a) to the
-// full evaluation's own work, without its frame.
+// Quick widget of the view's size in this host, drawing the same radiograph
+// with the samples the view's context really renders with (no figure when the
+// two differ), and (a) to the full evaluation's own work, without its frame.
 #include "analysis/canalysisdata.h"
 #include "benchratioreporter.h"
 #include "canalysisuicore.h"
@@ -16,6 +17,7 @@
 #include "ctestenvironment.h"
 #include "ctracework.h"
 #include "framewait.h"
+#include "rendersamples.h"
 #include "cuifxtabpage.h"
 #include "generatedanalysis.h"
 #include "layout/clayout.h"
@@ -36,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQmlContext>
+#include <QSurfaceFormat>
 
 #include <cstdio>
 #include <memory>
@@ -222,34 +226,62 @@ void BM_Evaluation(benchmark::State& state)
         state.SkipWithError("no value shown");
 }
 
-// A bare frame: a Qt Quick widget of the analysis view's size and surface
-// format (its samples) in this host, laid over the view in the same window,
-// one rectangle moved per frame.
+// The radiograph the view shows, as a picture file for the bare frame.
+QString g_picture;
+
+// The bare scene: the radiograph fitted as the view fits it, and a small
+// mark moved per frame so that every frame is drawn again.
+const char kBareScene[] = "import QtQuick 2.9\n"
+                          "Rectangle { color: 'black'\n"
+                          "  Image { objectName: 'picture'; anchors.fill: parent; fillMode: Image.PreserveAspectFit; source: picture;\n"
+                          "          asynchronous: false; cache: false }\n"
+                          "  Rectangle { objectName: 'mark'; width: 8; height: 8; color: 'red' } }\n";
+
+// A bare frame: a Qt Quick widget of the analysis view's size, surface format
+// and samples (as each one's context renders with them) in this host, laid
+// over the view in the same window, showing the same radiograph.
 void BM_BareFrame(benchmark::State& state)
 {
     QQuickWidget* shown = g_plugin->getUICore()->viewWidget();
+    // The view's format() reads no samples; its framebuffer has them.
+    const int viewSamples = ktest::renderedSamples(shown->quickWindow());
+    if (viewSamples < 0) {
+        state.SkipWithError("the view drew no frame");
+        return;
+    }
     QQuickWidget bare(shown->parentWidget());
-    bare.setFormat(shown->format());
+    QSurfaceFormat format = shown->format();
+    format.setSamples(viewSamples);
+    bare.setFormat(format);
     bare.setResizeMode(QQuickWidget::SizeRootObjectToView);
     bare.setClearColor(QColor::fromRgbF(0.3, 0.3, 0.3));
     QTemporaryDir folder;
     QFile qml(folder.filePath(QStringLiteral("bare.qml")));
-    if (!folder.isValid() || !qml.open(QIODevice::WriteOnly)
-        || qml.write("import QtQuick 2.0\nItem { Rectangle { objectName: 'mark'; width: 40; height: 40 } }\n") < 0) {
+    if (!folder.isValid() || !qml.open(QIODevice::WriteOnly) || qml.write(kBareScene) < 0) {
         state.SkipWithError("no folder for the bare scene");
         return;
     }
     qml.close();
+    bare.rootContext()->setContextProperty(QStringLiteral("picture"), QUrl::fromLocalFile(g_picture));
     bare.setSource(QUrl::fromLocalFile(qml.fileName()));
     bare.setGeometry(shown->geometry());
     bare.raise();
     bare.show();
     QObject* mark = bare.rootObject() ? bare.rootObject()->findChild<QObject*>(QStringLiteral("mark")) : nullptr;
-    if (!mark || bare.format().samples() != shown->format().samples()) {
-        state.SkipWithError("the bare widget did not load");
+    QObject* picture = bare.rootObject() ? bare.rootObject()->findChild<QObject*>(QStringLiteral("picture")) : nullptr;
+    // Image.Ready is 1.
+    if (!mark || !picture || picture->property("status").toInt() != 1
+        || picture->property("sourceSize").toSize().isEmpty()) {
+        state.SkipWithError("the bare widget did not load the radiograph");
         return;
     }
-    ktest::waitForFrame(bare.quickWindow());
+    const int bareSamples = ktest::renderedSamples(bare.quickWindow());
+    if (bareSamples != viewSamples) {
+        std::fprintf(stderr, "bare frame: %d samples, the view renders with %d\n", bareSamples, viewSamples);
+        state.SkipWithError("the bare frame does not render with the view's samples");
+        return;
+    }
+    state.counters["samples"] = bareSamples;
     int step = 0;
     for (auto _ : state) {
         mark->setProperty("x", double(++step % 2) * 4.0);
@@ -310,8 +342,16 @@ int main(int argc, char** argv)
     plugin->activate();
     CAnalysisUICore* core = plugin->getUICore();
     core->recordsetItem()->updateRecordsetList();
-    core->doRecordsetImageAction(key,
-                                 hub.recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240305_0001.dcm")));
+    CRecordsetImage radiograph = hub.recordsets()->getRecordsetImageByFileName(key, QStringLiteral("20240305_0001.dcm"));
+    core->doRecordsetImageAction(key, radiograph);
+    // The picture the view shows, for the bare frame.
+    QTemporaryDir pictureFolder;
+    g_picture = pictureFolder.filePath(QStringLiteral("radiograph.png"));
+    const QImage shownPicture = radiograph.getImage(false);
+    if (!pictureFolder.isValid() || shownPicture.isNull() || !shownPicture.save(g_picture)) {
+        std::fprintf(stderr, "K0002's radiograph could not be kept for the bare frame\n");
+        return 1;
+    }
     if (!view())
         return 1;
     // The stored tracing as it opened: its landmarks and outlines.
@@ -327,11 +367,12 @@ int main(int argc, char** argv)
 
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The step as the user waits for it beside the frame alone, and its own
-    // work beside the full evaluation's.
+    // The step as the user waits for it beside the frame alone (the same
+    // goal as the 2D tile's drag beside a bare Image), and its own work beside
+    // the full evaluation's (a quarter of it).
     reporter.printRatio("(b)/bare frame on the generated analysis", "BM_Incremental/2/real_time",
-                        "BM_BareFrame/real_time", 1.25);
-    reporter.printRatio("(b)/bare frame on Steiner", "BM_Incremental/1/real_time", "BM_BareFrame/real_time", 1.25);
+                        "BM_BareFrame/real_time", 1.15);
+    reporter.printRatio("(b)/bare frame on Steiner", "BM_Incremental/1/real_time", "BM_BareFrame/real_time", 1.15);
     reporter.printRatio("(a)/full evaluation's work on the generated analysis", "BM_DragStep/2/real_time",
                         "BM_Evaluation/2/real_time", 0.25);
     reporter.printRatio("(a)/full evaluation's work on Steiner", "BM_DragStep/1/real_time", "BM_Evaluation/1/real_time",

@@ -244,9 +244,27 @@ void CControlitemPatientList::fitRowHeights()
     const int room = m_pTable->columnWidth(1) - 2 * (m_pTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     const QFontMetrics metrics(m_pTable->font());
     const int twoLines = qMax(oneLine, 2 * metrics.lineSpacing() + 6);
+    // Only a name that may not fit is measured whole. Its characters' own
+    // advances, with a pixel each for rounding and kerning, bound its width
+    // when it is plain Latin text; other scripts are always measured.
+    int advances[0x250] = {};
+    const auto mayNotFit = [&](const QString& text) {
+        int bound = 2 + text.size();
+        for (const QChar c : text) {
+            const ushort code = c.unicode();
+            if (code >= 0x250 || c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Other_Control)
+                return true;
+            if (advances[code] == 0)
+                advances[code] = qMax(1, metrics.horizontalAdvance(c));
+            bound += advances[code];
+            if (bound > room)
+                return true;
+        }
+        return false;
+    };
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         const QTableWidgetItem* name = m_pTable->item(row, 1);
-        const bool wide = name && metrics.horizontalAdvance(name->text()) > room;
+        const bool wide = name && mayNotFit(name->text()) && metrics.horizontalAdvance(name->text()) > room;
         const int height = wide ? twoLines : oneLine;
         if (m_pTable->rowHeight(row) != height)
             m_pTable->setRowHeight(row, height);

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -237,16 +238,13 @@ int main(int argc, char** argv)
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The search's own cost is what it adds to the stand-in's answer.
-    const auto search = reporter.times.find("PatientTab/SearchToList");
-    const auto plain = reporter.times.find("Standin/PlainPost");
-    if (search != reporter.times.end() && plain != reporter.times.end() && plain->second > 0) {
-        const double overhead = (search->second - plain->second) / plain->second;
-        std::printf("search client overhead/stand-in: %.3f (target <= 0.50) %s\n", overhead,
-                    overhead <= 0.5 ? "ok" : "MISSED");
-    } else {
-        std::printf("search client overhead/stand-in: not measured\n");
-    }
+    const double search = reporter.ratio("PatientTab/SearchToList", "Standin/PlainPost");
+    const double overhead = search < 0 ? -1.0 : std::max(0.0, search - 1.0);
+    std::printf("%s\n", ktest::figureText("search client overhead/stand-in", overhead, 0.5).c_str());
+    reporter.printRatio("list fill/bare table fill", "ListItem/Fill", "BareTable/Fill", -1.0);
+    reporter.printRatio("list scroll/bare table scroll", "ListItem/Scroll", "BareTable/Scroll", -1.0);
     benchmark::Shutdown();
     server().standin.stop();
-    return 0;
+    // A benchmark that gave up fails the run (its smoke entry).
+    return reporter.exitCode();
 }

@@ -203,6 +203,58 @@ private slots:
         QCOMPARE(table->rowHeight(0), 24);
     }
 
+    // A name that does not fit its column takes two lines of its row, one
+    // that fits keeps one, also right at the column's edge and in scripts
+    // whose width only a whole measure tells.
+    void listRowHeights_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("edge"); // 0: as given; 1: the longest that fits; 2: one letter more
+        QTest::addColumn<bool>("twoLines");
+        QTest::newRow("short") << "Min" << 0 << false;
+        QTest::newRow("long") << "Maria Fernanda Josefina Alessandra" << 0 << true;
+        QTest::newRow("just fits") << "Wolf" << 1 << false;
+        QTest::newRow("one letter over") << "Wolf" << 2 << true;
+        QTest::newRow("narrow letters just fit") << "Ilj" << 1 << false;
+        QTest::newRow("narrow letters over") << "Ilj" << 2 << true;
+        QTest::newRow("short Hangul") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80") << 0 << false;
+        QTest::newRow("long Hangul") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80").repeated(12) << 0 << true;
+        QTest::newRow("combining marks") << QString::fromUtf8("e\xcc\x81").repeated(40) << 0 << true;
+    }
+    void listRowHeights()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, edge);
+        QFETCH(bool, twoLines);
+        CHubFixture hub(kClosedPort);
+        CControlitemPatientList item;
+        item.resize(282, 800);
+        item.show();
+        QTableWidget* table = item.getTable();
+        const auto show = [&](const QString& name) {
+            item.fillPatientList({{QStringLiteral("C1"), QStringLiteral("Doe"), name, QStringLiteral("1990-04-12")}});
+            QCoreApplication::processEvents(); // the columns sized
+            return table->item(0, 1)->text();
+        };
+        show(first);
+        const int room =
+            table->columnWidth(1) - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QFontMetrics metrics(table->font());
+        if (edge > 0) {
+            // The name grown a letter at a time up to the column's edge.
+            QString name = first;
+            while (metrics.horizontalAdvance(show(name + first.at(name.size() % first.size()))) <= room)
+                name += first.at(name.size() % first.size());
+            first = edge == 1 ? name : name + first.at(name.size() % first.size());
+        }
+        const QString shown = show(first);
+        QCOMPARE(metrics.horizontalAdvance(shown) > room, twoLines);
+        if (twoLines)
+            QCOMPARE(table->rowHeight(0), qMax(24, 2 * metrics.lineSpacing() + 6));
+        else
+            QCOMPARE(table->rowHeight(0), 24);
+    }
+
     void listSelection()
     {
         CHubFixture hub(kClosedPort);

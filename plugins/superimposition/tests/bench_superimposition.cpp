@@ -2,9 +2,11 @@
 // clinic, their tags grown to 200 landmarks each (with the jaw outlines): one
 // applySuperimposition, as on every zoom step and resize (the tracings built
 // before are kept), beside adding the very overlay records it drew to the same
-// view without computing anything. Target: the apply costs at most 3 x the
+// view without computing anything. Goal: the apply costs at most 3 x the
 // bare drawing. Also reported: the first apply after the tags changed, which
-// builds both tracings again.
+// builds both tracings again. Each timed step is followed, untimed, by a
+// frame whose scene must show the data sets' overlays, else no figure is
+// printed.
 #include "benchratioreporter.h"
 #include "analysis/canalysisdata.h"
 #include "ccontrolitemsimulationdata.h"
@@ -14,6 +16,8 @@
 #include "coverlayer.h"
 #include "csuperimpositionuicore.h"
 #include "ctestenvironment.h"
+#include "drawnoverlays.h"
+#include "framewait.h"
 #include "layout/clayout.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
@@ -24,6 +28,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QQuickWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -139,20 +144,63 @@ struct SBench
 
 SBench* g_bench = nullptr;
 
+// The overlay painters the view's scene shows after its next frame.
+int drawnOverlays(SBench& b)
+{
+    QQuickWidget* widget = b.core()->viewWidget();
+    widget->quickWindow()->update();
+    if (!ktest::waitForFrame(widget->quickWindow()))
+        return -1;
+    int drawn = 0;
+    for (int count : ktest::drawnOverlayKinds(widget->rootObject()))
+        drawn += count;
+    return drawn;
+}
+
+// Checks, untimed, that the step just timed drew the data sets' overlays:
+// the scene shows more painters than with them removed (`bare`), and as
+// many as the first apply drew (`expected`, taken when it is -1).
+bool drewOverlays(benchmark::State& state, SBench& b, int bare, int* expected)
+{
+    const int drawn = drawnOverlays(b);
+    if (bare < 0 || drawn <= bare || (*expected >= 0 && drawn != *expected)) {
+        std::fprintf(stderr, "the scene shows %d overlay painters, %d without the data sets, %d expected\n", drawn,
+                     bare, *expected);
+        state.SkipWithError("the scene did not draw the data sets' overlays");
+        return false;
+    }
+    *expected = drawn;
+    return true;
+}
+
+// The painters the scene shows with the data sets' overlays removed.
+int drawnWithoutDataSets(SBench& b)
+{
+    b.core()->removeDataSetOverlays();
+    return drawnOverlays(b);
+}
+
 void BM_ApplySuperimposition(benchmark::State& state)
 {
     SBench& b = *g_bench;
     // The reply has resolved the definition into the cache.
     const kalvora::SSuperimpositionLandmarks definition = b.core()->cachedDefinition(QStringLiteral("SN"));
+    const int bare = drawnWithoutDataSets(b);
+    int expected = -1;
     const int before = b.core()->tracingBuildCount();
     for (auto _ : state) {
         state.PauseTiming();
         b.core()->removeDataSetOverlays();
         state.ResumeTiming();
         b.core()->applySuperimposition(definition);
+        state.PauseTiming();
+        if (!drewOverlays(state, b, bare, &expected))
+            break;
+        state.ResumeTiming();
     }
     state.counters["builds"] =
         benchmark::Counter(b.core()->tracingBuildCount() - before, benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] = expected;
 }
 
 void BM_AddSameOverlays(benchmark::State& state)
@@ -168,6 +216,8 @@ void BM_AddSameOverlays(benchmark::State& state)
         count += drawn.last().second.size();
     }
     state.counters["overlays"] = count;
+    const int bare = drawnWithoutDataSets(b);
+    int expected = -1;
     for (auto _ : state) {
         state.PauseTiming();
         b.core()->removeDataSetOverlays();
@@ -177,13 +227,20 @@ void BM_AddSameOverlays(benchmark::State& state)
             for (const viewdeck::SOverlayInfo& overlay : entry.second)
                 kalvora::addDataSetOverlay(view, overlay, overlay.style);
         }
+        state.PauseTiming();
+        if (!drewOverlays(state, b, bare, &expected))
+            break;
+        state.ResumeTiming();
     }
+    state.counters["drawn"] = expected;
 }
 
 void BM_ApplyAfterTagChange(benchmark::State& state)
 {
     SBench& b = *g_bench;
     const kalvora::SSuperimpositionLandmarks definition = b.core()->cachedDefinition(QStringLiteral("SN"));
+    const int bare = drawnWithoutDataSets(b);
+    int expected = -1;
     const int before = b.core()->tracingBuildCount();
     for (auto _ : state) {
         state.PauseTiming();
@@ -191,9 +248,14 @@ void BM_ApplyAfterTagChange(benchmark::State& state)
         b.touchTags();
         state.ResumeTiming();
         b.core()->applySuperimposition(definition);
+        state.PauseTiming();
+        if (!drewOverlays(state, b, bare, &expected))
+            break;
+        state.ResumeTiming();
     }
     state.counters["builds"] =
         benchmark::Counter(b.core()->tracingBuildCount() - before, benchmark::Counter::kAvgIterations);
+    state.counters["drawn"] = expected;
 }
 
 BENCHMARK(BM_ApplySuperimposition)->Unit(benchmark::kMillisecond);
@@ -222,5 +284,6 @@ int main(int argc, char** argv)
     bench.page.reset();
     kalvora::CCommonstore::getInstance().setAnalysisData(nullptr);
     bench.standin.stop();
-    return 0;
+    // A benchmark that gave up (nothing drawn) fails the run.
+    return reporter.exitCode();
 }

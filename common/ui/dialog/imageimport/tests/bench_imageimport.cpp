@@ -10,9 +10,11 @@
 //                            as the stand-in logged them: the limit for a client
 //                            of this server
 // The plain loop and curl take the files the dialog took (a slot that takes no
-// drop adds none). Compare IntoSlots with PlainLoop and Save with Curl (target
-// 1.5 each). Save counts the requests it sent per image; a Save or a curl run
-// after which the stand-in does not hold every file reports no time.
+// drop adds none). Compare IntoSlots with PlainLoop (goal 1.5) and Save with
+// the curl uploads (1.5) and with the replay of its requests (1.2). Save
+// counts the requests it sent per image; a Save or a curl run after which the
+// stand-in does not hold every file (for the replay: every file it sent,
+// byte-equal, written during the replay) reports no time.
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -32,9 +34,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -471,7 +477,72 @@ QStringList replayArguments(const QJsonObject& entry)
     return arguments;
 }
 
-// One curl process sends the requests the last Save sent, one after the other.
+// The stand-in's stored files, by path, with the time each was last written.
+QHash<QString, QDateTime> storedFiles()
+{
+    QHash<QString, QDateTime> files;
+    QDirIterator it(ktest::environment().root() + QStringLiteral("/server/files"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(), it.fileInfo().lastModified());
+    }
+    return files;
+}
+
+QByteArray contentHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// Empty when every file the replay sent is held by the stand-in, byte-equal,
+// in a file it wrote after `before` was taken (a new one, or one written
+// again); else what is missing. `sent` lists the local files the replay sent.
+QString replayHeld(const QHash<QString, QDateTime>& before, const QStringList& sent)
+{
+    // The files the stand-in wrote during the replay, by their content.
+    QMultiHash<QByteArray, QString> written;
+    const QHash<QString, QDateTime> after = storedFiles();
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto was = before.find(it.key());
+        if (was == before.end() || was.value() != it.value())
+            written.insert(contentHash(it.key()), it.key());
+    }
+    int missing = 0;
+    QStringList first;
+    for (const QString& file : sent) {
+        const QByteArray hash = contentHash(file);
+        if (hash.isEmpty() || !written.contains(hash)) {
+            if (++missing <= 3)
+                first << QFileInfo(file).fileName();
+        }
+    }
+    if (missing == 0)
+        return QString();
+    return QStringLiteral("%1 of the %2 files sent are not held as sent (%3); the stand-in wrote %4 files")
+        .arg(missing)
+        .arg(sent.size())
+        .arg(first.join(QStringLiteral(", ")))
+        .arg(written.size());
+}
+
+// The local files the replay of a logged request sends.
+QStringList replayedFiles(const QJsonObject& entry)
+{
+    QStringList files;
+    const QJsonObject parts = entry.value(QStringLiteral("fileParts")).toObject();
+    for (auto it = parts.begin(); it != parts.end(); ++it) {
+        const QJsonObject part = it.value().toObject();
+        files << replayFile(part.value(QStringLiteral("file")).toString(), part.value(QStringLiteral("bytes")).toInt());
+    }
+    return files;
+}
+
+// One curl process sends the requests the last Save sent, one after the
+// other. The figure counts only when the stand-in then holds every file the
+// replay sent, as sent.
 void CurlSaveRequests(benchmark::State& state)
 {
     if (!server().ready || g_saveRequests.isEmpty()) {
@@ -489,14 +560,21 @@ void CurlSaveRequests(benchmark::State& state)
         }
     }
     QStringList arguments;
+    QStringList sent;
     for (const QJsonObject& entry : qAsConst(g_saveRequests)) {
         if (!arguments.isEmpty())
             arguments << QStringLiteral("--next");
         arguments << replayArguments(entry);
+        sent << replayedFiles(entry);
+    }
+    if (sent.isEmpty()) {
+        state.SkipWithError("the Save sent no file to replay");
+        return;
     }
     const int requests = g_saveRequests.size();
     const int images = g_droppedFiles.size();
     for (auto _ : state) {
+        const QHash<QString, QDateTime> before = storedFiles();
         QStringList codes;
         if (!timedCurl(state, arguments, &codes) || codes.size() != requests || codes.count(QStringLiteral("200")) != requests) {
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
@@ -508,6 +586,13 @@ void CurlSaveRequests(benchmark::State& state)
             state.SkipWithError("curl did not send every request of the Save");
             return;
         }
+        const QString missing = replayHeld(before, sent);
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr, "replay: %s\n", qPrintable(missing));
+            state.SkipWithError("the stand-in does not hold every file the replay sent");
+            return;
+        }
+        state.counters["files"] = sent.size();
         state.counters["requests/image"] = images > 0 ? double(requests) / images : 0.0;
     }
 }
@@ -533,7 +618,7 @@ int main(int argc, char** argv)
     reporter.printRatio("save / curl uploads", "ImportDialog/Save/iterations:1/manual_time",
                         "Curl/Upload/iterations:1/manual_time", 1.5);
     reporter.printRatio("save / curl sending the Save's requests", "ImportDialog/Save/iterations:1/manual_time",
-                        "Curl/SaveRequests/iterations:1/manual_time", 1.5);
+                        "Curl/SaveRequests/iterations:1/manual_time", 1.2);
     benchmark::Shutdown();
     server().hub.reset();
     server().standin.stop();
