@@ -120,9 +120,10 @@ int CPatientImportDialog::unzipProgressCallback(int current, int total, void* da
     QMetaObject::invokeMethod(
         progress,
         [progress, percent, first] {
+            // Set first: showing may deliver the later values.
+            progress->setValue(percent);
             if (first)
                 progress->show();
-            progress->setValue(percent);
         },
         Qt::QueuedConnection);
     return 0;

@@ -501,7 +501,7 @@ private slots:
                  QStringList {"The selected file is not exported using the 'Export Patient' function."});
         QVERIFY2(values.size() >= 2, qPrintable(QString::number(values.size())));
         QCOMPARE(values.last(), 100);
-        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QVERIFY2(std::is_sorted(values.cbegin(), values.cend()), qPrintable(QString::number(values.first())));
         QCOMPARE(clicks, 0);
         clickOther();
         QCOMPARE(clicks, 1);
