@@ -114,7 +114,7 @@ int CPatientImportDialog::unzipProgressCallback(int current, int total, void* da
     auto* progress = static_cast<CUIProgressDialog*>(data);
     if (!progress || total <= 0)
         return 0;
-    // Called on the unzip's thread: the window is moved on its own thread.
+    // Called on the unzip's thread: the window is updated on its own.
     const int percent = int(current * 100.0 / total);
     const bool first = current == 1;
     QMetaObject::invokeMethod(
