@@ -1,10 +1,21 @@
 #!/usr/bin/env python3
 """Finds every local event loop of the program's code with clang-query over the
 build's compilation database: QEventLoop::exec (and the exec of a class made
-from it) and processEvents. Each one must stand in the list of kept loops, by
-file and function, with its reason; a loop the list does not name fails, and
-so does an entry whose loop is gone. Tests, the test helpers (testsupport/)
-and benchmarks are not the program's.
+from it) and processEvents; and a dialog's loop (QDialog::exec, QMenu::exec,
+the static QMessageBox, QFileDialog and QInputDialog questions, the program's
+own message boxes) run inside a wait for requests, in two shapes:
+
+    dialogInWait      in a lambda handed to CRequestGroup::add or connected to
+                      a request's signal (CApiBase or CRequestGroup), in a
+                      function that waits with CRequestGroup::wait;
+    dialogBeforeWait  in a function's own body, after a request was sent or a
+                      step added (CRequestGroup::add/addStep, CApiBase::send)
+                      and before a later CRequestGroup::wait, by source line.
+
+Each one must stand in the list of kept loops, by file and function, with its
+reason; a loop the list does not name fails, and so does an entry whose loop
+is gone. Tests, the test helpers (testsupport/) and benchmarks are not the
+program's.
 
     nestedloops.py <source folder> <build folder> <list> <folder>...   the tree
     nestedloops.py --cases <build folder> <file>...                    a file's "// loop" marks
@@ -23,12 +34,39 @@ import sys
 QUERY = "clang-query-14"
 # The innermost enclosing function that is not a lambda's call operator.
 OUTER = 'hasAncestor(functionDecl(unless(cxxMethodDecl(ofClass(cxxRecordDecl(isLambda()))))).bind("fn"))'
+# A dialog's own loop: its exec, a static question, the program's message boxes.
+DIALOG = ('anyOf(callee(cxxMethodDecl(hasName("exec"), ofClass(isSameOrDerivedFrom(hasAnyName("::QDialog", "::QMenu"))))),'
+          ' callee(functionDecl(hasAnyName("::QMessageBox::information", "::QMessageBox::warning",'
+          ' "::QMessageBox::critical", "::QMessageBox::question", "::QMessageBox::about",'
+          ' "::QFileDialog::getOpenFileName", "::QFileDialog::getOpenFileNames", "::QFileDialog::getSaveFileName",'
+          ' "::QFileDialog::getExistingDirectory", "::QInputDialog::getText", "::QInputDialog::getInt",'
+          ' "::QInputDialog::getItem", "::QInputDialog::getDouble", "::QColorDialog::getColor",'
+          ' "::kalvora::showMessageBox", "::kalvora::showMessageBoxEx", "::kalvora::showMessageBoxWithCheckBox",'
+          ' "::kalvora::askReplaceOtherWorkstation"))))')
+GROUP = 'ofClass(hasName("::kalvora::CRequestGroup"))'
+WAIT = 'cxxMemberCallExpr(callee(cxxMethodDecl(hasName("wait"), %s)))' % GROUP
+SEND = ('cxxMemberCallExpr(anyOf(callee(cxxMethodDecl(hasAnyName("add", "addStep"), %s)),'
+        ' callee(cxxMethodDecl(hasName("send"), ofClass(isSameOrDerivedFrom("::kpquellarclient::CApiBase"))))))' % GROUP)
+# A signal of a request or of a request group, as connect's second argument.
+REQUEST_SIGNAL = ('hasArgument(1, ignoringParenImpCasts(unaryOperator(hasOperatorName("&"), hasUnaryOperand(declRefExpr(to('
+                  'cxxMethodDecl(anyOf(ofClass(isSameOrDerivedFrom("::kpquellarclient::CApiBase")), %s))))))))' % GROUP)
+IN_WAIT = ('callExpr(anyOf(cxxMemberCallExpr(callee(cxxMethodDecl(hasName("add"), %s))),'
+           ' callExpr(callee(functionDecl(hasName("::QObject::connect"))), %s)))' % (GROUP, REQUEST_SIGNAL))
+NOT_LAMBDA = 'unless(cxxMethodDecl(ofClass(cxxRecordDecl(isLambda()))))'
 MATCHERS = {
     "exec": 'callExpr(callee(cxxMethodDecl(hasName("exec"), ofClass(isSameOrDerivedFrom("QEventLoop")))), %s)'
             '.bind("loop:exec")' % OUTER,
     "processEvents": 'callExpr(callee(cxxMethodDecl(hasName("processEvents"))), %s).bind("loop:processEvents")' % OUTER,
+    "dialogInWait": 'callExpr(%s, hasAncestor(lambdaExpr(hasAncestor(%s))),'
+                    ' hasAncestor(functionDecl(%s, hasDescendant(%s)).bind("fn"))).bind("loop:dialogInWait")'
+                    % (DIALOG, IN_WAIT, NOT_LAMBDA, WAIT),
+    # Every (send, wait) pair of the function; parse() keeps an exec that lies between the two.
+    "dialogBeforeWait": 'callExpr(%s, unless(hasAncestor(lambdaExpr())),'
+                        ' hasAncestor(functionDecl(%s, forEachDescendant(%s.bind("send")),'
+                        ' forEachDescendant(%s.bind("wait"))).bind("fn"))).bind("loop:dialogBeforeWait")'
+                        % (DIALOG, NOT_LAMBDA, SEND, WAIT),
 }
-NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|loop:\w+)" binds here$')
+NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|send|wait|loop:\w+)" binds here$')
 NAME = re.compile(r'([A-Za-z_~][\w~]*(?:::[A-Za-z_~][\w~]*)*)\s*\(')
 
 
@@ -44,16 +82,37 @@ def parse(out):
     """(file, line, function, kind) of each match in clang-query's output."""
     found = []
     lines = out.splitlines()
-    function = "?"
+    match = {}
+
+    def close():
+        loop = match.get("loop")
+        if not loop:
+            return
+        path, line, kind = loop
+        if kind == "dialogBeforeWait":
+            send, wait = match.get("send"), match.get("wait")
+            # Only between a send and a later wait of the same file.
+            if not send or not wait or send[0] != path or wait[0] != path or not send[1] < line < wait[1]:
+                return
+        found.append((path, line, match.get("function", "?"), kind))
+
     for i, line in enumerate(lines):
+        if line.startswith("Match #"):
+            close()
+            match = {}
+            continue
         m = NOTE.match(line)
         if not m:
             continue
-        if m.group(3) == "fn":
+        path, number, binding = m.group(1), int(m.group(2)), m.group(3)
+        if binding == "fn":
             name = NAME.search(lines[i + 1] if i + 1 < len(lines) else "")
-            function = name.group(1) if name else "?"
+            match["function"] = name.group(1) if name else "?"
+        elif binding in ("send", "wait"):
+            match[binding] = (path, number)
         else:
-            found.append((m.group(1), int(m.group(2)), function, m.group(3)[len("loop:"):]))
+            match["loop"] = (path, number, binding[len("loop:"):])
+    close()
     return found
 
 

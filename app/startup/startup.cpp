@@ -435,7 +435,9 @@ void CKalvoraMainWindow::initializeModules()
     m_httpClient.replyShare()->open();
     CSplashScreen splash(QStringLiteral(":/images/splash.png"));
     splash.show();
-    QCoreApplication::processEvents();
+    // Once, for the window system to show the splash before the first step;
+    // a click or key waits for the main window's loop.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     initializeSharingSetting();
     splash.setMessage(kalvora::translate("messages", "Initializing font..."));
     initializeFont();

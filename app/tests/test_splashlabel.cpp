@@ -112,6 +112,21 @@ private slots:
         QVERIFY(hasTextColour(canvas));
     }
 
+    // A new status line is painted without running the event loop: nothing
+    // waiting (a click's handler, a reply, a timer) runs inside a start-up step.
+    void messageRunsNothingWaiting()
+    {
+        CSplashScreen splash(m_imagePath);
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        bool ran = false;
+        QMetaObject::invokeMethod(&splash, [&ran] { ran = true; }, Qt::QueuedConnection);
+        splash.setMessage(QStringLiteral("Initializing font..."));
+        QVERIFY(!ran);
+        QCOMPARE(splash.getMessage(), QStringLiteral("Initializing font..."));
+        QTRY_VERIFY(ran);
+    }
+
     void labelButtonFollowsMouse()
     {
         CLabelWithButton label;

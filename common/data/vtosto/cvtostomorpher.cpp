@@ -5,7 +5,6 @@
 #include "warpinghistorytag.h"
 #include "view/cview2d.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,6 +21,8 @@ CVtoStoMorpher::CVtoStoMorpher(viewdeck::CView2D* view, const CVtoStoOverlay& or
 {
     m_timer.setInterval(m_nTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, &CVtoStoMorpher::onMorphingTimer);
+    m_writeTimer.setInterval(0);
+    connect(&m_writeTimer, &QTimer::timeout, this, &CVtoStoMorpher::writeNextFrame);
     m_nTotalFrames = totalFrames();
     if (!m_pView)
         return;
@@ -172,6 +173,8 @@ QString CVtoStoMorpher::escapedPatternName(const QString& name)
 
 bool CVtoStoMorpher::writeFrames(const QString& name)
 {
+    if (m_bWriting)
+        return false;
     QDir().mkpath(getImagesFolder());
     const QString folder = framesFolder(name);
     if (folder.isEmpty())
@@ -183,24 +186,46 @@ bool CVtoStoMorpher::writeFrames(const QString& name)
         return false;
     slotStop();
     m_bWriting = true;
-    for (int f = 0; f < m_nTotalFrames; ++f) {
+    m_writeFolder = folder;
+    m_writeName = name;
+    m_nWriteFrame = 0;
+    // A frame a step: between them the export's progress window repaints and
+    // its Stop is handled.
+    m_writeTimer.start();
+    return true;
+}
+
+void CVtoStoMorpher::writeNextFrame()
+{
+    // Cancelled since the last frame.
+    if (!m_bWriting) {
+        endWriting(false);
+        return;
+    }
+    if (m_nWriteFrame < m_nTotalFrames) {
+        const int f = m_nWriteFrame;
         m_nCurrentFrame = f;
         renderFrame();
         const QImage image = m_pView ? m_pView->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f) : QImage();
-        const QString file = folder + QLatin1Char('/') + name + QLatin1Char('_')
+        const QString file = m_writeFolder + QLatin1Char('/') + m_writeName + QLatin1Char('_')
                              + QStringLiteral("%1").arg(f, 3, 10, QLatin1Char('0')) + QStringLiteral(".bmp");
         // A frame that cannot be written ends the export as a failure.
-        if (!image.save(file, "BMP"))
-            m_bWriting = false;
-        QCoreApplication::processEvents();
-        if (!m_bWriting) {
-            slotStop();
-            return false;
+        if (!image.save(file, "BMP")) {
+            endWriting(false);
+            return;
         }
+        if (++m_nWriteFrame < m_nTotalFrames)
+            return;
     }
+    endWriting(true);
+}
+
+void CVtoStoMorpher::endWriting(bool written)
+{
+    m_writeTimer.stop();
     slotStop();
     m_bWriting = false;
-    return true;
+    emit signalFramesWritten(written);
 }
 
 } // namespace kalvora

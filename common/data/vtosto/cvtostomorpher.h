@@ -33,8 +33,11 @@ public:
     bool isWriting() const { return m_bWriting; }
 
     void showFrame();
-    // Frames of the whole morph as "<Images>/<name>/<name>_NNN.bmp"; false when
-    // cancelled or when the name is not a plain file-name part.
+    // Starts writing the frames of the whole morph as
+    // "<Images>/<name>/<name>_NNN.bmp", one a step of the event loop, ended
+    // by signalFramesWritten; false (and no signal) when the name is not a
+    // plain file-name part, the folder cannot be made or frames are being
+    // written.
     bool writeFrames(const QString& name);
     void cancelWriting() { m_bWriting = false; }
     void savePlaybackState();
@@ -48,6 +51,8 @@ public:
 signals:
     void signalOffsetMoved(int nFrame);
     void signalStopPlaying();
+    // The frames are written (true), or cancelled or failed at a frame.
+    void signalFramesWritten(bool written);
 
 public slots:
     void onMorphingTimer();
@@ -61,6 +66,8 @@ public slots:
 
 private:
     void renderFrame();
+    void writeNextFrame();
+    void endWriting(bool written);
     int stepSize() const;
 
     int m_nTimerInterval = 200;
@@ -74,6 +81,10 @@ private:
     int m_nCurrentFrame = 0;
     int m_nTotalFrames = 0;
     bool m_bWriting = false;
+    QTimer m_writeTimer;
+    QString m_writeFolder;
+    QString m_writeName;
+    int m_nWriteFrame = 0;
     int m_nSavedFrame = 0;
     bool m_bResume = false;
 };

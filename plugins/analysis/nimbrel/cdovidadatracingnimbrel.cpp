@@ -25,7 +25,7 @@
 #include <QJsonObject>
 #include <QProgressDialog>
 #include <QSaveFile>
-#include <QThread>
+#include <QTimer>
 #include <QtConcurrent>
 
 using namespace kpnimbrelwebclient::nimbrel;
@@ -166,12 +166,13 @@ QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
         m_pProgress->setAutoClose(false);
         m_pProgress->setWindowTitle(msg("Tracing with NIMBREL"));
         m_pProgress->setLabelText(QStringLiteral("Uploading image..."));
-        // The upload's loop below takes input for the Cancel button only: the
+        // The upload's wait takes input for the Cancel button only: the
         // input blocker holds every window off until the dialog shows (by its
         // own rule, once the upload is slow), and the modal dialog then.
         m_pProgress->setWindowModality(Qt::ApplicationModal);
     }
-    const Inputguard::CAutoBlocker held(kalvora::CWaits::transfer() + 60000, QStringLiteral("cloud tracing upload"));
+    const int bound = kalvora::CWaits::transfer() + 60000;
+    const Inputguard::CAutoBlocker held(bound, QStringLiteral("cloud tracing upload"));
     kalvora::CLocalSettingData* settings = local();
     auto* storage = new Bucketlink(parent()); // deleted below, once its upload task has ended
     configureStorage(storage);
@@ -182,22 +183,34 @@ QString CDoviDadaTracingNimbrel::upload(const QString& imagePath)
     const QMetaObject::Connection cancel =
         connect(m_pProgress, &QProgressDialog::canceled, storage, &Bucketlink::SlotAbort);
     QProgressDialog* dialog = m_pProgress;
+    // A step of a request group: it ends with the upload task or when the
+    // watchdog gives up on a stalled transfer.
+    kalvora::CRequestGroup group;
+    group.setReason(QStringLiteral("cloud tracing upload"));
+    const int step = group.addStep(QStringLiteral("AWS S3 Upload"));
+    QFutureWatcher<QString> watcher;
+    connect(&watcher, &QFutureWatcher<QString>::finished, &group, [&group, step] { group.finish(step, true); });
+    bool watchdog = false;
+    QTimer stalled;
+    connect(&stalled, &QTimer::timeout, &group, [&group, &watchdog, storage, step] {
+        if (!storage->IsWaitingOverTimout())
+            return;
+        watchdog = true;
+        group.finish(step, false);
+    });
     QFuture<QString> task = QtConcurrent::run(QThreadPool::globalInstance(), [storage, imagePath, prefix, name, dialog]() {
         return storage->Upload(imagePath, prefix, name, dialog);
     });
-    bool watchdog = false;
-    while (!task.isFinished()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-        if (storage->IsWaitingOverTimout()) {
-            watchdog = true;
-            break;
-        }
-    }
+    watcher.setFuture(task);
+    stalled.start(100);
+    group.wait(bound, kalvora::CRequestGroup::eAll, {step});
+    stalled.stop();
     disconnect(cancel);
     QString key = watchdog || !task.isFinished() ? QString() : task.result();
     const bool aborted = storage->IsAborted();
-    // The storage object outlives its upload task.
+    // Cut by the bound: stopped, and a failure. The storage object outlives its upload task.
+    if (!task.isFinished())
+        storage->Abort();
     task.waitForFinished();
     delete storage;
     if (aborted) {

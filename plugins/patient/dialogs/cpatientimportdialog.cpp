@@ -29,6 +29,7 @@
 #include "spatientdisplayinfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/crequestgroup.h"
 #include "translation.h"
 #include "userfolders.h"
 #include "vtosto/crecordsetvtosto.h"
@@ -40,6 +41,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QThread>
+
+#include <limits>
+#include <memory>
 
 namespace kalvora {
 
@@ -109,10 +114,18 @@ int CPatientImportDialog::unzipProgressCallback(int current, int total, void* da
     auto* progress = static_cast<CUIProgressDialog*>(data);
     if (!progress || total <= 0)
         return 0;
-    if (current == 1)
-        progress->show();
-    progress->setValue(int(current * 100.0 / total));
-    QApplication::processEvents();
+    // Called on the unzip's thread: the window is updated on its own.
+    const int percent = int(current * 100.0 / total);
+    const bool first = current == 1;
+    QMetaObject::invokeMethod(
+        progress,
+        [progress, percent, first] {
+            // Set first: showing may deliver the later values.
+            progress->setValue(percent);
+            if (first)
+                progress->show();
+        },
+        Qt::QueuedConnection);
     return 0;
 }
 
@@ -181,10 +194,25 @@ int CPatientImportDialog::unzipPatientPackage(const QString& password, const QSt
     *m_pExportData = CPatientExportData();
 
     auto* progress = new CUIProgressDialog(tr_("Unzipping..."), 0, 100, false, this); // deleted below
+    const QByteArray zip = QFile::encodeName(zipPath);
+    const QByteArray folder = QFile::encodeName(m_importFolder);
     const QByteArray local = password.toLocal8Bit();
-    const int code = CZipHelper::unzipToFolder(QFile::encodeName(zipPath).constData(),
-                                               QFile::encodeName(m_importFolder).constData(), unzipProgressCallback,
-                                               progress, password.isEmpty() ? nullptr : local.constData());
+    const bool withPassword = !password.isEmpty();
+    int code = CZipHelper::eBadArgument;
+    // The package is read on a thread of its own, waited for as a step: the
+    // progress window moves and repaints, no click or key is handled meanwhile.
+    CRequestGroup group;
+    group.setReason(QStringLiteral("unzipping a patient package"));
+    const int step = group.addStep(QStringLiteral("unzip"));
+    const std::unique_ptr<QThread> unzip(QThread::create([&code, &zip, &folder, &local, withPassword, progress] {
+        code = CZipHelper::unzipToFolder(zip.constData(), folder.constData(), unzipProgressCallback, progress,
+                                         withPassword ? local.constData() : nullptr);
+    }));
+    connect(unzip.get(), &QThread::finished, &group, [&group, step] { group.finish(step, true); });
+    unzip->start();
+    // The zip helper bounds what a package may hold; the wait has no other end.
+    group.wait(std::numeric_limits<int>::max(), CRequestGroup::eAll, {step});
+    unzip->wait();
     progress->close();
     delete progress;
     if (code != 0) {

@@ -47,10 +47,13 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -58,6 +61,32 @@
 using namespace kalvora;
 
 namespace {
+
+// Hands the bar of each progress window to `onShown` when the window shows.
+class CProgressWatch : public QObject
+{
+public:
+    explicit CProgressWatch(std::function<void(QProgressBar*)> onShown)
+        : m_onShown(std::move(onShown))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* progress = qobject_cast<CUIProgressDialog*>(watched);
+        if (event->type() == QEvent::Show && progress && !m_seen.contains(progress)) {
+            m_seen << progress;
+            if (auto* bar = progress->findChild<QProgressBar*>())
+                m_onShown(bar);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QProgressBar*)> m_onShown;
+    QList<QPointer<QObject>> m_seen;
+};
 
 int python(const QString& script, const QStringList& arguments)
 {
@@ -431,6 +460,51 @@ private slots:
         QCOMPARE(driver.messages().size(), 1);
         QCOMPARE(driver.messages().at(0).title, title);
         QCOMPARE(driver.messages().at(0).text, text);
+    }
+
+    // The package is read away from the windows: its progress shows and moves
+    // to the end, and a click on another window meanwhile is not handled.
+    void unzipProgressMoves()
+    {
+        const QString path = ktest::environment().root() + QStringLiteral("/many.zip");
+        QVERIFY(python(QStringLiteral("import zipfile,sys\nwith zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                                      "    for i in range(40): z.writestr('f%02d.txt' % i, 'x' * 1000)\n"),
+                       {path}) == 0);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        QWidget other;
+        auto* button = new QPushButton(QStringLiteral("Other"), &other); // the window owns it
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        // Through the window system, as a user's click comes.
+        const auto clickOther = [&other, button] {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        };
+        QList<int> values;
+        CProgressWatch watch([&](QProgressBar* bar) {
+            connect(bar, &QProgressBar::valueChanged, this, [&values, &clickOther](int value) {
+                if (values.isEmpty())
+                    clickOther();
+                values << value;
+            });
+        });
+        qApp->installEventFilter(&watch);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        answerFile(driver, path, false);
+        driver.expectMessage();
+        dialog.openZipFile();
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(driver.messageTexts(),
+                 QStringList {"The selected file is not exported using the 'Export Patient' function."});
+        QVERIFY2(values.size() >= 2, qPrintable(QString::number(values.size())));
+        QCOMPARE(values.last(), 100);
+        QVERIFY2(std::is_sorted(values.cbegin(), values.cend()), qPrintable(QString::number(values.first())));
+        QCOMPARE(clicks, 0);
+        clickOther();
+        QCOMPARE(clicks, 1);
     }
 
     // The sample packages while they are there, else the documents folder

@@ -382,9 +382,20 @@ private slots:
         sentinel.close();
         QVERIFY(QDir().mkpath(images + QStringLiteral("/sim/old")));
 
+        // In steps: the call returns at once, the signal tells the end, and
+        // one writing runs at a time.
+        QSignalSpy written(&morpher, &kalvora::CVtoStoMorpher::signalFramesWritten);
+        const auto endOfWriting = [&written] {
+            // Generous: only a guard against a writing that never ends.
+            return (written.count() > 0 || written.wait(120000)) ? written.takeFirst().at(0).toBool() : false;
+        };
         QVERIFY(morpher.writeFrames(QStringLiteral("sim")));
+        QVERIFY(morpher.isWriting());
+        QVERIFY(!morpher.writeFrames(QStringLiteral("other")));
+        QVERIFY(endOfWriting());
         QCOMPARE(morpher.currentFrame(), 0);
         QVERIFY(!morpher.isWriting());
+        QVERIFY(!QDir(images + QStringLiteral("/other")).exists());
         const QStringList frames = QDir(images + QStringLiteral("/sim")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         QCOMPARE(frames.size(), 20);
         QCOMPARE(frames.first(), QStringLiteral("sim_000.bmp"));
@@ -396,16 +407,30 @@ private slots:
             QVERIFY2(!morpher.writeFrames(bad), qPrintable(bad));
             QVERIFY(QFile::exists(sentinel.fileName()));
         }
+        QCoreApplication::processEvents();
+        QCOMPARE(written.count(), 0);
         QVERIFY(QFile::exists(images + QStringLiteral("/sim/sim_000.bmp")));
 
         // A "%" stays in the file names and is doubled for a frame pattern.
         QVERIFY(morpher.writeFrames(QStringLiteral("a%1")));
+        QVERIFY(endOfWriting());
         QVERIFY(QFile::exists(images + QStringLiteral("/a%1/a%1_019.bmp")));
         QCOMPARE(kalvora::CVtoStoMorpher::escapedPatternName(QStringLiteral("a%1%")), QStringLiteral("a%%1%%"));
 
-        // Cancelled from a pending event: false, frames so far kept.
-        QTimer::singleShot(0, &morpher, [&morpher] { morpher.cancelWriting(); });
-        QVERIFY(!morpher.writeFrames(QStringLiteral("cut")));
+        // Cancelled between two frames, as the export's Stop does: false,
+        // frames so far kept.
+        const QString first = images + QStringLiteral("/cut/cut_000.bmp");
+        QTimer stop;
+        connect(&stop, &QTimer::timeout, &morpher, [&] {
+            if (!QFile::exists(first))
+                return;
+            stop.stop();
+            morpher.cancelWriting();
+        });
+        QVERIFY(morpher.writeFrames(QStringLiteral("cut")));
+        stop.start(0);
+        QVERIFY(!endOfWriting());
+        QVERIFY(!morpher.isWriting());
         QCOMPARE(morpher.currentFrame(), 0);
         QVERIFY(QFile::exists(images + QStringLiteral("/cut/cut_000.bmp")));
         QVERIFY(!QFile::exists(images + QStringLiteral("/cut/cut_019.bmp")));

@@ -162,6 +162,8 @@ CMorphingDialog::CMorphingDialog(int nToolBarFlag, QWidget* parent)
 
     m_timer.setInterval(kTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, &CMorphingDialog::onMorphingTimer);
+    m_frameTimer.setInterval(0);
+    connect(&m_frameTimer, &QTimer::timeout, this, &CMorphingDialog::exportNextFrame);
 
     connect(m_pMovieBar, &CMovieControlBar::signalPlay, this, &CMorphingDialog::slotPlay);
     connect(m_pMovieBar, &CMovieControlBar::signalPause, this, &CMorphingDialog::slotPause);
@@ -574,16 +576,21 @@ void CMorphingDialog::startVideoExport(const QString& outputPath)
     m_pProgressTimer->start(300);
     m_progress = 0;
     QTimer::singleShot(500, this, [this] {
-        if (m_outputPath.isEmpty() || m_pThread->isRunning())
+        if (m_outputPath.isEmpty() || m_pThread->isRunning() || m_bExporting)
             return;
-        if (!exportFrames())
-            return;
-        m_encodedPath = kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(m_outputPath).fileName();
-        m_pThread->setInputPath(m_framePattern);
-        m_pThread->setOutputPath(m_encodedPath);
-        m_pThread->setFrameRate(5);
-        m_pThread->start();
+        exportFrames();
     });
+}
+
+void CMorphingDialog::startEncoding()
+{
+    if (m_outputPath.isEmpty())
+        return;
+    m_encodedPath = kalvora::getImagesFolder() + QLatin1Char('/') + QFileInfo(m_outputPath).fileName();
+    m_pThread->setInputPath(m_framePattern);
+    m_pThread->setOutputPath(m_encodedPath);
+    m_pThread->setFrameRate(5);
+    m_pThread->start();
 }
 
 bool CMorphingDialog::exportFrames()
@@ -596,49 +603,69 @@ bool CMorphingDialog::exportFrames()
     if (folder.isEmpty() || !kalvora::CVideoExportHelper::resetFrameFolder(folder))
         return failExport(QStringLiteral("No frame folder for the video file name: %1").arg(m_outputPath));
     m_framePattern = kalvora::CVideoExportHelper::framePattern(folder, base);
+    m_frames = SFrameWriting();
+    m_frames.folder = folder;
+    m_frames.base = base;
     m_bExporting = true;
     m_timer.stop();
     m_currentFrame = 0;
     updateFrame();
-    // The view changes only when the next image shows: its ten frames share one picture,
-    // encoded once; its first frame file is written, the others are links to it.
-    QByteArray picture;
-    QString pictureFile;
-    int captured = -1;
-    for (int frame = 0; frame < m_frameCount; ++frame) {
-        m_currentFrame = frame;
-        showFrame(false);
-        const QString file = QStringLiteral("%1/%2_%3.bmp").arg(folder, base).arg(frame, 3, 10, QLatin1Char('0'));
-        bool written = false;
-        if (picture.isEmpty() || m_shownImage != captured) {
-            picture = encodeBmp(view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f));
-            captured = m_shownImage;
-            written = writeFrameFile(file, picture);
-            pictureFile = written ? file : QString();
-        } else {
-            written = linkFrameFile(pictureFile, file, picture);
-        }
-        // A gap in the numbering would end the video early: no encoder for it.
-        if (!written) {
-            m_bExporting = false;
-            m_timer.stop();
-            m_currentFrame = 0;
-            updateFrame();
-            return failExport(QStringLiteral("Failed to write the video frame: %1").arg(file));
-        }
-        QApplication::processEvents();
-        if (!m_bExporting) {
-            m_timer.stop();
-            m_currentFrame = 0;
-            updateFrame();
-            return false;
-        }
-    }
+    // A frame a step: between them the progress window repaints and its Stop
+    // is handled, and no other window takes input while it is shown (modal).
+    m_frameTimer.start();
+    return true;
+}
+
+void CMorphingDialog::endFrames()
+{
+    m_frameTimer.stop();
+    m_bExporting = false;
     m_timer.stop();
     m_currentFrame = 0;
     updateFrame();
-    m_bExporting = false;
-    return true;
+    m_frames.picture.clear();
+}
+
+void CMorphingDialog::exportNextFrame()
+{
+    // Stopped since the last frame.
+    if (!m_bExporting) {
+        endFrames();
+        return;
+    }
+    viewdeck::CView2D* view = selectedView();
+    if (m_frames.next < m_frameCount && !view) {
+        endFrames();
+        failExport(QStringLiteral("No 2D view for the video frames: %1").arg(m_outputPath));
+        return;
+    }
+    if (m_frames.next < m_frameCount) {
+        const int frame = m_frames.next;
+        m_currentFrame = frame;
+        showFrame(false);
+        const QString file = QStringLiteral("%1/%2_%3.bmp").arg(m_frames.folder, m_frames.base).arg(frame, 3, 10, QLatin1Char('0'));
+        // The view changes only when the next image shows: its ten frames share one picture,
+        // encoded once; its first frame file is written, the others are links to it.
+        bool written = false;
+        if (m_frames.picture.isEmpty() || m_shownImage != m_frames.captured) {
+            m_frames.picture = encodeBmp(view->captureImage(viewdeck::CView2D::CaptureImageOnly, 1.0f));
+            m_frames.captured = m_shownImage;
+            written = writeFrameFile(file, m_frames.picture);
+            m_frames.pictureFile = written ? file : QString();
+        } else {
+            written = linkFrameFile(m_frames.pictureFile, file, m_frames.picture);
+        }
+        // A gap in the numbering would end the video early: no encoder for it.
+        if (!written) {
+            endFrames();
+            failExport(QStringLiteral("Failed to write the video frame: %1").arg(file));
+            return;
+        }
+        if (++m_frames.next < m_frameCount)
+            return;
+    }
+    endFrames();
+    startEncoding();
 }
 
 bool CMorphingDialog::failExport(const QString& reason)

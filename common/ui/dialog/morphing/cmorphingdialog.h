@@ -12,6 +12,7 @@
 #include "vtosto/ssimulationdataitem.h"
 #include "svtostorecords.h"
 
+#include <QByteArray>
 #include <QKeySequence>
 #include <QMap>
 #include <QSharedPointer>
@@ -143,7 +144,11 @@ private:
     QSharedPointer<kalvora::CTagInfo> getTagInfo(const QString& key) const;
     void showFrame(bool notify);
     bool failExport(const QString& reason);
+    // Starts writing the frames, one a step; false when it cannot start.
     bool exportFrames();
+    void exportNextFrame();
+    void endFrames();
+    void startEncoding();
     void stopVideoExport();
     void closeProgress();
     void restorePlayback();
@@ -177,6 +182,18 @@ private:
     QString m_encodedPath;
     QString m_framePattern;
     bool m_bExporting = false;
+    // The frames on their way to the frame folder.
+    struct SFrameWriting
+    {
+        QString folder;
+        QString base;
+        int next = 0;
+        QByteArray picture;
+        QString pictureFile;
+        int captured = -1;
+    };
+    SFrameWriting m_frames;
+    QTimer m_frameTimer;
     int m_progress = 0;
     QString m_progressText;
     int m_savedFrame = 0;

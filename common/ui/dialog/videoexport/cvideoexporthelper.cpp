@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace kalvora {
 
@@ -117,14 +118,40 @@ void CVideoExportHelper::exportMorphing()
     start(5, true);
 }
 
-bool CVideoExportHelper::writeFrames()
+bool CVideoExportHelper::writeFrames(int frameRate)
 {
     const QString base = QFileInfo(m_outputPath).baseName();
-    // The morpher refuses names that are not a plain folder name.
-    if (!m_pMorpher || !m_pMorpher->writeFrames(base))
+    if (!m_pMorpher)
         return false;
-    m_framePath = framePattern(frameFolder(m_outputPath), base);
-    return true;
+    // The frames are written in steps; the encoding follows the last one.
+    auto written = std::make_shared<QMetaObject::Connection>();
+    *written = connect(m_pMorpher, &CVtoStoMorpher::signalFramesWritten, this, [this, written, base, frameRate](bool ok) {
+        disconnect(*written);
+        // A cancel has emptied the output path; anything else is a failure the user is told of.
+        if (m_outputPath.isEmpty())
+            return;
+        if (!ok) {
+            slotVideoExportError();
+            return;
+        }
+        m_framePath = framePattern(frameFolder(m_outputPath), base);
+        encode(frameRate);
+    });
+    // The morpher refuses names that are not a plain folder name.
+    if (m_pMorpher->writeFrames(base))
+        return true;
+    disconnect(*written);
+    return false;
+}
+
+void CVideoExportHelper::encode(int frameRate)
+{
+    m_encodedPath = encodedPath();
+    QDir().mkpath(kalvora::getImagesFolder());
+    m_pThread->setInputPath(m_framePath);
+    m_pThread->setOutputPath(m_encodedPath);
+    m_pThread->setFrameRate(frameRate);
+    m_pThread->start();
 }
 
 void CVideoExportHelper::start(int frameRate, bool writeMorphFrames)
@@ -139,20 +166,12 @@ void CVideoExportHelper::start(int frameRate, bool writeMorphFrames)
     QTimer::singleShot(500, this, [this, frameRate, writeMorphFrames] {
         if (m_outputPath.isEmpty() || m_pThread->isRunning())
             return; // cancelled during the delay
-        if (writeMorphFrames && !writeFrames()) {
-            // A cancel has emptied the output path; anything else is a failure the user is told of.
-            if (!m_outputPath.isEmpty())
-                slotVideoExportError();
+        if (!writeMorphFrames) {
+            encode(frameRate);
             return;
         }
-        if (m_outputPath.isEmpty())
-            return;
-        m_encodedPath = encodedPath();
-        QDir().mkpath(kalvora::getImagesFolder());
-        m_pThread->setInputPath(m_framePath);
-        m_pThread->setOutputPath(m_encodedPath);
-        m_pThread->setFrameRate(frameRate);
-        m_pThread->start();
+        if (!writeFrames(frameRate))
+            slotVideoExportError();
     });
 }
 

@@ -66,7 +66,9 @@ public slots:
 
 private:
     void start(int frameRate, bool writeMorphFrames);
-    bool writeFrames();
+    // Starts the morpher's frames; the encoding at frameRate follows them.
+    bool writeFrames(int frameRate);
+    void encode(int frameRate);
     void showProgress();
     void closeProgress();
     void cancelExport();

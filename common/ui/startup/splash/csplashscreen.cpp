@@ -17,7 +17,8 @@ CSplashScreen::CSplashScreen(const QString& imagePath)
 void CSplashScreen::setMessage(const QString& message)
 {
     m_strMessage = message;
-    repaint();
+    // Painted here and now; QSplashScreen::repaint would also run the event loop.
+    QWidget::repaint();
 }
 
 void CSplashScreen::drawContents(QPainter* painter)

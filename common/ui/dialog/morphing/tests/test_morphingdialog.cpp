@@ -27,6 +27,7 @@
 #include "layout/clayout.h"
 #include "widget/cwidget.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -698,6 +699,60 @@ private slots:
         QVERIFY(m_standin.calls().isEmpty());
         QVERIFY(driver.messages().isEmpty());
         QCOMPARE(dialog.currentFrame(), 0);
+    }
+
+    // While the frames are written only the progress window takes input: a
+    // click on another window is not handled, its Stop ends the writing and
+    // starts no encoder.
+    void writingTakesOnlyItsStop()
+    {
+        m_standin.clear();
+        CMorphingDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        fill(dialog);
+        dialog.exportThread()->setHomePath(m_home);
+        QWidget other;
+        auto* button = new QPushButton(QStringLiteral("Other"), &other); // the window owns it
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        // Through the window system, as a user's click comes.
+        const auto clickOther = [&other, button] {
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        };
+        const QString folder = kalvora::getImagesFolder() + QStringLiteral("/stopped");
+        bool stopped = false;
+        QTimer user;
+        connect(&user, &QTimer::timeout, &dialog, [&] {
+            CUIProgressDialog* progress = dialog.progressDialog();
+            if (!progress || !progress->isVisible() || QDir(folder).entryList(QDir::Files).size() < 2)
+                return;
+            user.stop();
+            clickOther();
+            auto* box = progress->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* stop = box ? box->button(QDialogButtonBox::Cancel) : nullptr;
+            QVERIFY(stop);
+            QTest::mouseClick(progress->windowHandle(), Qt::LeftButton, {},
+                              stop->mapTo(progress, stop->rect().center()));
+            stopped = true;
+        });
+        user.start(0);
+        CModalDriver driver;
+        dialog.startVideoExport(ktest::environment().root() + QStringLiteral("/stopped.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(stopped, 60000);
+        QTRY_VERIFY(!dialog.progressDialog() || !dialog.progressDialog()->isVisible());
+        QTest::qWait(700);
+        QCOMPARE(clicks, 0);
+        QVERIFY(QDir(folder).entryList(QDir::Files).size() < 30);
+        QVERIFY(!dialog.exportThread()->isRunning());
+        QVERIFY(m_standin.calls().isEmpty());
+        QVERIFY(driver.messages().isEmpty());
+        QCOMPARE(dialog.currentFrame(), 0);
+        // Once the export has ended, the other window takes input again.
+        clickOther();
+        QCOMPARE(clicks, 1);
     }
 
     void cancelWhileEncodingKillsFfmpeg()
