@@ -23,10 +23,10 @@ bool isBareName(const QString& name)
 // without one, the word for the copy, and the answer that keeps the other's.
 struct SKindWords
 {
-    const char* named;
-    const char* bare;
-    const char* word;
-    const char* keep;
+    const char* named = nullptr;
+    const char* bare = nullptr;
+    const char* word = nullptr;
+    const char* keep = nullptr;
 };
 
 const SKindWords kWords[] = {
