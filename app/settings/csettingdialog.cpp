@@ -16,6 +16,7 @@
 #include "settings/csettingpageview.h"
 #include "settingfiles/settingfiles.h"
 #include "settingshare.h"
+#include "transfer/cservercopyguard.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -212,11 +213,8 @@ void CSettingDialog::keepUnchangedSharing(bool onServersCopy)
             kalvora::mergeSharingSettings(m_readSharing, m_shownSharing, edited, onServer);
         const bool replace = !merged.clash
                              || kalvora::askReplaceOtherWorkstation(
-                                 this,
-                                 tr_("The shared settings were saved on another workstation after they were opened "
-                                     "here.\nKeep the other workstation's settings and show them here, or replace "
-                                     "them with the settings shown here?"),
-                                 tr_("Keep the Other Settings"));
+                                 this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSharedSettings, {}),
+                                 kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSharedSettings));
         kept = replace ? merged.mine : merged.theirs;
     }
     *m_pSettingData->getSharingSettingData() = kept;

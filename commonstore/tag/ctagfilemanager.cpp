@@ -9,6 +9,7 @@
 #include "logsink.h"
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cservercopyguard.h"
 #include "creplybound.h"
 
 #include <QDir>
@@ -60,10 +61,10 @@ bool saveTag(CTagInfo* tagInfo, const QString& path)
 
 kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
 
-QByteArray fileDigest(const QString& path) { return COutbox::fileDigest(path); }
+QByteArray fileDigest(const QString& path) { return CServerCopyGuard::baseOfFile(path); }
 
 // What the ".server" record says when the server had no such file when read.
-const QByteArray& kAbsentOnServer = COutbox::absentBase();
+const QByteArray& kAbsentOnServer = CServerCopyGuard::absentBase();
 
 // The tag files whose last download failed, the server not saying it has
 // none, while their local copy stayed.
@@ -234,6 +235,11 @@ int CTagFileManager::sendUnsentTagFiles()
     return left;
 }
 
+namespace {
+// The outbox sends waiting tags through this.
+[[maybe_unused]] const bool kSendsTags = COutbox::setSender(COutbox::eTag, {&CTagFileManager::sendOutboxItem, {}, {}});
+} // namespace
+
 int CTagFileManager::sendOutboxItem(const COutbox::SItem& item)
 {
     QString path;
@@ -295,7 +301,7 @@ int CTagFileManager::checkServerCopy(const QString& fileName, const QByteArray& 
     QString own;
     if (fromHere && (!localPath(fileName, &own) || !QFileInfo(own).isFile()))
         own.clear();
-    return COutbox::checkServerCopy(fileName, base,
+    return CServerCopyGuard::checkServerCopy(fileName, base,
                                     [client, fileName](const QString& folder, bool* absent) {
                                         return CFileTransferHelper::downloadPatientFileFromServer(
                                             client, kTagFileType, fileName, folder, absent);

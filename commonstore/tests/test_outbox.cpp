@@ -4,10 +4,7 @@
 // marks alone as after a restart; a refusal while the server answers goes
 // again without a new save; a tag another workstation stored since the edit
 // was read is never replaced unasked; marks of earlier versions are taken in.
-#include "chttpclient.h"
-#include "cimagingserverstandin.h"
-#include "ctestenvironment.h"
-#include "rsfixture.h"
+#include "standinclinic.h"
 
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
@@ -41,13 +38,12 @@ class TestOutbox : public QObject
 {
     Q_OBJECT
 
-    ktest::CImagingServerStandin m_server;
-    kprestclient::CHttpClient m_client;
-    kalvora::CSettingData m_settings {nullptr};
-    std::unique_ptr<CRecordsetData> m_data;
+    rstest::CStandinClinic m_clinic;
+    ktest::CImagingServerStandin& m_server = m_clinic.server;
+    kprestclient::CHttpClient& m_client = m_clinic.client;
+    std::unique_ptr<CRecordsetData>& m_data = m_clinic.data;
     QString m_requestLog;
 
-    QString serverData() const { return ktest::environment().root() + QStringLiteral("/server"); }
 
     // The stand-in's switches that refuse the first upload of a tag, new or replacing.
     static QStringList refusingTheFirstTagUpload()
@@ -61,11 +57,7 @@ class TestOutbox : public QObject
     {
         m_server.stop();
         QFile::remove(m_requestLog);
-        if (!m_server.start(serverData(), QStringList {QStringLiteral("--request-log"), m_requestLog} + extra))
-            return false;
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestClientToken());
-        return true;
+        return m_clinic.start(QStringList {QStringLiteral("--request-log"), m_requestLog} + extra);
     }
 
     // The requests of the request log whose path starts with `prefix`.
@@ -148,28 +140,16 @@ class TestOutbox : public QObject
 private slots:
     void initTestCase()
     {
-        QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
         qputenv("KALVORA_WAIT_OUTBOXRETRY", "300");
         m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
         QVERIFY2(startServer(), qPrintable(m_server.errorText()));
-        CCommonstore::getInstance().setHttpClient(&m_client);
-        CCommonstore::getInstance().setSettingData(&m_settings);
-        m_data.reset(new CRecordsetData(&m_client));
-        CCommonstore::getInstance().setRecordsetData(m_data.get());
-        rstest::clearImagesFolder();
+        m_clinic.attach();
         QCOMPARE(m_data->setChartNo(kChart), 0);
         QCOMPARE(m_data->loadRecordsetsFromServer(), 0);
         m_data->loadRecordsetImagesFromServer(kKey);
         QVERIFY(readCeph().getKVATag(kKey, false));
     }
-    void cleanupTestCase()
-    {
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        CCommonstore::getInstance().setSettingData(nullptr);
-        CCommonstore::getInstance().setHttpClient(nullptr);
-        m_data.reset();
-        m_server.stop();
-    }
+    void cleanupTestCase() { m_clinic.detach(); }
 
     // Marks written beside the files by earlier versions become outbox
     // items, with what they said; nothing of them is lost. Runs first: the
@@ -457,6 +437,31 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("plain.txt")), qPrintable(text));
         text = COutbox::keptMessage(QStringLiteral("The tracing of X"), false, dir.path());
         QVERIFY2(!text.contains(dir.path()), qPrintable(text));
+    }
+
+    // The senders register themselves: a kind whose sender is not in this
+    // program (layouts join from their own library) stays kept, and a
+    // sender's own words name its items.
+    void sendersRegisterThemselves()
+    {
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("waiting.lay"), "<layout/>"));
+        COutbox::SItem layout;
+        layout.kind = COutbox::eLayout;
+        layout.name = QStringLiteral("waiting.lay");
+        layout.path = rstest::imagesPath(layout.name);
+        layout.fileType = 14;
+        QVERIFY(COutbox::put(layout));
+        QVERIFY(COutbox::send(layout) != 0);
+        QVERIFY(COutbox::holds(COutbox::eLayout, layout.name));
+        COutbox::take(COutbox::eLayout, layout.name);
+
+        COutbox::SItem chart;
+        chart.kind = COutbox::eChart;
+        chart.name = QStringLiteral("UNSENT_1.xml");
+        chart.chartNo = QStringLiteral("K0009");
+        QCOMPARE(COutbox::describe(chart), QStringLiteral("New chart of patient K0009"));
+        chart.name = QStringLiteral("K0009_T_1.xml");
+        QCOMPARE(COutbox::describe(chart), QStringLiteral("Chart K0009_T_1.xml of patient K0009"));
     }
 };
 

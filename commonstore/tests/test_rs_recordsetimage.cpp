@@ -14,6 +14,7 @@
 #include "hub/ccommonstore.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
+#include "transfer/cservercopyguard.h"
 #include "thumbnail/cthumbnailmanager.h"
 
 #include <QJsonArray>
@@ -433,7 +434,7 @@ private slots:
         m_routes->set("GET", fileTarget(QStringLiteral("TAG"), kX9Name), rstest::file(m_x9Tag));
         QCOMPARE(newImage().getKVATag(kKey, true)->getName(), QStringLiteral("server"));
         const QByteArray base = CTagFileManager::serverCopyRead(kTagInfoName);
-        QVERIFY(!base.isEmpty() && base != COutbox::absentBase());
+        QVERIFY(!base.isEmpty() && base != CServerCopyGuard::absentBase());
 
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
@@ -452,7 +453,7 @@ private slots:
             m_client.setBaseUrl(m_server.baseUrl());
             qunsetenv("KALVORA_WAIT_TRANSFER");
             QCOMPARE(read->getName(), QString());
-            QCOMPARE(CTagFileManager::serverCopyRead(kTagInfoName), COutbox::absentBase());
+            QCOMPARE(CTagFileManager::serverCopyRead(kTagInfoName), CServerCopyGuard::absentBase());
             return;
         }
         QCOMPARE(read->getName(), QStringLiteral("server"));

@@ -1,10 +1,7 @@
 // Recordset data, images, tags and thumbnail packages against the imaging
 // server stand-in and its demo clinic (patient K0001, one recordset of
 // 2024-02-01 with a cephalogram and a lateral photo).
-#include "chttpclient.h"
-#include "cimagingserverstandin.h"
-#include "ctestenvironment.h"
-#include "rsfixture.h"
+#include "standinclinic.h"
 
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
@@ -32,34 +29,18 @@ class TestRsStandin : public QObject
 {
     Q_OBJECT
 
-    ktest::CImagingServerStandin m_server;
-    kprestclient::CHttpClient m_client;
-    kalvora::CSettingData m_settings {nullptr};
-    std::unique_ptr<CRecordsetData> m_data;
+    rstest::CStandinClinic m_clinic;
+    ktest::CImagingServerStandin& m_server = m_clinic.server;
+    kprestclient::CHttpClient& m_client = m_clinic.client;
+    std::unique_ptr<CRecordsetData>& m_data = m_clinic.data;
 
 private slots:
     void initTestCase()
     {
-        QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
-        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
-        const QString token = m_server.requestClientToken();
-        QVERIFY(!token.isEmpty());
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(token);
-        CCommonstore::getInstance().setHttpClient(&m_client);
-        CCommonstore::getInstance().setSettingData(&m_settings);
-        m_data.reset(new CRecordsetData(&m_client));
-        CCommonstore::getInstance().setRecordsetData(m_data.get());
-        rstest::clearImagesFolder();
+        QVERIFY2(m_clinic.start(), qPrintable(m_server.errorText()));
+        m_clinic.attach();
     }
-    void cleanupTestCase()
-    {
-        CCommonstore::getInstance().setRecordsetData(nullptr);
-        CCommonstore::getInstance().setSettingData(nullptr);
-        CCommonstore::getInstance().setHttpClient(nullptr);
-        m_data.reset();
-        m_server.stop();
-    }
+    void cleanupTestCase() { m_clinic.detach(); }
 
     void recordsetAndItsImages()
     {

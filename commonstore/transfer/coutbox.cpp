@@ -3,15 +3,11 @@
 #include "appfolders.h"
 #include "ccoreblocker.h"
 #include "cwaits.h"
-#include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "programfolders.h"
-#include "tag/ctagfilemanager.h"
 #include "translation.h"
-#include "transfer/cunsentcharts.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +18,6 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -52,9 +47,10 @@ bool isBareName(const QString& name)
 QString kindFolder(COutbox::EKind kind) { return COutbox::folder() + QLatin1Char('/') + QLatin1String(kKindNames[kind]); }
 
 
-QHash<int, COutbox::FSender>& senders()
+// Filled by the senders themselves, also before the program's main() runs.
+QHash<int, COutbox::SSender>& senders()
 {
-    static QHash<int, COutbox::FSender> table;
+    static QHash<int, COutbox::SSender> table;
     return table;
 }
 
@@ -108,10 +104,24 @@ int order(const COutbox::SItem& item)
     return item.name.endsWith(QLatin1String(".png")) ? 1 : 2;
 }
 
+// What an item is, where its sender gave no words of its own.
+QString kindWords(const COutbox::SItem& item)
+{
+    switch (item.kind) {
+    case COutbox::eTag: return translate("messages", "Tracing %1").arg(item.name);
+    case COutbox::eThumbnail: return translate("messages", "Recordset picture %1").arg(item.name);
+    case COutbox::eCalibrationTag:
+        return translate("messages", "Calibration of %1").arg(item.image.isEmpty() ? item.name : item.image);
+    case COutbox::eLayout: return translate("messages", "Layout %1").arg(item.name);
+    case COutbox::eChart: break; // its sender's words
+    }
+    return item.name;
+}
+
 // The marks written before the outbox: "<file>.unsent" beside the file.
 struct SOldMark
 {
-    QString folder;
+    COutbox::FFolder folder;
     QString pattern;
     COutbox::EKind kind = COutbox::eTag;
     int fileType = 0;
@@ -132,11 +142,6 @@ COutbox::COutbox()
         }
         sendAll();
     });
-    // The kinds this library stores; layouts join from their own library.
-    setSender(eTag, &CTagFileManager::sendOutboxItem);
-    setSender(eThumbnail, &CRecordsetImage::sendOutboxItem);
-    setSender(eCalibrationTag, &CRecordsetImage::sendOutboxItem);
-    setSender(eChart, &CUnsentCharts::sendOutboxItem);
 }
 
 COutbox& COutbox::instance()
@@ -258,7 +263,13 @@ int COutbox::count()
     return waiting;
 }
 
-void COutbox::setSender(EKind kind, FSender sender) { senders().insert(kind, std::move(sender)); }
+void COutbox::setSender(EKind kind, FSender sender) { senders()[kind].send = std::move(sender); }
+
+bool COutbox::setSender(EKind kind, SSender sender)
+{
+    senders().insert(kind, std::move(sender));
+    return true;
+}
 
 int COutbox::send(const SItem& item)
 {
@@ -268,7 +279,7 @@ int COutbox::send(const SItem& item)
         take(item.kind, item.name);
         return 0;
     }
-    const FSender sender = senders().value(item.kind);
+    const FSender sender = senders().value(item.kind).send;
     if (!sender)
         return -1;
     // A try while the item is on its way (from inside that send's wait) sends nothing.
@@ -381,71 +392,12 @@ QString COutbox::waitingMessage(int count)
 
 QString COutbox::describe(const SItem& item)
 {
-    QString what;
-    switch (item.kind) {
-    case eTag: what = translate("messages", "Tracing %1").arg(item.name); break;
-    case eThumbnail: what = translate("messages", "Recordset picture %1").arg(item.name); break;
-    case eCalibrationTag: what = translate("messages", "Calibration of %1").arg(item.image.isEmpty() ? item.name : item.image); break;
-    case eChart:
-        // A new chart has only this computer's name yet.
-        what = CUnsentCharts::isLocalName(item.name)
-                   ? translate("messages", "New chart of patient %1").arg(item.chartNo)
-                   : translate("messages", "Chart %1 of patient %2").arg(item.name, item.chartNo);
-        break;
-    case eLayout: what = translate("messages", "Layout %1").arg(item.name); break;
-    }
+    const FDescribe ownWords = senders().value(item.kind).describe;
+    const QString what = ownWords ? ownWords(item) : kindWords(item);
     if (!item.created.isValid())
         return what;
     return translate("messages", "%1, waiting since %2")
         .arg(what, QLocale().toString(item.created, QLocale::ShortFormat));
-}
-
-const QByteArray& COutbox::absentBase()
-{
-    static const QByteArray absent = QByteArrayLiteral("absent");
-    return absent;
-}
-
-int COutbox::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
-                             const QString& own, bool* taken)
-{
-    *changed = false;
-    if (taken)
-        *taken = false;
-    if (base.isEmpty())
-        return 0;
-    const QTemporaryDir folder;
-    if (!folder.isValid() || !isBareName(name))
-        return -1;
-    bool absent = false;
-    const int result = fetch(folder.path(), &absent);
-    if (result != 0)
-        return absent ? 0 : result;
-    const QByteArray server = fileDigest(folder.filePath(name));
-    if (!own.isEmpty() && !server.isEmpty() && server == fileDigest(own)) {
-        log(Logsink::Info, QStringLiteral("%1 on the server is this workstation's copy").arg(name));
-        if (taken)
-            *taken = true;
-        return 0;
-    }
-    *changed = base == absentBase() || server != base;
-    if (*changed)
-        log(Logsink::Info, QStringLiteral("%1 changed on the server since it was read").arg(name));
-    return 0;
-}
-
-QByteArray COutbox::fileDigest(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result().toHex();
-}
-
-QByteArray COutbox::digest(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 void COutbox::adoptOldMarks()
@@ -453,10 +405,10 @@ void COutbox::adoptOldMarks()
     if (m_adopted)
         return;
     m_adopted = true;
-    const QString images = getImagesFolder();
-    const QString charts = CUnsentCharts::folder();
-    const QString layouts = getViewerLayoutFolder();
-    const QString custom = getCustomLayoutFolder();
+    const FFolder images = &getImagesFolder;
+    const FFolder charts = senders().value(eChart).oldMarks;
+    const FFolder layouts = &getViewerLayoutFolder;
+    const FFolder custom = &getCustomLayoutFolder;
     const SOldMark old[] = {
         {images, QStringLiteral("*.kavrtag.unsent"), eTag, 3},
         {images, QStringLiteral("*.jpg.unsent"), eThumbnail, 1},
@@ -467,7 +419,9 @@ void COutbox::adoptOldMarks()
         {layouts, QStringLiteral("*.unsent"), eLayout, 11},
     };
     for (const SOldMark& from : old) {
-        const QDir dir(from.folder);
+        if (!from.folder)
+            continue;
+        const QDir dir(from.folder());
         for (const QString& mark : dir.entryList({from.pattern}, QDir::Files, QDir::Name)) {
             SItem item;
             item.kind = from.kind;

@@ -48,7 +48,7 @@ public:
         QString image;    // the image it belongs to (thumbnail, calibration tag)
         QString chartNo;  // a chart's patient
         int fileType = 0; // the server's file type
-        QByteArray base;  // the server copy the edit was made on (a digest, "absent"); empty: unknown
+        QByteArray base;  // the server copy the edit was made on (see CServerCopyGuard); empty: unknown
         QDateTime created;
     };
 
@@ -61,6 +61,22 @@ public:
 
     // Sends one item: 0 when the server took it, else a failure code.
     using FSender = std::function<int(const SItem& item)>;
+    // What an item is, for the user ("Chart %1 of patient %2").
+    using FDescribe = std::function<QString(const SItem& item)>;
+    // Where the files of a kind were kept with their marks of earlier
+    // versions ("<file>.unsent" beside the file).
+    using FFolder = std::function<QString()>;
+
+    // How a kind is sent, registered by the sender of the kind (the outbox
+    // knows none). Without `describe` an item is named by its kind; `oldMarks`
+    // names the folder of the kind's marks of earlier versions where that is
+    // not the images or the layouts folder.
+    struct SSender
+    {
+        FSender send;
+        FDescribe describe;
+        FFolder oldMarks;
+    };
 
     static COutbox& instance();
 
@@ -77,6 +93,9 @@ public:
     static QString markPath(EKind kind, const QString& name);
 
     static void setSender(EKind kind, FSender sender);
+    // True, so that a sender registers itself from its own translation unit:
+    // `const bool registered = COutbox::setSender(...)`.
+    static bool setSender(EKind kind, SSender sender);
     // Sends one item as sendAll does; 0 when sent (and taken), kUnderWay
     // when a send of it has not ended yet.
     static int send(const SItem& item);
@@ -104,23 +123,6 @@ public:
     // Whether the user is yet to be told that this waiting item is kept:
     // true once per item (until the server took it), false after.
     static bool tellOnce(EKind kind, const QString& name);
-
-    // Whether the server's copy of `name` is another than `base`: `fetch`
-    // downloads it into the folder given (0, or its failure code, with
-    // *absent set when the server answered that it has none). 0 when the
-    // server answered (a file it lacks and an empty base count as not
-    // changed, a base of "absent" as changed by any copy), else the code.
-    // A copy equal to `own` (the item's own file, when given) is this
-    // workstation's, taken from a send whose answer was lost: not changed,
-    // and *taken set.
-    using FFetch = std::function<int(const QString& folder, bool* absent)>;
-    static int checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
-                               const QString& own = QString(), bool* taken = nullptr);
-    static const QByteArray& absentBase();
-
-    // The digest of a file as the base records it; empty when unreadable.
-    static QByteArray fileDigest(const QString& path);
-    static QByteArray digest(const QByteArray& bytes);
 
 signals:
     // The number of waiting items changed.

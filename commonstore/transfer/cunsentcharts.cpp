@@ -3,12 +3,14 @@
 #include "appfolders.h"
 #include "cblockingcall.h"
 #include "cfiletransferhelper.h"
+#include "cservercopyguard.h"
 #include "chttpclient.h"
 #include "creplyshare.h"
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "requestdispatch.h"
+#include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 
 #include <QDir>
@@ -107,7 +109,7 @@ int findSentChart(kprestclient::CHttpClient* client, const QString& chartNo, int
         const int read = CFileTransferHelper::downloadPatientFileFromServer(client, fileType, name, into.path());
         if (read != 0)
             return read;
-        const QByteArray stored = COutbox::fileDigest(into.filePath(name));
+        const QByteArray stored = CServerCopyGuard::baseOfFile(into.filePath(name));
         QFile::remove(into.filePath(name));
         if (!stored.isEmpty() && digests.contains(stored)) {
             *found = name;
@@ -225,7 +227,7 @@ int CUnsentCharts::checkServerCopy(int fileType, const QString& name, const QByt
     }
     // A kept change sent before, its answer lost, is this workstation's own.
     bool fromHere = false;
-    return COutbox::checkServerCopy(name, base,
+    return CServerCopyGuard::checkServerCopy(name, base,
                                     [client, fileType, name](const QString& into, bool* absent) {
                                         return CFileTransferHelper::downloadPatientFileFromServer(client, fileType,
                                                                                                   name, into, absent);
@@ -245,6 +247,23 @@ int CUnsentCharts::send(const QString& name)
     return COutbox::send(item);
 }
 
+namespace {
+
+QString describeChart(const COutbox::SItem& item)
+{
+    // A new chart has only this computer's name yet.
+    return CUnsentCharts::isLocalName(item.name)
+               ? translate("messages", "New chart of patient %1").arg(item.chartNo)
+               : translate("messages", "Chart %1 of patient %2").arg(item.name, item.chartNo);
+}
+
+// The outbox sends waiting charts through this; their marks of earlier
+// versions are in the charts folder.
+[[maybe_unused]] const bool kSendsCharts =
+    COutbox::setSender(COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder});
+
+} // namespace
+
 int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
 {
     const QString name = item.name;
@@ -257,7 +276,7 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
     const QString thumbnail = QFileInfo::exists(thumbnailPath(name)) ? thumbnailPath(name) : QString();
     int result = 0;
     if (isLocalName(name)) {
-        const QByteArray own = COutbox::fileDigest(chartPath(name));
+        const QByteArray own = CServerCopyGuard::baseOfFile(chartPath(name));
         // A send whose answer was lost may have stored it (as the copy last
         // sent, or as this one): looked for first, so that it is not stored twice.
         QString serverName;
@@ -295,7 +314,7 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
         // Another workstation's chart stored since this change was made is not replaced unasked.
         bool changed = false;
         bool fromHere = false;
-        result = COutbox::checkServerCopy(name, entry.base,
+        result = CServerCopyGuard::checkServerCopy(name, entry.base,
                                           [client, &entry, &name](const QString& into, bool* absent) {
                                               return CFileTransferHelper::downloadPatientFileFromServer(
                                                   client, entry.fileType, name, into, absent);

@@ -58,7 +58,7 @@ public:
     static int sendOutboxItem(const COutbox::SItem& item);
     // Sends every kept chart; the number still unsent.
     static int sendAll();
-    // Whether the server's chart `name` is another than `base` (see COutbox::checkServerCopy).
+    // Whether the server's chart `name` is another than `base` (see CServerCopyGuard::checkServerCopy).
     static int checkServerCopy(int fileType, const QString& name, const QByteArray& base, bool* changed);
 };
 

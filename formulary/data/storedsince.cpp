@@ -8,6 +8,7 @@
 #include "cmeasurement.h"
 #include "descriptionimage.h"
 #include "imagetypes.h"
+#include "transfer/cservercopyguard.h"
 #include "zezedor/cgetanalyses.h"
 #include "zezedor/cgetguidelines.h"
 #include "zezedor/cgetlandmarks.h"
@@ -68,8 +69,8 @@ EStoredSince readAgain(const QString& requestName, Definition& definition, Info 
             result = EStoredSince::eAsRead;
             break;
         case EStoredRead::eCompare:
-            result = definition.serverBase().isEmpty() || definition.serverBase() == digest ? EStoredSince::eAsRead
-                                                                                            : EStoredSince::eOtherCopy;
+            result = CServerCopyGuard::differs(definition.serverBase(), digest) ? EStoredSince::eOtherCopy
+                                                                                 : EStoredSince::eAsRead;
             break;
         }
     });

@@ -7,6 +7,7 @@
 #include "clandmark.h"
 #include "cmeasurement.h"
 #include "storedsince.h"
+#include "transfer/cservercopyguard.h"
 #include "cuifxmessagedialog.h"
 #include "translation.h"
 
@@ -510,11 +511,8 @@ void CParameterSettingDialog::slotClickedApply(bool)
     switch (since) {
     case kalvora::EStoredSince::eOtherCopy:
         replace = kalvora::askReplaceOtherWorkstation(
-            this,
-            tr8("The analysis %1 was saved on another workstation after it was opened here.\nKeep the other "
-                "workstation's analysis and show it here, or replace it with the analysis shown here?")
-                .arg(analysis->getLabel()),
-            tr8("Keep the Other Analysis"));
+            this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eAnalysis, analysis->getLabel()),
+            kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eAnalysis));
         break;
     case kalvora::EStoredSince::eUnread:
         replace = false;

@@ -326,8 +326,7 @@ void CEditorWorkspaceAnalysis::setEditMode(bool on)
 
 editorworkspace::EStoreOutcome CEditorWorkspaceAnalysis::storeAnalysis()
 {
-    return editorworkspace::storeAsking(*m_pAnalysisData, *m_pAnalysis, tr_("analysis"), tr_("Keep the Other Analysis"),
-                                        this, [this] { return m_pAnalysisData->updateAnalysis(m_pAnalysis, false); });
+    return editorworkspace::storeAsking(*m_pAnalysisData, *m_pAnalysis, kalvora::CServerCopyGuard::eAnalysis, this, [this] { return m_pAnalysisData->updateAnalysis(m_pAnalysis, false); });
 }
 
 void CEditorWorkspaceAnalysis::showStoredAnalysis()

@@ -641,8 +641,8 @@ void CEditorWorkspaceGuideline::slotSave()
         const bool unchanged = m_pBackup && sameGuideline(*m_pGuideline, *m_pBackup);
         const editorworkspace::EStoreOutcome outcome =
             unchanged ? editorworkspace::EStoreOutcome::eStored
-                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pGuideline, tr_("guideline"),
-                                                     tr_("Keep the Other Guideline"), this,
+                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pGuideline,
+                                                     kalvora::CServerCopyGuard::eGuideline, this,
                                                      [this] { return m_pAnalysisData->modifyGuideline(m_pGuideline); });
         const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         setEditMode(false);

@@ -703,8 +703,8 @@ void CEditorWorkspaceLandmark::slotSave()
         const bool unchanged = m_pBackup && sameLandmark(*m_pLandmark, *m_pBackup);
         const editorworkspace::EStoreOutcome outcome =
             unchanged ? editorworkspace::EStoreOutcome::eStored
-                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pLandmark, tr_("landmark"),
-                                                     tr_("Keep the Other Landmark"), this,
+                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pLandmark,
+                                                     kalvora::CServerCopyGuard::eLandmark, this,
                                                      [this] { return m_pAnalysisData->updateLandmark(m_pLandmark); });
         const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         m_bAdd = false;

@@ -628,7 +628,7 @@ void CEditorWorkspaceMeasurement::slotSave()
         }
         m_pMeasurement->setDescriptionImage(picture);
         const editorworkspace::EStoreOutcome outcome = editorworkspace::storeAsking(
-            *m_pAnalysisData, *m_pMeasurement, tr_("measurement"), tr_("Keep the Other Measurement"), this,
+            *m_pAnalysisData, *m_pMeasurement, kalvora::CServerCopyGuard::eMeasurement, this,
             [this] { return m_pAnalysisData->updateMeasurement(m_pMeasurement); });
         const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         m_nEditAction = 0;

@@ -435,7 +435,7 @@ bool CEditorWorkTabMeasure::saveSpecificStandardData()
     if (!m_analysisData)
         return true;
     const editorworkspace::EStoreOutcome outcome = editorworkspace::storeAsking(
-        *m_analysisData, *m_measurement, tr_("standard data of"), tr_("Keep the Other Standard Data"), this,
+        *m_analysisData, *m_measurement, kalvora::CServerCopyGuard::eStandardData, this,
         [this] { return m_analysisData->modifyMeasurement(m_measurement); });
     if (outcome == editorworkspace::EStoreOutcome::eFailed) {
         // Nothing unsaved may look saved: the server's values come back.

@@ -67,12 +67,10 @@ bool refuseNameClash(const QString& name, const QString& nameByLabel, const QStr
     return true;
 }
 
-bool mayReplaceStored(const QString& kind, const QString& label, const QString& keepButton, QWidget* parent)
+bool mayReplaceStored(kalvora::CServerCopyGuard::EKind kind, const QString& label, QWidget* parent)
 {
-    const QString question = tr_("The %1 %2 was saved on another workstation after it was opened here.\nKeep the other "
-                                 "workstation's %1 and show it here, or replace it with the %1 shown here?")
-                                 .arg(kind, label);
-    return kalvora::askReplaceOtherWorkstation(parent, question, keepButton);
+    return kalvora::askReplaceOtherWorkstation(parent, kalvora::CServerCopyGuard::question(kind, label),
+                                               kalvora::CServerCopyGuard::keepAnswer(kind));
 }
 
 bool confirmDiscard(QWidget* parent)

@@ -6,6 +6,7 @@
 #include "labeltext.h"
 #include "canalysisdata.h"
 #include "storedsince.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -38,22 +39,21 @@ enum class EStoreOutcome {
              // user kept that one, which the definition now holds
     eFailed  // nothing stored
 };
-// True when the edit is to go: the server holds what it was made on, or the
-// user chose to replace the other workstation's; false when the user keeps
-// the other's. `kind` names the definition in the question ("landmark").
-bool mayReplaceStored(const QString& kind, const QString& label, const QString& keepButton, QWidget* parent);
+// True when the user chose to replace the other workstation's record with
+// the edit; false when the user keeps the other's.
+bool mayReplaceStored(kalvora::CServerCopyGuard::EKind kind, const QString& label, QWidget* parent);
 // Stores the edited `definition` through `store` once the server's record is
 // read again: when another workstation stored another one since, the user is
 // asked first, and the answer is what is stored.
 template <class Definition, class Store>
-EStoreOutcome storeAsking(kalvora::CAnalysisData& registry, Definition& definition, const QString& kind,
-                          const QString& keepButton, QWidget* parent, Store store)
+EStoreOutcome storeAsking(kalvora::CAnalysisData& registry, Definition& definition,
+                          kalvora::CServerCopyGuard::EKind kind, QWidget* parent, Store store)
 {
     switch (kalvora::storedSinceRead(definition)) {
     case kalvora::EStoredSince::eUnread:
         return EStoreOutcome::eFailed;
     case kalvora::EStoredSince::eOtherCopy:
-        if (!mayReplaceStored(kind, definition.getLabel(), keepButton, parent))
+        if (!mayReplaceStored(kind, definition.getLabel(), parent))
             return registry.keepStored(&definition) ? EStoreOutcome::eKept : EStoreOutcome::eFailed;
         break;
     case kalvora::EStoredSince::eAsRead:

@@ -8,6 +8,7 @@
 #include "programfolders.h"
 #include "settingshare.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -324,7 +325,7 @@ int CLayoutFileManager::checkServerCopy(const QString& name, const QByteArray& b
     // A kept layout sent before, its answer lost, is this workstation's own.
     COutbox::SItem kept;
     const QString own = COutbox::find(COutbox::eLayout, name, &kept) ? kept.path : QString();
-    return COutbox::checkServerCopy(name, base,
+    return CServerCopyGuard::checkServerCopy(name, base,
                                     [client, name](const QString& folder, bool*) {
                                         return CFileTransferHelper::downloadSystemFileFromServer(client, kCustomLayouts,
                                                                                                  name, folder);

@@ -43,7 +43,7 @@ public:
     // A custom layout or thumbnail file the server did not take: an item of
     // the outbox, so it outlives the program.
     static void setUnsent(const QString& localFilePath, bool unsent, const QByteArray& base = QByteArray());
-    // Whether the server's custom layout `name` is another than `base` (see COutbox::checkServerCopy).
+    // Whether the server's custom layout `name` is another than `base` (see CServerCopyGuard::checkServerCopy).
     static int checkServerCopy(const QString& name, const QByteArray& base, bool* changed);
     static bool isUnsent(const QString& localFilePath);
     // The custom layouts (file names) kept here that the server lacks.

@@ -1,6 +1,7 @@
 #include "clclayoutitem.h"
 
 #include "transfer/coutbox.h"
+#include "transfer/cservercopyguard.h"
 
 #include "clayoutinforeader.h"
 #include "clayoutinfowriter.h"
@@ -59,7 +60,7 @@ bool CLCLayoutItem::loadLayoutInfo()
     if (COutbox::find(COutbox::eLayout, m_fileName, &kept))
         m_serverBase = kept.base;
     else
-        m_serverBase = COutbox::fileDigest(getPath());
+        m_serverBase = CServerCopyGuard::baseOfFile(getPath());
     return read;
 }
 

@@ -289,6 +289,14 @@ void CRecordsetImage::setFileUnsent(const QString& name, bool unsent, const QStr
         Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot mark the file unsent: %1").arg(name));
 }
 
+namespace {
+// The outbox sends waiting thumbnails and calibration tags through this.
+[[maybe_unused]] const bool kSendsThumbnails =
+    COutbox::setSender(COutbox::eThumbnail, {&CRecordsetImage::sendOutboxItem, {}, {}});
+[[maybe_unused]] const bool kSendsCalibrationTags =
+    COutbox::setSender(COutbox::eCalibrationTag, {&CRecordsetImage::sendOutboxItem, {}, {}});
+} // namespace
+
 int CRecordsetImage::sendOutboxItem(const COutbox::SItem& item)
 {
     if (item.kind == COutbox::eThumbnail)

@@ -24,6 +24,7 @@
 #include "spatientdisplayinfo.h"
 #include "translation.h"
 #include "transfer/coutbox.h"
+#include "transfer/cservercopyguard.h"
 #include "transfer/cunsentcharts.h"
 #include "userfolders.h"
 
@@ -511,7 +512,7 @@ bool CPatientChartManager::openChart(QString strName)
     const QList<CUnsentCharts::SKept> kept = CUnsentCharts::kept();
     const auto it = std::find_if(kept.cbegin(), kept.cend(),
                                  [&strName](const CUnsentCharts::SKept& one) { return one.name == strName; });
-    m_base = it != kept.cend() ? it->base : COutbox::digest(chartFile);
+    m_base = it != kept.cend() ? it->base : CServerCopyGuard::baseOf(chartFile);
     clearModified();
     log(Logsink::Info, QStringLiteral(": Load Chart complete. (%1:%2)").arg(strName).arg(chartType()));
     return true;
@@ -543,11 +544,8 @@ void CPatientChartManager::saveChart()
                                                          : EStoreResult::eFailed;
     if (result == EStoreResult::eChangedElsewhere) {
         blocker.end();
-        const bool replace = askReplaceOtherWorkstation(
-            view(),
-            msg("This chart was saved on another workstation after it was opened here.\nKeep the other "
-                "workstation's chart and show it here, or replace it with the chart shown here?"),
-            msg("Keep the Other Chart"));
+        const bool replace = askReplaceOtherWorkstation(view(), CServerCopyGuard::question(CServerCopyGuard::eChart, {}),
+                                                        CServerCopyGuard::keepAnswer(CServerCopyGuard::eChart));
         blocker.begin(60000, QString());
         if (replace) {
             result = maker.storeChartFile(chartType(), file, name, m_base, true);
@@ -573,7 +571,7 @@ void CPatientChartManager::saveChart()
         clearModified();
     }
     if (stored)
-        m_base = COutbox::digest(file);
+        m_base = CServerCopyGuard::baseOf(file);
     blocker.end();
     if (stored || keptUnsent)
         emit signalChartSaved(name);

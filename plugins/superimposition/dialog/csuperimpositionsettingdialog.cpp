@@ -7,6 +7,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "transfer/crequestgroup.h"
+#include "transfer/cservercopyguard.h"
 #include "translation.h"
 #include "analysis/zezedor/canalysiscodes.h"
 #include "zezedor/cdeletesuperimpositions.h"
@@ -25,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QJsonDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,16 +55,18 @@ int lateralModality()
 }
 
 // Equal in every stored field; the checked landmarks in any order.
+// The base of a definition as read: its record, with the name lists sorted
+// (their order says nothing).
+QByteArray definitionBase(SSuperimpositionInfo info)
+{
+    std::sort(info.guidelines.begin(), info.guidelines.end());
+    std::sort(info.interestingLandmarks.begin(), info.interestingLandmarks.end());
+    return kalvora::CServerCopyGuard::baseOf(QJsonDocument(info.toJson()).toJson(QJsonDocument::Compact));
+}
+
 bool sameDefinition(const SSuperimpositionInfo& a, const SSuperimpositionInfo& b)
 {
-    const auto sorted = [](QVector<QString> names) {
-        std::sort(names.begin(), names.end());
-        return names;
-    };
-    return a.name == b.name && a.label == b.label && a.order == b.order && a.origin == b.origin
-           && a.pointA == b.pointA && a.pointB == b.pointB && a.userAdded == b.userAdded
-           && sorted(a.guidelines) == sorted(b.guidelines)
-           && sorted(a.interestingLandmarks) == sorted(b.interestingLandmarks);
+    return definitionBase(a) == definitionBase(b);
 }
 
 QString tr8(const char* text)
@@ -709,14 +713,12 @@ bool CSuperimpositionSettingDialog::commitChanges()
         const bool read = !added && m_stored.contains(info.name) && readSuperimposition(info.name, &onServer);
         if (!self)
             return false;
-        if (read && !sameDefinition(onServer, m_stored.value(info.name))
+        if (read
+            && kalvora::CServerCopyGuard::differs(definitionBase(m_stored.value(info.name)), definitionBase(onServer))
             && !kalvora::askReplaceOtherWorkstation(
                 this,
-                tr8("The superimposition setting \"%1\" was saved on another workstation after it was opened "
-                    "here.\nKeep the other workstation's setting and show it here, or replace it with the one "
-                    "shown here?")
-                    .arg(info.label),
-                tr8("Keep the Other Setting"))) {
+                kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSuperimpositionSetting, info.label),
+                kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSuperimpositionSetting))) {
             rowItem(m_pList, i)->setSuperimposition(onServer);
             m_stored.insert(info.name, onServer);
             m_strlEditedSuperimpositionList.removeAll(info.name);

@@ -19,6 +19,7 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "transfer/cservercopyguard.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
 #include "translation.h"
@@ -377,7 +378,7 @@ QStringList CLayoutManager::uploadLayout(CLCLayoutItem* layout)
         != 0)
         return QStringList {layout->getFileName()} + unsent;
     CLayoutFileManager::setUnsent(layout->getPath(), false);
-    layout->setServerBase(COutbox::fileDigest(layout->getPath()));
+    layout->setServerBase(CServerCopyGuard::baseOfFile(layout->getPath()));
     if (!m_customServerLayouts.contains(layout->getFileName()))
         m_customServerLayouts.append(layout->getFileName());
     m_removedLayouts.removeAll(layout->getFileName());
@@ -463,11 +464,8 @@ bool CLayoutManager::slotSaveLayout()
         if (CLayoutFileManager::checkServerCopy(m_pCurrent->getFileName(), m_pCurrent->serverBase(), &changed) == 0
             && changed
             && !askReplaceOtherWorkstation(
-                this,
-                msg("The layout %1 was saved on another workstation after it was opened here.\nKeep the other "
-                    "workstation's layout and show it here, or replace it with the layout shown here?")
-                    .arg(m_pCurrent->getLayoutInfo()->getName()),
-                msg("Keep the Other Layout"))) {
+                this, CServerCopyGuard::question(CServerCopyGuard::eLayout, m_pCurrent->getLayoutInfo()->getName()),
+                CServerCopyGuard::keepAnswer(CServerCopyGuard::eLayout))) {
             keepServersLayout(m_pCurrent);
             return true;
         }

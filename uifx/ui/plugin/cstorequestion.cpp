@@ -1,6 +1,7 @@
 #include "cstorequestion.h"
 
 #include "cuifxmessagedialog.h"
+#include "transfer/cservercopyguard.h"
 #include "translation.h"
 
 #include <QApplication>
@@ -29,11 +30,8 @@ EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent
     if (result != EStoreResult::eChangedElsewhere)
         return result;
     const bool replace = askReplaceOtherWorkstation(
-        questionParent(parent),
-        text("The tracing of %1 was saved on another workstation after it was opened here.\nKeep the other "
-             "workstation's tracing and show it here, or replace it with the tracing shown here?")
-            .arg(image.getFileName()),
-        text("Keep the Other Tracing"));
+        questionParent(parent), CServerCopyGuard::question(CServerCopyGuard::eTracing, image.getFileName()),
+        CServerCopyGuard::keepAnswer(CServerCopyGuard::eTracing));
     return replace ? image.storeKVATag(notify, CRecordsetImage::eReplace) : image.keepServersKVATag(notify);
 }
 

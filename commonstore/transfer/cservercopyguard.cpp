@@ -1,0 +1,118 @@
+#include "transfer/cservercopyguard.h"
+
+#include "logsink.h"
+#include "translation.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace kalvora {
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+bool isBareName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
+}
+
+// How the question names each kind: with its name (none: never named),
+// without one, the word for the copy, and the answer that keeps the other's.
+struct SKindWords
+{
+    const char* named = nullptr;
+    const char* bare = nullptr;
+    const char* word = nullptr;
+    const char* keep = nullptr;
+};
+
+const SKindWords kWords[] = {
+    {"tracing of %1", "tracing", "tracing", "Keep the Other Tracing"},
+    {"chart %1", "chart", "chart", "Keep the Other Chart"},
+    {"layout %1", "layout", "layout", "Keep the Other Layout"},
+    {"analysis %1", "analysis", "analysis", "Keep the Other Analysis"},
+    {"landmark %1", "landmark", "landmark", "Keep the Other Landmark"},
+    {"guideline %1", "guideline", "guideline", "Keep the Other Guideline"},
+    {"measurement %1", "measurement", "measurement", "Keep the Other Measurement"},
+    {"standard data of %1", "standard data", "standard data", "Keep the Other Standard Data"},
+    {"superimposition setting \"%1\"", "superimposition setting", "setting", "Keep the Other Setting"},
+    {nullptr, "shared settings file", "settings file", "Keep the Other Settings"},
+};
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eSharedSettings + 1, "one row per kind");
+
+QString words(const char* text) { return translate("messages", text); }
+
+} // namespace
+
+QByteArray CServerCopyGuard::baseOf(const QByteArray& copy)
+{
+    return QCryptographicHash::hash(copy, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray CServerCopyGuard::baseOfFile(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
+const QByteArray& CServerCopyGuard::absentBase()
+{
+    static const QByteArray absent = QByteArrayLiteral("absent");
+    return absent;
+}
+
+bool CServerCopyGuard::differs(const QByteArray& base, const QByteArray& server)
+{
+    if (base.isEmpty())
+        return false;
+    return base == absentBase() ? !server.isEmpty() : server != base;
+}
+
+int CServerCopyGuard::checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
+                                      const QString& own, bool* taken)
+{
+    *changed = false;
+    if (taken)
+        *taken = false;
+    if (base.isEmpty())
+        return 0;
+    const QTemporaryDir folder;
+    if (!folder.isValid() || !isBareName(name))
+        return -1;
+    bool absent = false;
+    const int result = fetch(folder.path(), &absent);
+    if (result != 0)
+        return absent ? 0 : result;
+    const QByteArray server = baseOfFile(folder.filePath(name));
+    if (!own.isEmpty() && !server.isEmpty() && server == baseOfFile(own)) {
+        log(Logsink::Info, QStringLiteral("%1 on the server is this workstation's copy").arg(name));
+        if (taken)
+            *taken = true;
+        return 0;
+    }
+    // The server answered with a file: a base of "absent" is changed by it,
+    // also when it could not be read here.
+    *changed = base == absentBase() || differs(base, server);
+    if (*changed)
+        log(Logsink::Info, QStringLiteral("%1 changed on the server since it was read").arg(name));
+    return 0;
+}
+
+QString CServerCopyGuard::question(EKind kind, const QString& name)
+{
+    const SKindWords& row = kWords[kind];
+    const QString what = name.isEmpty() || !row.named ? words(row.bare) : words(row.named).arg(name);
+    return words("The %1 was saved on another workstation after it was opened here.\nKeep the other "
+                 "workstation's %2 and show it here, or replace it with the %2 shown here?")
+        .arg(what, words(row.word));
+}
+
+QString CServerCopyGuard::keepAnswer(EKind kind) { return words(kWords[kind].keep); }
+
+} // namespace kalvora

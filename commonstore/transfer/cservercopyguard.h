@@ -1,0 +1,69 @@
+#pragma once
+// The guard of a file or record the user edits on the server: the base (the
+// server copy the edit was made on) recorded when the edit is opened, the
+// comparison of the server's copy with it before a save replaces it, and the
+// question put to the user when another workstation stored another copy
+// since. The stores compare and report; the tabs ask with these words.
+//
+// A base is a digest of the copy read, "absent" when the server had none,
+// or empty when nothing is known (nothing to compare with).
+
+#include "commonstore_global.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace kalvora {
+
+class COMMONSTORE_EXPORT CServerCopyGuard
+{
+public:
+    // What the user edited, as the question names it.
+    enum EKind {
+        eTracing,
+        eChart,
+        eLayout,
+        eAnalysis,
+        eLandmark,
+        eGuideline,
+        eMeasurement,
+        eStandardData,
+        eSuperimpositionSetting,
+        eSharedSettings,
+    };
+
+    // The base of a copy read from the server.
+    static QByteArray baseOf(const QByteArray& copy);
+    // The base of a copy read into a file; empty when unreadable.
+    static QByteArray baseOfFile(const QString& path);
+    // The base of an edit made where the server had no copy.
+    static const QByteArray& absentBase();
+
+    // Whether the server's copy (its digest, empty when it has none) is
+    // another than the one the edit was made on. An empty base knows of no
+    // copy and so is never changed; a base of "absent" is changed by any copy.
+    static bool differs(const QByteArray& base, const QByteArray& server);
+
+    // Downloads the server's copy into the folder given: 0, or its failure
+    // code with *absent set when the server answered that it has none.
+    using FFetch = std::function<int(const QString& folder, bool* absent)>;
+    // Whether the server's copy of `name` is another than `base`. 0 when the
+    // server answered (a file it lacks and an empty base count as not
+    // changed), else the fetch's code. A copy equal to `own` (the item's own
+    // file, when given) is this workstation's, taken from a send whose
+    // answer was lost: not changed, and *taken set.
+    static int checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
+                               const QString& own = QString(), bool* taken = nullptr);
+
+    // The question before replacing what another workstation stored since
+    // the edit's copy was read (askReplaceOtherWorkstation puts it); `name`
+    // names what was edited (may be empty).
+    static QString question(EKind kind, const QString& name);
+    // The answer that keeps the other workstation's copy (the dialog's
+    // other answer replaces it).
+    static QString keepAnswer(EKind kind);
+};
+
+} // namespace kalvora
