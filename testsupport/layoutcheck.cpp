@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -637,6 +638,51 @@ bool isInk(QRgb pixel, const QColor& color, int tolerance = kInkTolerance)
     return colourDistance(pixel, color) <= tolerance;
 }
 
+// The value texts a drawn figure crosses: the scene grabbed with its figures
+// and with its shape renderers hidden; a text whose glyph box differs in a
+// few pixels between the two has a line or mark over its glyphs.
+void checkValueCrossings(const QString& where, QQuickItem* root, const std::function<QImage()>& grab, QStringList& out)
+{
+    const QVector<SValueText> texts = valueTexts(root);
+    if (texts.isEmpty() || !root->window() || root->window()->width() <= 0)
+        return;
+    QList<QQuickItem*> figures;
+    for (QQuickItem* item : itemsBelow(root)) {
+        if (item->inherits("Shapes::ShapesRenderer") && item->isVisible())
+            figures << item;
+    }
+    if (figures.isEmpty())
+        return;
+    const QImage with = grab().convertToFormat(QImage::Format_RGB32);
+    for (QQuickItem* item : qAsConst(figures))
+        item->setVisible(false);
+    const QImage without = grab().convertToFormat(QImage::Format_RGB32);
+    for (QQuickItem* item : qAsConst(figures))
+        item->setVisible(true);
+    grab();
+    if (with.size() != without.size() || with.isNull())
+        return;
+    const double scale = double(with.width()) / root->window()->width();
+    for (const SValueText& text : texts) {
+        const QRect box = QRectF(text.glyphs.x() * scale, text.glyphs.y() * scale, text.glyphs.width() * scale,
+                                 text.glyphs.height() * scale)
+                              .toAlignedRect()
+                              .adjusted(1, 1, -1, -1)
+                              .intersected(with.rect());
+        int crossed = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (colourDistance(with.pixel(x, y), QColor(without.pixel(x, y))) > kInkTolerance)
+                    ++crossed;
+            }
+        }
+        if (crossed >= 3)
+            out << QStringLiteral("value text crossed by a drawn figure: %1: \"%2\" at %3: %4 pixels")
+                       .arg(where, text.text, rectText(text.glyphs))
+                       .arg(crossed);
+    }
+}
+
 // What lies under each value text, from the picture's pixels: beside each
 // glyph pixel, a little way off in the four directions, the ground it is
 // read against (where the two pixels beyond have the same colour, so not the
@@ -941,8 +987,10 @@ QStringList overlayLabelFindings(QWidget* top, double minimumGap)
     if (!top || !top->isVisible())
         return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
     QStringList out;
-    for (QQuickWidget* view : shownQuickViews(top))
+    for (QQuickWidget* view : shownQuickViews(top)) {
         checkValueTexts(describeWidget(view), valueTexts(view->rootObject()), minimumGap, out);
+        checkValueCrossings(describeWidget(view), view->rootObject(), [view] { return view->grabFramebuffer(); }, out);
+    }
     out.removeDuplicates();
     out.sort();
     return out;
@@ -954,6 +1002,15 @@ QStringList overlayLabelFindings(QQuickItem* root, const QString& where, double 
     if (root)
         checkValueTexts(where, valueTexts(root), minimumGap, out);
     out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+QStringList overlayCrossingFindings(QQuickItem* root, const std::function<QImage()>& grab, const QString& where)
+{
+    QStringList out;
+    if (root && grab)
+        checkValueCrossings(where, root, grab, out);
     out.sort();
     return out;
 }

@@ -24,12 +24,17 @@
 // touch, two whose plates touch, and one that reaches outside its
 // picture; given the picture's pixels (a grab of the view, a print, an
 // exported picture), also one that does not stand at 4.5:1 against what lies
-// under it (the ground a little beside its glyphs).
+// under it (the ground a little beside its glyphs). On a shown view, also a
+// value text whose glyphs a drawn figure crosses (its pixels differ when the
+// view's figures are hidden).
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QVector>
+
+#include <functional>
 #include <QStringList>
 
 class QAbstractItemView;
@@ -80,6 +85,10 @@ struct SOverlayValueText
     const QQuickItem* host = nullptr;
 };
 QVector<SOverlayValueText> overlayValueTextsAt(QQuickItem* root);
+// The value texts below root whose glyphs a drawn figure (a line, an
+// outline, a landmark's mark) crosses, judged on two grabs of the scene
+// (grab renders it as shown): with its figures and without them.
+QStringList overlayCrossingFindings(QQuickItem* root, const std::function<QImage()>& grab, const QString& where);
 // Their findings with the contrast judged on the picture the scene was
 // rendered into at that scale (a grab of the view, a print, an exported
 // picture).
