@@ -8,6 +8,7 @@
 #include "overlays/label.h"
 #include "overlays/overlaykinds.h"
 #include "overlays/simpletextoverlayimpl.h"
+#include "shapes/shapesrenderer.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -428,6 +429,64 @@ private slots:
         else
             QVERIFY2(found.size() == 1 && found.first().startsWith(QStringLiteral("value text hard to read: qvwPicture: \"6.96\"")),
                      qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A line drawn over a value text's glyphs is found, one beside it or
+    // under its plate is not.
+    void valueTextCrossedByAFigure_data()
+    {
+        QTest::addColumn<qreal>("z");
+        QTest::addColumn<qreal>("y");
+        QTest::addColumn<bool>("crossed");
+        QTest::newRow("line over the glyphs") << qreal(1) << qreal(54) << true;
+        QTest::newRow("line beside the text") << qreal(1) << qreal(100) << false;
+        QTest::newRow("line under the plate") << qreal(-1) << qreal(54) << false;
+    }
+    void valueTextCrossedByAFigure()
+    {
+        QFETCH(qreal, z);
+        QFETCH(qreal, y);
+        QFETCH(bool, crossed);
+        auto value = QSharedPointer<Overlays::SimpleTextOverlay>::create();
+        value->setText(QStringLiteral("6.96"));
+        Overlays::SimpleTextOverlayImpl painter(value);
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.resize(320, 220);
+        auto* view = new QQuickWidget(&host);
+        view->setObjectName(QStringLiteral("qvwPicture"));
+        view->resize(300, 200);
+        view->rootContext()->setContextProperty(QStringLiteral("valueLabel"), painter.label());
+        view->rootContext()->setContextProperty(QStringLiteral("ink"), QColor(Qt::blue));
+        view->rootContext()->setContextProperty(QStringLiteral("ground"), QColor(Qt::black));
+        view->rootContext()->setContextProperty(QStringLiteral("plate"), QColor(Qt::white));
+        QQmlComponent scene(view->engine());
+        scene.setData(kContrastScene, QUrl(QStringLiteral("qrc:/crossed.qml")));
+        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
+        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        auto* overlay = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("overlayItem"));
+        QVERIFY(overlay);
+        auto* figures = new Shapes::ShapesRenderer(overlay);
+        figures->setSize(QSizeF(overlay->width(), overlay->height()));
+        figures->setZ(z);
+        Shapes::Line line;
+        line.color = QColor(Qt::red);
+        line.width = 2.0f;
+        line.p1 = QVector2D(0, float(y));
+        line.p2 = QVector2D(240, float(y));
+        figures->addLine(line);
+        figures->update();
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList found = ktest::overlayLabelFindings(&host);
+        if (crossed)
+            QVERIFY2(found.size() == 1
+                         && found.first().startsWith(QStringLiteral(
+                             "value text crossed by a drawn figure: QQuickWidget qvwPicture in host: \"6.96\"")),
+                     qPrintable(found.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY(figures->isVisible());
     }
 
     // Buttons under a style sheet: each fault by the button and the state it

@@ -290,7 +290,7 @@ class TestDayValues : public CClinicDay
 
         // The tile's size changes with the window's.
         const QSize first = m_window->size();
-        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080), QSize(1600, 1000)}) {
+        for (const QSize size : {QSize(1280, 800), QSize(1920, 1080), QSize(2560, 1440), QSize(1600, 1000)}) {
             m_window->showNormal();
             m_window->resize(size);
             QTRY_VERIFY_WITH_TIMEOUT(m_window->size() == size || m_window->minimumSize().width() > size.width(), 5000);
