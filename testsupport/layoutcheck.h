@@ -25,16 +25,13 @@
 // picture; given the picture's pixels (a grab of the view, a print, an
 // exported picture), also one that does not stand at 4.5:1 against what lies
 // under it (the ground a little beside its glyphs). On a shown view, also a
-// value text whose glyphs a drawn figure crosses (its pixels differ when the
-// view's figures are hidden).
+// value text whose glyphs a drawn figure crosses (a line or mark drawn above
+// its plate).
 
 #include <QColor>
-#include <QImage>
 #include <QRectF>
 #include <QString>
 #include <QVector>
-
-#include <functional>
 #include <QStringList>
 
 class QAbstractItemView;
@@ -86,9 +83,9 @@ struct SOverlayValueText
 };
 QVector<SOverlayValueText> overlayValueTextsAt(QQuickItem* root);
 // The value texts below root whose glyphs a drawn figure (a line, an
-// outline, a landmark's mark) crosses, judged on two grabs of the scene
-// (grab renders it as shown): with its figures and without them.
-QStringList overlayCrossingFindings(QQuickItem* root, const std::function<QImage()>& grab, const QString& where);
+// outline, a landmark's mark) crosses: one of their overlay host's shapes
+// through the glyphs, drawn above the text's plate (or under a text without one).
+QStringList overlayCrossingFindings(QQuickItem* root, const QString& where);
 // Their findings with the contrast judged on the picture the scene was
 // rendered into at that scale (a grab of the view, a print, an exported
 // picture).

@@ -674,6 +674,7 @@ private slots:
         QTest::addColumn<QString>("analysis");
         QTest::newRow("Steiner") << QStringLiteral("Steiner Analysis");
         QTest::newRow("Downs") << QStringLiteral("Downs Analysis");
+        QTest::newRow("Ricketts") << QStringLiteral("Ricketts Analysis");
     }
     void analysisValueTexts()
     {

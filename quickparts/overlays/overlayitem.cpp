@@ -455,6 +455,16 @@ void OverlayItem::disperseValueTexts()
     }
 }
 
+QVariantList OverlayItem::drawnLines(QQuickItem* renderer) const
+{
+    QVariantList out;
+    if (renderer == m_renderer || renderer == m_markRenderer) {
+        for (const QLineF& line : figureSegments(static_cast<Shapes::ShapesRenderer*>(renderer)))
+            out << line;
+    }
+    return out;
+}
+
 double OverlayItem::layoutUnit() const
 {
     const double s = scale() > 0 ? scale() : 1.0;

@@ -110,6 +110,9 @@ public:
     Q_INVOKABLE void requestShowMemoPreset(float x, float y);
 
     Shapes::ShapesRenderer* renderer() const { return m_renderer; }
+    // The segments one of its renderers draws (lines, curves and outlines as
+    // polylines), in its units; empty for another item.
+    Q_INVOKABLE QVariantList drawnLines(QQuickItem* renderer) const;
 
 signals:
     void selectedOverlayChanged(Overlays::Overlay* selectedOverlay);

@@ -729,7 +729,7 @@ private slots:
             QVERIFY2(texts.first().plate.top() > mark.y() || texts.first().plate.bottom() < mark.y(),
                      qPrintable(QStringLiteral("plate from %1 to %2").arg(texts.first().plate.top()).arg(texts.first().plate.bottom())));
         const QStringList crossed =
-            ktest::overlayCrossingFindings(root, [this] { return m_harness->frame(); }, QStringLiteral("host"));
+            ktest::overlayCrossingFindings(root, QStringLiteral("host"));
         QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QLatin1Char('\n'))));
     }
 

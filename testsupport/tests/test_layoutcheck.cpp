@@ -8,7 +8,7 @@
 #include "overlays/label.h"
 #include "overlays/overlaykinds.h"
 #include "overlays/simpletextoverlayimpl.h"
-#include "shapes/shapesrenderer.h"
+#include "overlays/overlayitem.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -82,6 +82,7 @@ Rectangle {
             x: 60; y: 40
             width: first.width; height: first.height
             Rectangle {
+                objectName: "labelPlate"
                 visible: plate.a > 0
                 x: 4; y: 5; width: first.width - 8; height: first.height - 10
                 color: plate
@@ -466,16 +467,14 @@ private slots:
         view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
         auto* overlay = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("overlayItem"));
         QVERIFY(overlay);
-        auto* figures = new Shapes::ShapesRenderer(overlay);
+        // The figures an overlay host draws, in a layer of the picture's.
+        auto* figures = new Overlays::OverlayItem(overlay);
         figures->setSize(QSizeF(overlay->width(), overlay->height()));
         figures->setZ(z);
-        Shapes::Line line;
-        line.color = QColor(Qt::red);
-        line.width = 2.0f;
-        line.p1 = QVector2D(0, float(y));
-        line.p2 = QVector2D(240, float(y));
-        figures->addLine(line);
-        figures->update();
+        auto line = QSharedPointer<Overlays::SimpleLineOverlay>::create();
+        line->setPoint1(QVector2D(0, float(y)));
+        line->setPoint2(QVector2D(240, float(y)));
+        figures->setOverlays({line});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         const QStringList found = ktest::overlayLabelFindings(&host);
