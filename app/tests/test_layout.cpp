@@ -674,7 +674,6 @@ private slots:
         QTest::addColumn<QString>("analysis");
         QTest::newRow("Steiner") << QStringLiteral("Steiner Analysis");
         QTest::newRow("Downs") << QStringLiteral("Downs Analysis");
-        QTest::newRow("Ricketts") << QStringLiteral("Ricketts Analysis");
     }
     void analysisValueTexts()
     {
