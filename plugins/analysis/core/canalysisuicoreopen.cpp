@@ -207,13 +207,14 @@ bool CAnalysisUICore::doRecordsetImageAction(const SRecordsetKey& key, CRecordse
     };
     if (isCurrent())
         return true;
+    // An image opened here wins over an initial one still waiting.
+    dropInitialImageWait();
     CRecordsetData* data = recordsetData();
     if (data && m_pRecordsetItem)
         m_pRecordsetItem->selectRecordset(data->getRecordset(key));
     if (isCurrent() && m_pCurrentView && !viewImage(m_pCurrentView).getFileName().isEmpty()
         && sameKey(viewImage(m_pCurrentView).getKVATagKey(), key))
         return true;
-    // An image opened here wins over an initial one still waiting.
     dropInitialImageWait();
     setTabBarEnabled(false);
     addImageToView(m_widget->selectedView() ? m_widget->selectedView() : m_widget->views().value(0), image);
@@ -231,6 +232,7 @@ bool CAnalysisUICore::doStartTracingAction(const SRecordsetKey& key, const QStri
     CRecordsetData* data = recordsetData();
     if (!data)
         return false;
+    dropInitialImageWait();
     if (m_pRecordsetItem)
         m_pRecordsetItem->selectRecordset(data->getRecordset(key));
     auto shownHere = [&]() {
@@ -305,10 +307,14 @@ void CAnalysisUICore::setInitialImage()
                 return;
             disconnect(m_initialImageWait);
             QTimer::singleShot(0, this, [this, run, chartNo, key]() {
+                // It may run inside another wait: only while nothing has
+                // changed since, and the first view still shows nothing.
                 CRecordsetData* now = recordsetData();
                 const CRecordset selected = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+                const QPointer<viewdeck::CView> first = m_widget->views().value(0);
                 if (run != m_nInitialImageRun || !now || now->getChartNo() != chartNo
-                    || !now->readyRecordsetImages(key) || !sameKey(selected.getRecordsetKey(), key))
+                    || !now->readyRecordsetImages(key) || !sameKey(selected.getRecordsetKey(), key) || !first
+                    || !viewImage(first).getFileName().isEmpty())
                     return;
                 dropInitialImageWait();
                 showInitialImage(key);
