@@ -159,9 +159,12 @@ QImage CWidget::grabFramebuffer()
         view->setBackgroundColor(Qt::white);
         other = other || view->viewType() != ViewType2D;
     }
+    // A 3-D (Qt 3D) or video scene takes the white background only through
+    // the event loop; a grab renders at once but shows the old colour there.
+    // The user's clicks and keys wait until the capture is done.
     if (other) {
         for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     QImage image = QQuickWidget::grabFramebuffer();
     // Mesa's read-back of a multisampled widget is black; the render target is right.

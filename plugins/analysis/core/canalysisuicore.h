@@ -68,6 +68,8 @@ public:
     // Jobs and opening images.
     bool doRecordsetImageAction(const SRecordsetKey& key, CRecordsetImage image);
     bool doStartTracingAction(const SRecordsetKey& key, const QString& modality);
+    // Shows the selected recordset's first analysable image; when its images
+    // are not there yet, once they come.
     void setInitialImage();
     void showImageForAnalysis(viewdeck::CView* view, const QString& modality);
     void loadFusedPhoto(viewdeck::CView* view);
@@ -255,6 +257,9 @@ public:
 
 protected:
     void wireCore();
+    void showInitialImage(const SRecordsetKey& key);
+    // An initial image still waiting for its recordset's images is not shown.
+    void dropInitialImageWait();
     // The view's tracing, annotations, display adjustments and model values into the tag.
     void fillTagFromView(CTagInfo& tag, viewdeck::CView2D* view, bool bFromNimbrel);
     // Without an image (another patient, a recordset without analysis images)
@@ -325,6 +330,9 @@ protected:
     bool m_bPixelSpacingChanged = false;
     QPair<double, double> m_pixelSpacing {0.0, 0.0};
     bool m_bInitialImageEnabled = true;
+    // Counts the initial-image runs: a continuation of an older one does nothing.
+    int m_nInitialImageRun = 0;
+    QMetaObject::Connection m_initialImageWait;
     bool m_bPartnerTightlyIntegrated = false;
     bool m_bLastUploadOk = true;
     // The view whose tag could not be read: what it shows is not the tag.

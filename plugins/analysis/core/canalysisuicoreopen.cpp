@@ -36,7 +36,7 @@
 #include "widget/cwidget.h"
 
 #include <QPointer>
-#include <QCoreApplication>
+#include <QTimer>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -207,12 +207,15 @@ bool CAnalysisUICore::doRecordsetImageAction(const SRecordsetKey& key, CRecordse
     };
     if (isCurrent())
         return true;
+    // An image opened here wins over an initial one still waiting.
+    dropInitialImageWait();
     CRecordsetData* data = recordsetData();
     if (data && m_pRecordsetItem)
         m_pRecordsetItem->selectRecordset(data->getRecordset(key));
     if (isCurrent() && m_pCurrentView && !viewImage(m_pCurrentView).getFileName().isEmpty()
         && sameKey(viewImage(m_pCurrentView).getKVATagKey(), key))
         return true;
+    dropInitialImageWait();
     setTabBarEnabled(false);
     addImageToView(m_widget->selectedView() ? m_widget->selectedView() : m_widget->views().value(0), image);
     setControlsEnabled(true);
@@ -229,6 +232,7 @@ bool CAnalysisUICore::doStartTracingAction(const SRecordsetKey& key, const QStri
     CRecordsetData* data = recordsetData();
     if (!data)
         return false;
+    dropInitialImageWait();
     if (m_pRecordsetItem)
         m_pRecordsetItem->selectRecordset(data->getRecordset(key));
     auto shownHere = [&]() {
@@ -249,6 +253,7 @@ bool CAnalysisUICore::doStartTracingAction(const SRecordsetKey& key, const QStri
         }
         return false;
     };
+    dropInitialImageWait();
     QPointer<viewdeck::CView> first = m_widget->views().first();
     if (!shownHere() && loadInto(first)) {
         if (!first && !shownHere()) {
@@ -272,6 +277,7 @@ void CAnalysisUICore::setInitialImage()
     log(Logsink::Warning, QStringLiteral("setInitialImage(%1)").arg(m_bInitialImageEnabled ? 1 : 0));
     if (!m_bInitialImageEnabled)
         return;
+    dropInitialImageWait();
     clearViewImages();
     if (m_widget->views().isEmpty())
         return;
@@ -283,9 +289,51 @@ void CAnalysisUICore::setInitialImage()
         setControlsEnabled(false);
         return;
     }
-    for (int pass = 0; pass < 10 && !data->readyRecordsetImages(key); ++pass)
-        QCoreApplication::processEvents();
-    // The events of the wait, and the tag fetches below, may replace the layout's views.
+    if (data->readyRecordsetImages(key)) {
+        showInitialImage(key);
+        return;
+    }
+    // No image until the recordset's images come; then the rest runs once,
+    // from the event loop, if the tab still shows this patient's recordset
+    // and nothing else was opened meanwhile.
+    showNoAnalysisImage();
+    setControlsEnabled(false);
+    const int run = m_nInitialImageRun;
+    const QString chartNo = data->getChartNo();
+    m_initialImageWait = connect(
+        data, &CRecordsetData::signalRecordsetImageListUpdated, this,
+        [this, run, chartNo, key](const QString& chart, const SRecordsetKey& listed) {
+            if (chart != chartNo || !sameKey(listed, key))
+                return;
+            disconnect(m_initialImageWait);
+            QTimer::singleShot(0, this, [this, run, chartNo, key]() {
+                // It may run inside another wait: only while nothing has
+                // changed since, and the first view still shows nothing.
+                CRecordsetData* now = recordsetData();
+                const CRecordset selected = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
+                const QPointer<viewdeck::CView> first = m_widget->views().value(0);
+                if (run != m_nInitialImageRun || !now || now->getChartNo() != chartNo
+                    || !now->readyRecordsetImages(key) || !sameKey(selected.getRecordsetKey(), key) || !first
+                    || !viewImage(first).getFileName().isEmpty())
+                    return;
+                dropInitialImageWait();
+                showInitialImage(key);
+            });
+        });
+}
+
+void CAnalysisUICore::dropInitialImageWait()
+{
+    ++m_nInitialImageRun;
+    disconnect(m_initialImageWait);
+}
+
+void CAnalysisUICore::showInitialImage(const SRecordsetKey& key)
+{
+    CRecordsetData* data = recordsetData();
+    if (!data)
+        return;
+    // The tag fetches below may replace the layout's views.
     const QPointer<viewdeck::CView> target = m_widget->views().value(0);
     if (!target)
         return;

@@ -608,6 +608,60 @@ private slots:
         QVERIFY(core()->tracingItem()->isEnabled());
     }
 
+    // The visit's images not there yet when it is chosen: no image until
+    // they come, then the cephalogram, once. An image opened meanwhile stays
+    // when they come.
+    void initialImageWhenTheImagesCome_data()
+    {
+        QTest::addColumn<bool>("openedMeanwhile");
+        QTest::newRow("images come") << false;
+        QTest::newRow("photo opened meanwhile") << true;
+    }
+    void initialImageWhenTheImagesCome()
+    {
+        QFETCH(bool, openedMeanwhile);
+        const SRecordsetKey key(kVisit, 1);
+        const CRecordset visit = m_hub->recordsets()->getRecordset(key);
+        QVERIFY(visit.getRecordsetKey().isValid());
+        const QString photoName = QStringLiteral("20240201_0002.jpg");
+        const CRecordsetImage photo = m_hub->recordsets()->getRecordsetImageByFileName(key, photoName);
+        QCOMPARE(photo.getFileName(), photoName);
+        core()->slotPatientChanged(QStringLiteral("K0001"));
+        QCOMPARE(m_hub->recordsets()->clearRecordsetImages(key), 0);
+        QVERIFY(!m_hub->recordsets()->readyRecordsetImages(key));
+        CLogCapture log({QStringLiteral("Analysis")});
+        const auto initialAdds = [&] {
+            int n = 0;
+            for (const QString& line : log.lines())
+                n += line.contains(QStringLiteral("setInitialImage : addImage(")) ? 1 : 0;
+            return n;
+        };
+        core()->recordsetItem()->updateRecordsetList();
+        QVERIFY(core()->recordsetItem()->selectRecordset(visit));
+        core()->slotRecordsetSelected(0);
+        QVERIFY(core()->currentFileName().isEmpty());
+        if (openedMeanwhile) {
+            core()->doRecordsetImageAction(key, photo);
+            QCOMPARE(core()->currentFileName(), photoName);
+        }
+
+        m_hub->recordsets()->loadRecordsetImagesFromServer(key);
+        QTRY_VERIFY(m_hub->recordsets()->readyRecordsetImages(key));
+        QCoreApplication::processEvents(); // what the list's arrival posted
+        if (openedMeanwhile) {
+            QCOMPARE(core()->currentFileName(), photoName);
+            QCOMPARE(initialAdds(), 0);
+            core()->slotPatientChanged(QStringLiteral("K0001"));
+            core()->recordsetItem()->updateRecordsetList();
+            QVERIFY(core()->recordsetItem()->selectRecordset(visit));
+            core()->slotRecordsetSelected(0);
+        }
+        QTRY_COMPARE(core()->currentFileName(), kCeph);
+        QCoreApplication::processEvents();
+        QCOMPARE(initialAdds(), 1);
+        QCOMPARE(core()->currentModality(), QStringLiteral("Cephalo_Lateral"));
+    }
+
     // "open_recordset_item" for another item type leaves the tab alone; for
     // "analysis" it shows the cephalogram with its analyses.
     void openingTheCephalogram()

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -311,25 +313,34 @@ private slots:
         QDir().mkpath(CTracingWithNIMBREL::localResultFolder());
         writeFile(result, R"({"S": [1, 1]})");
 
-        CLogCapture log({QStringLiteral("Analysis")});
-        tracing.start(image);
-        QVERIFY(log.contains(QStringLiteral("Auto Ceph Tracing(Built In) Version : 2.3")));
-        QVERIFY(!QFile::exists(result));
-        QVERIFY(tracing.runner()->progress());
-        QVERIFY(tracing.runner()->progress()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 20000);
-        QCOMPARE(failed.count(), 0);
-        const Overlays overlays = complete.first().first().value<Overlays>();
-        QVERIFY(find(overlays, "S"));
-        QVERIFY(find(overlays, "Mandible") || find(overlays, "N"));
-
-        const QVector<QJsonObject> runs = [&] {
+        const auto engineRuns = [&] {
             QVector<QJsonObject> out;
             for (const QJsonObject& r : engine.requests())
                 if (r.value("method").toString().contains("Run"))
                     out << r;
             return out;
-        }();
+        };
+        // A key typed while the tracing starts is handled after the start,
+        // by the program's own loop; the engine is asked from there, once.
+        QLineEdit typed;
+        typed.show();
+        QCoreApplication::postEvent(&typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        CLogCapture log({QStringLiteral("Analysis")});
+        tracing.start(image);
+        QVERIFY(typed.text().isEmpty());
+        QVERIFY(engineRuns().isEmpty());
+        QVERIFY(log.contains(QStringLiteral("Auto Ceph Tracing(Built In) Version : 2.3")));
+        QVERIFY(!QFile::exists(result));
+        QVERIFY(tracing.runner()->progress());
+        QVERIFY(tracing.runner()->progress()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 20000);
+        QCOMPARE(typed.text(), QStringLiteral("x"));
+        QCOMPARE(failed.count(), 0);
+        const Overlays overlays = complete.first().first().value<Overlays>();
+        QVERIFY(find(overlays, "S"));
+        QVERIFY(find(overlays, "Mandible") || find(overlays, "N"));
+
+        const QVector<QJsonObject> runs = engineRuns();
         QCOMPARE(runs.size(), 1);
         const QByteArray fields = QJsonDocument(runs.first().value("fields").toObject()).toJson(QJsonDocument::Compact);
         QVERIFY2(fields.contains("ceph one.bmp") && fields.contains("\"Soft13\"") && !fields.contains("Extra"),

@@ -5,8 +5,8 @@
 #include "folders/appfolders.h"
 #include "registry/cregistryreader.h"
 
-#include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
 #include <QtConcurrent>
 
@@ -88,7 +88,23 @@ void CDoviDadaTracingBuiltIn::run(const QString& imagePath, const QStringList& l
         m_pProgress->setDimOpacity(0.7);
     }
     m_pProgress->start();
-    QCoreApplication::processEvents();
+    // The engine is asked from the event loop once the animation is up:
+    // nothing the user does meanwhile is handled inside this call.
+    QTimer::singleShot(0, this, [this, imagePath, landmarkNames, resultFolder]() {
+        startEngine(imagePath, landmarkNames, resultFolder);
+    });
+}
+
+void CDoviDadaTracingBuiltIn::startEngine(const QString& imagePath, const QStringList& landmarkNames,
+                                          const QString& resultFolder)
+{
+    // The engine's answer blocks this thread: the cover and the animation are
+    // painted first.
+    if (m_pProgress && m_pProgress->isVisible()) {
+        if (CDimWidget* dim = m_pProgress->dimWidget())
+            dim->repaint();
+        m_pProgress->repaint();
+    }
     m_pClient->runDoviDadaTracing(imagePath, landmarkNames, resultFolder);
     CLumitraceGRPC* client = m_pClient;
     m_status = QtConcurrent::run(QThreadPool::globalInstance(), [client]() { client->getStatus(); });

@@ -32,6 +32,8 @@ public:
 
     // "major.minor", or empty when the engine does not answer.
     QString engineVersion();
+    // Shows the animation and returns; the engine is asked from the event
+    // loop right after.
     void run(const QString& imagePath, const QStringList& landmarkNames, const QString& resultFolder);
     void stopProgress();
 
@@ -43,6 +45,7 @@ signals:
 
 private:
     void openChannel();
+    void startEngine(const QString& imagePath, const QStringList& landmarkNames, const QString& resultFolder);
 
     CLumitraceGRPC* m_pClient = nullptr;
     // A child of the parent widget too, which may delete it first.

@@ -8,7 +8,6 @@
 #include "spatientdisplayinfo.h"
 #include "translation.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTimer>
@@ -235,8 +234,9 @@ QString CControlitemSimulationData::getCurrentSimulationDataName() const
 
 void CControlitemSimulationData::setListEnabled(bool bEnabled)
 {
+    // The tree repaints on the next pass of the event loop; nothing pending
+    // (a click on a row) is handled in here.
     m_pTree->setEnabled(bEnabled);
-    QCoreApplication::processEvents();
 }
 
 void CControlitemSimulationData::setPhotoOpacity(const kalvora::SRecordsetKey& key, float fValue)

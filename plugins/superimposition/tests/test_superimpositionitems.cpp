@@ -18,7 +18,9 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -156,6 +158,24 @@ private slots:
         item.clearSimulationDataList();
         QCOMPARE(tree->topLevelItemCount(), 0);
         QVERIFY(!item.hasRecordsets());
+    }
+
+    // Enabling or disabling the list handles nothing pending: a key typed
+    // meanwhile reaches its widget afterwards, from the program's own loop.
+    void listEnabledHandlesNoInput()
+    {
+        CControlitemSimulationData item;
+        item.updateSimulationDataList();
+        QLineEdit typed;
+        typed.show();
+        for (const bool enabled : {false, true}) {
+            typed.clear();
+            QCoreApplication::postEvent(&typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+            item.setListEnabled(enabled);
+            QCOMPARE(item.getTree()->isEnabled(), enabled);
+            QVERIFY(typed.text().isEmpty());
+            QTRY_COMPARE(typed.text(), QStringLiteral("x"));
+        }
     }
 
     // A tenth check is refused with the warning and undone without a selection signal.

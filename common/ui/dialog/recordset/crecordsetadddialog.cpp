@@ -14,7 +14,6 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -23,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 using kalvora::CRecordset;
 using kalvora::SRecordsetKey;
 namespace fields = kalvora::recordsetfields;
@@ -30,6 +31,29 @@ namespace fields = kalvora::recordsetfields;
 namespace {
 QString msg(const char* text) { return kalvora::translate("messages", text); }
 kalvora::CRecordsetData* hubRecordsets() { return kalvora::CCommonstore::getInstance().getRecordsetData(); }
+
+// The locally cached tag files of these images under both keys, so that
+// they are fetched again.
+void removeCachedTags(const QStringList& names, const SRecordsetKey& oldKey, const SRecordsetKey& newKey)
+{
+    for (const QString& name : names) {
+        for (const SRecordsetKey& key : {oldKey, newKey}) {
+            const QString path = kalvora::getImagesFolder() + QLatin1Char('/')
+                                 + kalvora::CRecordsetImage::getKVATagFileName(key, name);
+            if (QFile::exists(path))
+                QFile::remove(path);
+        }
+    }
+}
+
+QStringList newImageNames(const QVector<kalvora::CRecordsetImage>& images, const QStringList& known)
+{
+    QStringList names;
+    for (const kalvora::CRecordsetImage& image : images)
+        if (!known.contains(image.getFileName()) && !names.contains(image.getFileName()))
+            names << image.getFileName();
+    return names;
+}
 } // namespace
 
 CRecordsetAddDialog::CRecordsetAddDialog(int mode, QWidget* parent)
@@ -259,20 +283,26 @@ int CRecordsetAddDialog::updateRecordsetToServer(const SRecordsetKey& oldKey)
     if (result != 0)
         return result;
     const SRecordsetKey newKey = m_recordset.getRecordsetKey();
-    for (int i = 0; i < 11 && !data->readyRecordsetImages(newKey); ++i)
-        QCoreApplication::processEvents();
+    removeCachedTags(names, oldKey, newKey);
     if (data->readyRecordsetImages(newKey)) {
-        for (const kalvora::CRecordsetImage& image : data->getRecordsetImages(newKey))
-            if (!names.contains(image.getFileName()))
-                names << image.getFileName();
+        removeCachedTags(newImageNames(data->getRecordsetImages(newKey), names), oldKey, newKey);
+        return 0;
     }
-    for (const QString& name : qAsConst(names)) {
-        for (const SRecordsetKey& key : {oldKey, newKey}) {
-            const QString path = kalvora::getImagesFolder() + QLatin1Char('/')
-                                 + kalvora::CRecordsetImage::getKVATagFileName(key, name);
-            if (QFile::exists(path))
-                QFile::remove(path);
-        }
-    }
+    // A new date reloads the patient's lists: the images under the new key
+    // come later, and their cached tags go when they do. Another patient's
+    // list ends the wait.
+    const QString chartNo = data->getChartNo();
+    auto arrived = std::make_shared<QMetaObject::Connection>();
+    *arrived = connect(data, &kalvora::CRecordsetData::signalRecordsetImageListUpdated, data,
+                       [data, arrived, chartNo, oldKey, newKey, names](const QString& chart, const SRecordsetKey& key) {
+                           if (data->getChartNo() != chartNo) {
+                               QObject::disconnect(*arrived);
+                               return;
+                           }
+                           if (chart != chartNo || key != newKey || !data->readyRecordsetImages(newKey))
+                               return;
+                           QObject::disconnect(*arrived);
+                           removeCachedTags(newImageNames(data->getRecordsetImages(newKey), names), oldKey, newKey);
+                       });
     return 0;
 }

@@ -537,6 +537,55 @@ private slots:
         QCOMPARE(back.result(), int(QDialog::Accepted));
     }
 
+    // A new date whose image list comes after the dialog closed: the cached
+    // tags of its images go when the list arrives, once.
+    void movedTagsGoWhenTheListComes()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const SRecordsetKey second(QDate(2024, 8, 20), 1);
+        const SRecordsetKey moved(QDate(2024, 8, 22), 1);
+        QString name;
+        {
+            CRecordsetData fresh(&m_hub->client());
+            fresh.setChartNo(QStringLiteral("K0001"));
+            fresh.loadRecordsetImagesFromServer(second);
+            QTRY_VERIFY(fresh.readyRecordsetImages(second));
+            name = fresh.getRecordsetImages(second).value(0).getFileName();
+        }
+        QVERIFY(!name.isEmpty());
+        QVERIFY(!m_hub->recordsets()->readyRecordsetImages(second));
+        QDir().mkpath(getImagesFolder());
+        const auto stale = [&](const SRecordsetKey& key) {
+            const QString path = getImagesFolder() + QLatin1Char('/') + CRecordsetImage::getKVATagFileName(key, name);
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("stale") == 5 ? path : QString();
+        };
+        const QStringList tagFiles = {stale(second), stale(moved)};
+        QVERIFY(!tagFiles.contains(QString()));
+
+        CRecordsetAddDialog dialog(1);
+        dialog.setRecordset(m_hub->recordsets()->getRecordset(second));
+        dialog.findChild<QDateEdit*>()->setDate(moved.createdDate);
+        pressOk(&dialog);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        m_hub->recordsets()->loadRecordsetImagesFromServer(moved);
+        for (const QString& path : tagFiles)
+            QTRY_VERIFY2(!QFile::exists(path), qPrintable(path));
+        // A later arrival of the same list removes nothing more.
+        QCOMPARE(stale(moved), tagFiles.last());
+        m_hub->recordsets()->loadRecordsetImagesFromServer(moved);
+        QCoreApplication::processEvents();
+        QVERIFY(QFile::exists(tagFiles.last()));
+        QFile::remove(tagFiles.last());
+
+        QTRY_VERIFY(!m_hub->recordsets()->getRecordset(moved).isEmpty());
+        CRecordsetAddDialog back(1);
+        back.setRecordset(m_hub->recordsets()->getRecordset(moved));
+        back.findChild<QDateEdit*>()->setDate(second.createdDate);
+        pressOk(&back);
+        QCOMPARE(back.result(), int(QDialog::Accepted));
+    }
+
     void fullRecordsetType()
     {
         // A hundred recordsets of one stage: a new one of that stage is refused,
