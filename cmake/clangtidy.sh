@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the tree's .clang-tidy over every source of the given
-# folders in the build's compilation database, in parallel. Diagnostics count
+# folders in the build's compilation database, in parallel. The file is named
+# explicitly, so a build folder outside the tree (where the test runs) checks
+# with it too. Diagnostics count
 # only in those folders' own files (not in generated moc/ui files, not in the
 # libraries' headers). Any finding fails, listed once as file:line.
 #
@@ -14,6 +16,9 @@ set -euo pipefail
 
 tidy=clang-tidy-14
 runner=run-clang-tidy-14
+config="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/.clang-tidy"
+# The runner takes no file, only its text; clang-tidy reads both alike.
+config_text="$(cat "$config")"
 jobs="${KALVORA_JOBS:-$(nproc)}"
 
 # Regular-expression text that matches the path as written.
@@ -45,7 +50,7 @@ for a in args[1:]:
 print("\n".join(keep))' "$build/compile_commands.json")"
     mapfile -t extra <<<"$flags"
     path="$(cd "$(dirname "$file")" && pwd)/$(basename "$file")"
-    "$tidy" --quiet --header-filter="^$(quote "$path")\$" "$path" -- -xc++ "${extra[@]}" >"$out" 2>&1 || true
+    "$tidy" --quiet --config-file="$config" --header-filter="^$(quote "$path")\$" "$path" -- -xc++ "${extra[@]}" >"$out" 2>&1 || true
     got="$(findings "$out" | cut -d: -f2 | sort -un)"
     want="$(grep -n -E '// finding(:|$)' "$file" | cut -d: -f1 | sort -un)"
     if [ "$got" != "$want" ]; then
@@ -61,8 +66,11 @@ print("\n".join(keep))' "$build/compile_commands.json")"
 fi
 
 src="$(cd "$1" && pwd)"
-build="$2"
+build="$(cd "$2" && pwd)"
 shift 2
+# The runner first lists the checks for a file "-" of the current folder,
+# without the configuration it is given: it runs where the tree's file is found.
+cd "$(dirname "$config")"
 folders=()
 for f in "$@"; do folders+=("$(quote "$(basename "$f")")"); done
 own="^$(quote "$src")/($(IFS='|'; echo "${folders[*]}"))/"
@@ -70,11 +78,11 @@ own="^$(quote "$src")/($(IFS='|'; echo "${folders[*]}"))/"
 start=$SECONDS
 status=0
 "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$jobs" -quiet \
-  -header-filter "$own" "$own(?!(.*/)?tests/)" >"$out" 2>&1 || status=$?
+  -config "$config_text" -header-filter "$own" "$own(?!(.*/)?tests/)" >"$out" 2>&1 || status=$?
 # Tests without the analyzer: QVERIFY returns through QTest::qVerify, which it
 # cannot see into, so every QVERIFY(p) followed by p->... reads as a null call.
 "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$jobs" -quiet \
-  -checks=-clang-analyzer-* -header-filter "$own" "$own(.*/)?tests/" >>"$out" 2>&1 || status=$?
+  -config "$config_text" -checks=-clang-analyzer-* -header-filter "$own" "$own(.*/)?tests/" >>"$out" 2>&1 || status=$?
 list="$(findings "$out")"
 files="$(grep -c -E "^$(command -v "$tidy") " "$out" || true)"
 if [ -n "$list" ]; then

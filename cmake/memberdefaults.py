@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
-"""Finds plain data members of classes that no constructor of their own sets.
+"""Finds plain data members of trivial classes that no constructor sets.
 
     memberdefaults.py <folder>...            every .h/.cpp below the folders
     memberdefaults.py --cases <file>...      the files' own "// undefined" marks
 
-A class whose default constructor is implicit or defaulted leaves a member of
-a plain type (bool, a number, an enum, a pointer, an array or std::array of
-them, std::atomic of them) undefined unless its declaration has a default:
-`new S`, `S s[2]` would hold whatever the memory held. clang-tidy's member
-check (the test source_clangtidy) reads the constructors a class does have,
-and such a class's declaration where it is not trivial; a trivial one it
-reports only where one is made on the stack or as a member.
+What clang-tidy cannot do (its cppcoreguidelines-pro-type-member-init, the
+test source_clangtidy): a trivially default-constructible class (no
+constructor of its own or a defaulted one, no member with a default, no
+member of a class that is not trivial) it reports only where a single one is
+made on the stack: `new S` and an array `S s[2]` hold whatever the memory held,
+unreported. Any other class it reports where its constructor is defined or
+used, so this check leaves those alone: a class with a member default, a
+constructor of its own, or a member of a type known not to be trivial.
 
 The reader is a small tokeniser, not a compiler: it knows the types named
-below and the enums and plain aliases the scanned sources declare. With
+below and the enums, plain aliases and classes the scanned sources declare. With
 --cases a line marked "// undefined" must be reported and no other line
 may be; the exit code says whether all files agreed."""
 import os
@@ -156,6 +157,7 @@ class Record:
         self.members = []   # (name, type text, line)
         self.ctors = 0      # constructors other than copy, move and deleted ones
         self.defaulted = False
+        self.initialised = False  # a member has a default: clang-tidy's
 
 
 class Source:
@@ -330,6 +332,7 @@ class Source:
             lead = base + ([s[0] for s in decl[:at]] if k else [])
             tail = [s[0] for s in decl[at + 1:]]
             if "=" in tail or "{" in tail:
+                record.initialised = True
                 continue
             if ":" in tail:
                 tail = tail[:tail.index(":")]  # a bit field: no default before C++20
@@ -369,7 +372,10 @@ class Tree:
         self.sources = [Source(f) for f in files]
         self.enums = set()
         self.aliases = {}
+        self.records = {}
         for s in self.sources:
+            for record in s.records:
+                self.records.setdefault(record.name, []).append(record)
             self.enums |= s.enums
             for name, at in s.aliases.items():
                 self.aliases[name] = (s, at)
@@ -415,12 +421,37 @@ class Tree:
             return self.plain(lead, seen)
         return False
 
+    # Library classes that are not trivial: Qt's value classes and std's
+    # containers, strings and wrappers (std::array and std::atomic are plain()).
+    NOT_TRIVIAL = re.compile(r"^(?:::)?(?:Q[A-Z]\w*|std::\w+)")
+
+    def trivial(self, record, seen=None):
+        """Whether the class is trivially default-constructible as far as the
+        sources tell: clang-tidy reports any other where it is made."""
+        if record.initialised or (record.ctors and not record.defaulted):
+            return False
+        seen = seen or set()
+        if record.name in seen:
+            return True
+        seen.add(record.name)
+        for _, kind, _ in record.members:
+            words = kind.split()
+            if self.plain(words):
+                continue
+            text = "".join(w for w in words if w not in QUALIFIERS and w != "const")
+            if self.NOT_TRIVIAL.match(text) or ("<" in text and not text.startswith(("std::array", "std::atomic"))):
+                return False
+            for other in self.records.get(words[-1], []):
+                if not self.trivial(other, seen):
+                    return False
+        return True
+
     def findings(self):
         out = []
         for source in self.sources:
             for record in source.records:
-                if record.ctors and not record.defaulted:
-                    continue   # clang-tidy reads what its constructors set
+                if not self.trivial(record):
+                    continue   # clang-tidy reads its constructors or its members' defaults
                 for member, kind, line in record.members:
                     if self.plain(kind.split()):
                         why = "its default constructor is defaulted" if record.defaulted else "it has no constructor"

@@ -2,7 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "logsink.h"
 #include "requestsupport.h"
 #include "zezedor/canalysiscodes.h"
@@ -507,7 +507,7 @@ int CAnalysisData::loadAllAnalysisDataFromServer(bool bForced)
 template <typename Request, typename Handler>
 int CAnalysisData::runBlockingStep(Request* request, const QString& name, Handler onReply)
 {
-    const SServerWait wait = waitForRequest(request, CWaits::list(), [] {}, [&](bool bNoError, int networkError, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {}, [&](bool bNoError, int networkError, int errorCode) {
         if (bNoError)
             onReply(*request);
         else

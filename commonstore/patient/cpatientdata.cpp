@@ -2,7 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "logsink.h"
 #include "patient/fs/cdeletepatientfilesbychartno.h"
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
@@ -101,7 +101,7 @@ template <typename Request>
 int runPlain(Request* request, const QString& name, const QString& successText, const QString& failureChartNo,
              Logsink::Level timeoutLevel)
 {
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (ok)
@@ -148,7 +148,7 @@ int CPatientData::loadPatientFromServer(const QString& chartNo)
     auto* request = new x9ds::CGetPatientsByChartNoR2(getHttpClient());
     request->chartNo = chartNo;
     bool applied = false;
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [this] { setState(eLoading, true); },
         [&](bool ok, int networkError, int errorCode) {
             // A reply without the patient's record installs nothing.
@@ -185,7 +185,7 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient)
     info.strlDoctor = toVector(patient.getDoctorList());
 
     const QString name = QStringLiteral("CPostPatients");
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (ok)
@@ -226,7 +226,7 @@ int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientIn
     auto* request = new x9ds::CPutPatientsByChartNoR2(getHttpClient());
     request->chartNo = chartNo;
     request->patientInfo = info;
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (ok)

@@ -214,11 +214,10 @@ private slots:
         COutbox::instance().setServerReachable(true);
         QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
         QCOMPARE(storedTagName(), QStringLiteral("saved while away"));
-        const int sent = tagUploads();
-        QVERIFY(sent >= 1);
+        QCOMPARE(tagUploads(), 1);
         QCOMPARE(COutbox::instance().sendAll(), 0);
         QTest::qWait(1000);
-        QCOMPARE(tagUploads(), sent);
+        QCOMPARE(tagUploads(), 1);
     }
 
     // Refused while the server answers: sent again after a pause, with no

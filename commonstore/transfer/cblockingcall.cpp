@@ -17,24 +17,41 @@ void logTimeouts(kpquellarclient::CApiBase* request, const QString& requestName,
 
 } // namespace
 
+SServerWait CBlockingCall::wait(kpquellarclient::CApiBase* request, int waitMs, const std::function<void()>& afterSend,
+                                const FinishHandler& onFinished, const QString& requestName)
+{
+    SServerWait outcome;
+    if (!request)
+        return outcome;
+    CRequestGroup group;
+    if (!requestName.isEmpty())
+        logTimeouts(request, requestName, &group);
+    const int member = group.add(request, requestName, [&outcome, &onFinished](bool ok, int networkError, int errorCode) {
+        outcome.finished = true;
+        outcome.succeeded = ok;
+        outcome.networkError = networkError;
+        outcome.errorCode = errorCode;
+        if (onFinished)
+            onFinished(ok, networkError, errorCode);
+    });
+    if (group.outcome(member).state == CRequestGroup::eNotSent)
+        return outcome;
+    outcome.sent = true;
+    if (afterSend)
+        afterSend();
+    const CRequestGroup::EState state = group.wait(waitMs).outcomes.value(0).state;
+    if (state == CRequestGroup::eTimedOut && !requestName.isEmpty())
+        Logsink::GetInstance().Log("Main", Logsink::Debug, requestName + QStringLiteral(" : Not responding"));
+    return outcome;
+}
+
 int CBlockingCall::execute(kpquellarclient::CApiBase* request, const QString& requestName, int waitMs,
                            const FinishHandler& onFinished, bool* notSent)
 {
+    const SServerWait result = wait(request, waitMs, {}, onFinished, requestName);
     if (notSent)
-        *notSent = true;
-    if (!request)
-        return -1;
-    CRequestGroup group;
-    logTimeouts(request, requestName, &group);
-    const int member = group.add(request, requestName, onFinished);
-    if (group.outcome(member).state == CRequestGroup::eNotSent)
-        return -1;
-    if (notSent)
-        *notSent = false;
-    const CRequestGroup::EState state = group.wait(waitMs).outcomes.value(0).state;
-    if (state == CRequestGroup::eTimedOut)
-        Logsink::GetInstance().Log("Main", Logsink::Debug, requestName + QStringLiteral(" : Not responding"));
-    return state == CRequestGroup::eSucceeded ? 0 : -1;
+        *notSent = !result.sent;
+    return result.result();
 }
 
 int CBlockingCall::start(kpquellarclient::CApiBase* request, const QString& requestName, CRequestGroup* group,

@@ -2,7 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "logsink.h"
 #include "vtosto/zezedor/cdeletevtostodata.h"
 #include "vtosto/zezedor/cgetvtostodata.h"
@@ -71,7 +71,7 @@ int CRecordsetVTOSTOList::loadDataFromServer(const SRecordsetKey& key)
         return 0;
     m_entries.clear();
     auto* request = makeRequest<CGetVTOSTOData>(getHttpClient(), m_chartNo, key);
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [this] { setState(eLoading, true); },
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {
@@ -109,7 +109,7 @@ int CRecordsetVTOSTOList::addRecordsetVTOSTODataToServer(const SRecordsetKey& ke
         if (entry.getUpdatedDateTime().isValid())
             request->updatedDateTime = entry.getUpdatedDateTime().toString(Qt::ISODate);
     }
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {
@@ -135,7 +135,7 @@ int CRecordsetVTOSTOList::updateRecordsetVTOSTODataOnServer(const SRecordsetKey&
     auto* request = makeRequest<CPutVTOSTOData>(getHttpClient(), m_chartNo, key);
     request->oldName = oldEntry.getName();
     request->newName = newEntry.getName();
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {
@@ -163,7 +163,7 @@ int CRecordsetVTOSTOList::removeRecordsetVTOSTODataByNameOnServer(const SRecords
     const QString name = QStringLiteral("CDeleteVTOSTODataByChartNoAndCreatedDateAndSeqNoAndName");
     auto* request = makeRequest<CDeleteVTOSTOData>(getHttpClient(), m_chartNo, key);
     request->dataName = dataName;
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {

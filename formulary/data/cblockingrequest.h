@@ -3,7 +3,8 @@
 // request, wait in a local event loop for its end or the guard, log under
 // "Formulary" and give 0 or -1.
 
-#include "data/cserverwait.h"
+#include "capibase.h"
+#include "transfer/cblockingcall.h"
 #include "cwaits.h"
 #include "logsink.h"
 
@@ -25,7 +26,7 @@ int runBlockingRequest(const QString& operationName, Request* request, const QSt
                        bool logTimeout, Step completionStep)
 {
     QMetaObject::Connection timeoutConnection;
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(),
         [&] {
             if (!logTimeout)

@@ -1,5 +1,7 @@
 // Shapes of declarations the member-defaults check must tell apart. A line
 // ending in the mark below must be reported, every other line must not.
+// "clang-tidy's" marks a member of a class that is not trivial: clang-tidy
+// reports it where the class is made, this check leaves it alone.
 #pragma once
 
 #include <QObject>
@@ -16,20 +18,20 @@ typedef unsigned char Byte;
 
 struct SResult
 {
-    bool bDone; // undefined
-    double dValue, dOther; // undefined
-    float fFirst = 0.0f, fSecond; // undefined
+    bool bDone; // clang-tidy's: members have defaults
+    double dValue, dOther; // clang-tidy's: members have defaults
+    float fFirst = 0.0f, fSecond; // clang-tidy's: members have defaults
     int nCount = 0;
-    EKind eKind; // undefined
-    Spacing spacing; // undefined
-    Byte flags[4]; // undefined
-    std::array<float, 3> axis; // undefined
-    std::atomic<bool> stop; // undefined
-    const char* name; // undefined
+    EKind eKind; // clang-tidy's: members have defaults
+    Spacing spacing; // clang-tidy's: members have defaults
+    Byte flags[4]; // clang-tidy's: members have defaults
+    std::array<float, 3> axis; // clang-tidy's: members have defaults
+    std::atomic<bool> stop; // clang-tidy's: members have defaults
+    const char* name; // clang-tidy's: members have defaults
     QString text;
     int* pNext {};
     Qt::Alignment alignment = Qt::AlignLeft;
-    Qt::Orientation orientation; // undefined
+    Qt::Orientation orientation; // clang-tidy's: members have defaults
     std::function<void(int)> callback;
     QObject* pOwner = nullptr, *pOther = nullptr;
     static int s_count;
@@ -38,9 +40,38 @@ struct SResult
     enum { eFirst = 1 };
     struct SInner
     {
-        float x; // undefined
+        float x; // clang-tidy's: members have defaults
         float y {0.0f};
     } inner;
+};
+
+// Trivial: `new SPlain` leaves every one of these as the memory held it.
+struct SPlain
+{
+    bool bDone; // undefined
+    double dValue, dOther; // undefined
+    EKind eKind; // undefined
+    Spacing spacing; // undefined
+    Byte flags[4]; // undefined
+    std::array<float, 3> axis; // undefined
+    std::atomic<bool> stop; // undefined
+    const char* name; // undefined
+    Qt::Orientation orientation; // undefined
+    static int s_count;
+    void run(int times);
+    enum { eFirst = 1 };
+};
+
+struct SOfPlain
+{
+    SPlain plain;
+    int* pNext; // undefined
+};
+
+struct SWithText
+{
+    int nCount; // clang-tidy's: QString is not trivial
+    QString text;
 };
 
 class CSetByConstructor : public QObject
@@ -121,15 +152,15 @@ class RGB
 {
 public:
     RGB() = default;
-    unsigned char r; // undefined
+    unsigned char r; // clang-tidy's: g and b have defaults
     unsigned char g {}, b {};
 };
 
 struct SPixel
 {
     RGB colour;
-    RGB* pNext; // undefined
-    QRgb rgb; // undefined
+    RGB* pNext; // clang-tidy's: RGB is not trivial
+    QRgb rgb; // clang-tidy's: RGB is not trivial
 };
 
 class HSV

@@ -8,6 +8,6 @@ kalvora_warnings(uifxProbePlugin)
 
 kalvora_add_test(NAME test_uifx_plugin
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_plugin.cpp
-  LIBS uifx)
+  LIBS uifx kalvora_modaldriver)
 target_compile_definitions(test_uifx_plugin PRIVATE UIFX_PROBE_PLUGIN="$<TARGET_FILE:uifxProbePlugin>")
 add_dependencies(test_uifx_plugin uifxProbePlugin)

@@ -1,14 +1,17 @@
 // The plug-in base through a real plug-in file: loading, the interface's
 // layout, job-manager wiring, pending changes and their replay, deferred
-// jobs, the main menu and the job payload readers.
+// jobs, the main menu, the job payload readers and the message a save kept
+// unsent shows.
 #include "account/caccountinfo.h"
 #include "cplugin.h"
+#include "cstorequestion.h"
 #include "cpatientinformationwidget.h"
 #include "ctestenvironment.h"
 #include "cuifxmainmenu.h"
 #include "hub/ccommonstore.h"
 #include "ijobmanager.h"
 #include "logcapture.h"
+#include "modaldriver.h"
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "srecordsetiteminfo.h"
@@ -17,10 +20,13 @@
 #include "stracingrequestinfo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPluginLoader>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -532,6 +538,37 @@ private slots:
         QVERIFY(third.fromJson(QStringLiteral(R"({"is_integrated":"true"})")));
         QVERIFY(!third.bIsIntegrated);
         QVERIFY(third.strThirdPartyName.isEmpty());
+    }
+
+    // A save this computer's disk refused names, in the box the user reads,
+    // the folder that refuses; one that failed otherwise blames no folder.
+    void keptUnsentBoxNamesTheFolder_data()
+    {
+        QTest::addColumn<QString>("below");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("folder below a file") << QStringLiteral("plain.txt/Images") << true;
+        QTest::newRow("writable folder") << QStringLiteral("Images") << false;
+    }
+    void keptUnsentBoxNamesTheFolder()
+    {
+        QFETCH(QString, below);
+        QFETCH(bool, named);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile plain(dir.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly) && plain.write("x") == 1);
+        plain.close();
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Images")));
+        const QString folder = dir.filePath(below);
+
+        CModalDriver driver;
+        driver.expectMessage();
+        showKeptUnsent(nullptr, QStringLiteral("The tracing of X"), false, folder);
+        QCOMPARE(driver.messages().size(), 1);
+        const QString shown = driver.messageTexts().first();
+        QVERIFY2(shown.startsWith(QStringLiteral("The tracing of X could not be saved")), qPrintable(shown));
+        QCOMPARE(shown.contains(QDir::toNativeSeparators(folder)), named);
+        QCOMPARE(shown.contains(QLatin1String("cannot be written")), named);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "data/recordset/crecordsetimagelist.h"
 #include "data/recordset/crecordsetlist.h"
 #include "data/recordset/zezedor/cgetclassifications.h"
@@ -29,7 +29,7 @@ void loadNameList(const QString& name, const QString& notSentText, const QString
     QObject::connect(request, &kpquellarclient::CApiBase::signalError, request, [name](QNetworkReply::NetworkError error) {
         log(Logsink::Critical, name + QStringLiteral(" OnError : %1").arg(int(error)));
     });
-    const SServerWait wait = waitForRequest(request, CWaits::list(), [] {}, [&](bool ok, int networkError, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {}, [&](bool ok, int networkError, int errorCode) {
         if (ok) {
             takeNames(request);
             if (!successText.isEmpty())

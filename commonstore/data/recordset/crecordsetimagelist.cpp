@@ -3,7 +3,7 @@
 #include "analysis/zezedor/canalysiscodes.h"
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "data/recordset/zezedor/cdeleterecordsetimages.h"
 #include "data/recordset/zezedor/cgetrecordsetimages.h"
 #include "data/recordset/zezedor/cpostrecordsetimages.h"
@@ -32,7 +32,7 @@ QString requestDate(const SRecordsetKey& key) { return dateToString(key.createdD
 template <typename Request, typename OnSuccess>
 int runChange(Request* request, const QString& name, const QString& chartNo, int& shownCode, OnSuccess onSuccess)
 {
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (ok)
@@ -113,7 +113,7 @@ int CRecordsetImageList::loadDataFromServer(const SRecordsetKey& key)
     request->chartNo = m_chartNo;
     request->createdDate = requestDate(key);
     request->seqNo = key.number;
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::imageList(), [this] { setState(eLoading, true); },
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {
@@ -178,7 +178,7 @@ void CRecordsetImageList::takeStoredImportedTime(const SRecordsetKey& key, const
     request->createdDate = requestDate(key);
     request->seqNo = key.number;
     QDateTime stored;
-    waitForRequest(request, CWaits::imageList(), [] {}, [&](bool ok, int, int) {
+    CBlockingCall::wait(request, CWaits::imageList(), [] {}, [&](bool ok, int, int) {
         if (!ok)
             return;
         for (const kpquellarclient::zezedor::SRecordsetImageInfo& info : request->images)

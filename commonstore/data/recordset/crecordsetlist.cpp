@@ -2,7 +2,7 @@
 
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "data/recordset/zezedor/cdeleterecordsets.h"
 #include "data/recordset/zezedor/cgetrecordsets.h"
 #include "data/recordset/zezedor/cpostrecordsets.h"
@@ -78,7 +78,7 @@ int CRecordsetList::loadDataFromServer()
     const QString name = QStringLiteral("CGetRecordsetsByChartNo");
     auto* request = new CGetRecordsets(getHttpClient());
     request->chartNo = m_chartNo;
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [this] { setState(eLoading, true); },
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {
@@ -106,7 +106,7 @@ int CRecordsetList::loadDataFromServer()
 int CRecordsetList::changeOnServer(kpquellarclient::CApiBase* request, const QString& name, const QString& done,
                                    const std::function<void()>& apply)
 {
-    const SServerWait wait = waitForRequest(
+    const SServerWait wait = CBlockingCall::wait(
         request, CWaits::list(), [this] { setState(eLoading, true); },
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {

@@ -9,7 +9,7 @@
 #include "cuifxmessagedialog.h"
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "logsink.h"
@@ -270,7 +270,7 @@ void CControlitemLandmarkList::addSuperimpositionLandmarks(const QString& modali
     connect(request, &CGetSuperimpositionsP2::signalError, request, [](QNetworkReply::NetworkError error) {
         log(Logsink::Info, QStringLiteral("Failed to get superimpositionsP2 : %1").arg(int(error)));
     });
-    const kalvora::SServerWait wait = kalvora::waitForRequest(
+    const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
         request, syncCallWait(), [] {}, [&](bool ok, int networkError, int errorCode) {
             if (ok && request->errorCode == 0) {
                 log(Logsink::Info,
@@ -320,7 +320,7 @@ bool CControlitemLandmarkList::requestSuperimpositions(const QString& modality, 
         QVector<QString> guidelines;
         QVector<QString> landmarks;
         const kalvora::SServerWait wait =
-            kalvora::waitForRequest(request, syncCallWait(), [] {}, [&](bool ok, int, int) {
+            kalvora::CBlockingCall::wait(request, syncCallWait(), [] {}, [&](bool ok, int, int) {
                 if (!ok || request->errorCode != 0) {
                     log(Logsink::Debug,
                         QStringLiteral("Failed to get the superimpostion. : %1").arg(request->getErrorCode()),

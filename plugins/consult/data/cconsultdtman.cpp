@@ -18,7 +18,7 @@
 #include "consultds/cputcontentsbyidforlastaccess.h"
 #include "consultds/cputfavoritedcategoriesbycontentidandisfavorite.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "settings/csettingdata.h"
@@ -77,7 +77,7 @@ CConsultDtMan::EWait CConsultDtMan::wait(kpquellarclient::CApiBase* request, con
 {
     EWait outcome = EWait::eTimeout;
     // A reply after the wait reaches nothing: the wait aborts the request.
-    const kalvora::SServerWait answer = kalvora::waitForRequest(
+    const kalvora::SServerWait answer = kalvora::CBlockingCall::wait(
         request, kalvora::CWaits::consult(), [] {}, [&](bool bNoError, int networkError, int errorCode) {
             if (bNoError) {
                 outcome = EWait::eReply;

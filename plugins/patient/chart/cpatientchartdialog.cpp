@@ -12,7 +12,7 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -331,7 +331,7 @@ void CPatientChartDialog::loadChartList()
     request->chartNo = chartNo;
     bool read = false;
     QVector<kpquellarclient::zezedor::SPatientChartInfo> charts;
-    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
         if (ok) {
             charts = request->patientCharts;
             read = true;

@@ -16,7 +16,8 @@
 #include "cuifxtabpage.h"
 #include "cuifxworkspace.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/crequestgroup.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -345,7 +346,7 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
     PatientList entries;
     int matched = 0;
     int refusal = 0;
-    const SServerWait wait = waitForRequest(request, CWaits::get("PATIENTSEARCH", 30000), [] {}, [&](bool bNoError, int, int) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::get("PATIENTSEARCH", 30000), [] {}, [&](bool bNoError, int, int) {
         if (bNoError) {
             found = true;
             entries = entriesOf(request->searchedPatientList);
@@ -448,7 +449,7 @@ void CPatientPracticeUICore::searchPatientByChartNo(const QString& chartNo)
     const QPointer<CPatientPracticeUICore> self(this);
     bool found = false;
     SPatientListEntry entry;
-    const SServerWait wait = waitForRequest(request, CWaits::get("CHARTNOSEARCH", 90000), [] {}, [&](bool bNoError, int, int) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::get("CHARTNOSEARCH", 90000), [] {}, [&](bool bNoError, int, int) {
         if (bNoError) {
             found = true;
             const auto& p = request->patientInfo;

@@ -5,7 +5,7 @@
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
 #include "cziphelper.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -198,7 +198,7 @@ QDateTime CExportPatientPrivacy::getLastUpdatedDateTime(const QString& chartNo)
     auto* request = new kpquellarclient::x9ds::CGetPatientsForLastUpdated(CCommonstore::getInstance().getHttpClient()); // the wait disposes of it
     request->chartNo = chartNo;
     QDateTime result;
-    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::transfer(), [] {}, [&](bool ok, int, int errorCode) {
         if (ok)
             result = QDateTime::fromString(request->lastUpdated, Qt::ISODate);
         else

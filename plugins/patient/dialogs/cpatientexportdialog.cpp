@@ -6,7 +6,7 @@
 #include "zezedor/cgetpatientcharts.h"
 #include "cpatientexportdata.h"
 #include "cpatientexportwriter.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "chttpclient.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
@@ -643,7 +643,7 @@ bool CPatientExportDialog::fetchPatientCharts()
         Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                    QStringLiteral("Failed to fetch Patient chart file: %1").arg(int(error)));
     });
-    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
         result = ok;
         if (ok)
             charts = request->patientCharts;

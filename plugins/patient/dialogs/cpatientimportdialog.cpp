@@ -12,7 +12,7 @@
 #include "cuiprogressdialog.h"
 #include "cwaits.h"
 #include "cziphelper.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
@@ -701,7 +701,7 @@ int CPatientImportDialog::updatePatientChartOnServer(const QString& chartNo, con
     request->chartFileName = chartFileName;
     request->createdDateTime = createdDateTime;
     request->chartType = chartType;
-    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
         if (ok)
             Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                        QStringLiteral("Update Patient chart file succeeded: chartNo - %1, fileName - %2, "

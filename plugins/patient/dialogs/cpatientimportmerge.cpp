@@ -14,7 +14,7 @@
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
@@ -658,7 +658,7 @@ void CPatientImportDialog::loadServerPatientCharts()
     request->chartNo = m_pExportData->getPatient().getChartNo();
     QVector<SServerChart> charts;
     bool fetched = false;
-    const SServerWait wait = waitForRequest(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
         fetched = ok;
         if (!ok) {
             Logsink::GetInstance().Log(getOwner(), Logsink::Info,

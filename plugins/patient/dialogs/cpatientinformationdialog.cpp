@@ -6,7 +6,7 @@
 #include "clabelwithbutton.h"
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -74,7 +74,7 @@ bool sendAndWait(kpquellarclient::CApiBase* request, const char* name, bool* ok,
                  const std::function<void(bool)>& onFinished)
 {
     *ok = false;
-    const SServerWait wait = waitForRequest(request, patientDialogWait(), [] {}, [&](bool bNoError, int, int) {
+    const SServerWait wait = CBlockingCall::wait(request, patientDialogWait(), [] {}, [&](bool bNoError, int, int) {
         *ok = bNoError;
         onFinished(bNoError);
     });

@@ -14,7 +14,7 @@
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
 #include "x9ds/saccountinfo.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "zezedor/cputpatientcharts.h"
 
 #include <QBuffer>
@@ -340,7 +340,7 @@ private slots:
         put->chartNo = QStringLiteral("K0002");
         put->updatedDateTime = QStringLiteral("2024-05-01T10:00:00");
         put->chartFileName = QStringLiteral("ghost.xml");
-        QCOMPARE(waitForRequest(put, 10000, [] {}, [](bool, int, int) {}).result(), 0);
+        QCOMPARE(CBlockingCall::wait(put, 10000, [] {}, [](bool, int, int) {}).result(), 0);
         const QString zip = ktest::environment().root() + QStringLiteral("/ghost.zip");
         const QStringList messages = exportToFile(zip, QString(), false, 1);
         QCOMPARE(messages.size(), 1);

@@ -18,7 +18,7 @@
 #include "cthumbpane.h"
 #include "cthumbset.h"
 #include "ctestenvironment.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
@@ -358,7 +358,7 @@ QStringList serverCharts(kprestclient::CHttpClient* client, const QString& chart
     auto* charts = new kpquellarclient::zezedor::CGetPatientCharts(client); // the wait disposes of it
     charts->chartNo = chartNo;
     QStringList names;
-    waitForRequest(charts, 10000, [] {}, [&](bool, int, int) {
+    CBlockingCall::wait(charts, 10000, [] {}, [&](bool, int, int) {
         for (const auto& chart : charts->patientCharts)
             names << chart.chartFileName;
     });
@@ -730,7 +730,7 @@ private slots:
         auto* charts = new kpquellarclient::zezedor::CGetPatientCharts(&hub.client()); // the wait disposes of it
         charts->chartNo = QStringLiteral("K9001");
         QVector<kpquellarclient::zezedor::SPatientChartInfo> stored;
-        QCOMPARE(waitForRequest(charts, 10000, [] {}, [&](bool, int, int) { stored = charts->patientCharts; }).result(), 0);
+        QCOMPARE(CBlockingCall::wait(charts, 10000, [] {}, [&](bool, int, int) { stored = charts->patientCharts; }).result(), 0);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.at(0).chartType, 0);
         QCOMPARE(stored.at(0).createdDateTime, QStringLiteral("2024-02-01T12:00:00"));

@@ -3,7 +3,7 @@
 #include "chttpclient.h"
 #include "cpatientchartdialog.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -100,7 +100,7 @@ void CPatientChartListFrame::reloadChartList()
     connect(request, &kpquellarclient::CApiBase::signalError, this, [](QNetworkReply::NetworkError error) {
         log(Logsink::Info, QStringLiteral("Failed to fetch Patient chart file: %1").arg(int(error)));
     });
-    const kalvora::SServerWait wait = kalvora::waitForRequest(
+    const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
         request, kalvora::CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
             if (ok) {
                 charts = request->patientCharts;

@@ -13,7 +13,7 @@
 #include "settings/csettingdata.h"
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "datetimetext.h"
 #include "logsink.h"
 #include "spatientdisplayinfo.h"
@@ -151,7 +151,7 @@ QStringList CChartItemLabel::fetchAttendingDoctors(const QString& chartNo)
     auto* request =
         new kpquellarclient::x9ds::CGetAttendingDoctorsForChartNo(kalvora::CCommonstore::getInstance().getHttpClient());
     request->chartNo = chartNo;
-    const kalvora::SServerWait wait = kalvora::waitForRequest(
+    const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
         request, kalvora::CWaits::transfer(), [] {},
         [&](bool ok, int networkError, int errorCode) {
             if (ok) {

@@ -3,7 +3,7 @@
 #include "zezedor/cgetraces.h"
 #include "chttpclient.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 
@@ -20,7 +20,7 @@ QVector<kpquellarclient::zezedor::SRaceInfo> fetchRaces(const char* component)
                      [&log, component](QNetworkReply::NetworkError error) {
                          log.Log(component, Logsink::Info, QStringLiteral("Failed to fetch Race info: %1").arg(int(error)));
                      });
-    const SServerWait answer = waitForRequest(request, wait, [] {}, [&](bool ok, int networkError, int errorCode) {
+    const SServerWait answer = CBlockingCall::wait(request, wait, [] {}, [&](bool ok, int networkError, int errorCode) {
         if (ok)
             races = request->races;
         else

@@ -2,7 +2,7 @@
 
 #include "ccipherkeystore.h"
 #include "cwaits.h"
-#include "data/cserverwait.h"
+#include "transfer/cblockingcall.h"
 #include "logsink.h"
 #include "settings/cgetsettingvaluesp2.h"
 #include "settings/cpostsettingvalues.h"
@@ -27,7 +27,7 @@ void logMain(Logsink::Level level, const QString& text)
 bool runBlocking(kpquellarclient::CApiBase* request, const char* name, const std::function<void()>& onAnswer)
 {
     bool ok = false;
-    const SServerWait wait = waitForRequest(request, CWaits::get("BLOCKINGCALL", 90000), [] {},
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::get("BLOCKINGCALL", 90000), [] {},
                                             [&](bool success, int networkError, int errorCode) {
                                                 ok = success;
                                                 if (success)
