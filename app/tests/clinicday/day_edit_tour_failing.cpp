@@ -8,7 +8,7 @@
 // not done later. A 401 is renewed and the edit stored as in the tour.
 // Each failing row's fault must have happened: the stand-in's fault log holds
 // the refusal or the 401 of one of the row's own requests, or, with the server
-// stopped, the program tried the server for the edit and did not reach it.
+// stopped, one of the row's own requests tried the server and did not reach it.
 
 #include "edittour.h"
 
@@ -41,6 +41,22 @@ struct SFaultyRequest
     // A removal that failed is not done later behind the user's back: the
     // server keeps everything, the screen still shows it.
     bool notRepeated = false;
+    // What the save reads before it stores ("METHOD /path" starts), where
+    // what it stores depends on it: with the server stopped the save may end
+    // at that read.
+    QStringList reads {};
+
+    // Whether `request` ("METHOD /path") is the row's storing request or one of its reads.
+    bool isOwn(const QString& request) const
+    {
+        for (const QString& path : paths)
+            if (request.startsWith(method + QLatin1Char(' ') + path))
+                return true;
+        for (const QString& read : reads)
+            if (request.startsWith(read))
+                return true;
+        return false;
+    }
 };
 
 const QStringList kUploads {QStringLiteral("/api/v1/fs/filesforupdate"), QStringLiteral("/api/v1/fs/filesbychartno")};
@@ -70,7 +86,9 @@ const QList<SFaultyRequest>& faultyRequests()
         {QStringLiteral("length drawn in the analysis tab"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("photo calibrated by a reference length"), QStringLiteral("POST"), kUploads},
         {QStringLiteral("one setting on a local installation"), QStringLiteral("POST"),
-         {QStringLiteral("/api/v1/fs/sysfilesforupdate")}},
+         {QStringLiteral("/api/v1/fs/sysfilesforupdate")}, false,
+         // The save asks the server's list of setting files first.
+         {QStringLiteral("GET /api/v1/fs/sysfilesbytype/type/SET")}},
         {QStringLiteral("layout saved in the designer"), QStringLiteral("POST"), {QStringLiteral("/api/v1/fs/sysfiles")}},
     };
     return rows;
@@ -211,15 +229,17 @@ class TestEditTourFailing : public CEditTour
     }
 
     // With the server stopped at the confirming click: the save tried the
-    // server and did not reach it. The save may stop at a read that fails
-    // (what it would store depends on it), so any request but the server
-    // check's pings counts.
-    QString triedWhileStopped() const
+    // server for the edit and did not reach it. Only the row's own requests
+    // count (its storing request, or a read the save makes first): a
+    // background refresh failing meanwhile is no proof.
+    QString triedWhileStopped(const SFaultyRequest& faulty) const
     {
-        QStringList tried = m_unreached;
-        tried.removeAll(QStringLiteral("GET /api/v1/auth/ping"));
-        return tried.isEmpty() ? QStringLiteral("the program sent nothing for the edit while the server was stopped")
-                               : QString();
+        for (const QString& request : m_unreached)
+            if (faulty.isOwn(request))
+                return QString();
+        return QStringLiteral("the program did not try %1 %2 while the server was stopped (failed: %3)")
+            .arg(faulty.method, faulty.paths.join(QLatin1Char('|')),
+                 m_unreached.isEmpty() ? QStringLiteral("none") : m_unreached.mid(0, 6).join(QStringLiteral(", ")));
     }
 
     // One row with its save failing; its findings.
@@ -283,7 +303,7 @@ class TestEditTourFailing : public CEditTour
         if (fault == EFault::ServerStopped && !stopped)
             findings << QStringLiteral("the server did not stop at the confirming click");
         else if (fault == EFault::ServerStopped)
-            findings << triedWhileStopped();
+            findings << triedWhileStopped(faulty);
         findings.removeAll(QString());
         if (!failed.isEmpty())
             findings << QStringLiteral("could not be done: ") + failed;
