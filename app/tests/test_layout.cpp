@@ -784,9 +784,9 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 
-    // The practice tab's month calendars: the months before and after mark
-    // no day, the month of the chosen day marks that day only (a cell drawn
-    // on another ground than the plain days').
+    // The practice tab's two month calendars, the months before and after
+    // the chosen day: a month marks the chosen day only when it holds it (a
+    // cell drawn on another ground than the plain days'), else no day.
     void sideCalendarsMarkTheChosenDay()
     {
         QWidget* shown = openFilling(QStringLiteral("Practice"));
@@ -856,7 +856,7 @@ private slots:
             savePicture(calendar, sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" calendar ")
                                       + page.toString(QStringLiteral("yyyy-MM")));
         }
-        QCOMPARE(calendars, 3);
+        QCOMPARE(calendars, 2);
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 

@@ -485,9 +485,10 @@ private slots:
         QList<int> values;
         CProgressWatch watch([&](QProgressBar* bar) {
             connect(bar, &QProgressBar::valueChanged, this, [&values, &clickOther](int value) {
-                if (values.isEmpty())
-                    clickOther();
+                // Kept before the click: the click's own event pass may bring later values.
                 values << value;
+                if (values.size() == 1)
+                    clickOther();
             });
         });
         qApp->installEventFilter(&watch);

@@ -1,6 +1,5 @@
 #include "cchartitemgraph.h"
 
-#include "cchartpage.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 
@@ -65,8 +64,6 @@ void CChartItemGraph::computeScale(const kalvora::SMeasurementValue& record, flo
 
 namespace {
 
-constexpr double kSmallestPoints = 6.0;
-
 // A scale number and the places it may go, best first.
 struct SNumber
 {
@@ -118,11 +115,8 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         painter->drawLine(from, to);
         lines.append(QLineF(from, to));
     };
-    // 7 px, and no less than the 6 pt of the chart's other texts on its page's paper.
-    const auto* page = qobject_cast<const CChartPage*>(scene());
-    const int dpi = page ? page->dpiY() : 96;
     QFont numberFont = painter->font();
-    numberFont.setPixelSize(qMax(7, int(std::ceil(kSmallestPoints * dpi / 72.0))));
+    numberFont.setPixelSize(7);
     for (int r = 0; r < n; ++r) {
         const float t = float(r) * h;
         const float m = t + h * 0.5f;
@@ -141,10 +135,7 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         const float rest = std::fmod(M, float(k));
         // Each tick's number goes where no line runs and no other number
         // is: below the row, just beside that, or above the row's axis.
-        // Clear of the row's ticks by more than the margin kept below; a
-        // larger number goes further down.
-        const double below = qMax(double(b) + 2, m + h * 0.12 + 2.5 + metrics.ascent());
-        const double above = m - h * 0.12 - 2.5 - metrics.descent();
+        const double above = m - h * 0.12 - 2 - metrics.descent();
         for (int i = 0; i < 8; ++i) {
             const int value = int(std::trunc(M - rest - 3 * k + i * k));
             const float x = c - s * rest - 3 * u + float(i) * u;
@@ -155,7 +146,7 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
             const double width = metrics.horizontalAdvance(text);
             SNumber number;
             number.text = text;
-            for (double y : {below, above}) {
+            for (double y : {double(b) + 2, above}) {
                 for (double shift : {0.0, -0.5, 0.5}) {
                     const double left = qBound(0.0, double(x) - width / 2 + shift * width, double(W) - width);
                     number.spots.append(QPointF(left, y));

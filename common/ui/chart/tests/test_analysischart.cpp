@@ -30,7 +30,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -129,55 +128,6 @@ QStringList checkedBoxes(CChartPage* page)
     return texts;
 }
 
-// A device that draws nothing and keeps the font of each text drawn on it.
-class CTextFonts : public QPaintDevice
-{
-public:
-    QList<QFont> fonts() const { return m_engine.fonts; }
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-        case PdmHeight:
-            return 4000;
-        case PdmDepth:
-            return 32;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 1;
-        }
-    }
-
-private:
-    struct SEngine : QPaintEngine
-    {
-        // All features: nothing is emulated, each text reaches drawTextItem.
-        SEngine()
-            : QPaintEngine(QPaintEngine::AllFeatures)
-        {
-        }
-        QList<QFont> fonts;
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { fonts << item.font(); }
-        Type type() const override { return QPaintEngine::User; }
-    };
-    mutable SEngine m_engine;
-};
-
 } // namespace
 
 class TestAnalysisChart : public QObject
@@ -204,8 +154,6 @@ private slots:
     void graphScale();
     void insufficientResultNotDrawn_data();
     void insufficientResultNotDrawn();
-    void graphScaleNumbersReadOnPaper_data();
-    void graphScaleNumbersReadOnPaper();
     void imageExportNames_data();
     void imageExportNames();
     void landscapeImagesPortraitBox();
@@ -613,52 +561,6 @@ void TestAnalysisChart::graphScale()
     CChartItemGraph::computeScale(record, 12.0f, &step, &k);
     QCOMPARE(k, increment);
     QCOMPARE(step, 12.0f / float(increment));
-}
-
-void TestAnalysisChart::graphScaleNumbersReadOnPaper_data()
-{
-    QTest::addColumn<int>("dpi");
-    QTest::newRow("screen page") << 96;
-    QTest::newRow("72 dpi page") << 72;
-}
-
-// The scale numbers of a result graph print at 6 pt or more on the page's
-// paper, as the chart's other texts do.
-void TestAnalysisChart::graphScaleNumbersReadOnPaper()
-{
-    QFETCH(int, dpi);
-    QList<SMeasurementValueList> lists {{}, {}};
-    QStringList names;
-    for (int i = 0; i < 3; ++i) {
-        names << QStringLiteral("M0_%1").arg(i);
-        lists[0].append(value(names.last(), 84, 80, 3.5f));
-        lists[1].append(value(names.last(), 77, 80, 3.5f));
-    }
-    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
-                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Group 0"), names)}}};
-    m_analyses->takeAnalysesReply(QJsonObject {
-        {"errorCode", 0},
-        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
-    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
-                                 {QStringLiteral("2024-03-05"), QStringLiteral("2024-09-10")}, QString());
-    CChartPage* page = m_manager->page(0);
-    CChartItemGraph* graph = nullptr;
-    for (QGraphicsItem* item : page->items())
-        if (auto* found = dynamic_cast<CChartItemGraph*>(item))
-            graph = found;
-    QVERIFY(graph);
-    page->setDpi(dpi, dpi);
-    CTextFonts device;
-    QPainter painter(&device);
-    graph->paint(&painter, nullptr, nullptr);
-    painter.end();
-    const QList<QFont> fonts = device.fonts();
-    // Each row shows its scale.
-    QVERIFY2(fonts.size() >= 3 * 4, qPrintable(QStringLiteral("%1 scale numbers").arg(fonts.size())));
-    for (const QFont& font : fonts) {
-        const double points = font.pixelSize() > 0 ? font.pixelSize() * 72.0 / dpi : font.pointSizeF();
-        QVERIFY2(points >= 6.0, qPrintable(QStringLiteral("a scale number at %1 pt").arg(points, 0, 'f', 2)));
-    }
 }
 
 void TestAnalysisChart::insufficientResultNotDrawn_data()
