@@ -3,6 +3,7 @@
 // request, log-out, the result file), with the service's refusals, a stalled
 // service, a cancelled and a stalled upload.
 
+#include "otherwindow.h"
 #include "analysis/canalysisdata.h"
 #include "cdovidadatracingnimbrel.h"
 #include "cimagingserverstandin.h"
@@ -532,16 +533,9 @@ private slots:
         m_settings->getLocalSettingData()->setS3Address(m_store.address());
         QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
         storeAccount(kEmail, kPassword);
-        QWidget other;
-        auto* button = new QPushButton(QStringLiteral("Other"), &other); // the window owns it
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        int clicks = 0;
-        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
-        // Through the window system, as a user's click comes.
-        const auto clickOther = [&other, button] {
-            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-        };
+        ktest::COtherWindow other;
+        QVERIFY(other.exposed());
+        const auto clickOther = [&other] { other.click(); };
         CModalDriver driver;
         driver.expectMessage();
         CDoviDadaTracingNimbrel workflow(nullptr);
@@ -563,11 +557,11 @@ private slots:
         m_settings->getLocalSettingData()->setS3Address(m_store.address());
         QCOMPARE(result, -1);
         QVERIFY(clicked);
-        QCOMPARE(clicks, 0);
+        QCOMPARE(other.clicks(), 0);
         QCOMPARE(driver.messageTexts(), QStringList {"Image uploading canceled."});
         // Once the upload has ended, the other window takes input again.
         clickOther();
-        QCOMPARE(clicks, 1);
+        QCOMPARE(other.clicks(), 1);
     }
 };
 

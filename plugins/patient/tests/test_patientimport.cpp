@@ -2,6 +2,7 @@
 // chart-number check, and a package made by the export coming back as a new
 // patient with its recordsets, images, side files, simulation entries and
 // charts, read back through the requests; hostile entry and index names.
+#include "otherwindow.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "cpatientexportdata.h"
@@ -472,16 +473,9 @@ private slots:
                        {path}) == 0);
         CHubFixture hub(m_standin.baseUrl(), m_token);
         prepare(hub);
-        QWidget other;
-        auto* button = new QPushButton(QStringLiteral("Other"), &other); // the window owns it
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        int clicks = 0;
-        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
-        // Through the window system, as a user's click comes.
-        const auto clickOther = [&other, button] {
-            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-        };
+        ktest::COtherWindow other;
+        QVERIFY(other.exposed());
+        const auto clickOther = [&other] { other.click(); };
         QList<int> values;
         CProgressWatch watch([&](QProgressBar* bar) {
             connect(bar, &QProgressBar::valueChanged, this, [&values, &clickOther](int value) {
@@ -503,9 +497,9 @@ private slots:
         QVERIFY2(values.size() >= 2, qPrintable(QString::number(values.size())));
         QCOMPARE(values.last(), 100);
         QVERIFY2(std::is_sorted(values.cbegin(), values.cend()), qPrintable(QString::number(values.first())));
-        QCOMPARE(clicks, 0);
+        QCOMPARE(other.clicks(), 0);
         clickOther();
-        QCOMPARE(clicks, 1);
+        QCOMPARE(other.clicks(), 1);
     }
 
     // The sample packages while they are there, else the documents folder

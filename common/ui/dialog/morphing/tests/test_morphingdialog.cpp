@@ -4,6 +4,7 @@
 // Then filled as the superimposition fills it, from K0002's visits on the
 // imaging server stand-in: the frame images of the data sets, the spacing
 // cache, and the export from the tool bar with Debian's ffmpeg.
+#include "otherwindow.h"
 #include "cdialogviewtools.h"
 #include "cimagingserverstandin.h"
 #include "controller/cviewtitle.h"
@@ -712,16 +713,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         fill(dialog);
         dialog.exportThread()->setHomePath(m_home);
-        QWidget other;
-        auto* button = new QPushButton(QStringLiteral("Other"), &other); // the window owns it
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        int clicks = 0;
-        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
-        // Through the window system, as a user's click comes.
-        const auto clickOther = [&other, button] {
-            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
-        };
+        ktest::COtherWindow other;
+        QVERIFY(other.exposed());
+        const auto clickOther = [&other] { other.click(); };
         const QString folder = kalvora::getImagesFolder() + QStringLiteral("/stopped");
         bool stopped = false;
         QTimer user;
@@ -744,7 +738,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(stopped, 60000);
         QTRY_VERIFY(!dialog.progressDialog() || !dialog.progressDialog()->isVisible());
         QTest::qWait(700);
-        QCOMPARE(clicks, 0);
+        QCOMPARE(other.clicks(), 0);
         QVERIFY(QDir(folder).entryList(QDir::Files).size() < 30);
         QVERIFY(!dialog.exportThread()->isRunning());
         QVERIFY(m_standin.calls().isEmpty());
@@ -752,7 +746,7 @@ private slots:
         QCOMPARE(dialog.currentFrame(), 0);
         // Once the export has ended, the other window takes input again.
         clickOther();
-        QCOMPARE(clicks, 1);
+        QCOMPARE(other.clicks(), 1);
     }
 
     void cancelWhileEncodingKillsFfmpeg()
