@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QLineF>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -637,6 +638,95 @@ bool isInk(QRgb pixel, const QColor& color, int tolerance = kInkTolerance)
     return colourDistance(pixel, color) <= tolerance;
 }
 
+// The child of host that holds item (item itself when it is one).
+QQuickItem* childOf(QQuickItem* host, QQuickItem* item)
+{
+    while (item && item->parentItem() != host)
+        item = item->parentItem();
+    return item;
+}
+
+// Drawn after (above) b among their parent's children.
+bool drawnAbove(QQuickItem* a, QQuickItem* b)
+{
+    if (a->z() != b->z())
+        return a->z() > b->z();
+    const QList<QQuickItem*> children = a->parentItem()->childItems();
+    return children.indexOf(a) > children.indexOf(b);
+}
+
+// The segments a shape renderer of an overlay host draws, in its scene's
+// pixels, as the host tells them.
+QVector<QLineF> drawnSegments(QQuickItem* host, QQuickItem* renderer)
+{
+    QVariantList lines;
+    QVector<QLineF> out;
+    if (!QMetaObject::invokeMethod(host, "drawnLines", Q_RETURN_ARG(QVariantList, lines), Q_ARG(QQuickItem*, renderer)))
+        return out;
+    for (const QVariant& line : qAsConst(lines)) {
+        const QLineF l = line.toLineF();
+        out << QLineF(renderer->mapToScene(l.p1()), renderer->mapToScene(l.p2()));
+    }
+    return out;
+}
+
+// A segment passes through the rectangle.
+bool crosses(const QLineF& line, const QRectF& r)
+{
+    if (r.contains(line.p1()) || r.contains(line.p2()))
+        return true;
+    const QLineF sides[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                             {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+    for (const QLineF& side : sides) {
+        if (line.intersects(side, nullptr) == QLineF::BoundedIntersection)
+            return true;
+    }
+    return false;
+}
+
+// The value texts a drawn figure crosses: a segment of a shape renderer of
+// the text's overlay host through its glyphs, where the renderer is drawn
+// above the text's plate, or the text has no plate to hide what lies under it.
+void checkValueCrossings(const QString& where, QQuickItem* root, QStringList& out)
+{
+    const QList<QQuickItem*> items = itemsBelow(root);
+    QHash<const QObject*, QQuickItem*> plates;
+    for (QQuickItem* item : items) {
+        if (item->objectName() == QLatin1String("labelPlate") && item->isVisible()) {
+            QObject* label = item->property("lbl").value<QObject*>();
+            for (QQuickItem* up = item; !label && up; up = up->parentItem())
+                if (up->objectName() == QLatin1String("overlayLabel"))
+                    label = up->property("lbl").value<QObject*>();
+            plates.insert(label, item);
+        }
+    }
+    for (const SValueText& text : valueTexts(root)) {
+        auto* host = const_cast<QQuickItem*>(text.host);
+        QQuickItem* box = nullptr;
+        for (QQuickItem* candidate : host->childItems()) {
+            if (candidate->objectName() == QLatin1String("overlayLabel")
+                && candidate->mapRectToScene(QRectF(0, 0, candidate->width(), candidate->height())).intersects(text.glyphs))
+                box = candidate;
+        }
+        QQuickItem* plate = box ? plates.value(box->property("lbl").value<QObject*>()) : nullptr;
+        QQuickItem* under = plate ? childOf(host, plate) : nullptr;
+        const QRectF glyphs = text.glyphs.adjusted(1, 1, -1, -1);
+        int crossed = 0;
+        for (QQuickItem* figure : itemsBelow(host)) {
+            if (!figure->inherits("Shapes::ShapesRenderer") || !figure->isVisible())
+                continue;
+            if (under && !drawnAbove(childOf(host, figure), under))
+                continue;
+            for (const QLineF& line : drawnSegments(figure->parentItem(), figure))
+                crossed += crosses(line, glyphs) ? 1 : 0;
+        }
+        if (crossed > 0)
+            out << QStringLiteral("value text crossed by a drawn figure: %1: \"%2\" at %3: %4 lines")
+                       .arg(where, text.text, rectText(text.glyphs))
+                       .arg(crossed);
+    }
+}
+
 // What lies under each value text, from the picture's pixels: beside each
 // glyph pixel, a little way off in the four directions, the ground it is
 // read against (where the two pixels beyond have the same colour, so not the
@@ -941,8 +1031,10 @@ QStringList overlayLabelFindings(QWidget* top, double minimumGap)
     if (!top || !top->isVisible())
         return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
     QStringList out;
-    for (QQuickWidget* view : shownQuickViews(top))
+    for (QQuickWidget* view : shownQuickViews(top)) {
         checkValueTexts(describeWidget(view), valueTexts(view->rootObject()), minimumGap, out);
+        checkValueCrossings(describeWidget(view), view->rootObject(), out);
+    }
     out.removeDuplicates();
     out.sort();
     return out;
@@ -954,6 +1046,15 @@ QStringList overlayLabelFindings(QQuickItem* root, const QString& where, double 
     if (root)
         checkValueTexts(where, valueTexts(root), minimumGap, out);
     out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+QStringList overlayCrossingFindings(QQuickItem* root, const QString& where)
+{
+    QStringList out;
+    if (root)
+        checkValueCrossings(where, root, out);
     out.sort();
     return out;
 }

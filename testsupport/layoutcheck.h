@@ -24,7 +24,9 @@
 // touch, two whose plates touch, and one that reaches outside its
 // picture; given the picture's pixels (a grab of the view, a print, an
 // exported picture), also one that does not stand at 4.5:1 against what lies
-// under it (the ground a little beside its glyphs).
+// under it (the ground a little beside its glyphs). On a shown view, also a
+// value text whose glyphs a drawn figure crosses (a line or mark drawn above
+// its plate).
 
 #include <QColor>
 #include <QRectF>
@@ -80,6 +82,10 @@ struct SOverlayValueText
     const QQuickItem* host = nullptr;
 };
 QVector<SOverlayValueText> overlayValueTextsAt(QQuickItem* root);
+// The value texts below root whose glyphs a drawn figure (a line, an
+// outline, a landmark's mark) crosses: one of their overlay host's shapes
+// through the glyphs, drawn above the text's plate (or under a text without one).
+QStringList overlayCrossingFindings(QQuickItem* root, const QString& where);
 // Their findings with the contrast judged on the picture the scene was
 // rendered into at that scale (a grab of the view, a print, an exported
 // picture).

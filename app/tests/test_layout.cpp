@@ -51,6 +51,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QWindow>
 #include <QFileDialog>
 #include <QMenu>
@@ -58,7 +59,6 @@
 #include <QSlider>
 #include <QWheelEvent>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -92,7 +92,14 @@ void savePicture(QWidget* widget, const QString& where)
     QString name = where.toLower();
     name.replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"));
     const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (!widget->grab().save(path))
+    // What the screen shows: a widget's own grab of a large GL tile reads
+    // back a garbled frame under the software renderer.
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    QScreen* screen = top->windowHandle() ? top->windowHandle()->screen() : nullptr;
+    const QPixmap shown = screen ? screen->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+                                 : QPixmap();
+    if (!(shown.isNull() ? widget->grab() : shown).save(path))
         qWarning("cannot write %s", qPrintable(path));
 }
 

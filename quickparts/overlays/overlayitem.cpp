@@ -16,8 +16,11 @@
 #include "shapes/shapesrenderer.h"
 
 #include <QGuiApplication>
+#include <QLineF>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 using namespace Overlays;
@@ -31,6 +34,78 @@ template <class Data, class Painter> std::pair<const QMetaObject*, std::function
 }
 
 QVector2D whole(const QPointF& p) { return QVector2D(float(qRound(p.x())), float(qRound(p.y()))); }
+
+// The value texts are laid out as if the picture's longer side were shown at
+// this many screen pixels, or as shown where it is smaller: a larger tile or
+// a zoom in gives the same layout, relative to the picture.
+constexpr double kLayoutSide = 480.0;
+// Screen pixels around a landmark's anchor that a text keeps clear of.
+constexpr double kMarkRadius = 8.0;
+// Rings of candidate places around a text's anchor, and places on each.
+constexpr int kRings = 10;
+constexpr int kDirections = 16;
+
+// The length of the segment a-b inside r (Liang-Barsky clipping).
+double lengthInside(const QPointF& a, const QPointF& b, const QRectF& r)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return 0.0;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return 0.0;
+    }
+    return (t1 - t0) * std::hypot(dx, dy);
+}
+
+double overlapArea(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a & b;
+    return both.isValid() ? both.width() * both.height() : 0.0;
+}
+
+// The segments of the figures drawn below the labels, in host units.
+QVector<QLineF> figureSegments(const Shapes::ShapesRenderer* renderer)
+{
+    QVector<QLineF> out;
+    for (const Shapes::Line& line : renderer->lines())
+        out << QLineF(line.p1.toPointF(), line.p2.toPointF());
+    for (const Shapes::Spline& spline : renderer->splines()) {
+        for (int i = 0; i + 1 < spline.points.size(); ++i)
+            out << QLineF(spline.points[i].toPointF(), spline.points[i + 1].toPointF());
+    }
+    for (const Shapes::Arc& arc : renderer->arcs()) {
+        constexpr int steps = 24;
+        QPointF last;
+        for (int i = 0; i <= steps; ++i) {
+            const double a = double(arc.startAngle) + (double(arc.endAngle) - double(arc.startAngle)) * i / steps;
+            const QPointF p(double(arc.center.x()) + double(arc.radius.x()) * std::sin(a),
+                            double(arc.center.y()) + double(arc.radius.y()) * std::cos(a));
+            if (i > 0)
+                out << QLineF(last, p);
+            last = p;
+        }
+    }
+    for (const Shapes::Polygon& polygon : renderer->polygons()) {
+        const QVector<QVector2D>& points = polygon.geometry.points;
+        for (int i = 0; i < points.size() && points.size() > 1; ++i)
+            out << QLineF(points[i].toPointF(), points[(i + 1) % points.size()].toPointF());
+    }
+    return out;
+}
 
 } // namespace
 
@@ -52,10 +127,17 @@ QVector2D Overlays::getRectIntersect(const QRectF& a, const QRectF& b)
 OverlayItem::OverlayItem(QQuickItem* parent)
     : QQuickItem(parent)
     , m_renderer(new Shapes::ShapesRenderer(this))
+    , m_markRenderer(new Shapes::ShapesRenderer(this))
 {
-    m_renderer->setSize(size());
-    connect(this, &QQuickItem::widthChanged, m_renderer, [this] { m_renderer->setWidth(width()); });
-    connect(this, &QQuickItem::heightChanged, m_renderer, [this] { m_renderer->setHeight(height()); });
+    // The landmark marks lie above the labels and their plates, the other
+    // figures below them.
+    m_markRenderer->setObjectName(QStringLiteral("overlayMarks"));
+    m_markRenderer->setZ(1);
+    for (Shapes::ShapesRenderer* renderer : {m_renderer, m_markRenderer}) {
+        renderer->setSize(size());
+        connect(this, &QQuickItem::widthChanged, renderer, [this, renderer] { renderer->setWidth(width()); });
+        connect(this, &QQuickItem::heightChanged, renderer, [this, renderer] { renderer->setHeight(height()); });
+    }
     // Another picture size: the labels are kept on it again.
     connect(this, &QQuickItem::widthChanged, this, &OverlayItem::requestLayout);
     connect(this, &QQuickItem::heightChanged, this, &OverlayItem::requestLayout);
@@ -200,6 +282,8 @@ void OverlayItem::addStep(OverlayImpl* painter)
     if (auto* memo = qobject_cast<MemoOverlayImpl*>(painter))
         connect(memo, &MemoOverlayImpl::signalRequestRepaint, this, &OverlayItem::repaint);
     repaint();
+    // The value texts keep clear of its mark and lines.
+    requestLayout();
 }
 
 void OverlayItem::watchTextLabel(OverlayImpl* painter)
@@ -358,22 +442,130 @@ void OverlayItem::disperseValueTexts()
             return placed[a].x() < placed[b].x();
         return texts[a]->overlay()->name() < texts[b]->overlay()->name();
     });
-    QVector<OverlayImpl*> ordered;
-    for (int i : qAsConst(order))
-        ordered << texts[i];
     m_dispersing = true;
-    for (OverlayImpl* text : qAsConst(ordered))
-        keepOnPicture(text->labels().first());
-    disperseOverlapedRect(ordered);
-    stackRemainingOverlaps(ordered);
-    for (OverlayImpl* text : qAsConst(ordered))
-        keepOnPicture(text->labels().first());
+    placeValueTexts(texts, placed, order);
+    for (int i : qAsConst(order))
+        keepOnPicture(texts[i]->labels().first());
     m_dispersing = false;
     for (int i = 0; i < texts.size(); ++i) {
         Label* label = texts[i]->labels().first();
         const QVector2D shift = label->position() - placed[i];
         if (!shift.isNull())
             m_textShifts.insert(label, {shift, label->position()});
+    }
+}
+
+QVariantList OverlayItem::drawnLines(QQuickItem* renderer) const
+{
+    QVariantList out;
+    if (renderer == m_renderer || renderer == m_markRenderer) {
+        for (const QLineF& line : figureSegments(static_cast<Shapes::ShapesRenderer*>(renderer)))
+            out << line;
+    }
+    return out;
+}
+
+double OverlayItem::layoutUnit() const
+{
+    const double s = scale() > 0 ? scale() : 1.0;
+    const double side = std::max(width(), height());
+    return std::max(1.0 / s, side / kLayoutSide);
+}
+
+// Each text, in that order, takes the place around its anchor that keeps its
+// box on the picture and off the boxes already placed, its glyphs off the
+// landmark marks and, where room allows, its plate off the figures' lines,
+// the nearest of equally good ones. Sizes are the texts' screen sizes at the
+// layout unit, so that the layout does not follow the tile's size.
+void OverlayItem::placeValueTexts(const QVector<OverlayImpl*>& texts, const QVector<QVector2D>& anchors,
+                                  const QVector<int>& order)
+{
+    const double s = scale() > 0 ? scale() : 1.0;
+    const double u = layoutUnit();
+    const QRectF picture(0, 0, width(), height());
+    QVector<QRectF> marks;
+    QVector<QRectF> boxes;
+    for (OverlayImpl* painter : qAsConst(m_overlays)) {
+        if (!painter->isVisible() || painter->isCreating())
+            continue;
+        if (qobject_cast<LandmarkOverlayImpl*>(painter)) {
+            if (auto* data = qobject_cast<LandmarkOverlay*>(painter->overlay().data())) {
+                const QPointF at = data->anchor().toPointF();
+                const double r = kMarkRadius * u;
+                marks << QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
+            }
+        } else if (qobject_cast<LengthOverlayImpl*>(painter) || qobject_cast<AngleOverlayImpl*>(painter)) {
+            // Measured labels stay where their painters put them.
+            for (Label* label : painter->labels()) {
+                const QRectF box = label->screenRect();
+                if (!label->visible() || label->text().isEmpty() || box.isEmpty())
+                    continue;
+                const QSizeF size = box.size() * s * u;
+                const QPointF centre = box.center();
+                boxes << QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+            }
+        }
+    }
+    const QVector<QLineF> segments = figureSegments(m_renderer);
+    for (int i : order) {
+        Label* label = texts[i]->labels().first();
+        const QRectF box = label->screenRect();
+        if (box.isEmpty())
+            continue;
+        // The box's size and its centre's offset from the label's position,
+        // in screen pixels.
+        const QSizeF size = box.size() * s;
+        const QPointF offset = (box.center() - label->position().toPointF()) * s;
+        const QPointF anchor = anchors[i].toPointF();
+        const auto boxAt = [&](const QPointF& d) {
+            const QPointF centre = anchor + (offset + d) * u;
+            return QRectF(centre.x() - size.width() * u / 2, centre.y() - size.height() * u / 2, size.width() * u,
+                          size.height() * u);
+        };
+        // The figures within reach of the farthest place.
+        const QSizeF step(size.width() * 0.35, size.height() * 0.6);
+        const QRectF reach = boxAt(QPointF()).adjusted(-kRings * step.width() * u, -kRings * step.height() * u,
+                                                       kRings * step.width() * u, kRings * step.height() * u);
+        QVector<QLineF> near;
+        for (const QLineF& line : segments) {
+            if (QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(reach))
+                near << line;
+        }
+        double best = std::numeric_limits<double>::max();
+        QPointF chosen;
+        for (int ring = 0; ring <= kRings; ++ring) {
+            for (int k = 0; k < (ring == 0 ? 1 : kDirections); ++k) {
+                const double angle = 2.0 * M_PI * k / kDirections;
+                const QPointF d(std::cos(angle) * ring * step.width(), std::sin(angle) * ring * step.height());
+                const QRectF at = boxAt(d);
+                const QRectF plate = at.adjusted(4 * u, 5 * u, -4 * u, -5 * u);
+                const QRectF glyphs = at.adjusted(8 * u, 7 * u, -8 * u, -7 * u);
+                double cost = std::hypot(d.x(), d.y());
+                if (!picture.contains(at))
+                    cost += 1e7;
+                // The boxes keep apart, and so their plates keep a gap.
+                for (const QRectF& other : qAsConst(boxes)) {
+                    if (at.intersects(other))
+                        cost += 1e5 + overlapArea(at, other) / (u * u);
+                }
+                for (const QRectF& mark : qAsConst(marks)) {
+                    if (glyphs.intersects(mark))
+                        cost += 2e4;
+                    else if (plate.intersects(mark))
+                        cost += 2e3;
+                }
+                if (cost >= best)
+                    continue;
+                for (const QLineF& line : qAsConst(near))
+                    cost += 2.0 * lengthInside(line.p1(), line.p2(), plate) / u;
+                if (cost < best) {
+                    best = cost;
+                    chosen = d;
+                }
+            }
+        }
+        label->setPosition(anchors[i] + QVector2D(chosen * u));
+        boxes << boxAt(chosen);
     }
 }
 
@@ -624,15 +816,18 @@ void OverlayItem::setPixelScale(float pixelScale)
     if (pixelScale == m_renderer->pixelScale())
         return;
     m_renderer->setPixelScale(pixelScale);
+    m_markRenderer->setPixelScale(pixelScale);
     repaint();
 }
 
 void OverlayItem::repaint()
 {
     m_renderer->clear();
+    m_markRenderer->clear();
     for (OverlayImpl* painter : qAsConst(m_overlays))
-        painter->paint(m_renderer);
+        painter->paint(qobject_cast<LandmarkOverlayImpl*>(painter) ? m_markRenderer : m_renderer);
     m_renderer->update();
+    m_markRenderer->update();
 }
 
 void OverlayItem::setEraserOverlayEnabled(bool enable)
@@ -743,35 +938,6 @@ void OverlayItem::disperseOverlapedRect(const QVector<OverlayImpl*>& painters)
         }
         if (!hasOverlapped(painters))
             return;
-    }
-}
-
-// Texts the dispersion left on one another: each goes below the earlier
-// ones it still covers.
-void OverlayItem::stackRemainingOverlaps(const QVector<OverlayImpl*>& painters)
-{
-    if (!hasOverlapped(painters))
-        return;
-    for (int i = 1; i < painters.size(); ++i) {
-        const QVector<Label*> own = painters[i]->labels();
-        if (own.size() != 1)
-            continue;
-        Label* label = own.first();
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (int j = 0; j < i && !moved; ++j) {
-                const QVector<Label*> other = painters[j]->labels();
-                if (other.size() != 1)
-                    continue;
-                const QRectF above = other.first()->screenRect();
-                const QRectF box = label->screenRect();
-                if (!isRectOverlapped(above, box))
-                    continue;
-                label->setPosition(label->position() + QVector2D(0, float(above.bottom() - box.top())));
-                // A box whose size the move changed, or did not follow, is left there.
-                moved = label->screenRect().top() > box.top();
-            }
-        }
     }
 }
 

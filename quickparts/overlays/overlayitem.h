@@ -110,6 +110,9 @@ public:
     Q_INVOKABLE void requestShowMemoPreset(float x, float y);
 
     Shapes::ShapesRenderer* renderer() const { return m_renderer; }
+    // The segments one of its renderers draws (lines, curves and outlines as
+    // polylines), in its units; empty for another item.
+    Q_INVOKABLE QVariantList drawnLines(QQuickItem* renderer) const;
 
 signals:
     void selectedOverlayChanged(Overlays::Overlay* selectedOverlay);
@@ -179,11 +182,14 @@ private:
     OverlayImpl* markAt(const QVector<SHit>& hits, const QVector2D& p) const;
     template <class Painter> void setKindVisible(bool visible);
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
-    void stackRemainingOverlaps(const QVector<OverlayImpl*>& painters);
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;
     QRectF overlapRect(OverlayImpl* painter) const;
     void watchTextLabel(OverlayImpl* painter);
     void disperseValueTexts();
+    // Host units per screen pixel the value texts are laid out at.
+    double layoutUnit() const;
+    void placeValueTexts(const QVector<OverlayImpl*>& texts, const QVector<QVector2D>& anchors,
+                         const QVector<int>& order);
     void keepOnPicture(Label* label);
     // Moves the label's box into room (item coordinates), centred on it when larger.
     void keepInside(Label* label, const QRectF& room);
@@ -195,6 +201,8 @@ private:
     void layOutLabels();
 
     Shapes::ShapesRenderer* m_renderer = nullptr;
+    // The landmark marks, drawn above the labels.
+    Shapes::ShapesRenderer* m_markRenderer = nullptr;
     QVector<OverlayImpl*> m_overlays;
     OverlayImpl* m_selected = nullptr;
     OverlayImpl* m_hovered = nullptr;

@@ -12,15 +12,6 @@ OverlayBaseItem {
 
     ScaleRotationTracker { id: tracker }
 
-    // The value texts' plates lie under the drawn figures, so that a mark or
-    // line near a text stays in sight; the texts lie over them.
-    Item {
-        id: plates
-        objectName: "labelPlates"
-        anchors.fill: parent
-        z: -1
-    }
-
     Repeater {
         model: root.labels
         delegate: Item {
@@ -81,45 +72,23 @@ OverlayBaseItem {
                     xScale: { tracker.globalRotation; tracker.globalScale; return box.direction(true) }
                     yScale: { tracker.globalRotation; tracker.globalScale; return box.direction(false) }
                 }
+                // A value text's plate: its glyphs and a little room, inside
+                // the paddings, so that the box the layout keeps apart is not
+                // changed. It hides the figures under the text; the landmark
+                // marks are drawn above it.
+                Rectangle {
+                    objectName: "labelPlate"
+                    visible: lbl.backed && !lbl.editable && loader.item !== null && lbl.text !== ""
+                    x: 4
+                    y: 5
+                    width: Math.max(0, loader.width - 8)
+                    height: Math.max(0, loader.height - (box.content && box.content.secondShown ? 5 : 10))
+                    radius: 3
+                    color: lbl.backingColor
+                }
                 Loader {
                     id: loader
                     Component.onCompleted: sourceComponent = lbl.editable ? editComponent : textComponent
-                }
-            }
-
-            // A value text's plate: its glyphs and a little room, inside the
-            // paddings, so that the box the layout keeps apart is not changed.
-            // It stands where the box stands, on the plates' layer.
-            Item {
-                parent: plates
-                x: box.x
-                y: box.y
-                width: box.width
-                height: box.height
-                rotation: box.rotation
-                visible: box.visible
-                Item {
-                    width: loader.width
-                    height: loader.height
-                    scale: 1.0 / root.scaleVal
-                    transformOrigin: Item.TopLeft
-                    transform: Scale {
-                        origin.x: loader.width / 2
-                        origin.y: loader.height / 2
-                        xScale: { tracker.globalRotation; tracker.globalScale; return box.direction(true) }
-                        yScale: { tracker.globalRotation; tracker.globalScale; return box.direction(false) }
-                    }
-                    Rectangle {
-                        objectName: "labelPlate"
-                        readonly property var lbl: box.lbl
-                        visible: lbl.backed && !lbl.editable && loader.item !== null && lbl.text !== ""
-                        x: 4
-                        y: 5
-                        width: Math.max(0, loader.width - 8)
-                        height: Math.max(0, loader.height - (box.content && box.content.secondShown ? 5 : 10))
-                        radius: 3
-                        color: lbl.backingColor
-                    }
                 }
             }
 

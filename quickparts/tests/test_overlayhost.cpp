@@ -6,6 +6,7 @@
 #include "overlays/label.h"
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
+#include "overlays/simpletextoverlayimpl.h"
 #include "layoutcheck.h"
 #include "quickharness.h"
 #include "rendering/itemrenderer.h"
@@ -684,6 +685,149 @@ private slots:
         const QStringList found = ktest::overlayLabelFindings(m_harness->window()->contentItem(), QStringLiteral("host"));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
         QCOMPARE(ktest::overlayValueTexts(m_harness->window()->contentItem()).size(), 2);
+    }
+
+    // A value text put on a landmark or across a line goes beside them: no
+    // mark lies under its glyphs, no line crosses its plate, and the scene
+    // shows nothing drawn over its glyphs.
+    void valueKeepsClearOfMarksAndLines_data()
+    {
+        QTest::addColumn<bool>("withMark");
+        QTest::addColumn<bool>("withLine");
+        QTest::newRow("landmark") << true << false;
+        QTest::newRow("line") << false << true;
+        QTest::newRow("landmark on a line") << true << true;
+    }
+    void valueKeepsClearOfMarksAndLines()
+    {
+        QFETCH(bool, withMark);
+        QFETCH(bool, withLine);
+        QVERIFY(open());
+        const QVector2D at(100, 100);
+        QVector<QSharedPointer<Overlay>> overlays;
+        if (withMark)
+            overlays << landmark(QStringLiteral("N"), at, {100, 170});
+        if (withLine) {
+            auto line = QSharedPointer<SimpleLineOverlay>::create();
+            line->setName(QStringLiteral("SN"));
+            line->setPoint1({10, 100});
+            line->setPoint2({190, 100});
+            overlays << line;
+        }
+        overlays << valueText(QStringLiteral("SNA"), QStringLiteral("82.02"), at);
+        m_host->setOverlays(overlays);
+        m_harness->frame();
+        m_harness->frame();
+        QQuickItem* root = m_harness->window()->contentItem();
+        const QVector<ktest::SOverlayValueText> texts = ktest::overlayValueTextsAt(root);
+        QCOMPARE(texts.size(), 1);
+        const QPointF mark = m_host->mapToScene(at.toPointF());
+        if (withMark)
+            QVERIFY2(!texts.first().glyphs.intersects(QRectF(mark - QPointF(6, 6), QSizeF(12, 12))),
+                     qPrintable(QStringLiteral("glyphs at %1,%2").arg(texts.first().glyphs.x()).arg(texts.first().glyphs.y())));
+        if (withLine)
+            QVERIFY2(texts.first().plate.top() > mark.y() || texts.first().plate.bottom() < mark.y(),
+                     qPrintable(QStringLiteral("plate from %1 to %2").arg(texts.first().plate.top()).arg(texts.first().plate.bottom())));
+        const QStringList crossed =
+            ktest::overlayCrossingFindings(root, QStringLiteral("host"));
+        QVERIFY2(crossed.isEmpty(), qPrintable(crossed.join(QLatin1Char('\n'))));
+    }
+
+    // A measured length's plate laid right over a landmark: the mark is drawn
+    // above the plate and stays in sight.
+    void markAbovePlate()
+    {
+        QVERIFY(open());
+        auto length = QSharedPointer<SingleLengthOverlay>::create();
+        length->setName(QStringLiteral("L"));
+        length->setPoint1({20, 40});
+        length->setPoint2({180, 40});
+        length->setLabelPosition({100, 100});
+        m_host->setOverlays({length, landmark(QStringLiteral("N"), {100, 100}, {100, 170})});
+        m_harness->frame();
+        const QImage image = m_harness->frame();
+        int plates = 0;
+        for (QQuickItem* plate : m_harness->items(QStringLiteral("labelPlate")))
+            plates += plate->isVisible() ? 1 : 0;
+        QCOMPARE(plates, 1);
+        const QPoint anchor = windowPoint({100, 100});
+        int red = 0;
+        for (int x = anchor.x() - 6; x <= anchor.x() + 6; ++x) {
+            const QRgb pixel = image.pixel(x, anchor.y());
+            red += qRed(pixel) > 150 && qGreen(pixel) < 100 ? 1 : 0;
+        }
+        QVERIFY2(red >= 6, qPrintable(QString::number(red)));
+    }
+
+    // Value texts crowded round one spot with a landmark and a line there
+    // take the same places on the picture however large the tile shows it,
+    // up to a tile of the largest screen's size.
+    void sameLayoutAtEveryTileSize()
+    {
+        QVERIFY(open());
+        auto line = QSharedPointer<SimpleLineOverlay>::create();
+        line->setName(QStringLiteral("SN"));
+        line->setPoint1({40, 120});
+        line->setPoint2({160, 80});
+        m_host->setOverlays({landmark(QStringLiteral("A"), {108, 100}, {108, 160}), line,
+                             valueText(QStringLiteral("SNA"), QStringLiteral("82.02"), {100, 100}),
+                             valueText(QStringLiteral("SNB"), QStringLiteral("80.00"), {104, 103}),
+                             valueText(QStringLiteral("U1-NA"), QStringLiteral("21.98"), {100, 106}),
+                             valueText(QStringLiteral("U1-NA mm"), QStringLiteral("3.98mm"), {96, 98}),
+                             valueText(QStringLiteral("U1-L1"), QStringLiteral("130.98"), {102, 110})});
+        QMap<QString, QVector2D> first;
+        for (const qreal zoom : {2.5, 3.5, 5.0, 7.0}) {
+            m_harness->window()->setProperty("zoom", zoom);
+            m_harness->frame();
+            m_harness->frame();
+            const QStringList found = ktest::overlayLabelFindings(m_harness->window()->contentItem(), QStringLiteral("host"));
+            QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("zoom %1: ").arg(zoom) + found.join(QLatin1Char('\n'))));
+            QMap<QString, QVector2D> now;
+            for (Label* label : m_host->labels()->labels()) {
+                if (qobject_cast<SimpleTextOverlayImpl*>(label->parent()))
+                    now.insert(label->text(), label->position());
+            }
+            QCOMPARE(now.size(), 5);
+            if (first.isEmpty())
+                first = now;
+            for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                const QVector2D was = first.value(it.key());
+                QVERIFY2((it.value() - was).length() < 0.05f,
+                         qPrintable(QStringLiteral("zoom %1: \"%2\" at %3,%4, at the first zoom at %5,%6")
+                                        .arg(zoom).arg(it.key())
+                                        .arg(it.value().x()).arg(it.value().y()).arg(was.x()).arg(was.y())));
+            }
+        }
+    }
+
+    // A label taken away while a dialog waits (the rubber segment's label of
+    // a length, as the calibration question opens): no plate of it stays.
+    void noPlateOfARemovedLabel()
+    {
+        QVERIFY(open());
+        int plates = -1;
+        int labels = -1;
+        connect(m_host, &OverlayItem::overlayCreated, this, [&] {
+            QEventLoop dialog;
+            QTimer::singleShot(100, &dialog, &QEventLoop::quit);
+            dialog.exec();
+            m_harness->window()->grabWindow();
+            plates = 0;
+            for (QQuickItem* plate : m_harness->items(QStringLiteral("labelPlate")))
+                plates += plate->isVisible() ? 1 : 0;
+            labels = 0;
+            for (Label* label : m_host->labels()->labels())
+                labels += label->backed() && !label->text().isEmpty() ? 1 : 0;
+        });
+        m_host->addLength(QStringLiteral("L"));
+        press({30, 40});
+        release({30, 40});
+        for (int i = 1; i <= 4; ++i)
+            hover(QVector2D(30 + 30 * i, 40 + 20 * i));
+        press({150, 120});
+        release({150, 120});
+        QCOMPARE(labels, 1);
+        QCOMPARE(plates, labels);
     }
 
     void angleArcInside()

@@ -8,6 +8,7 @@
 #include "overlays/label.h"
 #include "overlays/overlaykinds.h"
 #include "overlays/simpletextoverlayimpl.h"
+#include "overlays/overlayitem.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -81,6 +82,7 @@ Rectangle {
             x: 60; y: 40
             width: first.width; height: first.height
             Rectangle {
+                objectName: "labelPlate"
                 visible: plate.a > 0
                 x: 4; y: 5; width: first.width - 8; height: first.height - 10
                 color: plate
@@ -428,6 +430,62 @@ private slots:
         else
             QVERIFY2(found.size() == 1 && found.first().startsWith(QStringLiteral("value text hard to read: qvwPicture: \"6.96\"")),
                      qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A line drawn over a value text's glyphs is found, one beside it or
+    // under its plate is not.
+    void valueTextCrossedByAFigure_data()
+    {
+        QTest::addColumn<qreal>("z");
+        QTest::addColumn<qreal>("y");
+        QTest::addColumn<bool>("crossed");
+        QTest::newRow("line over the glyphs") << qreal(1) << qreal(54) << true;
+        QTest::newRow("line beside the text") << qreal(1) << qreal(100) << false;
+        QTest::newRow("line under the plate") << qreal(-1) << qreal(54) << false;
+    }
+    void valueTextCrossedByAFigure()
+    {
+        QFETCH(qreal, z);
+        QFETCH(qreal, y);
+        QFETCH(bool, crossed);
+        auto value = QSharedPointer<Overlays::SimpleTextOverlay>::create();
+        value->setText(QStringLiteral("6.96"));
+        Overlays::SimpleTextOverlayImpl painter(value);
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.resize(320, 220);
+        auto* view = new QQuickWidget(&host);
+        view->setObjectName(QStringLiteral("qvwPicture"));
+        view->resize(300, 200);
+        view->rootContext()->setContextProperty(QStringLiteral("valueLabel"), painter.label());
+        view->rootContext()->setContextProperty(QStringLiteral("ink"), QColor(Qt::blue));
+        view->rootContext()->setContextProperty(QStringLiteral("ground"), QColor(Qt::black));
+        view->rootContext()->setContextProperty(QStringLiteral("plate"), QColor(Qt::white));
+        QQmlComponent scene(view->engine());
+        scene.setData(kContrastScene, QUrl(QStringLiteral("qrc:/crossed.qml")));
+        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
+        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        auto* overlay = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("overlayItem"));
+        QVERIFY(overlay);
+        // The figures an overlay host draws, in a layer of the picture's.
+        auto* figures = new Overlays::OverlayItem(overlay);
+        figures->setSize(QSizeF(overlay->width(), overlay->height()));
+        figures->setZ(z);
+        auto line = QSharedPointer<Overlays::SimpleLineOverlay>::create();
+        line->setPoint1(QVector2D(0, float(y)));
+        line->setPoint2(QVector2D(240, float(y)));
+        figures->setOverlays({line});
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList found = ktest::overlayLabelFindings(&host);
+        if (crossed)
+            QVERIFY2(found.size() == 1
+                         && found.first().startsWith(QStringLiteral(
+                             "value text crossed by a drawn figure: QQuickWidget qvwPicture in host: \"6.96\"")),
+                     qPrintable(found.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        QVERIFY(figures->isVisible());
     }
 
     // Buttons under a style sheet: each fault by the button and the state it

@@ -203,12 +203,12 @@ class TestDayValues : public CClinicDay
     // K0002's traced visit on the analysis tab with that analysis: the value
     // texts on the picture are read by the layout check as the user goes
     // through Start Tracing, Edit Tracing, a drag of each landmark that lies
-    // under a value text, window sizes, End Tracing without keeping, and
+    // under a value text (none should), window sizes, End Tracing without keeping, and
     // Export Image with Overlay. Each time no value text lies on another or
     // off the picture, and each stands at 4.5:1 against what lies under it;
     // every landmark under a value text is dragged; after End Tracing the
     // picture lies where it lay before Start Tracing.
-    void valueLabelsThroughATracing(const QString& analysis, bool landmarkUnderAValue)
+    void valueLabelsThroughATracing(const QString& analysis)
     {
         QVERIFY(openVisit(kAnalysis, QStringLiteral("K0002"), kTracedVisit));
         QWidget* page = m_tabs->page(kAnalysis);
@@ -267,7 +267,9 @@ class TestDayValues : public CClinicDay
 
         // Each landmark under a value text, dragged by its mark.
         const QStringList covered = landmarksUnderValues();
-        QVERIFY2(!landmarkUnderAValue || !covered.isEmpty(), "no landmark lies under a value text");
+        // The value texts keep clear of the landmark marks.
+        if (!covered.isEmpty())
+            found << QStringLiteral("%1: landmarks under a value text: %2").arg(analysis, covered.join(QStringLiteral(", ")));
         for (const QString& name : covered) {
             viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
             QPointF from;
@@ -300,8 +302,10 @@ class TestDayValues : public CClinicDay
         QTRY_VERIFY_WITH_TIMEOUT(m_window->size() == first, 5000);
         look(QStringLiteral("size as at first"));
 
-        // Dropped again: nothing of the tracing is kept.
-        m_modals->expect(pressMessageButton(QStringLiteral("No")));
+        // Dropped again: nothing of the tracing is kept (a tracing with no
+        // landmark dragged has nothing to ask about).
+        if (!covered.isEmpty())
+            m_modals->expect(pressMessageButton(QStringLiteral("No")));
         auto* end = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
         QVERIFY(end && end->isVisible() && end->isEnabled());
         QTest::mouseClick(end, Qt::LeftButton);
@@ -370,8 +374,8 @@ class TestDayValues : public CClinicDay
     }
 
 private slots:
-    void valueLabelsSteiner() { valueLabelsThroughATracing(QStringLiteral("Steiner Analysis"), false); }
-    void valueLabelsDowns() { valueLabelsThroughATracing(QStringLiteral("Downs Analysis"), true); }
+    void valueLabelsSteiner() { valueLabelsThroughATracing(QStringLiteral("Steiner Analysis")); }
+    void valueLabelsDowns() { valueLabelsThroughATracing(QStringLiteral("Downs Analysis")); }
 
     // K0002's traced visit, Steiner, Start Tracing answered Edit Tracing,
     // the lower incisor apex dragged 40 px in one step, then 5 px in eight:

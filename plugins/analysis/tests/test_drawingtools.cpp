@@ -334,46 +334,54 @@ private slots:
         QVERIFY(button->isChecked());
 
         CPointer pointer(host);
-        QVector<QPoint> onStroke;
+        // The strokes drawn, each as its ends.
+        QVector<QLine> onStroke;
         switch (tool) {
         case eFreeDraw:
             pointer.press(a);
             pointer.move(b);
             pointer.release(b + QPoint(0, 2));
-            onStroke = {(a + b) / 2};
+            onStroke = {QLine(a, b)};
             break;
         case eLength:
             pointer.click(a);
             pointer.click(b);
-            onStroke = {(a + b) / 2};
+            onStroke = {QLine(a, b)};
             break;
         case eMultiLength:
             pointer.click(a);
             pointer.click(b);
             pointer.click(c);
             pointer.click(c);
-            onStroke = {(a + b) / 2, (b + c) / 2};
+            onStroke = {QLine(a, b), QLine(b, c)};
             break;
         case eAngle:
             pointer.click(a);
             pointer.click(b);
             pointer.click(c);
-            onStroke = {(a + b) / 2, (b + c) / 2};
+            onStroke = {QLine(a, b), QLine(b, c)};
             break;
         case eLine:
             pointer.drag(a, b);
-            onStroke = {(a + b) / 2};
+            onStroke = {QLine(a, b)};
             break;
         case eRectangle:
-        case eEllipse:
             pointer.drag(a, c);
-            onStroke = {QPoint((a.x() + c.x()) / 2, a.y()), QPoint(a.x(), (a.y() + c.y()) / 2)};
+            onStroke = {QLine(a, QPoint(c.x(), a.y())), QLine(a, QPoint(a.x(), c.y()))};
             break;
+        case eEllipse: {
+            pointer.drag(a, c);
+            // It touches its box at the middles of the sides.
+            const QPoint top((a.x() + c.x()) / 2, a.y());
+            const QPoint left(a.x(), (a.y() + c.y()) / 2);
+            onStroke = {QLine(top, top), QLine(left, left)};
+            break;
+        }
         case eMemo:
             pointer.click(a);
             QTest::keyClicks(host, QStringLiteral("Note"));
             pointer.click(c + QPoint(60, 60));
-            onStroke = {a};
+            onStroke = {QLine(a, a)};
             break;
         }
         QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join(QLatin1Char('\n'))));
@@ -390,10 +398,20 @@ private slots:
             const QVector2D offset = (memo.labelPositions.first() - memo.points.first()) * view->scale(kCeph);
             QVERIFY2(offset.length() > 20.0f && offset.length() < 150.0f,
                      qPrintable(QStringLiteral("box %1 pixels from its point").arg(double(offset.length()))));
-            onStroke.append(a + offset.toPoint());
+            onStroke.append(QLine(a + offset.toPoint(), a + offset.toPoint()));
         }
-        for (const QPoint& p : qAsConst(onStroke))
-            QVERIFY2(changedNear(before, after, p), qPrintable(QStringLiteral("nothing drawn at ") + where(p)));
+        // Each stroke shows along its length. The value plates of the rows
+        // before lie above the figures and may hide some of it.
+        for (const QLine& stroke : qAsConst(onStroke)) {
+            const int samples = stroke.p1() == stroke.p2() ? 1 : 7;
+            int shown = 0;
+            for (int k = 1; k <= samples; ++k) {
+                const QPoint p = stroke.p1() + (stroke.p2() - stroke.p1()) * k / (samples + 1);
+                shown += changedNear(before, after, samples == 1 ? stroke.p1() : p) ? 1 : 0;
+            }
+            QVERIFY2(shown >= qMin(samples, 2), qPrintable(QStringLiteral("nothing drawn from %1 to %2")
+                                                               .arg(where(stroke.p1()), where(stroke.p2()))));
+        }
 
         // The tool goes off again by its button.
         QTest::mouseClick(button, Qt::LeftButton);
