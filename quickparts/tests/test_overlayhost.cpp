@@ -91,6 +91,17 @@ int cursorDepth()
     return depth;
 }
 
+// The red pixels of a landmark mark's cross bar, across its anchor.
+int redAcross(const QImage& image, QPoint anchor)
+{
+    int red = 0;
+    for (int x = anchor.x() - 6; x <= anchor.x() + 6; ++x) {
+        const QRgb pixel = image.pixel(x, anchor.y());
+        red += qRed(pixel) > 150 && qGreen(pixel) < 100 ? 1 : 0;
+    }
+    return red;
+}
+
 } // namespace
 
 class TestOverlayHost : public QObject
@@ -629,11 +640,7 @@ private slots:
         const QImage image = m_harness->frame();
         QCOMPARE(m_harness->items(QStringLiteral("labelPlate")).size(), 2);
         const QPoint anchor = windowPoint({60, 60});
-        int red = 0;
-        for (int x = anchor.x() - 6; x <= anchor.x() + 6; ++x) {
-            const QRgb pixel = image.pixel(x, anchor.y());
-            red += qRed(pixel) > 150 && qGreen(pixel) < 100 ? 1 : 0;
-        }
+        const int red = redAcross(image, anchor);
         QVERIFY2(red >= 6, qPrintable(QString::number(red)));
     }
 
@@ -751,11 +758,7 @@ private slots:
             plates += plate->isVisible() ? 1 : 0;
         QCOMPARE(plates, 1);
         const QPoint anchor = windowPoint({100, 100});
-        int red = 0;
-        for (int x = anchor.x() - 6; x <= anchor.x() + 6; ++x) {
-            const QRgb pixel = image.pixel(x, anchor.y());
-            red += qRed(pixel) > 150 && qGreen(pixel) < 100 ? 1 : 0;
-        }
+        const int red = redAcross(image, anchor);
         QVERIFY2(red >= 6, qPrintable(QString::number(red)));
     }
 

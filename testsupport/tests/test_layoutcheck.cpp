@@ -100,6 +100,41 @@ Rectangle {
 }
 )";
 
+// A value text "6.96" in ink on a plate over a ground, in a host window.
+struct CValueScene
+{
+    QSharedPointer<Overlays::SimpleTextOverlay> value = QSharedPointer<Overlays::SimpleTextOverlay>::create();
+    Overlays::SimpleTextOverlayImpl painter {value};
+    QWidget host;
+    QQuickWidget* view = new QQuickWidget(&host);
+    QString error;
+
+    CValueScene(const QColor& ink, const QColor& ground, const QColor& plate)
+    {
+        value->setText(QStringLiteral("6.96"));
+        host.setObjectName(QStringLiteral("host"));
+        host.resize(320, 220);
+        view->setObjectName(QStringLiteral("qvwPicture"));
+        view->resize(300, 200);
+        view->rootContext()->setContextProperty(QStringLiteral("valueLabel"), painter.label());
+        view->rootContext()->setContextProperty(QStringLiteral("ink"), ink);
+        view->rootContext()->setContextProperty(QStringLiteral("ground"), ground);
+        view->rootContext()->setContextProperty(QStringLiteral("plate"), plate);
+    }
+    bool load(const QString& url)
+    {
+        // The view keeps the component it is given.
+        auto* scene = new QQmlComponent(view->engine(), view);
+        scene->setData(kContrastScene, QUrl(url));
+        if (!scene->isReady()) {
+            error = scene->errorString();
+            return false;
+        }
+        view->setContent(scene->url(), scene, scene->create(view->rootContext()));
+        return true;
+    }
+};
+
 } // namespace
 
 class TestLayoutCheck : public QObject
@@ -403,23 +438,10 @@ private slots:
         QFETCH(QColor, ground);
         QFETCH(QColor, plate);
         QFETCH(bool, readable);
-        auto value = QSharedPointer<Overlays::SimpleTextOverlay>::create();
-        value->setText(QStringLiteral("6.96"));
-        Overlays::SimpleTextOverlayImpl painter(value);
-        QWidget host;
-        host.setObjectName(QStringLiteral("host"));
-        host.resize(320, 220);
-        auto* view = new QQuickWidget(&host);
-        view->setObjectName(QStringLiteral("qvwPicture"));
-        view->resize(300, 200);
-        view->rootContext()->setContextProperty(QStringLiteral("valueLabel"), painter.label());
-        view->rootContext()->setContextProperty(QStringLiteral("ink"), ink);
-        view->rootContext()->setContextProperty(QStringLiteral("ground"), ground);
-        view->rootContext()->setContextProperty(QStringLiteral("plate"), plate);
-        QQmlComponent scene(view->engine());
-        scene.setData(kContrastScene, QUrl(QStringLiteral("qrc:/contrast.qml")));
-        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
-        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        CValueScene scene(ink, ground, plate);
+        QVERIFY2(scene.load(QStringLiteral("qrc:/contrast.qml")), qPrintable(scene.error));
+        QWidget& host = scene.host;
+        QQuickWidget* view = scene.view;
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         QCOMPARE(ktest::overlayValueTexts(&host), QStringList {QStringLiteral("6.96")});
@@ -448,23 +470,10 @@ private slots:
         QFETCH(qreal, z);
         QFETCH(qreal, y);
         QFETCH(bool, crossed);
-        auto value = QSharedPointer<Overlays::SimpleTextOverlay>::create();
-        value->setText(QStringLiteral("6.96"));
-        Overlays::SimpleTextOverlayImpl painter(value);
-        QWidget host;
-        host.setObjectName(QStringLiteral("host"));
-        host.resize(320, 220);
-        auto* view = new QQuickWidget(&host);
-        view->setObjectName(QStringLiteral("qvwPicture"));
-        view->resize(300, 200);
-        view->rootContext()->setContextProperty(QStringLiteral("valueLabel"), painter.label());
-        view->rootContext()->setContextProperty(QStringLiteral("ink"), QColor(Qt::blue));
-        view->rootContext()->setContextProperty(QStringLiteral("ground"), QColor(Qt::black));
-        view->rootContext()->setContextProperty(QStringLiteral("plate"), QColor(Qt::white));
-        QQmlComponent scene(view->engine());
-        scene.setData(kContrastScene, QUrl(QStringLiteral("qrc:/crossed.qml")));
-        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
-        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        CValueScene scene(Qt::blue, Qt::black, Qt::white);
+        QVERIFY2(scene.load(QStringLiteral("qrc:/crossed.qml")), qPrintable(scene.error));
+        QWidget& host = scene.host;
+        QQuickWidget* view = scene.view;
         auto* overlay = view->rootObject()->findChild<QQuickItem*>(QStringLiteral("overlayItem"));
         QVERIFY(overlay);
         // The figures an overlay host draws, in a layer of the picture's.
