@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -78,8 +77,13 @@ public:
     {
         m_descriptor = ::open(fileName, O_RDONLY | O_CLOEXEC);
         struct stat status {};
-        if (m_descriptor >= 0 && ::fstat(m_descriptor, &status) == 0)
+        if (m_descriptor >= 0 && ::fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
             m_size = Uint64(status.st_size);
+        } else if (m_descriptor >= 0) {
+            // Only a regular file is read by position; anything else is left to the toolkit.
+            ::close(m_descriptor);
+            m_descriptor = -1;
+        }
     }
     ~CBlockFile()
     {
