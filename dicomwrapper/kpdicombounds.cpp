@@ -4,6 +4,9 @@
 #include "logsink.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
+#include <dcmtk/dcmdata/dcerror.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcistrmf.h>
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
@@ -17,8 +20,11 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -61,36 +67,96 @@ protected:
     Uint64 m_position = 0;
 };
 
+// An open file read by position through one block, for the scan and the
+// toolkit's reader alike: the reader follows just behind the scan, so both
+// mostly read the same block.
+class CBlockFile
+{
+public:
+    explicit CBlockFile(const char* fileName)
+    {
+        m_descriptor = ::open(fileName, O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        if (m_descriptor >= 0 && ::fstat(m_descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+            m_size = Uint64(status.st_size);
+        } else if (m_descriptor >= 0) {
+            // Only a regular file is read by position; anything else is left to the toolkit.
+            ::close(m_descriptor);
+            m_descriptor = -1;
+        }
+    }
+    ~CBlockFile()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    CBlockFile(const CBlockFile&) = delete;
+    CBlockFile& operator=(const CBlockFile&) = delete;
+
+    bool isOpen() const { return m_descriptor >= 0; }
+    Uint64 size() const { return m_size; }
+    // Up to count bytes from the position; fewer only at the end or on an error.
+    size_t read(Uint64 position, Uint8* into, size_t count)
+    {
+        size_t done = 0;
+        while (done < count) {
+            const Uint64 at = position + done;
+            if (at < m_blockStart || at >= m_blockStart + m_blockLength) {
+                if (count - done >= sizeof(m_block))
+                    return done + readThrough(at, into + done, count - done);
+                const ssize_t got = ::pread(m_descriptor, m_block, sizeof(m_block), off_t(at));
+                if (got <= 0)
+                    return done;
+                m_blockStart = at;
+                m_blockLength = size_t(got);
+            }
+            const size_t offset = size_t(at - m_blockStart);
+            const size_t part = std::min(count - done, m_blockLength - offset);
+            std::memcpy(into + done, m_block + offset, part);
+            done += part;
+        }
+        return done;
+    }
+
+private:
+    size_t readThrough(Uint64 position, Uint8* into, size_t count)
+    {
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(m_descriptor, into + done, count - done, off_t(position + done));
+            if (got <= 0)
+                break;
+            done += size_t(got);
+        }
+        return done;
+    }
+
+    int m_descriptor = -1;
+    Uint64 m_size = 0;
+    Uint8 m_block[65536];
+    Uint64 m_blockStart = 0;
+    size_t m_blockLength = 0;
+};
+
 class CFileSource : public CSource
 {
 public:
-    explicit CFileSource(std::FILE* file) : m_file(file) {}
+    explicit CFileSource(CBlockFile& file) : m_file(file) {}
     size_t read(Uint8* into, size_t count) override
     {
-        if (m_seekPending) {
-            m_seekPending = false;
-            if (::fseeko(m_file, off_t(m_position), SEEK_SET) != 0)
-                return 0;
-        }
-        const size_t got = std::fread(into, 1, count, m_file);
+        const size_t got = m_file.read(m_position, into, count);
         m_position += got;
         return got;
     }
-    void skip(Uint64 count) override
-    {
-        m_position += count;
-        m_seekPending = true;
-    }
+    void skip(Uint64 count) override { m_position += count; }
     bool seek(Uint64 position) override
     {
         m_position = position;
-        m_seekPending = true;
         return true;
     }
 
 private:
-    std::FILE* m_file;
-    bool m_seekPending = false;
+    CBlockFile& m_file;
 };
 
 class CMemorySource : public CSource
@@ -223,7 +289,8 @@ struct SFrame
     bool speculative = false; // an implicit VR value taken for a sequence on sight
 };
 
-enum class EScan { Passed, TooDeep, Unreadable };
+// Going: a step of the scan done, more to follow.
+enum class EScan { Passed, TooDeep, Unreadable, Going };
 
 class CNestingScan
 {
@@ -232,26 +299,62 @@ public:
 
     EScan run()
     {
+        const EScan begun = begin();
+        return begun == EScan::Going ? finish() : begun;
+    }
+    // The scan a step at a time: begin() reads the meta header, each step()
+    // follows one element or item header. Going until the scan ends.
+    EScan begin()
+    {
         SEncoding encoding;
         bool deflated = false;
         if (!readMetaHeader(&encoding, &deflated))
             return EScan::Passed;
-        std::unique_ptr<CInflateSource> inflated;
-        if (deflated) {
-            inflated.reset(new CInflateSource(*m_source));
-            m_source = inflated.get();
-        }
-        return walk(encoding);
+        if (deflated)
+            inflate();
+        start(encoding);
+        return EScan::Going;
     }
+    EScan step()
+    {
+        while (m_frames.size() > 1 && m_frames.back().end != kUndefined
+               && m_source->position() >= m_frames.back().end)
+            pop();
+        if (overran() && !recover())
+            return EScan::Unreadable;
+        const SFrame frame = m_frames.back();
+        Uint8 head[8];
+        if (m_source->read(head, 8) != 8)
+            return EScan::Passed; // the end, or a cut file: nothing nests further
+        const Uint32 tag = tagAt(head, frame.encoding.bigEndian);
+        bool fits = true;
+        bool deeper = true;
+        if (frame.items)
+            fits = readItemHeader(frame, tag, get32(head + 4, frame.encoding.bigEndian), &deeper);
+        else
+            fits = readElement(frame, tag, head, &deeper);
+        if (!deeper)
+            return EScan::TooDeep;
+        if (!fits && !recover())
+            return EScan::Unreadable;
+        return EScan::Going;
+    }
+    EScan finish()
+    {
+        EScan result = EScan::Going;
+        while (result == EScan::Going)
+            result = step();
+        return result;
+    }
+
+    // Whether positions count bytes of the file itself (not of an inflated stream).
+    bool inFileBytes() const { return !m_inflated; }
     // A data set without preamble or meta header, in a known encoding (a
     // message received over the network).
     EScan runDataset(const SEncoding& encoding, bool deflated)
     {
-        std::unique_ptr<CInflateSource> inflated;
-        if (deflated) {
-            inflated.reset(new CInflateSource(*m_source));
-            m_source = inflated.get();
-        }
+        if (deflated)
+            inflate();
         return walk(encoding);
     }
     // The same, its encoding guessed from the first element.
@@ -381,33 +484,23 @@ private:
         return false;
     }
 
+    void inflate()
+    {
+        m_inflated.reset(new CInflateSource(*m_source));
+        m_source = m_inflated.get();
+    }
+
     EScan walk(const SEncoding& encoding)
+    {
+        start(encoding);
+        return finish();
+    }
+
+    void start(const SEncoding& encoding)
     {
         SFrame top;
         top.encoding = encoding;
         m_frames.assign(1, top);
-        for (;;) {
-            while (m_frames.size() > 1 && m_frames.back().end != kUndefined
-                   && m_source->position() >= m_frames.back().end)
-                pop();
-            if (overran() && !recover())
-                return EScan::Unreadable;
-            const SFrame frame = m_frames.back();
-            Uint8 head[8];
-            if (m_source->read(head, 8) != 8)
-                return EScan::Passed; // the end, or a cut file: nothing nests further
-            const Uint32 tag = tagAt(head, frame.encoding.bigEndian);
-            bool fits = true;
-            bool deeper = true;
-            if (frame.items)
-                fits = readItemHeader(frame, tag, get32(head + 4, frame.encoding.bigEndian), &deeper);
-            else
-                fits = readElement(frame, tag, head, &deeper);
-            if (!deeper)
-                return EScan::TooDeep;
-            if (!fits && !recover())
-                return EScan::Unreadable;
-        }
     }
 
     bool readItemHeader(const SFrame& frame, Uint32 tag, Uint32 length, bool* deeper)
@@ -498,6 +591,7 @@ private:
     }
 
     CSource* m_source;
+    std::unique_ptr<CInflateSource> m_inflated;
     std::vector<SFrame> m_frames;
     int m_depth = 0;
 };
@@ -508,6 +602,96 @@ QString describe(EScan result, Uint64 position)
         return QStringLiteral("sequences are nested deeper than %1 levels").arg(KpDICOMBounds::kMaxSequenceDepth);
     return QStringLiteral("the element structure cannot be followed at byte %1").arg(position);
 }
+
+// ---------------------------------------------------------------------------
+// The toolkit's reader behind the scan: each byte it reads has been scanned
+// first, so a file nested too deep stops it within the bound.
+
+class CScannedProducer : public DcmProducer
+{
+public:
+    // `result`: Going while the scan has more to read.
+    CScannedProducer(CBlockFile& file, CNestingScan& scan, const CSource& scanned, EScan result)
+        : m_file(file), m_scan(scan), m_scanned(scanned), m_result(result)
+    {
+    }
+    OFBool good() const override { return m_status.good(); }
+    OFCondition status() const override { return m_status; }
+    OFBool eos() override { return m_status.bad() || m_position >= m_file.size(); }
+    offile_off_t avail() override
+    {
+        return m_status.bad() ? 0 : offile_off_t(m_file.size() - std::min(m_position, m_file.size()));
+    }
+    offile_off_t read(void* buf, offile_off_t buflen) override
+    {
+        if (m_status.bad() || buflen <= 0)
+            return 0;
+        const Uint64 count = std::min<Uint64>(Uint64(buflen), Uint64(avail()));
+        if (!scanTo(m_position + count)) {
+            m_status = EC_InvalidStream;
+            return 0;
+        }
+        const size_t got = m_file.read(m_position, static_cast<Uint8*>(buf), size_t(count));
+        m_position += got;
+        return offile_off_t(got);
+    }
+    offile_off_t skip(offile_off_t skiplen) override
+    {
+        if (m_status.bad() || skiplen <= 0)
+            return 0;
+        const Uint64 count = std::min<Uint64>(Uint64(skiplen), Uint64(avail()));
+        m_position += count;
+        return offile_off_t(count);
+    }
+    void putback(offile_off_t num) override
+    {
+        if (num < 0 || Uint64(num) > m_position)
+            m_status = EC_PutbackFailed;
+        else
+            m_position -= Uint64(num);
+    }
+    // The scan to its end; what it found.
+    EScan finish()
+    {
+        scanTo(kUndefined);
+        return m_result;
+    }
+
+private:
+    // False once the scan refused the file.
+    bool scanTo(Uint64 end)
+    {
+        while (m_result == EScan::Going && m_scanned.position() < end)
+            m_result = m_scan.step();
+        return m_result != EScan::TooDeep && m_result != EScan::Unreadable;
+    }
+
+    CBlockFile& m_file;
+    CNestingScan& m_scan;
+    const CSource& m_scanned;
+    EScan m_result;
+    Uint64 m_position = 0;
+    OFCondition m_status = EC_Normal;
+};
+
+class CScannedStream : public DcmInputStream
+{
+public:
+    CScannedStream(const char* fileName, CBlockFile& file, CNestingScan& scan, const CSource& scanned, EScan result)
+        : DcmInputStream(&m_producer), m_producer(file, scan, scanned, result), m_fileName(fileName)
+    {
+    }
+    // Values left on disk are read later from the file, as the toolkit's own file stream does.
+    DcmInputStreamFactory* newFactory() const override
+    {
+        return currentProducer() == &m_producer ? new DcmInputFileStreamFactory(m_fileName, tell()) : nullptr;
+    }
+    CScannedProducer& producer() { return m_producer; }
+
+private:
+    CScannedProducer m_producer;
+    OFFilename m_fileName;
+};
 
 // ---------------------------------------------------------------------------
 // Decoded sizes.
@@ -768,20 +952,50 @@ int KpDICOMBounds::checkNesting(const char* fileName)
 {
     if (!fileName)
         return eResultSuccess;
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (!file)
+    const auto file = std::make_unique<CBlockFile>(fileName);
+    if (!file->isOpen())
         return eResultSuccess;
-    std::vector<char> buffer(65536);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    CFileSource source(file);
+    CFileSource source(*file);
     CNestingScan scan(source);
     const EScan result = scan.run();
-    const Uint64 position = scan.position();
-    std::fclose(file);
     if (result == EScan::Passed)
         return eResultSuccess;
-    refuse(QFile::decodeName(fileName), describe(result, position));
+    refuse(QFile::decodeName(fileName), describe(result, scan.position()));
     return eResultToolkitFailure;
+}
+
+int KpDICOMBounds::loadFile(DcmFileFormat* fileFormat, const char* fileName, Uint32 maxReadLength,
+                            OFCondition* status)
+{
+    *status = EC_Normal;
+    const auto file = std::make_unique<CBlockFile>(fileName);
+    if (!file->isOpen()) {
+        // The toolkit tells why it cannot be read.
+        *status = fileFormat->loadFile(OFFilename(fileName), EXS_Unknown, EGL_noChange, maxReadLength, ERM_autoDetect);
+        return status->good() ? eResultSuccess : eResultToolkitFailure;
+    }
+    CFileSource source(*file);
+    CNestingScan scan(source);
+    EScan result = scan.begin();
+    // A deflated data set is scanned in inflated bytes: all of it before the reader starts.
+    if (result == EScan::Going && !scan.inFileBytes())
+        result = scan.finish();
+    if (result != EScan::TooDeep && result != EScan::Unreadable) {
+        CScannedStream stream(fileName, *file, scan, source, result);
+        fileFormat->clear();
+        fileFormat->setReadMode(ERM_autoDetect);
+        fileFormat->transferInit();
+        *status = fileFormat->read(stream, EXS_Unknown, EGL_noChange, maxReadLength);
+        fileFormat->transferEnd();
+        result = stream.producer().finish();
+    }
+    if (result == EScan::TooDeep || result == EScan::Unreadable) {
+        *status = EC_Normal;
+        fileFormat->clear();
+        refuse(QFile::decodeName(fileName), describe(result, scan.position()));
+        return eResultToolkitFailure;
+    }
+    return status->good() ? eResultSuccess : eResultToolkitFailure;
 }
 
 int KpDICOMBounds::checkNesting(const Uint8* bytes, size_t length)

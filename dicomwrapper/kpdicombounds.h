@@ -4,7 +4,8 @@
 //
 // Sequence nesting: at most kMaxSequenceDepth sequences inside each other. The
 // toolkit's reader recurses once per level and overflows the stack on deep
-// input, so the encoded element stream is scanned first, without recursion:
+// input, so the encoded element stream is scanned without recursion, ahead of
+// the toolkit's reader or before it:
 // explicit and implicit VR, both byte orders, defined and undefined lengths,
 // the deflated syntax inflated on the way.
 // Decoded pixel data: what the way from the file to the screen holds at once
@@ -23,7 +24,9 @@
 #include <cstddef>
 #include <string>
 
+class DcmFileFormat;
 class DcmItem;
+class OFCondition;
 
 class DICOMWRAPPER_EXPORT KpDICOMBounds
 {
@@ -35,6 +38,12 @@ public:
     // why. A file that cannot be opened passes: the toolkit tells that itself.
     static int checkNesting(const char* fileName);
     static int checkNesting(const Uint8* bytes, size_t length);
+    // The file read into fileFormat as the toolkit's loadFile reads it, the
+    // nesting checked in the same pass: the scan runs just ahead of the
+    // toolkit's reader in the one open file and stops it at the bound. 0; -1
+    // with `status` the toolkit's failure, or with it good and the refusal
+    // logged (nothing of the file kept).
+    static int loadFile(DcmFileFormat* fileFormat, const char* fileName, Uint32 maxReadLength, OFCondition* status);
     // A message's command or data set as received from a peer (no preamble,
     // no meta header) in the transfer syntax of its presentation context
     // (EXS_Unknown: guessed from its first element). The same result; `why`,

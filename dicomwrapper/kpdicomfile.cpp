@@ -153,14 +153,9 @@ int KpDICOMFile::loadFile(const char* fileName)
     if (!fileName)
         return eResultBadArgument;
     // Nothing of a refused file stays, as after a read the toolkit failed.
-    if (KpDICOMBounds::checkNesting(fileName) != eResultSuccess) {
-        m_pFileFormat->clear();
-        return eResultToolkitFailure;
-    }
-    const OFCondition status =
-        m_pFileFormat->loadFile(OFFilename(fileName), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
-    if (status.bad())
-        return toolkitFailure("read", fileName, status);
+    OFCondition status;
+    if (KpDICOMBounds::loadFile(m_pFileFormat, fileName, kMaxReadLength, &status) != eResultSuccess)
+        return status.bad() ? toolkitFailure("read", fileName, status) : eResultToolkitFailure;
     m_strFilePath = fileName;
     return eResultSuccess;
 }

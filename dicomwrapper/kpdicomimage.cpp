@@ -337,8 +337,13 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
     getFloat64(STagDescriptor{0x0028, 0x1053, -1}, &info->dRescaleSlope, 0);
     getString(STagDescriptor{0x0028, 0x1054, -1}, &info->strRescaleType, false);
 
+    // The value range is read once; the window below takes it too.
+    double minimum = 0.0;
+    double maximum = 0.0;
     if (monochrome) {
-        image.getMinMaxValues(info->dMinValue, info->dMaxValue, 0);
+        image.getMinMaxValues(minimum, maximum, 0);
+        info->dMinValue = minimum;
+        info->dMaxValue = maximum;
         image.getMinMaxValues(info->dMinRange, info->dMaxRange, 1);
     }
 
@@ -364,9 +369,8 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
                 } else if (used->getWindowCount() > 0) {
                     used->setWindow(0);
                 } else if (used->getDepth() > 8) {
-                    double minimum = 0.0;
-                    double maximum = 0.0;
-                    used->getMinMaxValues(minimum, maximum, 0);
+                    if (used != &image)
+                        used->getMinMaxValues(minimum, maximum, 0);
                     used->setWindow((minimum + maximum + 1) * 0.5 + 0.5, maximum - minimum + 1);
                 }
             }

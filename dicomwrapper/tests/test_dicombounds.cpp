@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -92,6 +93,7 @@ private slots:
 
     void nesting_data();
     void nesting();
+    void unfollowableStructure();
     void nestedFileInProbe_data();
     void nestedFileInProbe();
     void decodedSize_data();
@@ -143,6 +145,28 @@ void TestDicomBounds::nesting()
     std::string name;
     QCOMPARE(dicom.getString(kPatientName, &name), 0);
     QCOMPARE(QString::fromStdString(name), QStringLiteral("Doe^Jane"));
+}
+
+// An item outside any sequence: the structure cannot be followed, and the
+// file is refused also when the toolkit's reader is already under way.
+void TestDicomBounds::unfollowableStructure()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("stray_item.dcm"));
+    QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("mono12.dcm")), path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    const qint64 size = file.size();
+    QCOMPARE(file.write(QByteArray::fromHex("feff00e000000000")), qint64(8));
+    file.close();
+
+    CLogCapture log({QStringLiteral("DICOMWrapper")});
+    KpDICOMFile dicom;
+    QCOMPARE(dicom.loadFile(QFile::encodeName(path).constData()), int(eResultToolkitFailure));
+    const QString refusal = QStringLiteral("Refused %1: the element structure cannot be followed at byte %2");
+    QVERIFY2(log.contains(refusal.arg(path).arg(size + 8)), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    QVERIFY(!dicom.tagExists(kPatientName));
 }
 
 // The probe reads the deep file through the module entry, the attribute

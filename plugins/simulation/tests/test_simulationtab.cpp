@@ -81,6 +81,24 @@ QRectF sceneRectOf(viewdeck::CWidget* widget, const QString& name)
     return {};
 }
 
+// What a visit of the tab leaves behind: the Qt objects of the plug-in, its
+// page and the application's windows, and the items of the view's scene.
+QList<int> keptObjects(QObject* plugin, QWidget* page, viewdeck::CWidget* viewWidget)
+{
+    int items = 0;
+    QList<QQuickItem*> pending {viewWidget->rootObject()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item)
+            continue;
+        ++items;
+        pending << item->childItems();
+    }
+    return {plugin->findChildren<QObject*>().size(), page->findChildren<QObject*>().size(),
+            viewWidget->findChildren<QObject*>().size(), QApplication::allWidgets().size(),
+            QApplication::topLevelWidgets().size(), items};
+}
+
 struct STab
 {
     CHubFixture hub;
@@ -841,6 +859,26 @@ private slots:
 
     // The demo clinic's simulation visit prepares with the full landmark list,
     // and its saved data set opens from the job as the tab's own.
+    // Leaving and coming back to the tab, the simulation prepared anew each
+    // time, keeps no object or scene item of an earlier visit.
+    void revisitsKeepNothingOfEarlierVisits()
+    {
+        STab tab(m_standin.baseUrl(), m_token);
+        const QString prepared = prepareDemoVisit(tab);
+        QVERIFY2(prepared.isEmpty(), qPrintable(prepared));
+        const QList<int> shown = keptObjects(&tab.plugin, tab.page.data(), tab.core()->viewWidget());
+        tab.plugin.deactivate();
+        const QList<int> left = keptObjects(&tab.plugin, tab.page.data(), tab.core()->viewWidget());
+        for (int visit = 2; visit <= 6; ++visit) {
+            const QString again = prepareDemoVisit(tab);
+            QVERIFY2(again.isEmpty(), qPrintable(QStringLiteral("visit %1: %2").arg(visit).arg(again)));
+            QCOMPARE(tab.view()->getImages().size(), 4);
+            QCOMPARE(keptObjects(&tab.plugin, tab.page.data(), tab.core()->viewWidget()), shown);
+            tab.plugin.deactivate();
+            QCOMPARE(keptObjects(&tab.plugin, tab.page.data(), tab.core()->viewWidget()), left);
+        }
+    }
+
     void demoSimulationVisit()
     {
         STab tab(m_standin.baseUrl(), m_token);
