@@ -20,6 +20,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -821,6 +824,104 @@ bool wrapsWords(const QAbstractItemView* view)
     return false;
 }
 
+// Takes down the texts a painter draws (each run with its baseline's start)
+// and nothing else.
+class CTextRecorder : public QPaintDevice
+{
+public:
+    CTextRecorder(const QSize& size, const QPaintDevice* like)
+        : m_size(size)
+        , m_like(like)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QVector<QPair<QPointF, QString>>& runs() const { return m_engine.runs; }
+
+protected:
+    int metric(PaintDeviceMetric which) const override
+    {
+        switch (which) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return qRound(m_size.width() * 25.4 / m_like->logicalDpiX());
+        case PdmHeightMM:
+            return qRound(m_size.height() * 25.4 / m_like->logicalDpiY());
+        case PdmDpiX:
+            return m_like->logicalDpiX();
+        case PdmDpiY:
+            return m_like->logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_like->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like->physicalDpiY();
+        case PdmNumColors:
+            return m_like->colorCount();
+        case PdmDepth:
+            return m_like->depth();
+        case PdmDevicePixelRatio:
+            return m_like->devicePixelRatio();
+        case PdmDevicePixelRatioScaled:
+            return qRound(m_like->devicePixelRatioF() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    struct SEngine : QPaintEngine
+    {
+        SEngine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& text) override { runs.append({at, text.text()}); }
+        Type type() const override { return QPaintEngine::User; }
+        QVector<QPair<QPointF, QString>> runs;
+    };
+    QSize m_size;
+    const QPaintDevice* m_like = nullptr;
+    mutable SEngine m_engine;
+};
+
+// The text a view's delegate paints into an item's rectangle: the runs whose
+// baseline lies inside it (a line laid out below the rectangle is cut away).
+QString paintedItemText(const QAbstractItemView* view, QStyleOptionViewItem option, const QModelIndex& index)
+{
+    // As the view paints its items (QAbstractItemView::viewOptions).
+    option.widget = view;
+    option.rect = view->visualRect(index);
+    option.textElideMode = view->textElideMode();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.decorationAlignment = Qt::AlignCenter;
+    option.state |= QStyle::State_Enabled;
+    CTextRecorder recorder(view->viewport()->size(), view->viewport());
+    QPainter painter(&recorder);
+    view->itemDelegate(index)->paint(&painter, option, index);
+    painter.end();
+    QString text;
+    for (const auto& [at, run] : recorder.runs())
+        if (at.y() >= option.rect.top() && at.y() <= option.rect.bottom() + 1)
+            text += run;
+    return text;
+}
+
+QString withoutSpaces(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out;
+}
+
 // The column titles of a table read whole in their sections, on two lines
 // where the header wraps its words.
 QStringList headerTextFindings(const QAbstractItemView* view)
@@ -898,6 +999,13 @@ QStringList itemTextFindings(const QAbstractItemView* view)
                                .arg(describeWidget(view), shortText(text))
                                .arg(size.height())
                                .arg(item.rect.height());
+                // Its lines as the style paints them: it shows a next line
+                // only where another line as high as the last one fits.
+                else if (wraps && index.data().userType() == QMetaType::QString
+                         && withoutSpaces(paintedItemText(view, item, index)) != withoutSpaces(text))
+                    cut << QStringLiteral("clipped text: %1: item %2 shows only \"%3\"")
+                               .arg(describeWidget(view), shortText(text),
+                                    paintedItemText(view, item, index).simplified());
             }
         }
     }

@@ -7,6 +7,8 @@
 // or text on every button in each of its states); on the analysis
 // tab the measurement values of each demo analysis lie apart on the image.
 
+#include "analysis/canalysis.h"
+#include "analysis/canalysisdata.h"
 #include "appfolders.h"
 #include "datetimetext.h"
 #include "programfolders.h"
@@ -676,16 +678,29 @@ private slots:
     // K0002's traced cephalogram on the analysis tab: the analysis chosen as
     // a user chooses it (None first, then it), then the viewer tab and back.
     // Each time every value text is readable: none on another, none off
-    // the picture.
+    // the picture; each value the analysis places is there.
     void analysisValueTexts_data()
     {
         QTest::addColumn<QString>("analysis");
-        QTest::newRow("Steiner") << QStringLiteral("Steiner Analysis");
-        QTest::newRow("Downs") << QStringLiteral("Downs Analysis");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Steiner") << QStringLiteral("Steiner Analysis") << QStringLiteral("Steiner");
+        QTest::newRow("Downs") << QStringLiteral("Downs Analysis") << QStringLiteral("Downs");
+        QTest::newRow("Ricketts") << QStringLiteral("Ricketts Analysis") << QStringLiteral("Ricketts");
     }
     void analysisValueTexts()
     {
         QFETCH(QString, analysis);
+        QFETCH(QString, name);
+        // As many value texts as the analysis places on the image: its
+        // measurements shown at landmarks, as the server defines them.
+        const kalvora::CAnalysis* definition = kalvora::CCommonstore::getInstance().getAnalysisData()->getAnalysisByModalityAndName(
+            QStringLiteral("Cephalo_Lateral"), name);
+        QVERIFY2(definition, qPrintable(name));
+        int placed = 0;
+        for (const kalvora::SMeasurementsGroup& group : definition->getMeasurementGroups())
+            for (const kalvora::SMeasurementDisplayInfo& entry : group.measurements)
+                placed += !entry.landmarks.isEmpty() && entry.display == 1 ? 1 : 0;
+        QVERIFY2(placed > 0, qPrintable(name));
         const QString tab = QStringLiteral("Analysis");
         const QString combo = QStringLiteral("cmbControlAnalysis");
         QWidget* shown = openFilling(tab);
@@ -698,8 +713,9 @@ private slots:
             const QString busy = settle(shown);
             if (!busy.isEmpty())
                 found << step + QStringLiteral(": not settled: ") + busy;
-            if (ktest::overlayValueTexts(m_window.get()).size() < 5)
-                found << step + QStringLiteral(": the values are not shown: ")
+            if (ktest::overlayValueTexts(m_window.get()).size() != placed)
+                found << step + QStringLiteral(": %1 values shown, the analysis places %2: ").arg(
+                                    ktest::overlayValueTexts(m_window.get()).size()).arg(placed)
                              + ktest::overlayValueTexts(m_window.get()).join(QStringLiteral(", "));
             for (const QString& finding : ktest::overlayLabelFindings(m_window.get()))
                 found << step + QStringLiteral(": ") + finding;
@@ -956,6 +972,61 @@ private slots:
                 || !(whole || shortened))
                 found << where + QStringLiteral(": patient line shows ") + texts.join(QStringLiteral(" | "));
         }
+        QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
+    }
+
+    // A name with a part wider than the list's column on its own (a family
+    // name of two scripts joined by a hyphen, a long name without a break):
+    // its row breaks inside that part and paints the name whole on its two lines.
+    void namePartWiderThanTheColumnWraps_data()
+    {
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QString>("start"); // before the over-wide part
+        QTest::newRow("two scripts joined") << "L0031" << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0-");
+        QTest::newRow("Latin part") << "L0032" << QString();
+    }
+    void namePartWiderThanTheColumnWraps()
+    {
+        QFETCH(QString, chartNo);
+        QFETCH(QString, start);
+        QWidget* patients = openFilling(QStringLiteral("Patient"));
+        QVERIFY(patients);
+        QCOMPARE(settle(patients), QString());
+        auto* list = patients->findChild<QTableView*>(QStringLiteral("tbvControlPatientList"));
+        QVERIFY(list);
+        const int room = list->columnWidth(1);
+        const QFontMetrics metrics(list->font());
+        const QString letters = QStringLiteral("Oosterhuisvandenberghevanderlindenkampschoutenhoutkamp");
+        int length = 1;
+        while (length < letters.size() && metrics.horizontalAdvance(letters.left(length)) < room + 8)
+            ++length;
+        kalvora::CPatientInfo patient;
+        patient.setChartNo(chartNo);
+        patient.setFirstName(QStringLiteral("Mio"));
+        patient.setLastName(start + letters.left(length));
+        // With a birth date the columns are as wide as with the demo's patients.
+        patient.setDateOfBirth(QDate(2011, 6, 3));
+        patient.setGender(QStringLiteral("F"));
+        const QString name = kalvora::formatPatientName(patient.getFirstName(), patient.getLastName());
+        QVERIFY2(metrics.horizontalAdvance(name) < 2 * room - 40, qPrintable(name));
+        kalvora::CPatientData* data = kalvora::CCommonstore::getInstance().getPatientData();
+        QCOMPARE(data->addPatientToServer(patient), 0);
+        const auto back = qScopeGuard([&] { QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002"))); });
+        QVERIFY(m_tabs->choosePatient(chartNo));
+        QCOMPARE(settle(patients), QString());
+        QVERIFY2(metrics.horizontalAdvance(letters.left(length)) > list->columnWidth(1),
+                 qPrintable(QStringLiteral("the column is %1 px wide").arg(list->columnWidth(1))));
+        QStringList found;
+        const QString where = sizeName(QGuiApplication::primaryScreen()->size()) + QStringLiteral(" name wider than its column ")
+                              + QLatin1String(QTest::currentDataTag());
+        bool listed = false;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            listed = listed || list->model()->index(row, 1).data().toString() == name;
+        if (!listed)
+            found << where + QStringLiteral(": the list does not show ") + name;
+        for (const QString& finding : ktest::itemTextFindings(list))
+            found << where + QStringLiteral(": ") + finding;
+        savePicture(m_window.get(), where);
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }
 

@@ -28,6 +28,8 @@
 #include <QQuickWidget>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QTextLayout>
+#include <QtMath>
 #include <QtTest>
 
 #include <functional>
@@ -266,9 +268,11 @@ private slots:
         QVERIFY2(items.first().contains(QLatin1String("\"Kim Min-jun Alexandra\"")), qPrintable(items.first()));
 
         // A table that wraps its words: a name on the two lines its row has
-        // passes, one whose row has a single line does not; a column title
-        // wider than its section is named.
-        auto* table = new QTableWidget(2, 2, &host);
+        // passes, one whose row has a single line does not, nor one whose
+        // row holds its two lines but not twice its first, taller one (the
+        // style then paints the first line only); a column title wider than
+        // its section is named.
+        auto* table = new QTableWidget(3, 2, &host);
         table->setObjectName(QStringLiteral("tbvNames"));
         table->setGeometry(80, 10, 200, 150);
         table->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Date of Birth")});
@@ -279,10 +283,25 @@ private slots:
         table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Vandenberghe Maximiliana")));
         table->setRowHeight(0, 2 * table->fontMetrics().lineSpacing() + 8);
         table->setRowHeight(1, 20);
+        const QString twoScripts = QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E Oosterhuis");
+        table->setItem(2, 0, new QTableWidgetItem(twoScripts));
+        const auto lineHeight = [&](const QString& text) {
+            QTextLayout layout(text, table->font());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1000);
+            layout.endLayout();
+            return qCeil(line.height());
+        };
+        const int taller = lineHeight(twoScripts.section(QLatin1Char(' '), 0, 0));
+        const int plain = lineHeight(QStringLiteral("Oosterhuis"));
+        QVERIFY2(taller > plain + 1, "a font of taller lines for the ideographs");
+        table->setRowHeight(2, taller + plain + 1);
         table->show();
         QTest::qWait(20);
         const QStringList cells = ktest::itemTextFindings(table);
-        QCOMPARE(cells.size(), 2);
+        QVERIFY2(cells.filter(QStringLiteral("\"%1\" shows only").arg(twoScripts)).size() == 1, qPrintable(cells.join('\n')));
+        QCOMPARE(cells.size(), 3);
         QVERIFY2(cells.filter(QStringLiteral("\"Vandenberghe Maximiliana\" needs")).size() == 1, qPrintable(cells.join('\n')));
         QVERIFY2(cells.filter(QStringLiteral("column title \"Date of Birth\"")).size() == 1, qPrintable(cells.join('\n')));
 

@@ -9,13 +9,18 @@
 #include "spatientdisplayinfo.h"
 #include "translation.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVector>
+#include <QtMath>
 
 namespace {
 
@@ -90,6 +95,98 @@ private:
     QVector<int> m_held;
 };
 
+// The width the style lays a cell's text out in: the cell less its text margins.
+int textRoom(const QWidget* view, int cellWidth)
+{
+    const QStyle* style = view ? view->style() : QApplication::style();
+    return cellWidth - 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+// Where the lines of a name start in that width: at its spaces and hyphens
+// where the next part fits, and inside a part wider than the width on its
+// own, which fills its lines letter by letter. A line fits when the style's
+// own layout keeps it on one line.
+QVector<int> nameLineStarts(const QString& text, const QFont& font, int width)
+{
+    const auto fits = [&](int from, int to) {
+        const QString line = text.mid(from, to - from);
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(width);
+        const bool one = first.textLength() >= line.size() && first.naturalTextWidth() <= width;
+        layout.endLayout();
+        return one;
+    };
+    QVector<int> starts {0};
+    if (fits(0, text.size()))
+        return starts;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int part = 0;
+    for (int end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+        const int line = starts.last();
+        if (fits(line, end)) {
+        } else if (part > line && fits(part, end)) {
+            starts << part;
+        } else {
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+            letters.setPosition(part);
+            for (int from = part, to = letters.toNextBoundary(); to > 0 && to <= end; from = to, to = letters.toNextBoundary())
+                if (from > starts.last() && !fits(starts.last(), to))
+                    starts << from;
+        }
+        part = end;
+    }
+    return starts;
+}
+
+// A name as its cell paints it: as it is when it fits one line, else its
+// first two lines (a line separator between), the second ending with dots
+// when the name needs more.
+QString shownName(const QString& text, const QFont& font, int width)
+{
+    const QVector<int> starts = nameLineStarts(text, font, width);
+    if (starts.size() < 2)
+        return text;
+    const QString rest = withoutTrailingSpaces(text.mid(starts.at(1)));
+    const QString second = starts.size() == 2 ? rest : QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+    return withoutTrailingSpaces(text.left(starts.at(1))) + QChar(QChar::LineSeparator) + second;
+}
+
+// Paints a name of two lines as shownName breaks it, which the row heights
+// are measured with. The style would wrap it again, and in a cell that
+// centres its text it shows a second line only below a first one as high:
+// the two lines are drawn as they are, from the top of the row.
+class CNameDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->features & QStyleOptionViewItem::WrapText) || option->rect.width() <= 0 || option->text.isEmpty())
+            return;
+        const QString shown = shownName(option->text, option->font, textRoom(option->widget, option->rect.width()));
+        if (shown == option->text)
+            return;
+        option->text = shown;
+        option->features &= ~QStyleOptionViewItem::WrapText;
+        option->displayAlignment = (option->displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    }
+};
+
 } // namespace
 
 CustomHeaderView::CustomHeaderView(QWidget* parent)
@@ -160,10 +257,12 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_pTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_pTable->horizontalHeader()->setDefaultAlignment(Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
-    // A long name wraps at its spaces and hyphens into a second line of its row,
-    // ending with dots when even two lines are too short; the tool tip holds it whole.
+    // A long name wraps at its spaces and hyphens into a second line of its row
+    // (a part wider than the column is broken inside), ending with dots when
+    // even two lines are too short; the tool tip holds it whole.
     m_pTable->setWordWrap(true);
     m_pTable->setTextElideMode(Qt::ElideRight);
+    m_pTable->setItemDelegateForColumn(1, new CNameDelegate(m_pTable));
     connect(m_pTable->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
         if (column == 1)
             fitRowHeights();
@@ -240,9 +339,12 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
 
 void CControlitemPatientList::fitRowHeights()
 {
+    // Measured in the font the skin gives the table, as it is painted.
+    m_pTable->ensurePolished();
     const int oneLine = m_pTable->verticalHeader()->defaultSectionSize();
-    const int room = m_pTable->columnWidth(1) - 2 * (m_pTable->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
-    const QFontMetrics metrics(m_pTable->font());
+    const int room = textRoom(m_pTable, m_pTable->columnWidth(1));
+    const QFont font = m_pTable->font();
+    const QFontMetrics metrics(font);
     const int twoLines = qMax(oneLine, 2 * metrics.lineSpacing() + 6);
     // Only a name that may not fit is measured whole. Its characters' own
     // advances, with a pixel each for rounding and kerning, bound its width
@@ -262,10 +364,26 @@ void CControlitemPatientList::fitRowHeights()
         }
         return false;
     };
+    // Two lines as the name column paints them: a line in a script of a
+    // taller fallback font needs more than the table's font.
+    const auto twoLinesOf = [&](const QString& text) {
+        QTextLayout layout(shownName(text, font, room), font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal high = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            high += line.height();
+        }
+        layout.endLayout();
+        return qMax(twoLines, qCeil(high) + 2);
+    };
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         const QTableWidgetItem* name = m_pTable->item(row, 1);
         const bool wide = name && mayNotFit(name->text()) && metrics.horizontalAdvance(name->text()) > room;
-        const int height = wide ? twoLines : oneLine;
+        const int height = wide ? twoLinesOf(name->text()) : oneLine;
         if (m_pTable->rowHeight(row) != height)
             m_pTable->setRowHeight(row, height);
     }

@@ -1,6 +1,7 @@
 // The search, doctor and patient-list items, and the plug-in's helpers:
 // doctor kinds, input patterns, unpacking an archive into a folder.
 #include "ctestenvironment.h"
+#include "layoutcheck.h"
 #include "ccontrolitemdoctor.h"
 #include "ccontrolitempatientlist.h"
 #include "ccontrolitemsearch.h"
@@ -211,21 +212,24 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<int>("edge"); // 0: as given; 1: the longest that fits; 2: one letter more
         QTest::addColumn<bool>("twoLines");
-        QTest::newRow("short") << "Min" << 0 << false;
-        QTest::newRow("long") << "Maria Fernanda Josefina Alessandra" << 0 << true;
-        QTest::newRow("just fits") << "Wolf" << 1 << false;
-        QTest::newRow("one letter over") << "Wolf" << 2 << true;
-        QTest::newRow("narrow letters just fit") << "Ilj" << 1 << false;
-        QTest::newRow("narrow letters over") << "Ilj" << 2 << true;
-        QTest::newRow("short Hangul") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80") << 0 << false;
-        QTest::newRow("long Hangul") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80").repeated(12) << 0 << true;
-        QTest::newRow("combining marks") << QString::fromUtf8("e\xcc\x81").repeated(40) << 0 << true;
+        QTest::addColumn<bool>("otherFont");
+        QTest::newRow("short") << "Min" << 0 << false << false;
+        QTest::newRow("long") << "Maria Fernanda Josefina Alessandra" << 0 << true << false;
+        QTest::newRow("just fits") << "Wolf" << 1 << false << false;
+        QTest::newRow("one letter over") << "Wolf" << 2 << true << false;
+        QTest::newRow("narrow letters just fit") << "Ilj" << 1 << false << false;
+        QTest::newRow("narrow letters over") << "Ilj" << 2 << true << false;
+        QTest::newRow("short Hangul") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80") << 0 << false << true;
+        QTest::newRow("long Hangul") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80").repeated(12) << 0 << true << true;
+        QTest::newRow("Hangul one letter over") << QString::fromUtf8("\xeb\xaf\xbc\xec\xa4\x80") << 2 << true << true;
+        QTest::newRow("combining marks") << QString::fromUtf8("e\xcc\x81").repeated(40) << 0 << true << false;
     }
     void listRowHeights()
     {
         QFETCH(QString, first);
         QFETCH(int, edge);
         QFETCH(bool, twoLines);
+        QFETCH(bool, otherFont);
         CHubFixture hub(kClosedPort);
         CControlitemPatientList item;
         item.resize(282, 800);
@@ -249,10 +253,68 @@ private slots:
         }
         const QString shown = show(first);
         QCOMPARE(metrics.horizontalAdvance(shown) > room, twoLines);
-        if (twoLines)
+        // A script drawn in a fallback font may need more for its two lines.
+        if (twoLines && otherFont)
+            QVERIFY2(table->rowHeight(0) >= qMax(24, 2 * metrics.lineSpacing() + 6), qPrintable(QString::number(table->rowHeight(0))));
+        else if (twoLines)
             QCOMPARE(table->rowHeight(0), qMax(24, 2 * metrics.lineSpacing() + 6));
         else
             QCOMPARE(table->rowHeight(0), 24);
+        // And the style paints what the row was measured for: a name that
+        // two lines hold, whole (a longer one ends with dots).
+        if (metrics.horizontalAdvance(shown) < 2 * room - 40) {
+            const QStringList cut = ktest::itemTextFindings(table);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // A name with a part wider than the name column on its own (a family name
+    // of two scripts joined by a hyphen, a long name without a break) is
+    // broken inside that part and painted whole on the two lines of its row;
+    // so is a name whose first line is in a script of a taller font.
+    void listNamesOnTwoLinesPaintWhole_data()
+    {
+        QTest::addColumn<QString>("start"); // before the over-wide part
+        QTest::addColumn<QString>("letters"); // the part, cut to a little more than the column holds; or none
+        QTest::addColumn<QString>("first");
+        const QString dutch = QStringLiteral("Oosterhuisvandenberghevanderlindenkampschoutenhoutkamp");
+        QTest::newRow("Latin part") << QString() << dutch << "Mio";
+        QTest::newRow("two scripts joined") << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0-") << dutch << "Ai";
+        QTest::newRow("part after a short one") << QStringLiteral("van ") << dutch << "Ai";
+        QTest::newRow("accented part") << QString()
+                                       << QString::fromUtf8("Szczepa\xC5\x84skawojciechowskakowalczykw\xC3\xB3jcik") << "Ola";
+        QTest::newRow("taller first line") << QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E") << QString()
+                                           << "Alexandra";
+    }
+    void listNamesOnTwoLinesPaintWhole()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, letters);
+        QFETCH(QString, first);
+        CHubFixture hub(kClosedPort);
+        CControlitemPatientList item;
+        item.resize(282, 800);
+        item.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&item));
+        QTableWidget* table = item.getTable();
+        // The columns sized by a row first.
+        item.fillPatientList({{QStringLiteral("C1"), QStringLiteral("Doe"), first, QStringLiteral("1990-04-12")}});
+        QCoreApplication::processEvents();
+        const int room = table->columnWidth(1) - 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QFontMetrics metrics(table->font());
+        int length = 1;
+        while (length < letters.size() && metrics.horizontalAdvance(letters.left(length)) < room + 2)
+            ++length;
+        const QString last = start + letters.left(length);
+        item.fillPatientList({{QStringLiteral("C1"), last, first, QStringLiteral("1990-04-12")}});
+        QCoreApplication::processEvents();
+        const QString name = table->item(0, 1)->text();
+        QVERIFY2(name.contains(last) && metrics.horizontalAdvance(name) + metrics.averageCharWidth() < 2 * room,
+                 qPrintable(name));
+        QVERIFY2(table->rowHeight(0) >= 2 * metrics.lineSpacing() + 6, qPrintable(QString::number(table->rowHeight(0))));
+        QCOMPARE(table->item(0, 1)->toolTip(), name);
+        const QStringList cut = ktest::itemTextFindings(table);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void listSelection()
