@@ -107,6 +107,20 @@ QVector<QLineF> figureSegments(const Shapes::ShapesRenderer* renderer)
     return out;
 }
 
+// The title tab shown in the tile's top left corner, a sibling of the tile
+// in its frame, if any.
+const QQuickItem* titleTabOf(const QQuickItem* tile)
+{
+    const QQuickItem* frame = tile->parentItem();
+    if (!frame)
+        return nullptr;
+    for (const QQuickItem* item : frame->childItems()) {
+        if (item->objectName() == QLatin1String("viewTitle") && item->isVisible() && item->width() > 0)
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool Overlays::isRectOverlapped(const QRectF& a, const QRectF& b)
@@ -403,8 +417,18 @@ void OverlayItem::keepLabelsInside()
             // The host lies on its picture's layer, the layer on the tile's frame.
             QQuickItem* layer = parentItem();
             QQuickItem* tile = layer && layer->parentItem() ? layer->parentItem() : layer;
-            if (tile)
-                keepInside(info->label(), mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height())));
+            if (!tile)
+                continue;
+            Label* box = info->label();
+            const QRectF room = mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height()));
+            keepInside(box, room);
+            // Nor under the tile's title tab: below it. The box follows its
+            // label's position at once.
+            if (const QQuickItem* title = titleTabOf(tile)) {
+                const QRectF tab = mapRectFromItem(title, QRectF(0, 0, title->width(), title->height()));
+                if (box->screenRect().intersects(tab))
+                    keepInside(box, room.adjusted(0, tab.bottom() - room.top(), 0, 0));
+            }
         }
     }
     m_dispersing = false;

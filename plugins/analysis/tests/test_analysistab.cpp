@@ -395,6 +395,22 @@ class TestAnalysisTab : public QObject
         return m_hub->recordsets()->getRecordsetImageByFileName(key, kCeph);
     }
 
+    // K0002 with all the images of their visits, chosen in the tab.
+    void showSecondPatient()
+    {
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("K0002"));
+        patient.setRace(QStringLiteral("Asian"));
+        patient.setGender(QStringLiteral("M"));
+        m_hub->patients()->setPatientInfo(patient);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+        for (const CRecordset& r : m_hub->recordsets()->getRecordsets())
+            m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
+        core()->slotPatientChanged(QStringLiteral("K0002"));
+        core()->recordsetItem()->updateRecordsetList();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1553,17 +1569,7 @@ private slots:
     // under another visit's name, also when the tab is left and shown again.
     void choosingVisitsWritesNothing()
     {
-        CPatientInfo patient;
-        patient.setChartNo(QStringLiteral("K0002"));
-        patient.setRace(QStringLiteral("Asian"));
-        patient.setGender(QStringLiteral("M"));
-        m_hub->patients()->setPatientInfo(patient);
-        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
-        m_hub->recordsets()->loadRecordsetsFromServer();
-        for (const CRecordset& r : m_hub->recordsets()->getRecordsets())
-            m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
-        core()->slotPatientChanged(QStringLiteral("K0002"));
-        core()->recordsetItem()->updateRecordsetList();
+        showSecondPatient();
         auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
         QVERIFY(visits);
         const QString progress = QStringLiteral("Progress : 2025-09-16 (Class II Division 1/)");
@@ -1596,6 +1602,58 @@ private slots:
         QCOMPARE(core()->currentFileName(), QStringLiteral("20240305_0001.dcm"));
         QCOMPARE(writesSince(from), QStringList());
         QCOMPARE(storedTags(), before);
+    }
+
+    // The oldest visit's tag puts the patient box at the picture's top left
+    // corner: it is drawn whole, below the view's title tab, at each size.
+    void patientBoxClearOfTheTitle_data()
+    {
+        QTest::addColumn<QSize>("pageSize");
+        QTest::newRow("1200x800") << QSize(1200, 800);
+        QTest::newRow("1900x1040") << QSize(1900, 1040);
+        QTest::newRow("2540x1400") << QSize(2540, 1400);
+    }
+    void patientBoxClearOfTheTitle()
+    {
+        QFETCH(QSize, pageSize);
+        showSecondPatient();
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        QWidget* page = m_plugin->getTabPage();
+        page->resize(pageSize);
+        const auto restore = qScopeGuard([page] { page->resize(1200, 800); });
+        QVERIFY(chooseFromPopup(visits, QStringLiteral("Records : 2023-11-14 (Class II Division 1/)")));
+        QTRY_COMPARE(core()->currentFileName(), QStringLiteral("20231114_0001.dcm"));
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        widget->grabFramebuffer();
+        QQuickItem* title = nullptr;
+        QList<QQuickItem*> items {widget->rootObject()};
+        for (int i = 0; i < items.size(); ++i) {
+            items += items[i]->childItems();
+            if (items[i]->objectName() == QLatin1String("viewTitle") && items[i]->isVisible())
+                title = items[i];
+        }
+        QVERIFY(title);
+        const QRectF tab = title->mapRectToScene(QRectF(0, 0, title->width(), title->height()));
+        QRectF box;
+        QTRY_VERIFY([&] {
+            widget->grabFramebuffer();
+            for (QQuickItem* item : qAsConst(items)) {
+                auto* label = item->objectName() == QLatin1String("overlayLabel") && item->isVisible()
+                                  ? item->property("lbl").value<Overlays::Label*>()
+                                  : nullptr;
+                if (label && qobject_cast<Overlays::TextInfoOverlayImpl*>(label->parent()))
+                    box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            }
+            return !box.isEmpty();
+        }());
+        const QRectF scene(0, 0, widget->width(), widget->height());
+        // Half a pixel for rounding where the box meets the tab's edge.
+        QVERIFY2(!box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(tab) && scene.contains(box),
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4, title tab %5,%6 %7x%8")
+                                .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                .arg(tab.x()).arg(tab.y()).arg(tab.width()).arg(tab.height())));
     }
 
     // K0002's simulation visit traced again with "Edit Tracing": S dragged,
