@@ -1,5 +1,6 @@
 #include "cchartitemgraph.h"
 
+#include "cchartpage.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 
@@ -64,10 +65,44 @@ void CChartItemGraph::computeScale(const kalvora::SMeasurementValue& record, flo
 
 namespace {
 
+// The chart's smallest text on its page's paper.
+constexpr double kSmallestPoints = 6.0;
+
+// The numbers' font in its own proportions, as a printer lays it out: a
+// screen's metrics at a few pixels are rounded up by a pixel or two, more
+// than the room between two rows' ticks holds.
+class CDesignMetrics
+{
+public:
+    CDesignMetrics(const QFont& font, double pixels)
+        : m_metrics(sized(font, kDesignPixels))
+        , m_scale(pixels / kDesignPixels)
+    {
+    }
+    double ascent() const { return m_metrics.ascent() * m_scale; }
+    double descent() const { return m_metrics.descent() * m_scale; }
+    double height() const { return ascent() + descent(); }
+    double horizontalAdvance(const QString& text) const { return m_metrics.horizontalAdvance(text) * m_scale; }
+
+private:
+    static constexpr double kDesignPixels = 1000.0;
+    static QFont sized(QFont font, double pixels)
+    {
+        font.setPixelSize(int(pixels));
+        return font;
+    }
+    QFontMetricsF m_metrics;
+    double m_scale;
+};
+
 // A scale number and the places it may go, best first.
 struct SNumber
 {
     QString text;
+    // Below the row's mean (-1), over it (1) or the mean itself (0).
+    int side = 0;
+    // Its tick's distance from the centre.
+    double offCentre = 0;
     QVector<QPointF> spots;
 };
 
@@ -108,15 +143,29 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     float previousMiddle = 0;
     // Scale numbers go on last, only where no line of the graph runs
     // through them: the band and result lines of the next row cross the
-    // bottom of this one.
-    QVector<SNumber> numbers;
+    // bottom of this one. One list of numbers a row.
+    QVector<QVector<SNumber>> numbers(n);
     QVector<QLineF> lines;
     const auto drawLine = [painter, &lines](const QPointF& from, const QPointF& to) {
         painter->drawLine(from, to);
         lines.append(QLineF(from, to));
     };
+    // 7 px, and no less than the chart's smallest text on its page's paper.
+    const auto* page = qobject_cast<const CChartPage*>(scene());
+    const int dpi = page && page->dpiY() > 0 ? page->dpiY() : 96;
+    // A font's pixel size is whole: the numbers are drawn at ten times a
+    // whole size and scaled down to theirs.
+    const double pixels = qMax(7.0, kSmallestPoints * dpi / 72.0);
+    constexpr int kDrawnScale = 10;
     QFont numberFont = painter->font();
-    numberFont.setPixelSize(7);
+    numberFont.setPixelSize(int(std::ceil(pixels * kDrawnScale)));
+    const double drawnScale = pixels / numberFont.pixelSize();
+    const CDesignMetrics metrics(numberFont, pixels);
+    // Beside and above or below the glyphs: a line (half a pixel wide) that
+    // near would touch them; a blank between two numbers.
+    const double margin = 3.0;
+    const double marginY = 2.3;
+    const double gap = metrics.horizontalAdvance(QStringLiteral(" "));
     for (int r = 0; r < n; ++r) {
         const float t = float(r) * h;
         const float m = t + h * 0.5f;
@@ -130,12 +179,17 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         float s = 0;
         int k = 1;
         computeScale(first, u, &s, &k);
-        const QFontMetricsF metrics(numberFont);
         const float M = first.mean;
         const float rest = std::fmod(M, float(k));
         // Each tick's number goes where no line runs and no other number
-        // is: below the row, just beside that, or above the row's axis.
-        const double above = m - h * 0.12 - 2 - metrics.descent();
+        // is: between this row's ticks and the next row's, or between the
+        // previous row's and this row's, centred between the ticks; the last
+        // row's also just under the graph's box, where the lines that close
+        // the band and the results have met at the centre.
+        const double centre = (metrics.ascent() - metrics.descent()) / 2;
+        QVector<double> heights {double(b) + centre, double(t) + centre};
+        if (r == n - 1)
+            heights << double(H) + metrics.ascent();
         for (int i = 0; i < 8; ++i) {
             const int value = int(std::trunc(M - rest - 3 * k + i * k));
             const float x = c - s * rest - 3 * u + float(i) * u;
@@ -146,13 +200,21 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
             const double width = metrics.horizontalAdvance(text);
             SNumber number;
             number.text = text;
-            for (double y : {double(b) + 2, above}) {
-                for (double shift : {0.0, -0.5, 0.5}) {
-                    const double left = qBound(0.0, double(x) - width / 2 + shift * width, double(W) - width);
-                    number.spots.append(QPointF(left, y));
-                }
+            number.side = float(value) < M ? -1 : float(value) > M ? 1 : 0;
+            number.offCentre = qAbs(double(x - c));
+            // Centred on the tick first, then further aside a pixel at a
+            // time, at most so far that the number still reads as the
+            // tick's; away from the centre first, where the band and the
+            // results leave more room.
+            const double outward = x < c ? -1 : 1;
+            QVector<double> lefts {x - width / 2};
+            for (double aside = 1; aside <= double(u) / 2; aside += 1)
+                lefts << x - width / 2 + outward * aside << x - width / 2 - outward * aside;
+            for (double y : qAsConst(heights)) {
+                for (double left : qAsConst(lefts))
+                    number.spots.append(QPointF(qBound(0.0, left, double(W) - width), y));
             }
-            numbers.append(number);
+            numbers[r].append(number);
         }
         painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
         const bool valid = first.isValid();
@@ -193,24 +255,73 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
 
     painter->setFont(numberFont);
     painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
-    const QFontMetricsF metrics(numberFont);
-    // Two pixels around the glyphs' box: a line that near would touch them;
-    // a blank between two numbers.
-    const double margin = 2.0;
-    const double gap = metrics.horizontalAdvance(QLatin1Char(' '));
-    QVector<QRectF> taken;
-    for (const SNumber& number : qAsConst(numbers)) {
+    // The first free spot of a number, none when every spot is crossed or taken.
+    const auto spotOf = [&](const SNumber& number, const QVector<QRectF>& taken, QRectF* found) {
         for (const QPointF& at : number.spots) {
             const QRectF glyphs(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(number.text), metrics.height());
-            const QRectF box = glyphs.adjusted(-margin, -margin, margin, margin);
-            const QRectF apart = glyphs.adjusted(-gap, -margin, gap, margin);
-            if (glyphs.top() < 0
+            const QRectF box = glyphs.adjusted(-margin, -marginY, margin, marginY);
+            const QRectF apart = glyphs.adjusted(-gap, -marginY, gap, marginY);
+            if (glyphs.top() < 0 || glyphs.bottom() > double(H + h)
                 || std::any_of(lines.cbegin(), lines.cend(), [&box](const QLineF& line) { return crosses(line, box); })
                 || std::any_of(taken.cbegin(), taken.cend(), [&apart](const QRectF& other) { return other.intersects(apart); }))
                 continue;
-            painter->drawText(at, number.text);
+            *found = glyphs;
+            return true;
+        }
+        return false;
+    };
+    QVector<QRectF> taken;
+    for (const QVector<SNumber>& row : qAsConst(numbers)) {
+        // Every tick's number; where one of them finds no free spot, every
+        // other tick's, so that no number a row shows is left out; two on
+        // each side of the mean first. Where none of these fits whole
+        // (results crowd a narrow graph), as many as fit, the outer ticks
+        // first.
+        QVector<QVector<int>> choices {{}, {}, {}, {}};
+        for (int i = 0; i < row.size(); ++i) {
+            choices[0].append(i);
+            choices[1 + i % 2].append(i);
+            choices[3].append(i);
+        }
+        std::stable_sort(choices[3].begin(), choices[3].end(), [&row](int a, int b) {
+            return row.at(a).offCentre > row.at(b).offCentre;
+        });
+        const auto score = [&row](const QVector<QPair<int, QRectF>>& placed, const QVector<int>& choice) {
+            int below = 0, over = 0;
+            for (const auto& entry : placed) {
+                below += row.at(entry.first).side < 0 ? 1 : 0;
+                over += row.at(entry.first).side > 0 ? 1 : 0;
+            }
+            return std::make_tuple(qMin(2, qMin(below, over)), placed.size() == choice.size(), placed.size());
+        };
+        std::tuple<int, bool, int> bestScore {-1, false, 0};
+        QVector<QPair<int, QRectF>> best;
+        for (const QVector<int>& choice : qAsConst(choices)) {
+            QVector<QRectF> trial = taken;
+            QVector<QPair<int, QRectF>> placed;
+            for (int i : choice) {
+                QRectF glyphs;
+                if (spotOf(row.at(i), trial, &glyphs)) {
+                    trial.append(glyphs);
+                    placed.append({i, glyphs});
+                }
+            }
+            const auto placedScore = score(placed, choice);
+            if (placedScore > bestScore) {
+                best = placed;
+                bestScore = placedScore;
+            }
+            // Whole, with two numbers on each side: no later choice does better.
+            if (std::get<0>(bestScore) == 2 && std::get<1>(bestScore))
+                break;
+        }
+        for (const auto& [i, glyphs] : qAsConst(best)) {
+            painter->save();
+            painter->translate(glyphs.left(), glyphs.top() + metrics.ascent());
+            painter->scale(drawnScale, drawnScale);
+            painter->drawText(QPointF(0, 0), row.at(i).text);
+            painter->restore();
             taken.append(glyphs);
-            break;
         }
     }
     painter->restore();

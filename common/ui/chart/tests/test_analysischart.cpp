@@ -30,9 +30,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -128,6 +131,113 @@ QStringList checkedBoxes(CChartPage* page)
     return texts;
 }
 
+// A sheet of paper at a printer's resolution that draws nothing and keeps
+// each text drawn on it (its size on the paper and its glyphs' box) and each
+// line, in the sheet's pixels.
+class CPaperRecorder : public QPaintDevice
+{
+public:
+    static constexpr int kDpi = 1200;
+    struct SText
+    {
+        QString text;
+        double points = 0;
+        QRectF box;
+    };
+
+    explicit CPaperRecorder(const QSizeF& mm)
+        : m_mm(mm)
+    {
+    }
+    QList<SText> texts() const { return m_engine.texts; }
+    QList<QLineF> lines() const { return m_engine.lines; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return qRound(m_mm.width() / 25.4 * kDpi);
+        case PdmHeight:
+            return qRound(m_mm.height() / 25.4 * kDpi);
+        case PdmWidthMM:
+            return qRound(m_mm.width());
+        case PdmHeightMM:
+            return qRound(m_mm.height());
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return kDpi;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    struct SEngine : QPaintEngine
+    {
+        // All features: nothing is emulated, each text reaches drawTextItem untransformed.
+        SEngine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        QList<SText> texts;
+        QList<QLineF> lines;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPath(const QPainterPath& path) override
+        {
+            for (const QPolygonF& polygon : path.toSubpathPolygons())
+                drawPolygon(polygon.constData(), polygon.size(), PolylineMode);
+        }
+        void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+        {
+            const QTransform transform = painter()->combinedTransform();
+            for (int i = 0; i + 1 < count; ++i)
+                lines << transform.map(QLineF(points[i], points[i + 1]));
+            if (mode != PolylineMode && count > 2)
+                lines << transform.map(QLineF(points[count - 1], points[0]));
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const QTransform transform = painter()->combinedTransform();
+            // A pixel size is the painter's; a point size is laid out at the
+            // screen's resolution, as the scene's text items are.
+            const QFont font = item.font();
+            const double pixels = font.pixelSize() > 0
+                ? font.pixelSize()
+                : font.pointSizeF() * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72.0;
+            const double scale = std::hypot(transform.m12(), transform.m22());
+            const QRectF glyphs(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            texts.append({item.text(), pixels * scale * 72.0 / kDpi, transform.mapRect(glyphs)});
+        }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    QSizeF m_mm;
+    mutable SEngine m_engine;
+};
+
+bool crossesBox(const QLineF& line, const QRectF& box)
+{
+    if (box.contains(line.p1()) || box.contains(line.p2()))
+        return true;
+    const QLineF edges[4] = {{box.topLeft(), box.topRight()},
+                             {box.topRight(), box.bottomRight()},
+                             {box.bottomRight(), box.bottomLeft()},
+                             {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&line](const QLineF& edge) {
+        return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
 } // namespace
 
 class TestAnalysisChart : public QObject
@@ -154,6 +264,8 @@ private slots:
     void graphScale();
     void insufficientResultNotDrawn_data();
     void insufficientResultNotDrawn();
+    void printedTextsReadOnPaper_data();
+    void printedTextsReadOnPaper();
     void imageExportNames_data();
     void imageExportNames();
     void landscapeImagesPortraitBox();
@@ -561,6 +673,149 @@ void TestAnalysisChart::graphScale()
     CChartItemGraph::computeScale(record, 12.0f, &step, &k);
     QCOMPARE(k, increment);
     QCOMPARE(step, 12.0f / float(increment));
+}
+
+void TestAnalysisChart::printedTextsReadOnPaper_data()
+{
+    // Rows of (mean, SD, value of each visit).
+    QTest::addColumn<QList<QList<double>>>("rows");
+    // The demo clinic's Steiner norms: SDs equal to the tick increment put
+    // the band's edges on the ticks next to the mean; three-digit numbers.
+    const QList<QList<double>> steiner {{82, 2, 79.5, 84.1, 82},  {80, 2, 76.4, 80, 81.9}, {2, 2, 3.1, 4.1, 0.1},
+                                        {14, 3, 17.2, 14, 11},   {32, 5, 38.4, 27.9, 32}, {22, 6, 27.3, 16, 22.1},
+                                        {4, 2, 6.2, 2.1, 4},     {25, 6, 31.5, 25, 19.2}, {4, 2, 1.1, 4.2, 8.4},
+                                        {131, 6, 124.9, 137, 131}, {0, 2, -2.1, 2, 0.2}, {0, 2, 1.9, -4, 0}};
+    QList<QList<double>> one, two;
+    for (const QList<double>& row : steiner) {
+        one << row.mid(0, 3);
+        two << row.mid(0, 4);
+    }
+    QTest::newRow("Steiner, one visit") << one;
+    QTest::newRow("Steiner, two visits") << two;
+    // Downs: decimal and negative means, values on the scale's numbers.
+    QTest::newRow("Downs, two visits") << QList<QList<double>> {
+        {87.8, 3.6, 84.8, 90.8}, {0, 5.1, -10, 5},     {-4.6, 3.7, -7.6, -1.6}, {21.9, 3.2, 18.9, 27.9},
+        {59.4, 3.8, 56.4, 62.4}, {9.3, 3.8, 6.3, 12.3}, {135.4, 5.8, 130, 140},  {14.5, 6.9, 8.5, 20.5},
+        {1.4, 6.1, -4.6, 7.4},   {2.7, 1.8, 1.7, 3.7}};
+}
+
+// Every text of a printed chart page reads at 6 pt or more on the paper, the
+// result graph's scale numbers too; each graph row shows two numbers of its
+// scale on each side of its mean at least, each number beside its tick,
+// inside the graph (the last row's just under it), crossed by no line and
+// apart from every other text.
+void TestAnalysisChart::printedTextsReadOnPaper()
+{
+    QFETCH(QList<QList<double>>, rows);
+    const int visits = rows.first().size() - 2;
+    QList<SMeasurementValueList> lists;
+    QStringList titles;
+    for (int v = 0; v < visits; ++v) {
+        lists.append(SMeasurementValueList());
+        titles << QStringLiteral("2024-0%1-05").arg(v + 3);
+    }
+    QStringList names;
+    for (int i = 0; i < rows.size(); ++i) {
+        names << QStringLiteral("M0_%1").arg(i);
+        for (int v = 0; v < visits; ++v)
+            lists[v].append(value(names.last(), float(rows[i][2 + v]), float(rows[i][0]), float(rows[i][1])));
+    }
+    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Group 0"), names)}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 titles, QString());
+    QCOMPARE(m_manager->pageCount(), 1);
+    CChartPage* page = m_manager->page(0);
+    CChartItemGraph* graph = nullptr;
+    for (QGraphicsItem* item : page->items())
+        if (auto* found = dynamic_cast<CChartItemGraph*>(item))
+            graph = found;
+    QVERIFY(graph);
+    QCOMPARE(graph->rows().size(), rows.size());
+
+    // Printed as the print command prints, onto the recording sheet.
+    CPaperRecorder paper(m_manager->currentPaperSizeMm());
+    QPrinter printer;
+    QPainter painter(&paper);
+    QVERIFY(m_manager->printPages(&printer, &painter, 0, 1));
+    painter.end();
+    const QList<CPaperRecorder::SText> texts = paper.texts();
+    QVERIFY(texts.size() > rows.size() * 4);
+    // A hundredth of a point for the sheet's whole pixels.
+    for (const CPaperRecorder::SText& text : texts)
+        QVERIFY2(text.points >= 6.0 - 0.01,
+                 qPrintable(QStringLiteral("\"%1\" at %2 pt").arg(text.text).arg(text.points, 0, 'f', 2)));
+
+    // The sheet's pixels of a scene point: the page's paper fills the sheet.
+    const QRectF sheet = page->pageRect();
+    const double scale = paper.width() / sheet.width();
+    const auto toSheet = [&](const QPointF& p) { return (p - sheet.topLeft()) * scale; };
+    const QRectF box = graph->getRect();
+    const double h = box.height() / rows.size();
+    // The graph's box and, for the last row's numbers, a row below it.
+    const QRectF graphOnSheet(toSheet(box.topLeft()), toSheet(box.bottomRight() + QPointF(0, h)));
+    // Half a point around the glyphs.
+    const double clear = 0.5 * CPaperRecorder::kDpi / 72.0;
+    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    QList<int> numbers;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QRectF glyphs = texts.at(i).box;
+        if (!whole.match(texts.at(i).text).hasMatch() || !graphOnSheet.adjusted(-clear, -clear, clear, clear).intersects(glyphs))
+            continue;
+        numbers << i;
+        QVERIFY2(graphOnSheet.adjusted(-1, -1, 1, 1).contains(glyphs),
+                 qPrintable(QStringLiteral("\"%1\" leaves the graph").arg(texts.at(i).text)));
+        const QRectF around = glyphs.adjusted(-clear, -clear, clear, clear);
+        for (const QLineF& line : paper.lines())
+            QVERIFY2(!crossesBox(line, around), qPrintable(QStringLiteral("\"%1\" is crossed by a line").arg(texts.at(i).text)));
+        for (int j = 0; j < texts.size(); ++j)
+            QVERIFY2(j == i || !texts.at(j).box.intersects(around),
+                     qPrintable(QStringLiteral("\"%1\" touches \"%2\"").arg(texts.at(i).text, texts.at(j).text)));
+    }
+
+    // Each row's numbers, by the row's own ticks: a number beside its tick,
+    // between the row's axis and the one above or below it.
+    const float unit = float(box.width()) * 0.125f;
+    for (int r = 0; r < rows.size(); ++r) {
+        const SMeasurementValue first = graph->rows().at(r).value(0);
+        float step = 0;
+        int k = 1;
+        CChartItemGraph::computeScale(first, unit, &step, &k);
+        const float rest = std::fmod(first.mean, float(k));
+        QList<int> ticks, shown;
+        int below = 0, over = 0;
+        for (int i = 0; i < 8; ++i) {
+            const float x = float(box.width()) * 0.5f - step * rest - 3 * unit + float(i) * unit;
+            if (x <= 0 || x >= float(box.width()))
+                continue;
+            ticks << i;
+            const int tick = int(std::trunc(first.mean - rest - 3 * k + i * k));
+            const QPointF at = toSheet(QPointF(box.left() + x, box.top() + (r + 0.5) * h));
+            const double reach = unit * scale / 2;
+            const bool found = std::any_of(numbers.cbegin(), numbers.cend(), [&](int n) {
+                const CPaperRecorder::SText& text = texts.at(n);
+                const double off = qAbs(text.box.center().y() - at.y());
+                return text.text == QString::number(tick) && off > h * scale / 4 && off < h * scale
+                    && qAbs(text.box.center().x() - at.x()) < reach;
+            });
+            if (!found)
+                continue;
+            shown << i;
+            below += tick < first.mean ? 1 : 0;
+            over += tick > first.mean ? 1 : 0;
+        }
+        const auto list = [](const QList<int>& indexes) {
+            QStringList texts;
+            for (int i : indexes)
+                texts << QString::number(i);
+            return texts.join(QLatin1Char(','));
+        };
+        const QString row = QStringLiteral("row %1 (mean %2): ticks %3 of %4 shown").arg(r).arg(first.mean).arg(list(shown), list(ticks));
+        QVERIFY2(below >= 2 && over >= 2, qPrintable(row));
+    }
 }
 
 void TestAnalysisChart::insufficientResultNotDrawn_data()
