@@ -420,6 +420,14 @@ void CRecordsetData::releasePatientImageList(bool refresh)
         m_patientImageListAsked = false;
 }
 
+void CRecordsetData::holdImportedTimes(SRecordsetKey key) { ensureImageList(key)->holdImportedTimes(); }
+
+void CRecordsetData::releaseImportedTimes(SRecordsetKey key)
+{
+    if (CRecordsetImageList* list = imageList(key))
+        list->releaseImportedTimes(key);
+}
+
 kpquellarclient::x9ds::SImageInfo CRecordsetData::getPatientImageInfo(const QString& fileName) const
 {
     for (const kpquellarclient::x9ds::SImageInfo& info : m_patientImages) {

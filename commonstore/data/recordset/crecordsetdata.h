@@ -96,6 +96,11 @@ public:
     // unless `refresh` is false because the caller downloads it next itself.
     void holdPatientImageList() { ++m_patientImageListHolds; }
     void releasePatientImageList(bool refresh = true);
+    // Holds the read-back of the imported times of the images added to the
+    // recordset `key` (CRecordsetImageList::holdImportedTimes); the release
+    // reads them once.
+    void holdImportedTimes(SRecordsetKey key);
+    void releaseImportedTimes(SRecordsetKey key);
     kpquellarclient::x9ds::SImageInfo getPatientImageInfo(const QString& fileName) const;
     // The patient's image list as a patient switch read it along with its
     // other reads: the next setChartNo of that chart takes it instead of

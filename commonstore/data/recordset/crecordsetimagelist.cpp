@@ -11,6 +11,8 @@
 #include "datetimetext.h"
 #include "logsink.h"
 
+#include <QHash>
+
 namespace kalvora {
 
 using kpquellarclient::zezedor::CAnalysisCodes;
@@ -166,33 +168,54 @@ int CRecordsetImageList::addRecordsetImageToServer(const SRecordsetKey& key, con
         m_images.append(added);
     });
     // Without a time of ours the server stamps the image when it stores it.
-    if (result == 0 && !timed)
-        takeStoredImportedTime(key, image.getFileName());
+    if (result == 0 && !timed) {
+        if (m_importedTimeHolds > 0)
+            m_importedTimesAsked << image.getFileName();
+        else
+            takeStoredImportedTimes(key, {image.getFileName()});
+    }
     return result;
 }
 
-void CRecordsetImageList::takeStoredImportedTime(const SRecordsetKey& key, const QString& fileName)
+void CRecordsetImageList::releaseImportedTimes(const SRecordsetKey& key)
+{
+    if (m_importedTimeHolds == 0 || --m_importedTimeHolds > 0)
+        return;
+    const QStringList asked = m_importedTimesAsked;
+    m_importedTimesAsked.clear();
+    if (!asked.isEmpty())
+        takeStoredImportedTimes(key, asked);
+}
+
+void CRecordsetImageList::takeStoredImportedTimes(const SRecordsetKey& key, const QStringList& fileNames)
 {
     auto* request = new kpquellarclient::zezedor::CGetRecordsetImages(getHttpClient());
     request->chartNo = m_chartNo;
     request->createdDate = requestDate(key);
     request->seqNo = key.number;
-    QDateTime stored;
+    QHash<QString, QDateTime> stored;
     CBlockingCall::wait(request, CWaits::imageList(), [] {}, [&](bool ok, int, int) {
         if (!ok)
             return;
         for (const kpquellarclient::zezedor::SRecordsetImageInfo& info : request->images)
-            if (info.fileName == fileName)
-                stored = QDateTime::fromString(info.importedDatetime, Qt::ISODate);
+            if (fileNames.contains(info.fileName))
+                stored.insert(info.fileName, QDateTime::fromString(info.importedDatetime, Qt::ISODate));
     });
-    if (!stored.isValid()) {
-        log(Logsink::Info, QStringLiteral("CGetRecordsetImages : the imported time of %1 was not read back").arg(fileName));
-        setState(eNotLoaded, false);
-        return;
+    bool complete = true;
+    for (const QString& fileName : fileNames) {
+        const QDateTime time = stored.value(fileName);
+        if (!time.isValid()) {
+            log(Logsink::Info,
+                QStringLiteral("CGetRecordsetImages : the imported time of %1 was not read back").arg(fileName));
+            complete = false;
+            continue;
+        }
+        for (CRecordsetImage& image : m_images)
+            if (image.getFileName() == fileName)
+                image.setImportedDateTime(time);
     }
-    for (CRecordsetImage& image : m_images)
-        if (image.getFileName() == fileName)
-            image.setImportedDateTime(stored);
+    if (!complete)
+        setState(eNotLoaded, false);
 }
 
 int CRecordsetImageList::updateRecordsetImageOnServer(const SRecordsetKey& key, const CRecordsetImage& image,

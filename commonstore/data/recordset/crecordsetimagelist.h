@@ -8,6 +8,7 @@
 #include "data/recordset/srecordsetkey.h"
 
 #include <QSharedPointer>
+#include <QStringList>
 #include <QVector>
 
 namespace kalvora {
@@ -49,6 +50,12 @@ public:
     // server's error code when it refused, -1 for any other failure, 0 after a success.
     int getLastErrorCode() const { return m_lastErrorCode; }
 
+    // Holds the read-back of the imported times the server gives added
+    // images (one Save of many): the release reads the recordset's images
+    // once for all that were added meanwhile.
+    void holdImportedTimes() { ++m_importedTimeHolds; }
+    void releaseImportedTimes(const SRecordsetKey& key);
+
     // Every held image of that file name becomes the image; no server call.
     void replaceRecordsetImage(const CRecordsetImage& image);
     // Gives every held image of that file name the non-null tags; no server call.
@@ -56,15 +63,17 @@ public:
                                      const QSharedPointer<CTagbridge>& tag, const QSharedPointer<CTagInfo>& tagInfo);
 
 private:
-    // The imported time the server gave an added image, read back into the
-    // held copy; when it cannot be read the list counts as not loaded, so
+    // The imported times the server gave added images, read back into the
+    // held copies; when one cannot be read the list counts as not loaded, so
     // that its next reader asks the server.
-    void takeStoredImportedTime(const SRecordsetKey& key, const QString& fileName);
+    void takeStoredImportedTimes(const SRecordsetKey& key, const QStringList& fileNames);
 
     QString m_chartNo;
     QVector<CRecordsetImage> m_images;
     int m_selectedIdx = -1;
     int m_lastErrorCode = 0;
+    int m_importedTimeHolds = 0;
+    QStringList m_importedTimesAsked;
 };
 
 } // namespace kalvora

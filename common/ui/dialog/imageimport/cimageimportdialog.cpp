@@ -1653,10 +1653,14 @@ void CImageImportDialog::slotRecordsetSave()
     QStringList failedNames;
     QList<SPendingImageChange*> kept;
     const int count = m_lstPendingChanges.size();
-    // The patient's image list is read once after all the changes, below.
+    // The patient's image list and the imported times of the registered
+    // images are read once after all the changes, below.
     kalvora::CRecordsetData* data = hubRecordsets();
-    if (data)
+    const SRecordsetKey key = m_currentKey;
+    if (data) {
         data->holdPatientImageList();
+        data->holdImportedTimes(key);
+    }
     CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (change->kind == eImport) {
@@ -1685,8 +1689,10 @@ void CImageImportDialog::slotRecordsetSave()
         if (failed.contains(change))
             kept.append(change);
     // Saved whole, the dialog reads the list again itself (slotRecordsetSelected).
-    if (data)
+    if (data) {
+        data->releaseImportedTimes(key);
         data->releasePatientImageList(!kept.isEmpty());
+    }
     for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (!kept.contains(change))
             delete change;

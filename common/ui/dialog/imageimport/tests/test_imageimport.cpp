@@ -635,6 +635,49 @@ private slots:
                  qPrintable(sent.join('\n')));
     }
 
+    // The times the server gave the registered images are read back with one
+    // read of the recordset's images after the last registration, not one
+    // read per image; each held image takes the server's time.
+    void saveReadsTheRecordsetImagesOnce()
+    {
+        openPatient(QStringLiteral("K0001"));
+        const QStringList drops = {QStringLiteral("Cephalo_PA"), QStringLiteral("Panorama"),
+                                   QStringLiteral("Intraoral_Front")};
+        for (const QString& slot : drops) {
+            QTest::qWait(2);
+            QVERIFY2(drop(slot, urlDrop({picture(m_files.path(), slot + QStringLiteral("_times.jpg"), "JPG", Qt::cyan)})),
+                     qPrintable(slot));
+        }
+        markRequests();
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        const QStringList sent = requests();
+        QStringList stored;
+        for (const QString& slot : drops)
+            stored << slotImage(slot).getFileName();
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(reader.loadRecordsetImagesFromServer(kVisit), 0);
+        QVector<QDateTime> times;
+        QVector<QDateTime> held;
+        for (const QString& name : qAsConst(stored)) {
+            times << reader.getRecordsetImageByFileName(kVisit, name).getImportedDateTime();
+            held << m_hub->recordsets()->getRecordsetImageByFileName(kVisit, name).getImportedDateTime();
+        }
+        for (const QString& name : qAsConst(stored))
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        const QString read = QStringLiteral("GET /api/v1/zezedor/recordsetimages/chartno/K0001/createddate/%1/seqno/%2")
+                                 .arg(kVisit.createdDate.toString(QStringLiteral("yyyy-MM-dd")))
+                                 .arg(kVisit.number);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), drops.size());
+        QCOMPARE(sent.count(read), 1);
+        QVERIFY2(sent.indexOf(read) > sent.lastIndexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages")),
+                 qPrintable(sent.join('\n')));
+        for (int i = 0; i < stored.size(); ++i) {
+            QVERIFY2(times.at(i).isValid(), qPrintable(stored.at(i)));
+            QCOMPARE(held.at(i), times.at(i));
+        }
+    }
+
     // On a slow server an image's recordset tag and recordset thumbnail go
     // out together, not one after the other, and the next image's
     // registration does not wait for them.
