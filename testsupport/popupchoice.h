@@ -23,12 +23,21 @@ inline bool chooseInPopup(QComboBox* box, int index)
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     view->scrollTo(item);
     const QPoint at = view->visualRect(item).center();
+    // mouseMove moves the window system's pointer: the pop-up's row follows
+    // once that move has come back as an event. Clicked before, the release
+    // takes the row the pointer was over, often the one it opened on.
     QTest::mouseMove(view->viewport(), at);
+    const bool followed = QTest::qWaitFor([view, item] { return view->currentIndex() == item; }, 2000);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     if (!QTest::qWaitFor([view] { return !view->isVisible(); }, 5000)) {
+        qWarning("chooseInPopup: the pop-up stayed open on row %d (followed the pointer: %d)",
+                 view->currentIndex().row(), int(followed));
         box->hidePopup();
         return false;
     }
+    if (box->currentIndex() != index)
+        qWarning("chooseInPopup: row %d taken for row %d (followed the pointer: %d)", box->currentIndex(), index,
+                 int(followed));
     return box->currentIndex() == index;
 }
 
