@@ -97,7 +97,7 @@ class TestDayPatientList : public CClinicDay
 
 private slots:
     // Rows run in order on one program: the first makes the settings local
-    // and sets the limit 20, the next keep it, the last sets 10.
+    // and sets the limit 20, the next keep it, then 30 and 20 again.
     void patientListKeptAfterSettingsOk_data()
     {
         QTest::addColumn<QString>("tab");
@@ -106,8 +106,8 @@ private slots:
         QTest::newRow("patient tab, search, limit 15 to 20") << "Patient" << "K000" << "20";
         QTest::newRow("patient tab, recently viewed, limit kept") << "Patient" << "" << "20";
         QTest::newRow("practice tab, search, limit kept") << "Practice" << "K000" << "20";
-        QTest::newRow("practice tab, recently viewed, limit 20 to 10") << "Practice" << "" << "10";
-        QTest::newRow("patient tab, search, limit 10 to 20") << "Patient" << "K000" << "20";
+        QTest::newRow("practice tab, recently viewed, limit 20 to 30") << "Practice" << "" << "30";
+        QTest::newRow("patient tab, search, limit 30 to 20") << "Patient" << "K000" << "20";
     }
     // K0002 chosen from a list; Settings: Setting Location Local, Display
     // Limit chosen from its pop-up, OK. Both tabs keep the list and the
