@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QtTest>
 
 namespace ktest {
@@ -23,12 +24,28 @@ inline bool chooseInPopup(QComboBox* box, int index)
     const QModelIndex item = box->model()->index(index, box->modelColumn(), box->rootModelIndex());
     view->scrollTo(item);
     const QPoint at = view->visualRect(item).center();
+    // mouseMove moves the window system's pointer: the pop-up's row follows
+    // once that move has come back as an event, and a move to where the
+    // pointer already is never comes. Clicked before, the release takes the
+    // row the pop-up opened on. The move is then sent as an event, as the
+    // press and the release are.
     QTest::mouseMove(view->viewport(), at);
+    if (!QTest::qWaitFor([view, item] { return view->currentIndex() == item; }, 1000)) {
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    const bool followed = view->currentIndex() == item;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     if (!QTest::qWaitFor([view] { return !view->isVisible(); }, 5000)) {
+        qWarning("chooseInPopup: the pop-up stayed open on row %d (followed the pointer: %d)",
+                 view->currentIndex().row(), int(followed));
         box->hidePopup();
         return false;
     }
+    if (box->currentIndex() != index)
+        qWarning("chooseInPopup: row %d taken for row %d (followed the pointer: %d)", box->currentIndex(), index,
+                 int(followed));
     return box->currentIndex() == index;
 }
 

@@ -25,6 +25,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_values.cpp
                ${_day}/day_tag_reads.cpp
                ${_day}/day_hostile_replies.cpp
+               ${_day}/day_patient_list.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver inputguard
                       discwritercore)
@@ -51,6 +52,7 @@ set(_scenarios
     "patient_switch_server_very_slow:patientSwitchOnVerySlowServer"
     "settings_kept:settingsChanged,settingsKept"
     "settings_stored_once:settingsFilesNameTheirVersion,settingsOkStoresOnlyTheChange"
+    "settings_ok_keeps_patient_list:patientListKeptAfterSettingsOk"
     "practice_weekly_delete:weeklyScheduleOneOccurrenceDeleted"
     "practice_private_edit:privateAppointmentEdited"
     "email_image:emailImage"

@@ -119,6 +119,7 @@ void CRosterly::slotSettingChanged()
     CPlugin::slotSettingChanged();
     m_uiCore.updatePatientInformation();
     refreshPatientListItem();
+    m_uiCore.refreshListForLimit();
     m_uiCore.loadPracticeSetup();
     if (CPracticeTabFrame* frame = m_uiCore.getTabFrame())
         frame->refresh();

@@ -38,6 +38,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
@@ -839,6 +841,30 @@ void answerOk(CModalDriver& driver, const QString& objectName, const std::functi
         QTimer::singleShot(0, box, [box] { box->button(QDialogButtonBox::Ok)->click(); });
         return true;
     });
+}
+
+QString chooseSharedValue(QDialog* dialog, const QString& tab, const QString& combo, const QString& item)
+{
+    auto* local = dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal"));
+    if (!local || !local->isVisible() || !local->isEnabled())
+        return QStringLiteral("no Local to choose");
+    if (!local->isChecked())
+        QTest::mouseClick(local, Qt::LeftButton);
+    if (!local->isChecked())
+        return QStringLiteral("Local did not take the click");
+    auto* page = dialog->findChild<QWidget*>(tab);
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = page; up && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    if (!tabs || tabs->indexOf(page) < 0)
+        return QStringLiteral("no tab %1").arg(tab);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                      tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    auto* box = page->findChild<QComboBox*>(combo);
+    const int index = !box ? -1 : box->findData(item) >= 0 ? box->findData(item) : box->findText(item);
+    if (!apptest::chooseInPopup(box, index))
+        return QStringLiteral("%1 could not be set to %2").arg(combo, item);
+    return QString();
 }
 
 QListWidget* importSlotList(QWidget* dialog)

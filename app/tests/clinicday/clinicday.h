@@ -95,6 +95,11 @@ void answerFileDialog(CModalDriver& driver, const QString& path);
 // Presses OK of the dialog of that object name once it is the active modal one.
 void answerOk(CModalDriver& driver, const QString& objectName, const std::function<void(QWidget*)>& fill = {});
 
+// In the settings dialog: Setting Location Local, then on the environment
+// page's tab of that name the combo box set to the item of that data or text,
+// each by the clicks a user makes. Says what could not be done.
+QString chooseSharedValue(QDialog* dialog, const QString& tab, const QString& combo, const QString& item);
+
 // The image import dialog's slot list and its slot of that modality.
 QListWidget* importSlotList(QWidget* dialog);
 QListWidgetItem* importSlotOf(QListWidget* list, const QString& modality);

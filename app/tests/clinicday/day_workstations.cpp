@@ -292,33 +292,6 @@ class TestDayWorkstations : public CClinicDay
         return read.refSharingSettingData();
     }
 
-    // In the settings dialog: Setting Location Local, then on the
-    // environment page's tab of that name the combo box set to the item of
-    // that data or text. Says what could not be done.
-    static QString chooseSharedValue(QDialog* dialog, const QString& tab, const QString& combo, const QString& item)
-    {
-        auto* local = dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal"));
-        if (!local || !local->isVisible() || !local->isEnabled())
-            return QStringLiteral("no Local to choose");
-        if (!local->isChecked())
-            QTest::mouseClick(local, Qt::LeftButton);
-        if (!local->isChecked())
-            return QStringLiteral("Local did not take the click");
-        auto* page = dialog->findChild<QWidget*>(tab);
-        QTabWidget* tabs = nullptr;
-        for (QWidget* up = page; up && !tabs; up = up->parentWidget())
-            tabs = qobject_cast<QTabWidget*>(up);
-        if (!tabs || tabs->indexOf(page) < 0)
-            return QStringLiteral("no tab %1").arg(tab);
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
-                          tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
-        auto* box = page->findChild<QComboBox*>(combo);
-        const int index = !box ? -1 : box->findData(item) >= 0 ? box->findData(item) : box->findText(item);
-        if (!apptest::chooseInPopup(box, index))
-            return QStringLiteral("%1 could not be set to %2").arg(combo, item);
-        return QString();
-    }
-
     // Main menu, Settings; `work` changes the dialog and says what it could
     // not do; then OK, the messages it brings answered OK and kept in
     // `told` (Cancel when `work` failed). Says what failed.

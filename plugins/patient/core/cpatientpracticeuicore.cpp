@@ -304,6 +304,7 @@ void CPatientPracticeUICore::slotSearch(QString strSearch)
     if (sender() && sender() == m_pSearchItem)
         freezeSender(500);
     m_patientList.clear();
+    m_query = SListQuery();
     if (!strSearch.isEmpty() || environment()->getDefaultListType() != eRecentHide) {
         QString name;
         int kind = -1;
@@ -328,6 +329,8 @@ void CPatientPracticeUICore::slotSearchDetail()
 void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate& from, const QDate& to,
                                             const QString& doctorName, int doctorKind)
 {
+    const bool keepCurrent = m_rerun;
+    m_rerun = false;
     m_patientList.clear();
     auto* request = new kpquellarclient::x9ds::CPostPatientsForConditionP2(CCommonstore::getInstance().getHttpClient());
     request->pageNum = 0;
@@ -341,6 +344,12 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
     request->condition.recordsetCreatedTimeTo =
         QDateTime(to, QTime(23, 59, 59, 999)).toString(Qt::ISODateWithMs);
     request->condition.keyword = keyword;
+    m_query = SListQuery();
+    m_query.kind = SListQuery::eSearch;
+    m_query.keyword = keyword;
+    m_query.from = from;
+    m_query.to = to;
+    m_query.limit = request->numItems;
     const QPointer<CPatientPracticeUICore> self(this);
     bool found = false;
     PatientList entries;
@@ -367,7 +376,7 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
     if (!self)
         return;
     if (found) {
-        updatePatientList(entries);
+        showFoundList(entries, keepCurrent);
         if (m_pPatientListItem)
             m_pPatientListItem->setMatchCount(matched);
     } else if (wait.finished) {
@@ -381,7 +390,7 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
 
 template<class Request>
 void CPatientPracticeUICore::sendRecentList(int listType, const char* requestName, bool emptyFirst,
-                                            bool emptyOnFailure)
+                                            bool emptyOnFailure, bool keepCurrent)
 {
     freezeSender(600);
     if (emptyFirst)
@@ -391,11 +400,15 @@ void CPatientPracticeUICore::sendRecentList(int listType, const char* requestNam
     getDoctorSelection(request->accountName, request->doctorAccountSelect);
     request->pageNum = 0;
     request->numItems = environment()->getNumberList();
+    m_query = SListQuery();
+    m_query.kind = SListQuery::eRecent;
+    m_query.listType = listType;
+    m_query.limit = request->numItems;
     connect(request, &kpquellarclient::CApiBase::signalFinished, request, &QObject::deleteLater);
     connect(request, &kpquellarclient::CApiBase::signalFinished, this,
-            [this, request, requestName, emptyOnFailure](bool bNoError) {
+            [this, request, requestName, emptyOnFailure, keepCurrent](bool bNoError) {
                 if (bNoError) {
-                    updatePatientList(entriesOf(request->searchedPatientList));
+                    showFoundList(entriesOf(request->searchedPatientList), keepCurrent);
                     return;
                 }
                 Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine(requestName, request));
@@ -408,8 +421,47 @@ void CPatientPracticeUICore::sendRecentList(int listType, const char* requestNam
             });
     if (request->send() != 0) {
         delete request;
-        if (!emptyFirst)
+        if (!emptyFirst && !keepCurrent)
             updatePatientList(PatientList());
+    }
+}
+
+void CPatientPracticeUICore::sendRecentList(int listType, bool keepCurrent)
+{
+    // Asked again, the shown list stays until the answer replaces it.
+    using namespace kpquellarclient::x9ds;
+    if (listType == eRecentlyScheduled)
+        sendRecentList<CPostPatientsByNumListForRecentlyScheduled>(
+            eRecentlyScheduled, "CPostPatientsByNumListForRecentlyScheduled", !keepCurrent, false, keepCurrent);
+    else if (listType == eRecentlyAdded)
+        sendRecentList<CPostPatientsByRecentlyAdded>(eRecentlyAdded, "CPostPatientsByRecentlyAdded", !keepCurrent,
+                                                     false, keepCurrent);
+    else
+        sendRecentList<CPostPatientsByNumListForRecentlyViewed>(
+            eRecentlyViewed, "CPostPatientsByNumListForRecentlyViewed", false, !keepCurrent, keepCurrent);
+}
+
+void CPatientPracticeUICore::showFoundList(const PatientList& entries, bool keepCurrent)
+{
+    m_keepCurrent = keepCurrent;
+    updatePatientList(entries);
+    m_keepCurrent = false;
+}
+
+void CPatientPracticeUICore::refreshListForLimit()
+{
+    const int limit = environment()->getNumberList();
+    if (m_query.limit == limit)
+        return;
+    if (m_query.kind == SListQuery::eSearch) {
+        QString name;
+        int kind = -1;
+        getDoctorSelection(name, kind);
+        m_rerun = true;
+        searchPatients(m_query.keyword, m_query.from, m_query.to, name, kind);
+        m_rerun = false;
+    } else if (m_query.kind == SListQuery::eRecent) {
+        sendRecentList(m_query.listType, true);
     }
 }
 
@@ -444,6 +496,8 @@ void CPatientPracticeUICore::slotDoctorChanged(QString)
 void CPatientPracticeUICore::searchPatientByChartNo(const QString& chartNo)
 {
     m_patientList.clear();
+    m_query = SListQuery();
+    m_query.kind = SListQuery::eChartNo;
     auto* request = new kpquellarclient::x9ds::CGetPatientsByChartNo(CCommonstore::getInstance().getHttpClient());
     request->chartNo = chartNo;
     const QPointer<CPatientPracticeUICore> self(this);
@@ -518,6 +572,8 @@ void CPatientPracticeUICore::setDoctorFilter(const SReceivedPatientList& receive
 
 void CPatientPracticeUICore::setPatientListWithoutSelection(const SReceivedPatientList& received)
 {
+    // Found on the other tab: this one cannot ask for it again.
+    m_query = SListQuery();
     m_patientList = received.entries;
     if (m_pPatientListItem)
         m_pPatientListItem->fillPatientList(m_patientList);
@@ -528,8 +584,15 @@ void CPatientPracticeUICore::updatePatientList(const PatientList& entries)
     Inputguard::CAutoBlocker blocker(90000, QString());
     m_patientList = entries;
     logMain(Logsink::Info, QStringLiteral("updatePatientList:%1").arg(entries.size()));
-    if (m_pPatientListItem)
-        m_pPatientListItem->setPatientList(m_patientList);
+    if (!m_pPatientListItem)
+        return;
+    if (m_keepCurrent) {
+        CPatientData* data = CCommonstore::getInstance().getPatientData();
+        m_pPatientListItem->fillPatientList(m_patientList);
+        m_pPatientListItem->showCurrentPatient(data ? data->getPatientInfo().getChartNo() : QString());
+        return;
+    }
+    m_pPatientListItem->setPatientList(m_patientList);
 }
 
 void CPatientPracticeUICore::updatePatientInformation()

@@ -45,6 +45,10 @@ public:
     void searchPatientByChartNo(const QString& chartNo);
     void selectDefaultPatient();
     void refreshPatientNames();
+    // After a settings change: the list this core found is asked again when
+    // the Display Limit differs from the one it was found with, the current
+    // patient kept.
+    void refreshListForLimit();
     void removePatientFromList(const QString& chartNo);
     void setDoctorFilter(const SReceivedPatientList& received);
     void setPatientListWithoutSelection(const SReceivedPatientList& received);
@@ -90,8 +94,31 @@ protected:
     PatientList m_patientList;
 
 private:
+    // What found the shown list, so that it can be asked again.
+    struct SListQuery
+    {
+        enum EKind { eNone, eSearch, eRecent, eChartNo };
+        EKind kind = eNone;
+        QString keyword;
+        QDate from;
+        QDate to;
+        int listType = 0;
+        int limit = 0;
+    };
+
     template<class Request>
-    void sendRecentList(int listType, const char* requestName, bool emptyFirst, bool emptyOnSendFailure);
+    void sendRecentList(int listType, const char* requestName, bool emptyFirst, bool emptyOnSendFailure,
+                        bool keepCurrent = false);
+    void sendRecentList(int listType, bool keepCurrent);
+    // updatePatientList, with the current patient kept highlighted instead
+    // of the automatic first-row choice when `keepCurrent`.
+    void showFoundList(const PatientList& entries, bool keepCurrent);
+
+    SListQuery m_query;
+    // A list asked again: the next updatePatientList keeps the current
+    // patient; the next searchPatients is such a list.
+    bool m_keepCurrent = false;
+    bool m_rerun = false;
 };
 
 } // namespace kalvora

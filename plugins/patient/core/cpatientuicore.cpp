@@ -470,6 +470,7 @@ void CPatientUICore::slotSettingChanged()
 {
     updatePatientInformation();
     refreshPatientNames();
+    refreshListForLimit();
 }
 
 void CPatientUICore::slotPatientChanged(QString)

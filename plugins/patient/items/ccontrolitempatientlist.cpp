@@ -490,6 +490,9 @@ void CControlitemPatientList::refreshPatientNames(const PatientList& entries)
         }
     }
     fitRowHeights();
-    if (found >= 0)
+    // The patient is current already: the row is marked, not chosen again.
+    if (found >= 0) {
+        const QSignalBlocker blocker(m_pTable);
         m_pTable->setCurrentCell(found, 0);
+    }
 }

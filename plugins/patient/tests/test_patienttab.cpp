@@ -502,6 +502,81 @@ private slots:
         QTRY_VERIFY(count->isHidden());
     }
 
+    // Settings changed with the list shown: a changed Display Limit asks the
+    // same list again with it, an unchanged one asks nothing; the list is
+    // replaced without choosing its first row.
+    void changedLimitAsksTheListAgain_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("search, 15 to 20") << "search" << QByteArray("/api/v1/x9ds/patientsforconditionp2") << 20;
+        QTest::newRow("search, kept") << "search" << QByteArray("/api/v1/x9ds/patientsforconditionp2") << 15;
+        QTest::newRow("viewed, 15 to 5") << "viewed" << QByteArray("/api/v1/x9ds/patientsbynumlistforrecentlyviewed") << 5;
+        QTest::newRow("scheduled, 15 to 30")
+            << "scheduled" << QByteArray("/api/v1/x9ds/patientsbynumlistforrecentlyscheduled") << 30;
+        QTest::newRow("added, kept") << "added" << QByteArray("/api/v1/x9ds/patientsbyrecentlyadded") << 15;
+    }
+    void changedLimitAsksTheListAgain()
+    {
+        QFETCH(QString, list);
+        QFETCH(QByteArray, path);
+        QFETCH(int, limit);
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        auto* env = hub.settings()->getSharingSettingData()->getEnvironment();
+        env->setAutomaticallyShowPatientImage(false);
+        // The lists answer with `listed`, every other request as the doctor list does.
+        QByteArray listed = kTwoPatients;
+        server.setResponder([&listed](const ktest::SRecordedRequest& request) {
+            if (request.target.startsWith("/api/v1/x9ds/patients"))
+                return ktest::SScriptedReply {200, listed, "application/json", {}, 0, false};
+            return ktest::SScriptedReply {200, "{\"errorCode\":0,\"doctorNameList\":[]}", "application/json", {}, 0, false};
+        });
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        server.clear();
+        if (list == QLatin1String("search"))
+            tab.core()->slotSearch(QStringLiteral("Doe"));
+        else if (list == QLatin1String("viewed"))
+            tab.core()->slotRecentlyViewed();
+        else if (list == QLatin1String("scheduled"))
+            tab.core()->slotRecentlyScheduled();
+        else
+            tab.core()->slotRecentlyAdded();
+        QTRY_COMPARE(tab.table()->rowCount(), 2);
+        QTest::qWait(700);
+
+        server.clear();
+        listed.replace("\"searchedPatientList\":[",
+                       "\"searchedPatientList\":[{\"strChartNo\":\"A0\",\"strFirstName\":\"Al\",\"strLastName\":\"Ng\"},");
+        QSignalSpy chosen(tab.core()->getPatientListItem(), &CControlitemPatientList::signalPatientSelected);
+        QSignalSpy none(tab.core()->getPatientListItem(), &CControlitemPatientList::signalPatientNone);
+        // The first row would be chosen by itself now.
+        env->setAutomaticallyShowPatientImage(true);
+        env->setNumberList(limit);
+        hub.settings()->setState(AData::eLoaded, true);
+        if (limit == 15) {
+            QTest::qWait(300);
+            QVERIFY(!findRequest(server, path.constData()));
+            QCOMPARE(column(tab.table(), 0), (QStringList {QStringLiteral("A1"), QStringLiteral("A2")}));
+        } else {
+            const ktest::SRecordedRequest* again = nullptr;
+            QTRY_VERIFY((again = findRequest(server, path.constData())) != nullptr);
+            const QJsonObject body = jsonOf(again->body);
+            QCOMPARE(body.value(QStringLiteral("numItems")).toInt(), limit);
+            if (list == QLatin1String("search"))
+                QCOMPARE(body.value(QStringLiteral("search")).toObject().value(QStringLiteral("keyword")).toString(),
+                         QStringLiteral("Doe"));
+            QTRY_COMPARE(column(tab.table(), 0), (QStringList {QStringLiteral("A0"), QStringLiteral("A1"), QStringLiteral("A2")}));
+        }
+        // Longer than the automatic choice waits.
+        QTest::qWait(800);
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(none.count(), 0);
+    }
+
     void hideListTypeSendsNothing()
     {
         ktest::CRecordingHttpServer server;
