@@ -133,7 +133,7 @@ private:
 
     int m_descriptor = -1;
     Uint64 m_size = 0;
-    Uint8 m_block[65536];
+    Uint8 m_block[65536] {};
     Uint64 m_blockStart = 0;
     size_t m_blockLength = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Chooses a combo box's item as a user does: a click opens the pop-up, a
-// click on the item's row chooses it (the box emits "activated").
+// click on the item's row chooses it (the box emits "activated"), or, where
+// the row does not follow the pointer, the arrow keys and Return do.
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -36,7 +37,14 @@ inline bool chooseInPopup(QComboBox* box, int index)
         QApplication::sendEvent(view->viewport(), &move);
     }
     const bool followed = view->currentIndex() == item;
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (followed) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        // The row still did not follow: the keys a user would press instead.
+        for (int step = 0; step < 2 * box->count() && view->currentIndex().row() != index; ++step)
+            QTest::keyClick(view, view->currentIndex().row() < index ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(view, Qt::Key_Return);
+    }
     if (!QTest::qWaitFor([view] { return !view->isVisible(); }, 5000)) {
         qWarning("chooseInPopup: the pop-up stayed open on row %d (followed the pointer: %d)",
                  view->currentIndex().row(), int(followed));
