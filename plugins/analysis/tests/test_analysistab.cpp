@@ -395,8 +395,9 @@ class TestAnalysisTab : public QObject
         return m_hub->recordsets()->getRecordsetImageByFileName(key, kCeph);
     }
 
-    // K0002 with all the images of their visits, chosen in the tab.
-    void showSecondPatient()
+    // K0002 as the hub's patient, their visits read from the server; what
+    // the read returned.
+    int takeSecondPatient()
     {
         CPatientInfo patient;
         patient.setChartNo(QStringLiteral("K0002"));
@@ -404,7 +405,13 @@ class TestAnalysisTab : public QObject
         patient.setGender(QStringLiteral("M"));
         m_hub->patients()->setPatientInfo(patient);
         m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
-        m_hub->recordsets()->loadRecordsetsFromServer();
+        return m_hub->recordsets()->loadRecordsetsFromServer();
+    }
+
+    // K0002 with all the images of their visits, chosen in the tab.
+    void showSecondPatient()
+    {
+        takeSecondPatient();
         for (const CRecordset& r : m_hub->recordsets()->getRecordsets())
             m_hub->recordsets()->loadRecordsetImagesFromServer(r.getRecordsetKey());
         core()->slotPatientChanged(QStringLiteral("K0002"));
@@ -1277,13 +1284,7 @@ private slots:
     // mode, and measuring lists the demo's model items in their order.
     void modelPhotoOfTheSecondPatient()
     {
-        CPatientInfo patient;
-        patient.setChartNo(QStringLiteral("K0002"));
-        patient.setRace(QStringLiteral("Asian"));
-        patient.setGender(QStringLiteral("M"));
-        m_hub->patients()->setPatientInfo(patient);
-        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
-        m_hub->recordsets()->loadRecordsetsFromServer();
+        takeSecondPatient();
         const SRecordsetKey key(QDate(2024, 6, 18), 1);
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
         CRecordsetImage image =
@@ -1336,13 +1337,7 @@ private slots:
     // values as the seeded positions give them.
     void storedTracingOfTheSecondPatient()
     {
-        CPatientInfo patient;
-        patient.setChartNo(QStringLiteral("K0002"));
-        patient.setRace(QStringLiteral("Asian"));
-        patient.setGender(QStringLiteral("M"));
-        m_hub->patients()->setPatientInfo(patient);
-        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
-        m_hub->recordsets()->loadRecordsetsFromServer();
+        takeSecondPatient();
         const SRecordsetKey key(QDate(2024, 3, 5), 1);
         m_hub->recordsets()->loadRecordsetImagesFromServer(key);
         const CRecordsetImage image =
@@ -1769,13 +1764,7 @@ private slots:
     // as on opening, not editable as while tracing (which draws them green).
     void tracingReloadedOnReentryKeepsItsColours()
     {
-        CPatientInfo patient;
-        patient.setChartNo(QStringLiteral("K0002"));
-        patient.setRace(QStringLiteral("Asian"));
-        patient.setGender(QStringLiteral("M"));
-        m_hub->patients()->setPatientInfo(patient);
-        m_hub->recordsets()->setChartNo(QStringLiteral("K0002"));
-        QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+        QCOMPARE(takeSecondPatient(), 0);
         const SRecordsetKey key(QDate(2024, 3, 5), 1);
         const QString ceph = QStringLiteral("20240305_0001.dcm");
         QCOMPARE(m_hub->recordsets()->loadRecordsetImagesFromServer(key), 0);

@@ -327,10 +327,8 @@ void CPatientPracticeUICore::slotSearchDetail()
 }
 
 void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate& from, const QDate& to,
-                                            const QString& doctorName, int doctorKind)
+                                            const QString& doctorName, int doctorKind, bool keepCurrent)
 {
-    const bool keepCurrent = m_rerun;
-    m_rerun = false;
     m_patientList.clear();
     auto* request = new kpquellarclient::x9ds::CPostPatientsForConditionP2(CCommonstore::getInstance().getHttpClient());
     request->pageNum = 0;
@@ -457,9 +455,7 @@ void CPatientPracticeUICore::refreshListForLimit()
         QString name;
         int kind = -1;
         getDoctorSelection(name, kind);
-        m_rerun = true;
-        searchPatients(m_query.keyword, m_query.from, m_query.to, name, kind);
-        m_rerun = false;
+        searchPatients(m_query.keyword, m_query.from, m_query.to, name, kind, true);
     } else if (m_query.kind == SListQuery::eRecent) {
         sendRecentList(m_query.listType, true);
     }

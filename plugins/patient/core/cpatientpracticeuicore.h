@@ -40,8 +40,9 @@ public:
     CUIFXControlPanelitemContainer* createDoctorItem();
     CUIFXControlPanelitemContainer* createPatientListItem();
 
+    // keepCurrent: the shown list asked again, the current patient kept.
     void searchPatients(const QString& keyword, const QDate& from, const QDate& to, const QString& doctorName,
-                        int doctorKind);
+                        int doctorKind, bool keepCurrent = false);
     void searchPatientByChartNo(const QString& chartNo);
     void selectDefaultPatient();
     void refreshPatientNames();
@@ -115,10 +116,8 @@ private:
     void showFoundList(const PatientList& entries, bool keepCurrent);
 
     SListQuery m_query;
-    // A list asked again: the next updatePatientList keeps the current
-    // patient; the next searchPatients is such a list.
+    // A list asked again: the next updatePatientList keeps the current patient.
     bool m_keepCurrent = false;
-    bool m_rerun = false;
 };
 
 } // namespace kalvora
