@@ -1797,6 +1797,9 @@ private slots:
         };
         QTRY_VERIFY(!landmarks().isEmpty());
         QCOMPARE(editable(), 0);
+        // The marks shown may still be an earlier image's: the tab is left
+        // once the picture asked for has loaded.
+        QTRY_COMPARE(core()->viewImageState(view()), 2);
 
         m_plugin->deactivate();
         {
