@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -350,24 +351,33 @@ void CControlitemPatientList::fitRowHeights()
     // advances, with a pixel each for rounding and kerning, bound its width
     // when it is plain Latin text; other scripts are always measured.
     int advances[0x250] = {};
-    const auto mayNotFit = [&](const QString& text) {
+    // Plain text the font holds itself: 1, else -1; 0 not yet asked.
+    signed char ownGlyph[0x250] = {};
+    const QRawFont raw = QRawFont::fromFont(font);
+    // Whether a name may be wider than the room; plain when all its letters
+    // are plain text the table's font holds.
+    const auto mayNotFit = [&](const QString& text, bool* plain) {
         int bound = 2 + text.size();
+        *plain = true;
         for (const QChar c : text) {
             const ushort code = c.unicode();
-            if (code >= 0x250 || c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Other_Control)
+            if (code >= 0x250 || c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Other_Control) {
+                *plain = false;
                 return true;
+            }
             if (advances[code] == 0)
                 advances[code] = qMax(1, metrics.horizontalAdvance(c));
+            if (ownGlyph[code] == 0)
+                ownGlyph[code] = raw.isValid() && raw.supportsCharacter(c) ? 1 : -1;
+            *plain = *plain && ownGlyph[code] > 0;
             bound += advances[code];
-            if (bound > room)
-                return true;
         }
-        return false;
+        return bound > room;
     };
-    // Two lines as the name column paints them: a line in a script of a
-    // taller fallback font needs more than the table's font.
-    const auto twoLinesOf = [&](const QString& text) {
-        QTextLayout layout(shownName(text, font, room), font);
+    // The height of lines as the name column paints them: a line in a script
+    // of a taller fallback font needs more than the table's font.
+    const auto linesHeight = [&](const QString& shown) {
+        QTextLayout layout(shown, font);
         QTextOption option;
         option.setWrapMode(QTextOption::ManualWrap);
         layout.setTextOption(option);
@@ -380,10 +390,25 @@ void CControlitemPatientList::fitRowHeights()
         layout.endLayout();
         return qMax(twoLines, qCeil(high) + 2);
     };
+    // A plain name takes one height whether it shows on one line, two or two
+    // ending with dots, unless the dots come from a taller font: measured once.
+    int plainHeight = -1;
+    const auto plainNameHeight = [&] {
+        if (plainHeight < 0) {
+            const QString a = QStringLiteral("A");
+            const QString two = a + QChar(QChar::LineSeparator) + a;
+            const int one = linesHeight(a);
+            plainHeight = linesHeight(two) == one && linesHeight(two + QChar(0x2026)) == one ? one : 0;
+        }
+        return plainHeight;
+    };
     for (int row = 0; row < m_pTable->rowCount(); ++row) {
         const QTableWidgetItem* name = m_pTable->item(row, 1);
-        const bool wide = name && mayNotFit(name->text()) && metrics.horizontalAdvance(name->text()) > room;
-        const int height = wide ? twoLinesOf(name->text()) : oneLine;
+        bool plain = false;
+        const bool wide = name && mayNotFit(name->text(), &plain) && metrics.horizontalAdvance(name->text()) > room;
+        int height = oneLine;
+        if (wide)
+            height = plain && plainNameHeight() > 0 ? plainHeight : linesHeight(shownName(name->text(), font, room));
         if (m_pTable->rowHeight(row) != height)
             m_pTable->setRowHeight(row, height);
     }

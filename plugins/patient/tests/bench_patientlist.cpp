@@ -144,6 +144,9 @@ void ListItemFill(benchmark::State& state)
     CControlitemPatientList item;
     item.resize(282, 800);
     item.show();
+    // Laid out, as the tab's list is before any search fills it: a table
+    // not yet laid out has a name column too narrow for any name.
+    QCoreApplication::processEvents();
     for (auto _ : state)
         item.fillPatientList(list);
 }
