@@ -12,8 +12,14 @@ OverlayBaseItem {
 
     ScaleRotationTracker { id: tracker }
 
+    // The labels' plates, under all the labels.
+    Item { id: plates }
+
     Repeater {
         model: root.labels
+        // A label taken away leaves the scene at once, its delegate later
+        // (not before a dialog open meanwhile has closed): so does its plate.
+        onItemRemoved: item.plateHolder.visible = false
         delegate: Item {
             id: box
             objectName: "overlayLabel"
@@ -61,7 +67,8 @@ OverlayBaseItem {
                 border.width: lbl.borderWidth / root.scaleVal
             }
 
-            Item {
+            // The text at screen size, upright and unmirrored.
+            component Upright: Item {
                 width: loader.width
                 height: loader.height
                 scale: 1.0 / root.scaleVal
@@ -72,20 +79,38 @@ OverlayBaseItem {
                     xScale: { tracker.globalRotation; tracker.globalScale; return box.direction(true) }
                     yScale: { tracker.globalRotation; tracker.globalScale; return box.direction(false) }
                 }
-                // A value text's plate: its glyphs and a little room, inside
-                // the paddings, so that the box the layout keeps apart is not
-                // changed. It hides the figures under the text; the landmark
-                // marks are drawn above it.
-                Rectangle {
-                    objectName: "labelPlate"
-                    visible: lbl.backed && !lbl.editable && loader.item !== null && lbl.text !== ""
-                    x: 4
-                    y: 5
-                    width: Math.max(0, loader.width - 8)
-                    height: Math.max(0, loader.height - (box.content && box.content.secondShown ? 5 : 10))
-                    radius: 3
-                    color: lbl.backingColor
+            }
+
+            // A value text's plate: its glyphs and a little room, inside the
+            // paddings, so that the box the layout keeps apart is not changed.
+            // It hides the figures under the text; the landmark marks are
+            // drawn above it. It lies with the other plates, under every
+            // label: the scene then draws all plates in one go and the texts
+            // in another, not a plate and a text by turns.
+            property Item plateHolder: Item {
+                parent: plates
+                x: box.x
+                y: box.y
+                width: box.width
+                height: box.height
+                rotation: box.rotation
+                visible: box.visible
+                Upright {
+                    Rectangle {
+                        objectName: "labelPlate"
+                        property var lbl: box.lbl
+                        visible: lbl.backed && !lbl.editable && loader.item !== null && lbl.text !== ""
+                        x: 4
+                        y: 5
+                        width: Math.max(0, loader.width - 8)
+                        height: Math.max(0, loader.height - (box.content && box.content.secondShown ? 5 : 10))
+                        antialiasing: false
+                        color: lbl.backingColor
+                    }
                 }
+            }
+
+            Upright {
                 Loader {
                     id: loader
                     Component.onCompleted: sourceComponent = lbl.editable ? editComponent : textComponent
