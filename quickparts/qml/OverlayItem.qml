@@ -133,6 +133,7 @@ OverlayBaseItem {
                         id: first
                         objectName: "labelText"
                         textFormat: Text.PlainText
+                        renderType: Text.NativeRendering
                         leftPadding: 8; rightPadding: 8; topPadding: 7
                         bottomPadding: second.visible ? 0 : 7
                         text: lbl.text
@@ -149,6 +150,7 @@ OverlayBaseItem {
                         objectName: "labelName"
                         y: first.height - 3
                         textFormat: Text.PlainText
+                        renderType: Text.NativeRendering
                         leftPadding: 8; rightPadding: 8; topPadding: 0; bottomPadding: 0
                         text: lbl.name
                         visible: lbl.nameEnable && lbl.name !== "" && lbl.text !== "" && lbl.name !== "PatientInfoOverlay"
