@@ -123,6 +123,8 @@ OverlayBaseItem {
                 // known as soon as a text changes, whereas a positioner sizes
                 // itself only when the frame is polished, and the layout that
                 // follows from the new size then asks for a second frame.
+                // The texts stand at screen size, so native glyphs draw them
+                // sharp, and all the labels' texts of a colour in one draw.
                 Item {
                     property real firstWidth: first.width
                     property real firstHeight: first.height
