@@ -353,7 +353,7 @@ void CControlitemPatientList::fitRowHeights()
     int advances[0x250] = {};
     // Plain text the font holds itself: 1, else -1; 0 not yet asked.
     signed char ownGlyph[0x250] = {};
-    const QRawFont raw = QRawFont::fromFont(font);
+    QRawFont raw; // the table font's own, read at the first letter asked
     // Whether a name may be wider than the room; plain when all its letters
     // are plain text the table's font holds.
     const auto mayNotFit = [&](const QString& text, bool* plain) {
@@ -367,8 +367,11 @@ void CControlitemPatientList::fitRowHeights()
             }
             if (advances[code] == 0)
                 advances[code] = qMax(1, metrics.horizontalAdvance(c));
-            if (ownGlyph[code] == 0)
+            if (ownGlyph[code] == 0) {
+                if (!raw.isValid())
+                    raw = QRawFont::fromFont(font);
                 ownGlyph[code] = raw.isValid() && raw.supportsCharacter(c) ? 1 : -1;
+            }
             *plain = *plain && ownGlyph[code] > 0;
             bound += advances[code];
         }
