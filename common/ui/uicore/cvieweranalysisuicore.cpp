@@ -184,7 +184,8 @@ bool inRecordset(const CRecordsetImage& image, const SRecordsetKey& key)
 
 } // namespace
 
-QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const CRecordsetImage& image, int state)
+QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const CRecordsetImage& image, int state,
+                                                             quint64 load)
 {
     CRecordsetImage copy = image;
     // An image left while the recordset choice moved on is read again under
@@ -194,7 +195,8 @@ QSharedPointer<CTagInfo> CViewerAnalysisUICore::loadViewTags(CView* view, const 
         key = image.getKVATagKey();
     QSharedPointer<CTagInfo> tagInfo = copy.getKVATag(key, true);
     copy.getX9Tag(true);
-    if (tagInfo && view) {
+    // The reads wait for the server: a load that ended meanwhile records nothing.
+    if (tagInfo && view && (load == 0 || m_viewLoads.value(view) == load)) {
         // A new read of the image the view shows leaves what it shows as it was.
         const auto shown = m_mapViewImages.constFind(view);
         const bool same = shown != m_mapViewImages.constEnd() && shown->image.getFileName() == copy.getFileName()
@@ -314,6 +316,20 @@ bool CViewerAnalysisUICore::viewWentAway(const QPointer<CView>& guard, CView* vi
     return true;
 }
 
+quint64 CViewerAnalysisUICore::beginViewLoad(CView* view)
+{
+    m_viewLoads.insert(view, ++m_lastViewLoad);
+    return m_lastViewLoad;
+}
+
+bool CViewerAnalysisUICore::viewLoadEnded(CView* view, quint64 load, const CRecordsetImage& image)
+{
+    if (m_viewLoads.value(view) == load)
+        return false;
+    log(Logsink::Warning, QStringLiteral("The loading of %1 stopped: its view was emptied meanwhile").arg(image.getFileName()));
+    return true;
+}
+
 void CViewerAnalysisUICore::addImageToView(CView* view, const CRecordsetImage& rsImage)
 {
     CRecordsetImage image = rsImage;
@@ -330,11 +346,14 @@ void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
 {
     // Saving the previous tag and fetching the image and its tags wait for the
     // server in local event loops, where a layout change may delete the view.
+    // A patient switch in those loops empties the view: the load then stops
+    // at its next step, and shows nothing of the image it was filling in.
     const QPointer<CView> guard(view);
-    auto gone = [&]() { return viewWentAway(guard, view, image); };
     prepareViewForImage(view);
-    if (gone())
+    if (viewWentAway(guard, view, image))
         return;
+    const quint64 load = beginViewLoad(view);
+    auto gone = [&]() { return viewWentAway(guard, view, image) || viewLoadEnded(view, load, image); };
     const QImage decoded = image.getImage(false);
     if (gone())
         return;
@@ -350,7 +369,7 @@ void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
         updateRecentlyViewedPatient();
         return;
     }
-    loadViewTags(view, image, 1);
+    loadViewTags(view, image, 1, load);
     if (gone())
         return;
     m_imageFileInfo = SImageFileInfo {image.getModality(), image.getFileName(), image.getLocalFileName()};
@@ -401,8 +420,9 @@ void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage&
     prepareViewForImage(view);
     if (viewWentAway(guard, view, image))
         return;
+    const quint64 load = beginViewLoad(view);
     const S3DPhotoFile files = image.get3DPFile(false);
-    if (viewWentAway(guard, view, image))
+    if (viewWentAway(guard, view, image) || viewLoadEnded(view, load, image))
         return;
     if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
         log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
@@ -411,8 +431,8 @@ void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage&
     auto* view3D = qobject_cast<viewdeck::CView3D*>(view);
     if (!view3D)
         return;
-    loadViewTags(view, image, 1);
-    if (viewWentAway(guard, view, image))
+    loadViewTags(view, image, 1, load);
+    if (viewWentAway(guard, view, image) || viewLoadEnded(view, load, image))
         return;
     view3D->setMesh(files.objFilePath, files.texFilePath, QString());
     setViewImageState(view, 2);
@@ -436,17 +456,20 @@ void CViewerAnalysisUICore::removeImageFromView(CView* view)
 {
     if (!view)
         return;
-    if (viewImageState(view) == 1) {
-        log(Logsink::Critical, QStringLiteral("view is not ready to remove image"));
-    } else {
-        if (auto* view2D = qobject_cast<CView2D*>(view))
-            view2D->removeAllImage();
-        if (view->title())
-            view->title()->setText(QString());
-        for (int pos = CView::InfoTopLeft; pos <= CView::InfoTopList; ++pos) {
-            view->setInfoVisible(static_cast<CView::EInformationPos>(pos), false);
-            view->setInfoText(static_cast<CView::EInformationPos>(pos), QString());
-        }
+    // Mend: a view still being filled (state 1: its load waits for the
+    // server, and a patient switch came meanwhile) kept the image it was
+    // given, so the previous patient's picture stayed. It is emptied as any
+    // other, and its load ends at its next step.
+    if (viewImageState(view) == 1)
+        log(Logsink::Warning, QStringLiteral("view is not ready to remove image"));
+    m_viewLoads.remove(view);
+    if (auto* view2D = qobject_cast<CView2D*>(view))
+        view2D->removeAllImage();
+    if (view->title())
+        view->title()->setText(QString());
+    for (int pos = CView::InfoTopLeft; pos <= CView::InfoTopList; ++pos) {
+        view->setInfoVisible(static_cast<CView::EInformationPos>(pos), false);
+        view->setInfoText(static_cast<CView::EInformationPos>(pos), QString());
     }
     m_mapViewImages.remove(view);
 }
@@ -595,6 +618,7 @@ void CViewerAnalysisUICore::updateRecordsetImages()
         return;
     }
     const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
+    const QString chartNo = data->getChartNo();
     setTabBarEnabled(false);
     for (CRecordsetImage image : images) {
         CView* view = m_widget->viewByDedicatedModality(image.getModality());
@@ -607,6 +631,11 @@ void CViewerAnalysisUICore::updateRecordsetImages()
         } else {
             addImageToView(view, image);
         }
+        // The loads wait for the server: another patient or recordset chosen
+        // meanwhile takes no more images of this one.
+        if (!m_pRecordsetItem || m_pRecordsetItem->getSelectedRecordset().getRecordsetKey() != key
+            || data != CCommonstore::getInstance().getRecordsetData() || data->getChartNo() != chartNo)
+            break;
     }
     setTabBarEnabled(true);
     emit signalUpdateRecordsetImageComplete(true);

@@ -18,6 +18,7 @@
 #include "uifxtypes.h"
 
 #include <QImage>
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QRect>
@@ -108,7 +109,9 @@ public:
     void removeAllViewImages();
     void clearViewImages() { m_mapViewImages.clear(); }
     void saveAndClearAllViews();
-    QSharedPointer<CTagInfo> loadViewTags(CView* view, const CRecordsetImage& image, int state);
+    // A load (non-zero) records the view's image only while it is the view's
+    // current load.
+    QSharedPointer<CTagInfo> loadViewTags(CView* view, const CRecordsetImage& image, int state, quint64 load = 0);
     void setViewImageState(CView* view, int state);
     CRecordsetImage viewImage(CView* view) const;
     // The server copy of the tag the view shows: a save from the view is
@@ -294,6 +297,10 @@ protected:
     void showImageInView(CView* view, CRecordsetImage& image);
     // True when the guarded view was deleted meanwhile; its record is dropped.
     bool viewWentAway(const QPointer<CView>& guard, CView* view, const CRecordsetImage& image);
+    // A new load of the view; the loads before it end at their next step.
+    quint64 beginViewLoad(CView* view);
+    // True when the view was emptied or given another image since the load began.
+    bool viewLoadEnded(CView* view, quint64 load, const CRecordsetImage& image);
 
     QString m_strLastChartNo;
     CControlitemRecordset* m_pRecordsetItem = nullptr;
@@ -312,6 +319,9 @@ protected:
     CLayoutInfo m_layoutInfo;
     SImageFileInfo m_imageFileInfo;
     QMap<CView*, SViewImage> m_mapViewImages;
+    // The load each view is being filled by; emptying a view ends its load.
+    QHash<CView*, quint64> m_viewLoads;
+    quint64 m_lastViewLoad = 0;
     bool m_bBackgroundImage = false;
     bool m_bAnalysisMode = false;
     QString m_strBackgroundFileName;

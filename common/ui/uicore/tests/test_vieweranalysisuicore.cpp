@@ -261,6 +261,31 @@ private slots:
         QCOMPARE(tab.core->lastImageFileInfo().strFileName, QString());
     }
 
+    // Another patient chosen while the recordset's images still load (here as
+    // the first view is told of its image, a step that waits for the server
+    // in the analysis tab): that view is emptied, the load stops, and no
+    // image of the earlier patient is shown.
+    void patientSwitchWhileTheImagesLoad()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        CLogCapture log({QStringLiteral("Analysis")});
+        int told = 0;
+        connect(tab.core, &CViewerAnalysisUICore::signalAddImageToView, tab.core, [&] {
+            if (++told > 1)
+                return;
+            hub.hub.recordsets()->setChartNo(QStringLiteral("K0002"));
+            tab.core->slotPatientChanged(QStringLiteral("K0002"));
+        });
+        tab.choose(hub.first());
+        QCOMPARE(told, 1);
+        QVERIFY(tab.core->viewsWithImages().isEmpty());
+        QVERIFY(tab.cephView()->getImages().isEmpty());
+        QVERIFY(tab.photoView()->getImages().isEmpty());
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("[C]")), qPrintable(line));
+    }
+
     void calibrationAgainstTheHeader_data()
     {
         QTest::addColumn<int>("state");
