@@ -144,8 +144,8 @@ void ListItemFill(benchmark::State& state)
     CControlitemPatientList item;
     item.resize(282, 800);
     item.show();
-    // Laid out, as the tab's list is before any search fills it: a table
-    // not yet laid out has a name column too narrow for any name.
+    // Laid out before the fills are timed, as the tab's list is before any
+    // search fills it.
     QCoreApplication::processEvents();
     for (auto _ : state)
         item.fillPatientList(list);
