@@ -13,6 +13,7 @@
 // title tab.
 
 #include "canalysischartdialog.h"
+#include "canalysischartview.h"
 
 #include "cchartitemgraph.h"
 #include "cchartitemlabel.h"
@@ -859,6 +860,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         CAnalysisChartManager* manager = dialog.chartManager();
         QVERIFY(manager->pageCount() > 0);
+        // The same chart with every value at its mean, made apart from the window.
+        CAnalysisChartManager means;
+        CAnalysisChartView meansView(&means);
+        means.setView(&meansView);
         if (atMeans) {
             QList<SMeasurementValueList> lists = manager->valueLists();
             for (SMeasurementValueList& list : lists) {
@@ -867,8 +872,9 @@ private slots:
                     record.insufficient = false;
                 }
             }
-            manager->makeAnalysisChart(2, manager->templateName(), manager->modality(), manager->analysisName(), lists,
-                                       manager->resultTitles(), manager->recordsetImageFileName());
+            means.makeAnalysisChart(2, manager->templateName(), manager->modality(), manager->analysisName(), lists,
+                                    manager->resultTitles(), manager->recordsetImageFileName());
+            manager = &means;
         }
         const QString pdf = m_out.filePath(QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))
                                            + QStringLiteral("-scale.pdf"));
