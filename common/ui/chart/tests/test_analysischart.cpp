@@ -9,6 +9,7 @@
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
 #include "cchartpage.h"
+#include "chartlabeltext.h"
 #include "cmodelanalyzing.h"
 
 #include "analysis/canalysisdata.h"
@@ -243,6 +244,8 @@ private slots:
     void unreadableTemplateLogged();
     void valuesOfSecondResultOnly();
     void headerLabels();
+    void longNameWhole_data();
+    void longNameWhole();
     void columnsForResults_data();
     void columnsForResults();
     void cellsStarsAndGaps();
@@ -506,6 +509,55 @@ void TestAnalysisChart::headerLabels()
     // Footer: page number and count, the rule line.
     QVERIFY(texts.contains(QStringLiteral("C9")));
     QVERIFY(texts.contains(QStringLiteral("1")));
+}
+
+void TestAnalysisChart::longNameWhole_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("short") << QStringLiteral("Anna") << QStringLiteral("Kim") << 1;
+    QTest::newRow("46 characters") << QStringLiteral("Maximiliana") << QStringLiteral("Vandenberghe-Oosterhuis de la Croix") << 1;
+    QTest::newRow("67 characters") << QStringLiteral("Maximiliano Alejandro")
+                                   << QStringLiteral("Vandenberghe-Oosterhuis de la Croix-Castellano") << 2;
+}
+
+// The header's patient name is carried whole: on one line where it fits, on
+// two where it does not, inside its box, at a readable size and apart from
+// every other label.
+void TestAnalysisChart::longNameWhole()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, lastName);
+    QFETCH(int, lines);
+    kalvora::CPatientInfo info = m_patient.getPatientInfo();
+    info.setFirstName(firstName);
+    info.setLastName(lastName);
+    m_patient.setPatientInfo(info);
+    makeChart(kLateral, {QStringLiteral("A")});
+    CChartPage* page = m_manager->page(0);
+    CChartItemLabel* name = nullptr;
+    QList<CChartItemLabel*> others;
+    for (QGraphicsItem* item : page->items()) {
+        if (auto* label = dynamic_cast<CChartItemLabel*>(item)) {
+            if (label->labelType() == CChartItemLabel::ePatientName)
+                name = label;
+            else if (!label->toPlainText().trimmed().isEmpty())
+                others << label;
+        }
+    }
+    QVERIFY(name);
+    const QString shown = name->toPlainText();
+    QVERIFY2(shown.contains(firstName) && shown.contains(lastName), qPrintable(shown));
+    int count = 0;
+    for (QTextBlock block = name->document()->begin(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount();
+    QCOMPARE(count, lines);
+    QVERIFY(name->getFontPointSize() >= CChartItemLabel::kSmallestFitPoints);
+    const QRectF text = ktest::chartLabelTextRect(name);
+    QVERIFY2(name->getRect().adjusted(-1.5, -1.5, 1.5, 1.5).contains(text), qPrintable(shown));
+    for (CChartItemLabel* other : qAsConst(others))
+        QVERIFY2(!ktest::chartLabelTextRect(other).intersects(text), qPrintable(other->toPlainText()));
 }
 
 void TestAnalysisChart::columnsForResults_data()
