@@ -153,11 +153,13 @@ struct SFrame
     float bottom(int row) const { return top(row) + h; }
 };
 
-// A scale number where it is drawn: its text and the box of its glyphs.
+// A scale number where it is drawn: its text, the box of its glyphs and how
+// much narrower than the font's they are drawn.
 struct SPlacedNumber
 {
     QString text;
     QRectF glyphs;
+    double squeeze = 1;
 };
 
 using FLine = std::function<void(const QPointF&, const QPointF&)>;
@@ -175,12 +177,21 @@ QVector<SPlacedNumber> rowNumbers(const kalvora::SMeasurementValue& first, const
         xs << tick.x;
         widths << metrics.horizontalAdvance(texts.last());
     }
-    const QVector<double> lefts =
-        CChartItemGraph::placeNumbers(xs, widths, frame.W, metrics.horizontalAdvance(QStringLiteral(" ")));
+    // A graph too narrow for its numbers side by side draws them narrower,
+    // never outside it.
+    const double blank = metrics.horizontalAdvance(QStringLiteral(" "));
+    double total = 0;
+    for (double w : qAsConst(widths))
+        total += w;
+    const double room = frame.W - blank * double(qMax(0, int(widths.size()) - 1));
+    const double squeeze = total > room && room > 0 ? room / total : 1;
+    for (double& w : widths)
+        w *= squeeze;
+    const QVector<double> lefts = CChartItemGraph::placeNumbers(xs, widths, frame.W, blank);
     const double top = frame.middle(row) - metrics.height() / 2;
     QVector<SPlacedNumber> out;
     for (int i = 0; i < lefts.size(); ++i)
-        out.append({texts.at(i), QRectF(lefts.at(i), top, widths.at(i), metrics.height())});
+        out.append({texts.at(i), QRectF(lefts.at(i), top, widths.at(i), metrics.height()), squeeze});
     return out;
 }
 
@@ -279,23 +290,29 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     QVector<SPlacedNumber> numbers;
     for (int r = 0; r < n; ++r)
         numbers += rowNumbers(m_rows.at(r).value(0), frame, r, metrics);
-    // Lines keep this far from the numbers' glyphs: half a pixel of pen and
-    // a blank that reads as one.
+    // Lines keep this far from the numbers' glyphs: a blank that reads as
+    // one, on paper too. Their ends are flat, so that a cut line ends where
+    // it is cut.
     QVector<QRectF> clear;
     for (const SPlacedNumber& number : qAsConst(numbers))
-        clear << number.glyphs.adjusted(-3.0, -2.3, 3.0, 2.3);
+        clear << number.glyphs.adjusted(-3.5, -3.0, 3.5, 3.0);
     const FLine line = [painter, &clear](const QPointF& from, const QPointF& to) {
         for (const QLineF& piece : kalvora::segmentOutsideBoxes(QLineF(from, to), clear))
             painter->drawLine(piece);
     };
 
-    painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
+    const auto pen = [](const QString& colour) {
+        QPen out{QColor(colour)};
+        out.setCapStyle(Qt::FlatCap);
+        return out;
+    };
+    painter->setPen(pen(QStringLiteral("#000000")));
     for (int r = 0; r < n; ++r)
         drawScale(line, m_rows.at(r).value(0), frame, r);
     drawBand(line, m_rows, frame);
     const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
     for (int j = 0; j < 3; ++j) {
-        painter->setPen(QPen(QColor(colours[j])));
+        painter->setPen(pen(colours[j]));
         drawResult(line, m_rows, frame, j);
     }
 
@@ -304,7 +321,7 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     for (const SPlacedNumber& number : qAsConst(numbers)) {
         painter->save();
         painter->translate(number.glyphs.left(), number.glyphs.top() + metrics.ascent());
-        painter->scale(drawnScale, drawnScale);
+        painter->scale(drawnScale * number.squeeze, drawnScale);
         painter->drawText(QPointF(0, 0), number.text);
         painter->restore();
     }
