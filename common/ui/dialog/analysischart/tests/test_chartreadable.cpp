@@ -1051,9 +1051,22 @@ private slots:
         // (two pixels of the window, in the print's own pixels).
         QStringList printedValues;
         QStringList printedFindings;
+        // The print's scene is drawn scaled up: its label texts, the patient
+        // box's among them, are drawn at the print's resolution, not as
+        // screen glyphs enlarged (native rendering).
+        QStringList enlarged;
         const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float scale) {
             printedValues << ktest::overlayValueTexts(root);
             printedFindings << ktest::overlayLabelFindings(root, QStringLiteral("printed picture"), 2.0 * scale);
+            QList<QQuickItem*> open {root};
+            while (!open.isEmpty()) {
+                QQuickItem* item = open.takeLast();
+                open << item->childItems();
+                const QString name = item->objectName();
+                if (scale > 1 && item->isVisible() && (name == QLatin1String("labelText") || name == QLatin1String("labelName"))
+                    && item->property("renderType").toInt() != 0)
+                    enlarged << item->property("text").toString();
+            }
         });
         const QString printed = stem + QStringLiteral("-image-printed.pdf");
         printToFile(dialog, printed);
@@ -1064,6 +1077,7 @@ private slots:
         CAnalysisChartManager::setSaveFileDialog(nullptr);
         QVERIFY2(!printedValues.isEmpty(), "the printed picture shows no value texts");
         QVERIFY2(printedFindings.isEmpty(), qPrintable(printedFindings.join(QStringLiteral("; "))));
+        QVERIFY2(enlarged.isEmpty(), qPrintable(QStringLiteral("screen glyphs enlarged: ") + enlarged.join(QStringLiteral(" | "))));
         for (const QString& pdf : {printed, exported}) {
             QTemporaryDir folder;
             const QImage picture = lastPagePicture(pdf, folder.path());
