@@ -10,7 +10,8 @@
 // shows its whole text. The patient line on the analysis image lies inside
 // the image, in the window and on the printed and exported image page, where
 // it and the image's title read at 4.5:1 and keep apart, under no empty
-// title tab.
+// title tab, its texts drawn at the print's resolution. Each graph row's
+// scale numbers read with their own row in the PDF, all of them, in order.
 
 #include "canalysischartdialog.h"
 #include "canalysischartview.h"
