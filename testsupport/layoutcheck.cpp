@@ -1,5 +1,7 @@
 #include "layoutcheck.h"
 
+#include "segmentbox.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -673,20 +675,6 @@ QVector<QLineF> drawnSegments(QQuickItem* host, QQuickItem* renderer)
     return out;
 }
 
-// A segment passes through the rectangle.
-bool crosses(const QLineF& line, const QRectF& r)
-{
-    if (r.contains(line.p1()) || r.contains(line.p2()))
-        return true;
-    const QLineF sides[4] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
-                             {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
-    for (const QLineF& side : sides) {
-        if (line.intersects(side, nullptr) == QLineF::BoundedIntersection)
-            return true;
-    }
-    return false;
-}
-
 // The value texts a drawn figure crosses: a segment of a shape renderer of
 // the text's overlay host through its glyphs, where the renderer is drawn
 // above the text's plate, or the text has no plate to hide what lies under it.
@@ -721,7 +709,7 @@ void checkValueCrossings(const QString& where, QQuickItem* root, QStringList& ou
             if (under && !drawnAbove(childOf(host, figure), under))
                 continue;
             for (const QLineF& line : drawnSegments(figure->parentItem(), figure))
-                crossed += crosses(line, glyphs) ? 1 : 0;
+                crossed += kalvora::segmentCrossesBox(line, glyphs) ? 1 : 0;
         }
         if (crossed > 0)
             out << QStringLiteral("value text crossed by a drawn figure: %1: \"%2\" at %3: %4 lines")

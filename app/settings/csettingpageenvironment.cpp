@@ -443,6 +443,10 @@ void CSettingPageEnvironment::setEditable(bool editable)
         m_pEdtEmailPort,  m_pCmbEmailSecurity, m_pBtnEmailTest};
     for (QWidget* control : controls)
         control->setEnabled(editable);
+    // The display limit also follows the list type and where the settings are kept.
+    updateDisplayLimitEnabled(m_pCmbDisplayList->currentData().toInt());
+    if (!editable)
+        m_pCmbDisplayLimit->setEnabled(false);
 }
 
 bool CSettingPageEnvironment::applyImageScale()
@@ -481,6 +485,7 @@ void CSettingPageEnvironment::slotChangedSettingLocation(bool local)
 {
     m_pBtnSync->setEnabled(local);
     m_pLocal->setSettingLocation(local ? QStringLiteral("Local") : QStringLiteral("Server"));
+    updateDisplayLimitEnabled(m_pCmbDisplayList->currentData().toInt());
     emit signalSetLocalUI(local);
     if (local)
         applyMailProvider(m_pEdtEmailAddress->text(), false);

@@ -8,6 +8,9 @@
 #include "settings/csettingdata.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +53,50 @@ private slots:
         dcmtk.close();
         QVERIFY(CAboutKalvora::openSourceNoticeText().endsWith("COPYING.DCMTK.txt\n" + rule + "\nDCMTK notice\n\n\n"));
         dcmtk.remove();
+    }
+
+    // The build ships a text for every notice the box lists and for the
+    // application licence: copied into this run's installation folder, each
+    // section of the box has text under its header.
+    void shippedNoticesHaveText()
+    {
+        const QString rule(36, QLatin1Char('='));
+        const QString build = ktest::CTestEnvironment::buildDir();
+        QStringList names;
+        const QStringList lines = CAboutKalvora::openSourceNoticeText().split(QLatin1Char('\n'));
+        for (int i = 0; i + 2 < lines.size(); ++i) {
+            if (lines.at(i) == rule && lines.at(i + 2) == rule)
+                names << lines.at(++i);
+        }
+        QCOMPARE(names.size(), 6);
+        QStringList copies;
+        for (const QString& name : qAsConst(names)) {
+            const QString copy = kalvora::getInstallFolder() + QLatin1Char('/') + name;
+            QVERIFY2(QFile::copy(build + QLatin1Char('/') + name, copy), qPrintable(name));
+            copies << copy;
+        }
+        const QString licence = kalvora::getResourceFolder() + QStringLiteral("/text/application_license.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(licence).path()));
+        QVERIFY(QFile::copy(build + QStringLiteral("/resource/text/application_license.txt"), licence));
+        copies << licence;
+        const auto removeCopies = qScopeGuard([&copies] {
+            for (const QString& copy : qAsConst(copies))
+                QFile::remove(copy);
+        });
+
+        CAboutKalvora box;
+        const QString notices = box.findChild<QPlainTextEdit*>("edtAboutOpenSourceInfo")->toPlainText();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString header = rule + QLatin1Char('\n') + names.at(i) + QLatin1Char('\n') + rule + QLatin1Char('\n');
+            const int from = notices.indexOf(header);
+            QVERIFY2(from >= 0, qPrintable(names.at(i)));
+            const int to = i + 1 < names.size() ? notices.indexOf(rule + QLatin1Char('\n') + names.at(i + 1), from)
+                                                : notices.size();
+            const QString section = notices.mid(from + header.size(), to - from - header.size()).trimmed();
+            QVERIFY2(section.size() > 200, qPrintable(QStringLiteral("%1: %2 characters").arg(names.at(i)).arg(section.size())));
+        }
+        const QString text = box.findChild<QPlainTextEdit*>("edtAboutNotice")->toPlainText();
+        QVERIFY2(text.contains(QStringLiteral("Kalvora")) && text.trimmed().size() > 100, qPrintable(text));
     }
 
     void euLabels_data()

@@ -403,6 +403,36 @@ private slots:
         }
     }
 
+    // Setting Location changed on the General tab: the Patient tab's Display
+    // Limit and its hint follow at once, as the settings dialog makes the
+    // pages editable or not.
+    void displayLimitFollowsTheLocation()
+    {
+        m_settings.getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
+        env()->setDefaultListType(kalvora::eRecentlyViewed);
+        CSettingPageEnvironment page(&m_settings);
+        connect(&page, &CSettingPageEnvironment::signalSetLocalUI, &page, &CSettingPageEnvironment::setEditable);
+        page.setEditable(false);
+        page.show();
+        child<QTabWidget>(page, "wdgSettingTab")->setCurrentWidget(child<QWidget>(page, "wdgSettingTabPatient"));
+        auto* limit = child<QComboBox>(page, "cmbSetPatientDisplayLimit");
+        auto* hint = child<QLabel>(page, "lblSetPatientDisplayLimitHeld");
+        QVERIFY(hint->isVisible() && !limit->isEnabled());
+        child<QRadioButton>(page, "rdoSetEnvironLocal")->setChecked(true);
+        QVERIFY(!hint->isVisible());
+        QVERIFY(limit->isEnabled());
+        QCOMPARE(limit->toolTip(), QString());
+        child<QRadioButton>(page, "rdoSetEnvironServer")->setChecked(true);
+        QVERIFY(hint->isVisible());
+        QVERIFY(!limit->isEnabled());
+        // Local with the list hidden: no limit to choose, and nothing said of the server.
+        child<QRadioButton>(page, "rdoSetEnvironLocal")->setChecked(true);
+        auto* list = child<QComboBox>(page, "cmbSetPatientDisplayList");
+        list->setCurrentIndex(list->findData(int(kalvora::eRecentHide)));
+        QVERIFY(!hint->isVisible());
+        QVERIFY(!limit->isEnabled());
+    }
+
     void readOnlyAndBack()
     {
         CSettingPageEnvironment page(&m_settings);

@@ -124,7 +124,9 @@ OverlayBaseItem {
                 // itself only when the frame is polished, and the layout that
                 // follows from the new size then asks for a second frame.
                 // The texts stand at screen size, so native glyphs draw them
-                // sharp, and all the labels' texts of a colour in one draw.
+                // sharp, and all the labels' texts of a colour in one draw. A
+                // print's scene is scaled up as a whole: there the glyphs are
+                // drawn at its resolution, not as screen glyphs enlarged.
                 Item {
                     property real firstWidth: first.width
                     property real firstHeight: first.height
@@ -135,7 +137,7 @@ OverlayBaseItem {
                         id: first
                         objectName: "labelText"
                         textFormat: Text.PlainText
-                        renderType: Text.NativeRendering
+                        renderType: typeof printedScene !== "undefined" ? Text.QtRendering : Text.NativeRendering
                         leftPadding: 8; rightPadding: 8; topPadding: 7
                         bottomPadding: second.visible ? 0 : 7
                         text: lbl.text
@@ -152,7 +154,7 @@ OverlayBaseItem {
                         objectName: "labelName"
                         y: first.height - 3
                         textFormat: Text.PlainText
-                        renderType: Text.NativeRendering
+                        renderType: typeof printedScene !== "undefined" ? Text.QtRendering : Text.NativeRendering
                         leftPadding: 8; rightPadding: 8; topPadding: 0; bottomPadding: 0
                         text: lbl.name
                         visible: lbl.nameEnable && lbl.name !== "" && lbl.text !== "" && lbl.name !== "PatientInfoOverlay"

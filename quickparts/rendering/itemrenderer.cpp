@@ -106,6 +106,8 @@ void ItemRenderer::init(QString qmlFile, Layout::ViewController* controller)
     m_component = new QQmlComponent(m_engine, QUrl(qmlFile), QQmlComponent::PreferSynchronous, this);
     auto* context = new QQmlContext(m_engine, m_component);
     context->setContextProperty(QStringLiteral("contextualViewController"), QVariant::fromValue(controller));
+    // Tells the scene's texts that it is drawn scaled up for paper.
+    context->setContextProperty(QStringLiteral("printedScene"), true);
     if (m_component->status() == QQmlComponent::Loading) {
         connect(m_component, &QQmlComponent::statusChanged, this,
                 [this, controller, context](QQmlComponent::Status status) { on_componentLoaded(status, controller, context); });

@@ -64,15 +64,17 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QUrl>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QVector2D>
+
+#include <memory>
 
 namespace kalvora {
 
@@ -959,8 +961,49 @@ void CConsultUICore::openDocument(const QString& path)
         warn(msg("This kind of file cannot be opened here.") + QLatin1Char('\n') + QFileInfo(path).fileName());
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        warn(msg("The document could not be opened.") + QLatin1Char('\n') + QFileInfo(path).fileName());
+    // The desktop's opener, run here so that a failure can say why: which
+    // opener, and how it ended with what it wrote. It may stay while the
+    // document is shown; nothing waits for it.
+    const QString name = QFileInfo(path).fileName();
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const auto failed = [this, name](const QString& why) {
+        log(Logsink::Warning, QStringLiteral("Cannot open the document \"%1\": %2").arg(name, why));
+        warn(msg("The document could not be opened.") + QLatin1Char('\n') + name);
+    };
+    if (opener.isEmpty()) {
+        failed(QStringLiteral("no xdg-open on the PATH"));
+        return;
+    }
+    auto* process = new QProcess(this); // deletes itself when it ends
+    process->setStandardOutputFile(QProcess::nullDevice());
+    auto errors = std::make_shared<QByteArray>();
+    connect(process, &QProcess::readyReadStandardError, process, [process, errors] {
+        // The last lines are the reason; a chatty viewer is not kept whole.
+        constexpr int kKept = 4096;
+        *errors += process->readAllStandardError();
+        if (errors->size() > kKept)
+            *errors = errors->right(kKept);
+    });
+    connect(process, &QProcess::errorOccurred, this, [process, opener, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed(QStringLiteral("%1 did not start: %2").arg(opener, process->errorString()));
+        process->deleteLater();
+    });
+    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [process, opener, failed, errors](int code, QProcess::ExitStatus status) {
+                *errors += process->readAllStandardError();
+                if (status != QProcess::NormalExit || code != 0) {
+                    const QString said = QString::fromLocal8Bit(errors->right(4096)).trimmed();
+                    failed(QStringLiteral("%1 %2%3")
+                               .arg(opener,
+                                    status == QProcess::NormalExit ? QStringLiteral("exited with %1").arg(code)
+                                                                   : QStringLiteral("crashed"),
+                                    said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+                }
+                process->deleteLater();
+            });
+    process->start(opener, {path});
 }
 
 bool CConsultUICore::openImageContent(viewdeck::CView2D* view, const SConsultContent& content)

@@ -32,28 +32,15 @@
 #include "layout/tile.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalvora;
-
-namespace {
-
-// Records the URLs handed to the desktop.
-class CUrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
-} // namespace
 
 class TestConsultTab : public QObject
 {
@@ -191,23 +178,52 @@ private slots:
         QCOMPARE(shown->property("content").value<SConsultContent>().strContentName, QStringLiteral("Metal bracket"));
         QVERIFY(QFile::exists(getConsultFolder() + QStringLiteral("/Metal_bracket.jpg")));
 
-        // Documents go to the desktop as local files; other kinds and escaping paths never.
-        CUrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        // Documents go to the desktop's opener as local files; other kinds and
+        // escaping paths never. The opener here writes down what it was given.
+        QTemporaryDir openerFolder;
+        const QString opener = openerFolder.filePath(QStringLiteral("xdg-open"));
+        {
+            QFile script(opener);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.calls\"\n"
+                         "if [ -e \"$0.fail\" ]; then echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3; fi\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(openerFolder.path()) + ':' + path);
+        const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+        const auto opened = [&opener]() {
+            QFile calls(opener + QStringLiteral(".calls"));
+            return calls.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(calls.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                                   : QStringList();
+        };
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+        const QString plan = getConsultFolder() + QStringLiteral("/Treatment_plan.pdf");
         QVERIFY(tab.core()->openContent(content(3, QStringLiteral("Treatment_plan.pdf"))));
-        QCOMPARE(recorder.urls, QList<QUrl> {QUrl::fromLocalFile(getConsultFolder() + QStringLiteral("/Treatment_plan.pdf"))});
+        QTRY_COMPARE(opened(), QStringList {plan});
         m_standin.mark();
         CLogCapture log({QStringLiteral("Consult")});
         QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("../../secret.pdf"))));
         QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("/etc/passwd.pdf"))));
         QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("notes.exe"))));
-        QCOMPARE(recorder.urls.size(), 1);
         QVERIFY(log.contains(QStringLiteral("Refused the content path \"../../secret.pdf\"")));
         QVERIFY(m_standin.requests().filter(QStringLiteral("sysfiles")).isEmpty());
+        // An opener that fails: the user is told, and the log says which
+        // opener, how it ended and what it said.
+        QFile fail(opener + QStringLiteral(".fail"));
+        QVERIFY(fail.open(QIODevice::WriteOnly));
+        fail.close();
+        QVERIFY(tab.core()->openContent(content(3, QStringLiteral("Treatment_plan.pdf"))));
+        QTRY_VERIFY(boxes.texts.contains(QStringLiteral("The document could not be opened.\nTreatment_plan.pdf")));
+        QVERIFY2(log.contains(QStringLiteral("Cannot open the document \"Treatment_plan.pdf\": %1 exited with 3: "
+                                             "xdg-open: no method available for opening '%2'")
+                                  .arg(opener, plan)),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(opened().size(), 2);
+        boxes.texts.removeAll(QStringLiteral("The document could not be opened.\nTreatment_plan.pdf"));
         // A content missing on the server says so.
         QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("Gone.pdf"), QStringLiteral("Gone"))));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QTRY_VERIFY(boxes.texts.size() >= 2);
         QVERIFY(boxes.texts.contains(QStringLiteral("This kind of file cannot be opened here.\nx")));
         QVERIFY(boxes.texts.contains(QStringLiteral("Failed to download the content file.\nGone")));

@@ -304,6 +304,33 @@ private slots:
         QVERIFY(server.requests().isEmpty());
     }
 
+    // A name longer than its field shows its start: the field draws what it
+    // draws of the name's first words alone.
+    void longNameShowsItsStart()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl());
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("T2"));
+        patient.setFirstName(QStringLiteral("Maximiliano Alejandro"));
+        patient.setLastName(QStringLiteral("Vandenberghe-Oosterhuis de la Croix-Castellano-Vandermeulen"));
+        hub.patients()->setPatientInfo(patient);
+        CPatientInfoFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.updatePatientInfo();
+        auto* name = frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoName"));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) > name->width());
+        const QImage shown = name->grab().toImage();
+        const QString whole = name->text();
+        name->setText(whole.left(12));
+        name->setCursorPosition(0);
+        const QImage start = name->grab().toImage();
+        const QRect firstWords(0, 0, name->width() / 4, name->height());
+        QCOMPARE(shown.copy(firstWords), start.copy(firstWords));
+    }
+
     void zoomSteps()
     {
         ktest::CRecordingHttpServer server;

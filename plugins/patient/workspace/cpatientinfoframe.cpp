@@ -179,6 +179,9 @@ void CPatientInfoFrame::updatePatientInfo()
     m_pEdtDoctor->setText(doctors.isEmpty() ? QString() : doctors.first());
 
     setRaceText(shown.strRace);
+    // A text longer than its field shows its start, as it is read.
+    for (QLineEdit* edit : {m_pEdtChart, m_pEdtName, m_pEdtGender, m_pEdtBirth, m_pEdtDoctor, m_pEdtRace})
+        edit->setCursorPosition(0);
     updatePhoto();
 }
 

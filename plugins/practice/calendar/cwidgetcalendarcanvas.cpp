@@ -65,6 +65,11 @@ QDateTime CWidgetCalendarCanvas::nextScheduleStart(const QDateTime& now)
     return QDateTime(hour.date().addDays(time.hour() == 23 ? 1 : 0), QTime((time.hour() + 1) % 24, 0), Qt::LocalTime);
 }
 
+QDateTime CWidgetCalendarCanvas::newScheduleEnd(const QDateTime& start, int seconds)
+{
+    return qMin(start.addSecs(seconds), QDateTime(start.date().addDays(1), QTime(0, 0), Qt::LocalTime));
+}
+
 void CWidgetCalendarCanvas::setDate(const QDateTime& dateTime, bool)
 {
     if (dateTime.date() == m_shownDate)
@@ -219,10 +224,10 @@ bool CWidgetCalendarCanvasDay::getNewScheduleTime(QDateTime& start, QDateTime& e
 {
     if (isUnset(m_selectionStart)) {
         start = nextScheduleStart(kalvora::currentDateTime());
-        end = start.addSecs(3600);
+        end = newScheduleEnd(start, 3600);
     } else {
         start = m_selectionStart;
-        end = m_selectionEnd.addSecs(30 * 60);
+        end = newScheduleEnd(start, int(start.secsTo(m_selectionEnd)) + 30 * 60);
     }
     return true;
 }
@@ -502,7 +507,7 @@ bool CWidgetCalendarCanvasMonth::getNewScheduleTime(QDateTime& start, QDateTime&
     const QDateTime moved = nextScheduleStart(now);
     const QDate date = isUnset(m_selectedDate) ? now.date() : m_selectedDate;
     start = QDateTime(date.addDays(now.date().daysTo(moved.date())), moved.time(), Qt::LocalTime);
-    end = start.addSecs(3600);
+    end = newScheduleEnd(start, 3600);
     return true;
 }
 

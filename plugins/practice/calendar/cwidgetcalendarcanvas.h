@@ -45,6 +45,9 @@ public:
     // The default start of a new schedule at `now`: hh:30 for minutes 1 to 29,
     // else the next full hour (00:00 of the next day after 23:00 or 23:30).
     static QDateTime nextScheduleStart(const QDateTime& now);
+    // The end of a new schedule that starts at start and lasts seconds, at
+    // midnight at the latest: a schedule keeps to its day, as its dialog asks.
+    static QDateTime newScheduleEnd(const QDateTime& start, int seconds);
 
 signals:
     void signalDblClickDate(QDate& date);

@@ -4,6 +4,7 @@
 #include "cimagingserverstandin.h"
 #include "cpracticeclinicscheduledialog.h"
 #include "cpracticescheduledialog.h"
+#include "cwidgetcalendarcanvas.h"
 #include "ctestenvironment.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -220,6 +221,35 @@ private slots:
         QCOMPARE(edit.windowTitle(), QStringLiteral("EDIT SCHEDULE"));
         QCOMPARE(child<QTimeEdit>(edit, "edtScheduleStartTime")->displayFormat(), QStringLiteral("HH:mm"));
         QVERIFY(server.requests(QStringLiteral("PUT")).isEmpty()); // the chairs were there
+    }
+
+    // The slot the add dialog proposes from the time it opens, as the day and
+    // month views make it: the next half hour for an hour, ending at
+    // midnight at the latest; the dialog takes it as it is.
+    void proposedSlotAccepted_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::newRow("10:15") << QTime(10, 15) << QTime(10, 30) << QTime(11, 30);
+        QTest::newRow("22:40") << QTime(22, 40) << QTime(23, 0) << QTime(23, 59);
+        QTest::newRow("23:15") << QTime(23, 15) << QTime(23, 30) << QTime(23, 59);
+        QTest::newRow("23:45, the next day") << QTime(23, 45) << QTime(0, 0) << QTime(1, 0);
+    }
+    void proposedSlotAccepted()
+    {
+        QFETCH(QTime, now);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        SServer server;
+        QVERIFY(server.start());
+        CPracticeScheduleDialog add(0, &m_hours24);
+        QDateTime from = CWidgetCalendarCanvas::nextScheduleStart(QDateTime(QDate(2024, 3, 4), now));
+        QDateTime to = CWidgetCalendarCanvas::newScheduleEnd(from, 3600);
+        add.setScheduleTime(from, to);
+        QCOMPARE(child<QTimeEdit>(add, "edtScheduleStartTime")->time(), start);
+        QCOMPARE(child<QTimeEdit>(add, "edtScheduleEndTime")->time(), end);
+        QVERIFY(add.validateTime(false));
     }
 
     // Defaults for the chairs only after a read that succeeded with none or an unnamed first one.

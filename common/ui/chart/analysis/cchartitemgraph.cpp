@@ -2,6 +2,7 @@
 
 #include "cchartpage.h"
 #include "hub/ccommonstore.h"
+#include "segmentbox.h"
 #include "settings/csettingdata.h"
 
 #include <QFontMetricsF>
@@ -9,8 +10,8 @@
 #include <QPainter>
 #include <QVector>
 
-#include <algorithm>
 #include <cmath>
+#include <functional>
 
 CChartItemGraph::CChartItemGraph(const QList<kalvora::SMeasurementValueList>& rows, QGraphicsItem* parent)
     : QGraphicsPathItem(parent)
@@ -63,6 +64,51 @@ void CChartItemGraph::computeScale(const kalvora::SMeasurementValue& record, flo
     *step = unit / float(k);
 }
 
+QVector<CChartItemGraph::STick> CChartItemGraph::ticks(const kalvora::SMeasurementValue& record, double width)
+{
+    const float W = float(width);
+    const float u = W * 0.125f;
+    const float c = W * 0.5f;
+    float s = 0;
+    int k = 1;
+    computeScale(record, u, &s, &k);
+    const float M = record.mean;
+    const float rest = std::fmod(M, float(k));
+    QVector<STick> out;
+    for (int i = 0; i < 8; ++i) {
+        const float x = c - s * rest - 3 * u + float(i) * u;
+        if (x > 0 && x < W)
+            out.append({double(x), int(std::trunc(M - rest - 3 * k + i * k))});
+    }
+    return out;
+}
+
+QVector<double> CChartItemGraph::placeNumbers(const QVector<double>& ticks, const QVector<double>& widths, double width,
+                                              double blank)
+{
+    const int n = int(qMin(ticks.size(), widths.size()));
+    QVector<double> lefts(n);
+    double needed = 0;
+    for (int i = 0; i < n; ++i)
+        needed += widths.at(i) + (i > 0 ? blank : 0);
+    if (needed > width) {
+        // Too narrow for them all: packed, overhanging both edges alike.
+        double left = (width - needed) / 2;
+        for (int i = 0; i < n; ++i) {
+            lefts[i] = left;
+            left += widths.at(i) + blank;
+        }
+        return lefts;
+    }
+    // Pushed right by the left edge and the number before; then left by the
+    // right edge and the number after, which never undoes the first pass.
+    for (int i = 0; i < n; ++i)
+        lefts[i] = qMax(ticks.at(i) - widths.at(i) / 2, i == 0 ? 0.0 : lefts.at(i - 1) + widths.at(i - 1) + blank);
+    for (int i = n - 1; i >= 0; --i)
+        lefts[i] = qMin(lefts.at(i), (i == n - 1 ? width : lefts.at(i + 1) - blank) - widths.at(i));
+    return lefts;
+}
+
 namespace {
 
 // The chart's smallest text on its page's paper.
@@ -95,30 +141,124 @@ private:
     double m_scale;
 };
 
-// A scale number and the places it may go, best first.
-struct SNumber
+// The graph's box cut into rows: width, row height, tick spacing, centre.
+struct SFrame
 {
-    QString text;
-    // Below the row's mean (-1), over it (1) or the mean itself (0).
-    int side = 0;
-    // Its tick's distance from the centre.
-    double offCentre = 0;
-    QVector<QPointF> spots;
+    float W = 0;
+    float h = 0;
+    float u = 0;
+    float c = 0;
+    float top(int row) const { return float(row) * h; }
+    float middle(int row) const { return top(row) + h * 0.5f; }
+    float bottom(int row) const { return top(row) + h; }
 };
 
-bool crosses(const QLineF& line, const QRectF& box)
+// A scale number where it is drawn: its text, the box of its glyphs and how
+// much narrower than the font's they are drawn.
+struct SPlacedNumber
 {
-    if (box.contains(line.p1()) || box.contains(line.p2()))
-        return true;
-    const QLineF edges[4] = {{box.topLeft(), box.topRight()},
-                             {box.topRight(), box.bottomRight()},
-                             {box.bottomRight(), box.bottomLeft()},
-                             {box.bottomLeft(), box.topLeft()}};
-    for (const QLineF& edge : edges) {
-        if (line.intersects(edge, nullptr) == QLineF::BoundedIntersection)
-            return true;
+    QString text;
+    QRectF glyphs;
+    double squeeze = 1;
+};
+
+using FLine = std::function<void(const QPointF&, const QPointF&)>;
+
+// One row's numbers on the row's line of print: centred on the axis,
+// each on its tick as placeNumbers finds room.
+QVector<SPlacedNumber> rowNumbers(const kalvora::SMeasurementValue& first, const SFrame& frame, int row,
+                                  const CDesignMetrics& metrics)
+{
+    const QVector<CChartItemGraph::STick> ticks = CChartItemGraph::ticks(first, frame.W);
+    QVector<double> xs, widths;
+    QStringList texts;
+    for (const CChartItemGraph::STick& tick : ticks) {
+        texts << QString::number(tick.value);
+        xs << tick.x;
+        widths << metrics.horizontalAdvance(texts.last());
     }
-    return false;
+    // A graph too narrow for its numbers side by side draws them narrower,
+    // never outside it.
+    const double blank = metrics.horizontalAdvance(QStringLiteral(" "));
+    double total = 0;
+    for (double w : qAsConst(widths))
+        total += w;
+    const double room = frame.W - blank * double(qMax(0, int(widths.size()) - 1));
+    const double squeeze = total > room && room > 0 ? room / total : 1;
+    for (double& w : widths)
+        w *= squeeze;
+    const QVector<double> lefts = CChartItemGraph::placeNumbers(xs, widths, frame.W, blank);
+    const double top = frame.middle(row) - metrics.height() / 2;
+    QVector<SPlacedNumber> out;
+    for (int i = 0; i < lefts.size(); ++i)
+        out.append({texts.at(i), QRectF(lefts.at(i), top, widths.at(i), metrics.height()), squeeze});
+    return out;
+}
+
+// A row's axis, its ticks and the centre line.
+void drawScale(const FLine& line, const kalvora::SMeasurementValue& first, const SFrame& frame, int row)
+{
+    const float m = frame.middle(row);
+    line(QPointF(0, m), QPointF(frame.W, m));
+    line(QPointF(frame.c, frame.top(row)), QPointF(frame.c, frame.bottom(row)));
+    for (const CChartItemGraph::STick& tick : CChartItemGraph::ticks(first, frame.W))
+        line(QPointF(tick.x, m - frame.h * 0.12f), QPointF(tick.x, m + frame.h * 0.12f));
+}
+
+// The norm band's edges (mean ± one SD) from row to row, closed at the top
+// and bottom centre.
+void drawBand(const FLine& line, const QList<kalvora::SMeasurementValueList>& rows, const SFrame& frame)
+{
+    QPointF previousLeft(frame.c, 0), previousRight(frame.c, 0);
+    for (int r = 0; r < rows.size(); ++r) {
+        const kalvora::SMeasurementValue first = rows.at(r).value(0);
+        float s = 0;
+        int k = 1;
+        CChartItemGraph::computeScale(first, frame.u, &s, &k);
+        const float spread = first.isValid() ? first.sd * s : 0;
+        const QPointF left(frame.c - spread, frame.middle(r)), right(frame.c + spread, frame.middle(r));
+        line(previousLeft, left);
+        line(previousRight, right);
+        previousLeft = left;
+        previousRight = right;
+    }
+    const QPointF end(frame.c, frame.bottom(int(rows.size()) - 1));
+    line(previousLeft, end);
+    line(previousRight, end);
+}
+
+// Result j's points, joined from row to row (the first from the top centre,
+// the last to the bottom centre); a value that was not computed has no point
+// and breaks the line.
+void drawResult(const FLine& line, const QList<kalvora::SMeasurementValueList>& rows, const SFrame& frame, int j)
+{
+    QPointF last(frame.c, 0);
+    bool joined = true;
+    for (int r = 0; r < rows.size(); ++r) {
+        const kalvora::SMeasurementValueList& row = rows.at(r);
+        if (j >= row.size() || row.at(j).name.isEmpty())
+            continue;
+        const kalvora::SMeasurementValue& record = row.at(j);
+        // Drawn at the mean it would read as normal.
+        if (record.insufficient || record.value == kalvora::kNoValue) {
+            joined = false;
+            continue;
+        }
+        const kalvora::SMeasurementValue first = row.value(0);
+        float s = 0;
+        int k = 1;
+        CChartItemGraph::computeScale(first, frame.u, &s, &k);
+        const float x = qBound(0.0f, record.isValid() ? frame.c + (record.value - record.mean) * s : frame.c, frame.W);
+        const QPointF point(x, frame.middle(r));
+        if (joined)
+            line(last, point);
+        else
+            line(point - QPointF(1.5, 0), point + QPointF(1.5, 0)); // a point after a gap shows on its own
+        if (r == rows.size() - 1)
+            line(point, QPointF(frame.c, frame.bottom(r)));
+        last = point;
+        joined = true;
+    }
 }
 
 } // namespace
@@ -130,199 +270,60 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
         return;
     painter->save();
     const QRectF R = boundingRect();
-    const float W = float(R.width());
-    const float H = float(R.height());
-    const float h = H / float(n);
-    const float u = W * 0.125f;
-    const float c = W * 0.5f;
-    const QColor colours[3] = {QColor(m_underColor), QColor(m_meanColor), QColor(m_overColor)};
-    QPointF previousRight(c, 0), previousLeft(c, 0);
-    float lastX[3] = {c, c, c};
-    // Whether result j has a point in the previous row to join (row 0 joins the top centre).
-    bool joined[3] = {true, true, true};
-    float previousMiddle = 0;
-    // Scale numbers go on last, only where no line of the graph runs
-    // through them: the band and result lines of the next row cross the
-    // bottom of this one. One list of numbers a row.
-    QVector<QVector<SNumber>> numbers(n);
-    QVector<QLineF> lines;
-    const auto drawLine = [painter, &lines](const QPointF& from, const QPointF& to) {
-        painter->drawLine(from, to);
-        lines.append(QLineF(from, to));
-    };
+    SFrame frame;
+    frame.W = float(R.width());
+    frame.h = float(R.height()) / float(n);
+    frame.u = frame.W * 0.125f;
+    frame.c = frame.W * 0.5f;
     // 7 px, and no less than the chart's smallest text on its page's paper.
-    const auto* page = qobject_cast<const CChartPage*>(scene());
-    const int dpi = page && page->dpiY() > 0 ? page->dpiY() : 96;
     // A font's pixel size is whole: the numbers are drawn at ten times a
     // whole size and scaled down to theirs.
+    const auto* page = qobject_cast<const CChartPage*>(scene());
+    const int dpi = page && page->dpiY() > 0 ? page->dpiY() : 96;
     const double pixels = qMax(7.0, kSmallestPoints * dpi / 72.0);
     constexpr int kDrawnScale = 10;
     QFont numberFont = painter->font();
     numberFont.setPixelSize(int(std::ceil(pixels * kDrawnScale)));
     const double drawnScale = pixels / numberFont.pixelSize();
     const CDesignMetrics metrics(numberFont, pixels);
-    // Beside and above or below the glyphs: a line (half a pixel wide) that
-    // near would touch them; a blank between two numbers.
-    const double margin = 3.0;
-    const double marginY = 2.3;
-    const double gap = metrics.horizontalAdvance(QStringLiteral(" "));
-    for (int r = 0; r < n; ++r) {
-        const float t = float(r) * h;
-        const float m = t + h * 0.5f;
-        const float b = t + h;
-        const kalvora::SMeasurementValueList& row = m_rows.at(r);
-        const kalvora::SMeasurementValue first = row.value(0);
-        painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
-        drawLine(QPointF(R.left(), m), QPointF(R.right(), m));
-        drawLine(QPoint(int(W * 0.5f), int(t)), QPoint(int(W * 0.5f), int(b)));
 
-        float s = 0;
-        int k = 1;
-        computeScale(first, u, &s, &k);
-        const float M = first.mean;
-        const float rest = std::fmod(M, float(k));
-        // Each tick's number goes where no line runs and no other number
-        // is: between this row's ticks and the next row's, or between the
-        // previous row's and this row's, centred between the ticks; the last
-        // row's also just under the graph's box, where the lines that close
-        // the band and the results have met at the centre.
-        const double centre = (metrics.ascent() - metrics.descent()) / 2;
-        QVector<double> heights {double(b) + centre, double(t) + centre};
-        if (r == n - 1)
-            heights << double(H) + metrics.ascent();
-        for (int i = 0; i < 8; ++i) {
-            const int value = int(std::trunc(M - rest - 3 * k + i * k));
-            const float x = c - s * rest - 3 * u + float(i) * u;
-            if (x <= 0 || x >= W)
-                continue;
-            drawLine(QPointF(x, m - h * 0.12f), QPointF(x, m + h * 0.12f));
-            const QString text = QString::number(value);
-            const double width = metrics.horizontalAdvance(text);
-            SNumber number;
-            number.text = text;
-            number.side = float(value) < M ? -1 : float(value) > M ? 1 : 0;
-            number.offCentre = qAbs(double(x - c));
-            // Centred on the tick first, then further aside a pixel at a
-            // time, at most so far that the number still reads as the
-            // tick's; away from the centre first, where the band and the
-            // results leave more room.
-            const double outward = x < c ? -1 : 1;
-            QVector<double> lefts {x - width / 2};
-            for (double aside = 1; aside <= double(u) / 2; aside += 1)
-                lefts << x - width / 2 + outward * aside << x - width / 2 - outward * aside;
-            for (double y : qAsConst(heights)) {
-                for (double left : qAsConst(lefts))
-                    number.spots.append(QPointF(qBound(0.0, left, double(W) - width), y));
-            }
-            numbers[r].append(number);
-        }
-        painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
-        const bool valid = first.isValid();
-        const QPointF right(valid ? c + first.sd * s : c, m);
-        const QPointF left(valid ? c - first.sd * s : c, m);
-        drawLine(previousRight, right);
-        drawLine(previousLeft, left);
-        if (r == n - 1) {
-            drawLine(left, QPointF(c, b));
-            drawLine(right, QPointF(c, b));
-        }
-        previousRight = right;
-        previousLeft = left;
+    QVector<SPlacedNumber> numbers;
+    for (int r = 0; r < n; ++r)
+        numbers += rowNumbers(m_rows.at(r).value(0), frame, r, metrics);
+    // Lines keep this far from the numbers' glyphs: a blank that reads as
+    // one, on paper too. Their ends are flat, so that a cut line ends where
+    // it is cut.
+    QVector<QRectF> clear;
+    for (const SPlacedNumber& number : qAsConst(numbers))
+        clear << number.glyphs.adjusted(-3.5, -3.0, 3.5, 3.0);
+    const FLine line = [painter, &clear](const QPointF& from, const QPointF& to) {
+        for (const QLineF& piece : kalvora::segmentOutsideBoxes(QLineF(from, to), clear))
+            painter->drawLine(piece);
+    };
 
-        for (int j = 0; j < row.size() && j < 3; ++j) {
-            const kalvora::SMeasurementValue& record = row.at(j);
-            if (record.name.isEmpty())
-                continue;
-            // A value that was not computed has no point: drawn at the mean it would read as normal.
-            if (record.insufficient || record.value == kalvora::kNoValue) {
-                joined[j] = false;
-                continue;
-            }
-            painter->setPen(QPen(colours[j]));
-            float x = record.isValid() ? c + (record.value - record.mean) * s : c;
-            x = qBound(0.0f, x, W);
-            if (joined[j])
-                drawLine(r == 0 ? QPointF(c, 0) : QPointF(lastX[j], previousMiddle), QPointF(x, m));
-            else
-                drawLine(QPointF(x - 1.5, m), QPointF(x + 1.5, m)); // a point after a gap shows on its own
-            if (r == n - 1)
-                drawLine(QPointF(x, m), QPointF(c, b));
-            lastX[j] = x;
-            joined[j] = true;
-        }
-        previousMiddle = m;
+    const auto pen = [](const QString& colour) {
+        QPen out{QColor(colour)};
+        out.setCapStyle(Qt::FlatCap);
+        return out;
+    };
+    painter->setPen(pen(QStringLiteral("#000000")));
+    for (int r = 0; r < n; ++r)
+        drawScale(line, m_rows.at(r).value(0), frame, r);
+    drawBand(line, m_rows, frame);
+    const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
+    for (int j = 0; j < 3; ++j) {
+        painter->setPen(pen(colours[j]));
+        drawResult(line, m_rows, frame, j);
     }
 
-    painter->setFont(numberFont);
     painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
-    // The first free spot of a number, none when every spot is crossed or taken.
-    const auto spotOf = [&](const SNumber& number, const QVector<QRectF>& taken, QRectF* found) {
-        for (const QPointF& at : number.spots) {
-            const QRectF glyphs(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(number.text), metrics.height());
-            const QRectF box = glyphs.adjusted(-margin, -marginY, margin, marginY);
-            const QRectF apart = glyphs.adjusted(-gap, -marginY, gap, marginY);
-            if (glyphs.top() < 0 || glyphs.bottom() > double(H + h)
-                || std::any_of(lines.cbegin(), lines.cend(), [&box](const QLineF& line) { return crosses(line, box); })
-                || std::any_of(taken.cbegin(), taken.cend(), [&apart](const QRectF& other) { return other.intersects(apart); }))
-                continue;
-            *found = glyphs;
-            return true;
-        }
-        return false;
-    };
-    QVector<QRectF> taken;
-    for (const QVector<SNumber>& row : qAsConst(numbers)) {
-        // Every tick's number; where one of them finds no free spot, every
-        // other tick's, so that no number a row shows is left out; two on
-        // each side of the mean first. Where none of these fits whole
-        // (results crowd a narrow graph), as many as fit, the outer ticks
-        // first.
-        QVector<QVector<int>> choices {{}, {}, {}, {}};
-        for (int i = 0; i < row.size(); ++i) {
-            choices[0].append(i);
-            choices[1 + i % 2].append(i);
-            choices[3].append(i);
-        }
-        std::stable_sort(choices[3].begin(), choices[3].end(), [&row](int a, int b) {
-            return row.at(a).offCentre > row.at(b).offCentre;
-        });
-        const auto score = [&row](const QVector<QPair<int, QRectF>>& placed, const QVector<int>& choice) {
-            int below = 0, over = 0;
-            for (const auto& entry : placed) {
-                below += row.at(entry.first).side < 0 ? 1 : 0;
-                over += row.at(entry.first).side > 0 ? 1 : 0;
-            }
-            return std::make_tuple(qMin(2, qMin(below, over)), placed.size() == choice.size(), placed.size());
-        };
-        std::tuple<int, bool, int> bestScore {-1, false, 0};
-        QVector<QPair<int, QRectF>> best;
-        for (const QVector<int>& choice : qAsConst(choices)) {
-            QVector<QRectF> trial = taken;
-            QVector<QPair<int, QRectF>> placed;
-            for (int i : choice) {
-                QRectF glyphs;
-                if (spotOf(row.at(i), trial, &glyphs)) {
-                    trial.append(glyphs);
-                    placed.append({i, glyphs});
-                }
-            }
-            const auto placedScore = score(placed, choice);
-            if (placedScore > bestScore) {
-                best = placed;
-                bestScore = placedScore;
-            }
-            // Whole, with two numbers on each side: no later choice does better.
-            if (std::get<0>(bestScore) == 2 && std::get<1>(bestScore))
-                break;
-        }
-        for (const auto& [i, glyphs] : qAsConst(best)) {
-            painter->save();
-            painter->translate(glyphs.left(), glyphs.top() + metrics.ascent());
-            painter->scale(drawnScale, drawnScale);
-            painter->drawText(QPointF(0, 0), row.at(i).text);
-            painter->restore();
-            taken.append(glyphs);
-        }
+    painter->setFont(numberFont);
+    for (const SPlacedNumber& number : qAsConst(numbers)) {
+        painter->save();
+        painter->translate(number.glyphs.left(), number.glyphs.top() + metrics.ascent());
+        painter->scale(drawnScale * number.squeeze, drawnScale);
+        painter->drawText(QPointF(0, 0), number.text);
+        painter->restore();
     }
     painter->restore();
 }

@@ -27,8 +27,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -361,12 +363,16 @@ void CChartItemLabel::fitTextToBox()
     const QRectF box = m_rect;
     if (width <= box.width() && height <= box.height())
         return;
+    const double ownPoints = points;
     // A tooth list shows every code; any other text stays readable.
     const double smallest = isToothList() ? 4.0 : std::min(points, kSmallestFitPoints);
     while ((width > box.width() || height > box.height()) && points - 0.5 >= smallest) {
         points -= 0.5;
         measure(points, &width, &height);
     }
+    // A patient's name is carried whole, on two lines where one does not hold it.
+    if (m_labelType == ePatientName && width > box.width() && fitOnTwoLines(text, format, ownPoints, box))
+        return;
     if (!isToothList() && width > box.width()) {
         // A hair short of the box, so that the layout never wraps the ellipsis.
         const QString cut = QFontMetricsF(font).elidedText(text, Qt::ElideRight, box.width() - 1);
@@ -379,6 +385,41 @@ void CChartItemLabel::fitTextToBox()
     const double room = isToothList() ? box.height() : std::min(box.height(), line);
     setRect(QRectF(box.left(), box.top() + (room - height) / 2, box.width(), height));
     setFontPointSize(points);
+}
+
+bool CChartItemLabel::fitOnTwoLines(const QString& text, const QTextCharFormat& format, double points,
+                                    const QRectF& box)
+{
+    if (toPlainText() != text) {
+        QTextCursor all(document());
+        all.select(QTextCursor::Document);
+        all.insertText(text, format);
+    }
+    m_wholeText.clear();
+    m_shortText.clear();
+    const auto lines = [this] {
+        int count = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            count += block.layout() ? block.layout()->lineCount() : 0;
+        return count;
+    };
+    // Its own size where two lines of it fit the box's height, else smaller,
+    // down to the smallest readable size, with the box grown around its
+    // middle to hold the two lines.
+    const double smallest = std::min(points, kSmallestFitPoints);
+    for (double size = points; size >= smallest; size -= 0.5) {
+        setRect(box);
+        setFontPointSize(size);
+        const double height = document()->size().height();
+        if (lines() > 2 || (height > box.height() && size - 0.5 >= smallest))
+            continue;
+        const double shown = std::max(height, box.height());
+        setRect(QRectF(box.left(), box.center().y() - shown / 2, box.width(), shown));
+        return true;
+    }
+    setRect(box);
+    setFontPointSize(points);
+    return false;
 }
 
 void CChartItemLabel::fitOneLine()

@@ -7,6 +7,7 @@
 #include "cchartitemtextbox.h"
 
 #include <QPointer>
+#include <QTextCharFormat>
 #include <QStringList>
 
 class CChartItemImageBox;
@@ -54,7 +55,8 @@ public:
     int labelType() const { return m_labelType; }
     void refresh() { setLabelType(m_labelType); }
     // One line in the box: smaller, down to kSmallestFitPoints, then cut
-    // short with an ellipsis. A tooth list only gets smaller.
+    // short with an ellipsis. A tooth list only gets smaller; a patient's
+    // name goes on two lines before it is cut.
     void fitTextToBox();
     // A one-line text wider than its box keeps to its box from now on.
     void fitOneLine();
@@ -77,6 +79,7 @@ private:
     static void loadCaches();
     bool isToothList() const { return m_labelType >= eToothListFirst && m_labelType <= eToothListLast; }
     QString contentText(QString* logoFontFamily);
+    bool fitOnTwoLines(const QString& text, const QTextCharFormat& format, double points, const QRectF& box);
 
     QString m_rawText;
     // The whole text while the box shows it cut short as m_shortText.

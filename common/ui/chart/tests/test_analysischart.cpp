@@ -9,6 +9,7 @@
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
 #include "cchartpage.h"
+#include "chartlabeltext.h"
 #include "cmodelanalyzing.h"
 
 #include "analysis/canalysisdata.h"
@@ -21,6 +22,7 @@
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "logcapture.h"
+#include "segmentbox.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
 #include "settings/csettingdata.h"
@@ -225,19 +227,6 @@ private:
     mutable SEngine m_engine;
 };
 
-bool crossesBox(const QLineF& line, const QRectF& box)
-{
-    if (box.contains(line.p1()) || box.contains(line.p2()))
-        return true;
-    const QLineF edges[4] = {{box.topLeft(), box.topRight()},
-                             {box.topRight(), box.bottomRight()},
-                             {box.bottomRight(), box.bottomLeft()},
-                             {box.bottomLeft(), box.topLeft()}};
-    return std::any_of(std::begin(edges), std::end(edges), [&line](const QLineF& edge) {
-        return line.intersects(edge, nullptr) == QLineF::BoundedIntersection;
-    });
-}
-
 } // namespace
 
 class TestAnalysisChart : public QObject
@@ -255,6 +244,8 @@ private slots:
     void unreadableTemplateLogged();
     void valuesOfSecondResultOnly();
     void headerLabels();
+    void longNameWhole_data();
+    void longNameWhole();
     void columnsForResults_data();
     void columnsForResults();
     void cellsStarsAndGaps();
@@ -262,6 +253,8 @@ private slots:
     void headerOnTop();
     void graphScale_data();
     void graphScale();
+    void scaleNumberPlaces_data();
+    void scaleNumberPlaces();
     void insufficientResultNotDrawn_data();
     void insufficientResultNotDrawn();
     void printedTextsReadOnPaper_data();
@@ -518,6 +511,55 @@ void TestAnalysisChart::headerLabels()
     QVERIFY(texts.contains(QStringLiteral("1")));
 }
 
+void TestAnalysisChart::longNameWhole_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("short") << QStringLiteral("Anna") << QStringLiteral("Kim") << 1;
+    QTest::newRow("46 characters") << QStringLiteral("Maximiliana") << QStringLiteral("Vandenberghe-Oosterhuis de la Croix") << 1;
+    QTest::newRow("67 characters") << QStringLiteral("Maximiliano Alejandro")
+                                   << QStringLiteral("Vandenberghe-Oosterhuis de la Croix-Castellano") << 2;
+}
+
+// The header's patient name is carried whole: on one line where it fits, on
+// two where it does not, inside its box, at a readable size and apart from
+// every other label.
+void TestAnalysisChart::longNameWhole()
+{
+    QFETCH(QString, firstName);
+    QFETCH(QString, lastName);
+    QFETCH(int, lines);
+    kalvora::CPatientInfo info = m_patient.getPatientInfo();
+    info.setFirstName(firstName);
+    info.setLastName(lastName);
+    m_patient.setPatientInfo(info);
+    makeChart(kLateral, {QStringLiteral("A")});
+    CChartPage* page = m_manager->page(0);
+    CChartItemLabel* name = nullptr;
+    QList<CChartItemLabel*> others;
+    for (QGraphicsItem* item : page->items()) {
+        if (auto* label = dynamic_cast<CChartItemLabel*>(item)) {
+            if (label->labelType() == CChartItemLabel::ePatientName)
+                name = label;
+            else if (!label->toPlainText().trimmed().isEmpty())
+                others << label;
+        }
+    }
+    QVERIFY(name);
+    const QString shown = name->toPlainText();
+    QVERIFY2(shown.contains(firstName) && shown.contains(lastName), qPrintable(shown));
+    int count = 0;
+    for (QTextBlock block = name->document()->begin(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount();
+    QCOMPARE(count, lines);
+    QVERIFY(name->getFontPointSize() >= CChartItemLabel::kSmallestFitPoints);
+    const QRectF text = ktest::chartLabelTextRect(name);
+    QVERIFY2(name->getRect().adjusted(-1.5, -1.5, 1.5, 1.5).contains(text), qPrintable(shown));
+    for (CChartItemLabel* other : qAsConst(others))
+        QVERIFY2(!ktest::chartLabelTextRect(other).intersects(text), qPrintable(other->toPlainText()));
+}
+
 void TestAnalysisChart::columnsForResults_data()
 {
     QTest::addColumn<int>("results");
@@ -675,6 +717,37 @@ void TestAnalysisChart::graphScale()
     QCOMPARE(step, 12.0f / float(increment));
 }
 
+void TestAnalysisChart::scaleNumberPlaces_data()
+{
+    // Ticks and the numbers' widths in a graph 80 wide, a blank of 2.
+    QTest::addColumn<QVector<double>>("ticks");
+    QTest::addColumn<QVector<double>>("widths");
+    QTest::addColumn<QVector<double>>("lefts");
+    QTest::newRow("centred on their ticks") << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 6}
+                                            << QVector<double> {15, 35, 57};
+    QTest::newRow("at the left edge") << QVector<double> {3, 16} << QVector<double> {10, 4} << QVector<double> {0, 14};
+    QTest::newRow("the left edge pushes the next") << QVector<double> {2, 12, 30} << QVector<double> {10, 10, 10}
+                                                   << QVector<double> {0, 12, 25};
+    QTest::newRow("the right edge pushes the one before")
+        << QVector<double> {50, 68, 78} << QVector<double> {10, 10, 10} << QVector<double> {45, 58, 70};
+    QTest::newRow("pushed from both sides") << QVector<double> {1, 10, 20, 70, 79} << QVector<double> {10, 10, 10, 10, 10}
+                                            << QVector<double> {0, 12, 24, 58, 70};
+    QTest::newRow("too narrow: packed in order, centred")
+        << QVector<double> {10, 20, 30, 40, 50, 60, 70} << QVector<double> {12, 12, 12, 12, 12, 12, 12}
+        << QVector<double> {-8, 6, 20, 34, 48, 62, 76};
+    QTest::newRow("none") << QVector<double> {} << QVector<double> {} << QVector<double> {};
+}
+
+// Every tick's number has a place: on its tick where there is room, moved
+// only as far as the graph's edges and its neighbours ask, never past them.
+void TestAnalysisChart::scaleNumberPlaces()
+{
+    QFETCH(QVector<double>, ticks);
+    QFETCH(QVector<double>, widths);
+    QFETCH(QVector<double>, lefts);
+    QCOMPARE(CChartItemGraph::placeNumbers(ticks, widths, 80, 2), lefts);
+}
+
 void TestAnalysisChart::printedTextsReadOnPaper_data()
 {
     // Rows of (mean, SD, value of each visit).
@@ -700,9 +773,9 @@ void TestAnalysisChart::printedTextsReadOnPaper_data()
 }
 
 // Every text of a printed chart page reads at 6 pt or more on the paper, the
-// result graph's scale numbers too; each graph row shows two numbers of its
-// scale on each side of its mean at least, each number beside its tick,
-// inside the graph (the last row's just under it), crossed by no line and
+// result graph's scale numbers too; each graph row shows the number of every
+// tick of its scale, left to right, on the row's own line of print (centred
+// on its axis, inside the row and the graph), each crossed by no line and
 // apart from every other text.
 void TestAnalysisChart::printedTextsReadOnPaper()
 {
@@ -755,66 +828,53 @@ void TestAnalysisChart::printedTextsReadOnPaper()
     const auto toSheet = [&](const QPointF& p) { return (p - sheet.topLeft()) * scale; };
     const QRectF box = graph->getRect();
     const double h = box.height() / rows.size();
-    // The graph's box and, for the last row's numbers, a row below it.
-    const QRectF graphOnSheet(toSheet(box.topLeft()), toSheet(box.bottomRight() + QPointF(0, h)));
+    const QRectF graphOnSheet(toSheet(box.topLeft()), toSheet(box.bottomRight()));
     // Half a point around the glyphs.
     const double clear = 0.5 * CPaperRecorder::kDpi / 72.0;
     static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
-    QList<int> numbers;
+    // The whole numbers on the graph, by the row whose band holds their middle.
+    QVector<QList<CPaperRecorder::SText>> byRow(rows.size());
     for (int i = 0; i < texts.size(); ++i) {
         const QRectF glyphs = texts.at(i).box;
         if (!whole.match(texts.at(i).text).hasMatch() || !graphOnSheet.adjusted(-clear, -clear, clear, clear).intersects(glyphs))
             continue;
-        numbers << i;
         QVERIFY2(graphOnSheet.adjusted(-1, -1, 1, 1).contains(glyphs),
                  qPrintable(QStringLiteral("\"%1\" leaves the graph").arg(texts.at(i).text)));
         const QRectF around = glyphs.adjusted(-clear, -clear, clear, clear);
         for (const QLineF& line : paper.lines())
-            QVERIFY2(!crossesBox(line, around), qPrintable(QStringLiteral("\"%1\" is crossed by a line").arg(texts.at(i).text)));
+            QVERIFY2(!kalvora::segmentCrossesBox(line, around), qPrintable(QStringLiteral("\"%1\" is crossed by a line").arg(texts.at(i).text)));
         for (int j = 0; j < texts.size(); ++j)
             QVERIFY2(j == i || !texts.at(j).box.intersects(around),
                      qPrintable(QStringLiteral("\"%1\" touches \"%2\"").arg(texts.at(i).text, texts.at(j).text)));
+        const int row = qBound(0, int((glyphs.center().y() - graphOnSheet.top()) / (h * scale)), rows.size() - 1);
+        byRow[row].append(texts.at(i));
     }
 
-    // Each row's numbers, by the row's own ticks: a number beside its tick,
-    // between the row's axis and the one above or below it.
-    const float unit = float(box.width()) * 0.125f;
+    // Each row's numbers: every tick's, in order, inside the row, centred on its axis.
     for (int r = 0; r < rows.size(); ++r) {
         const SMeasurementValue first = graph->rows().at(r).value(0);
         float step = 0;
         int k = 1;
-        CChartItemGraph::computeScale(first, unit, &step, &k);
+        CChartItemGraph::computeScale(first, float(box.width()) * 0.125f, &step, &k);
         const float rest = std::fmod(first.mean, float(k));
-        QList<int> ticks, shown;
-        int below = 0, over = 0;
+        QStringList ticks;
         for (int i = 0; i < 8; ++i) {
-            const float x = float(box.width()) * 0.5f - step * rest - 3 * unit + float(i) * unit;
-            if (x <= 0 || x >= float(box.width()))
-                continue;
-            ticks << i;
-            const int tick = int(std::trunc(first.mean - rest - 3 * k + i * k));
-            const QPointF at = toSheet(QPointF(box.left() + x, box.top() + (r + 0.5) * h));
-            const double reach = unit * scale / 2;
-            const bool found = std::any_of(numbers.cbegin(), numbers.cend(), [&](int n) {
-                const CPaperRecorder::SText& text = texts.at(n);
-                const double off = qAbs(text.box.center().y() - at.y());
-                return text.text == QString::number(tick) && off > h * scale / 4 && off < h * scale
-                    && qAbs(text.box.center().x() - at.x()) < reach;
-            });
-            if (!found)
-                continue;
-            shown << i;
-            below += tick < first.mean ? 1 : 0;
-            over += tick > first.mean ? 1 : 0;
+            const float x = float(box.width()) * 0.5f - step * rest - 3 * float(box.width()) * 0.125f
+                + float(i) * float(box.width()) * 0.125f;
+            if (x > 0 && x < float(box.width()))
+                ticks << QString::number(int(std::trunc(first.mean - rest - 3 * k + i * k)));
         }
-        const auto list = [](const QList<int>& indexes) {
-            QStringList texts;
-            for (int i : indexes)
-                texts << QString::number(i);
-            return texts.join(QLatin1Char(','));
-        };
-        const QString row = QStringLiteral("row %1 (mean %2): ticks %3 of %4 shown").arg(r).arg(first.mean).arg(list(shown), list(ticks));
-        QVERIFY2(below >= 2 && over >= 2, qPrintable(row));
+        QList<CPaperRecorder::SText> shown = byRow.at(r);
+        std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        QStringList read;
+        const double axis = graphOnSheet.top() + (r + 0.5) * h * scale;
+        const QRectF band(graphOnSheet.left(), graphOnSheet.top() + r * h * scale, graphOnSheet.width(), h * scale);
+        for (const CPaperRecorder::SText& text : shown) {
+            read << text.text;
+            QVERIFY2(band.adjusted(-1, -1, 1, 1).contains(text.box) && qAbs(text.box.center().y() - axis) < clear,
+                     qPrintable(QStringLiteral("row %1: \"%2\" off its line").arg(r).arg(text.text)));
+        }
+        QCOMPARE(read, ticks);
     }
 }
 

@@ -211,7 +211,10 @@ void TestChartRender::namesOnPaper()
                      qPrintable(QStringLiteral("\"%1\" over \"%2\"").arg(words.at(i).first, words.at(j).first)));
         }
     }
-    // The name's words on the caption's line, as tall as the caption's.
+    // The analysis chart carries every name whole, on two lines around the
+    // caption's where one does not hold it ("whole" tells of one line).
+    Q_UNUSED(whole);
+    // The name's words beside the caption, as tall as the caption's.
     QRectF caption;
     for (const auto& [text, box] : words) {
         if (text == QLatin1String("Patient"))
@@ -220,7 +223,7 @@ void TestChartRender::namesOnPaper()
     QVERIFY(!caption.isEmpty());
     QStringList line;
     for (const auto& [text, box] : words) {
-        if (box.left() > caption.right() && qAbs(box.center().y() - caption.center().y()) < caption.height() / 2
+        if (box.left() > caption.right() && qAbs(box.center().y() - caption.center().y()) < caption.height()
             && box.right() < caption.left() + 96 / 25.4 * 72) {
             line << text;
             QVERIFY2(box.height() >= caption.height() * 0.75,
@@ -230,14 +233,12 @@ void TestChartRender::namesOnPaper()
                                     .arg(caption.height(), 0, 'f', 1)));
         }
     }
-    const QString shown = line.join(QLatin1Char(' '));
+    // In the compatibility forms: the PDF's "\uFB01" ligature reads "fi".
+    const QString shown = line.join(QLatin1Char(' ')).normalized(QString::NormalizationForm_KC);
     const QString name = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (whole) {
-        QVERIFY2(shown.contains(firstName) && shown.contains(lastName), qPrintable(shown));
-        QVERIFY2(name.contains(lastName), qPrintable(name));
-    } else {
-        QVERIFY2(shown.endsWith(QChar(0x2026)) && shown.size() > 20, qPrintable(shown));
-    }
+    QVERIFY2(shown.contains(firstName) && shown.contains(lastName), qPrintable(shown));
+    QVERIFY2(!shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(name.contains(lastName), qPrintable(name));
 }
 
 void TestChartRender::badArguments_data()

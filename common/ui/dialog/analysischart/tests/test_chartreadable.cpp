@@ -10,9 +10,11 @@
 // shows its whole text. The patient line on the analysis image lies inside
 // the image, in the window and on the printed and exported image page, where
 // it and the image's title read at 4.5:1 and keep apart, under no empty
-// title tab.
+// title tab, its texts drawn at the print's resolution. Each graph row's
+// scale numbers read with their own row in the PDF, all of them, in order.
 
 #include "canalysischartdialog.h"
+#include "canalysischartview.h"
 
 #include "cchartitemgraph.h"
 #include "cchartitemlabel.h"
@@ -833,6 +835,115 @@ private slots:
         checkPdf(exported, expected, QStringLiteral("exported"), graphs);
     }
 
+    // Each result graph's scale in the exported PDF, for the demo patient's
+    // values and for every value at its mean (where the band's and the
+    // results' lines run through the middle numbers): every number of a row
+    // inside the row's band, on the row's one line of print (pdftotext's
+    // boxes centred on the row's axis, one height for all), and the row's
+    // numbers left to right the whole ascending sequence of its ticks.
+    void scaleNumbersInTheirRows_data()
+    {
+        QTest::addColumn<QString>("analysis");
+        QTest::addColumn<bool>("atMeans");
+        for (const char* analysis : {"Steiner", "Downs"}) {
+            QTest::addRow("%s, %s", analysis, qPrintable(kChartNo)) << QString::fromLatin1(analysis) << false;
+            QTest::addRow("%s, at the means", analysis) << QString::fromLatin1(analysis) << true;
+        }
+    }
+    void scaleNumbersInTheirRows()
+    {
+        QFETCH(QString, analysis);
+        QFETCH(bool, atMeans);
+        CAnalysisChartDialog dialog(0, analysis, visitTitle(QDate(2024, 3, 5)), QString(), true, true);
+        dialog.prepare();
+        dialog.resize(1600, 1000);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        CAnalysisChartManager* manager = dialog.chartManager();
+        QVERIFY(manager->pageCount() > 0);
+        // The same chart with every value at its mean, made apart from the window.
+        CAnalysisChartManager means;
+        CAnalysisChartView meansView(&means);
+        means.setView(&meansView);
+        if (atMeans) {
+            QList<SMeasurementValueList> lists = manager->valueLists();
+            for (SMeasurementValueList& list : lists) {
+                for (SMeasurementValue& record : list) {
+                    record.value = record.mean;
+                    record.insufficient = false;
+                }
+            }
+            means.makeAnalysisChart(2, manager->templateName(), manager->modality(), manager->analysisName(), lists,
+                                    manager->resultTitles(), manager->recordsetImageFileName());
+            manager = &means;
+        }
+        const QString pdf = m_out.filePath(QString(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))
+                                           + QStringLiteral("-scale.pdf"));
+        QVERIFY(manager->exportChartToFile(true, false, pdf, QString()));
+        const QList<SPdfPage> pages = pdfPages(pdf);
+        QVERIFY(pages.size() >= manager->pageCount());
+        static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+        int graphs = 0;
+        QStringList faults;
+        for (int p = 0; p < manager->pageCount(); ++p) {
+            CChartPage* page = manager->page(p);
+            const QRectF sheet = page->pageRect();
+            const double scale = pages.at(p).size.width() / sheet.width();
+            for (QGraphicsItem* item : page->items()) {
+                auto* graph = dynamic_cast<CChartItemGraph*>(item);
+                if (!graph)
+                    continue;
+                ++graphs;
+                const QRectF box = graph->getRect();
+                const QRectF onPage((box.topLeft() - sheet.topLeft()) * scale, box.size() * scale);
+                const int n = graph->rows().size();
+                const double h = onPage.height() / n;
+                for (int r = 0; r < n; ++r) {
+                    const SMeasurementValue first = graph->rows().at(r).value(0);
+                    // The scale's ticks: the mean's multiple of the increment and three each side.
+                    float step = 0;
+                    int k = 1;
+                    CChartItemGraph::computeScale(first, 1, &step, &k);
+                    const float rest = std::fmod(first.mean, float(k));
+                    const float unit = float(box.width()) / 8;
+                    QStringList ticks;
+                    for (int i = 0; i < 8; ++i) {
+                        const float x = 4 * unit - unit * rest / float(k) + float(i - 3) * unit;
+                        if (x > 0 && x < float(box.width()))
+                            ticks << QString::number(int(std::trunc(first.mean - rest - 3 * k + i * k)));
+                    }
+                    const QRectF band(onPage.left(), onPage.top() + r * h, onPage.width(), h);
+                    const double axis = band.center().y();
+                    QList<SText> numbers;
+                    for (const SText& word : pages.at(p).words) {
+                        if (whole.match(word.text).hasMatch() && onPage.contains(word.box.center())
+                            && band.contains(word.box.center()))
+                            numbers << word;
+                    }
+                    std::sort(numbers.begin(), numbers.end(),
+                              [](const SText& a, const SText& b) { return a.box.left() < b.box.left(); });
+                    QStringList read;
+                    for (const SText& number : qAsConst(numbers)) {
+                        read << number.text;
+                        // A quarter point for the font's rounding in the file.
+                        if (!band.adjusted(-0.25, -0.25, 0.25, 0.25).contains(number.box))
+                            faults << QStringLiteral("%1: \"%2\" leaves its row").arg(first.name, number.text);
+                        if (qAbs(number.box.center().y() - axis) > 0.5
+                            || qAbs(number.box.height() - numbers.first().box.height()) > 0.1)
+                            faults << QStringLiteral("%1: \"%2\" off the row's line").arg(first.name, number.text);
+                    }
+                    if (read != ticks)
+                        faults << QStringLiteral("%1 (mean %2) reads %3 for %4")
+                                      .arg(first.name)
+                                      .arg(first.mean)
+                                      .arg(read.join(QLatin1Char(' ')), ticks.join(QLatin1Char(' ')));
+                }
+            }
+        }
+        QVERIFY(graphs > 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     // The patient line on the analysis image, with the image panel shown at
     // each window size: in the window its box lies inside the view, and on the
     // printed and the exported image page (anonymised or not) its text keeps
@@ -941,9 +1052,22 @@ private slots:
         // (two pixels of the window, in the print's own pixels).
         QStringList printedValues;
         QStringList printedFindings;
+        // The print's scene is drawn scaled up: its label texts, the patient
+        // box's among them, are drawn at the print's resolution, not as
+        // screen glyphs enlarged (native rendering).
+        QStringList enlarged;
         const ktest::CPrintedSceneWatch watch([&](QQuickItem* root, float scale) {
             printedValues << ktest::overlayValueTexts(root);
             printedFindings << ktest::overlayLabelFindings(root, QStringLiteral("printed picture"), 2.0 * scale);
+            QList<QQuickItem*> open {root};
+            while (!open.isEmpty()) {
+                QQuickItem* item = open.takeLast();
+                open << item->childItems();
+                const QString name = item->objectName();
+                if (scale > 1 && item->isVisible() && (name == QLatin1String("labelText") || name == QLatin1String("labelName"))
+                    && item->property("renderType").toInt() != 0)
+                    enlarged << item->property("text").toString();
+            }
         });
         const QString printed = stem + QStringLiteral("-image-printed.pdf");
         printToFile(dialog, printed);
@@ -954,6 +1078,7 @@ private slots:
         CAnalysisChartManager::setSaveFileDialog(nullptr);
         QVERIFY2(!printedValues.isEmpty(), "the printed picture shows no value texts");
         QVERIFY2(printedFindings.isEmpty(), qPrintable(printedFindings.join(QStringLiteral("; "))));
+        QVERIFY2(enlarged.isEmpty(), qPrintable(QStringLiteral("screen glyphs enlarged: ") + enlarged.join(QStringLiteral(" | "))));
         for (const QString& pdf : {printed, exported}) {
             QTemporaryDir folder;
             const QImage picture = lastPagePicture(pdf, folder.path());
