@@ -1,5 +1,6 @@
 #include "cauthenticationtcpclient.h"
 
+#include "creplybound.h"
 #include "cwaits.h"
 #include "kpserverconfig.h"
 #include "logsink.h"
@@ -17,6 +18,9 @@ namespace auth_helper {
 namespace {
 const char* const kComponent = "Authentication";
 constexpr char kFormFeed = '\x0c';
+// One message of the agent (a log-in answer, a session change) is a few
+// hundred bytes; one that runs past this without its form feed is refused.
+constexpr qint64 kAgentMessageBytes = 1024 * 1024;
 constexpr int kDefaultAgentPort = 44110;
 
 SAuthResult resultFrom(const QJsonObject& message)
@@ -40,6 +44,8 @@ CAuthenticationTcpClient::CAuthenticationTcpClient(QObject* parent)
 {
     qRegisterMetaType<auth_helper::SAuthResult>("auth_helper::SAuthResult");
     connect(m_socket, &QTcpSocket::disconnected, this, &CAuthenticationTcpClient::slotDisconnected);
+    // Qt holds no more of the agent's bytes than this before they are read.
+    m_socket->setReadBufferSize(kalvora::kReadAheadBytes);
 }
 
 CAuthenticationTcpClient::~CAuthenticationTcpClient()
@@ -127,13 +133,25 @@ void CAuthenticationTcpClient::disconnectSocket()
 
 void CAuthenticationTcpClient::slotReadyRead()
 {
-    m_pending.append(m_socket->readAll());
-    int end;
-    while ((end = m_pending.indexOf(kFormFeed)) >= 0) {
-        const QByteArray piece = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        if (!piece.isEmpty())
-            handleMessage(piece);
+    // Taken a bounded read at a time, so a message without its end never
+    // holds more than the bound and the socket's own buffer.
+    while (m_socket->bytesAvailable() > 0) {
+        m_pending.append(m_socket->read(kAgentMessageBytes + 1));
+        int end;
+        while ((end = m_pending.indexOf(kFormFeed)) >= 0) {
+            const QByteArray piece = m_pending.left(end);
+            m_pending.remove(0, end + 1);
+            if (!piece.isEmpty())
+                handleMessage(piece);
+        }
+        kprestclient::CReplyBound bound;
+        bound.start(kAgentMessageBytes);
+        if (!bound.admits(QStringLiteral("the web agent"), m_pending.size())) {
+            // The link is no longer framed: it ends, as when the agent goes away.
+            m_pending.clear();
+            m_socket->abort();
+            return;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "kpauthenticationhelper.h"
 
-#include "boundedreply.h"
+#include "creplybound.h"
 #include "cwaits.h"
 #include "logsink.h"
 

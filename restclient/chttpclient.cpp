@@ -1,6 +1,6 @@
 #include "chttpclient.h"
 
-#include "boundedreply.h"
+#include "creplybound.h"
 #include "csentoncebody.h"
 
 #include <QHttpMultiPart>

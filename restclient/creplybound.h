@@ -1,8 +1,14 @@
 #pragma once
-// How much of a server reply is read. A reply the request keeps in memory (a
+// How much of a peer's answer is read. A reply the request keeps in memory (a
 // JSON object or list) has one bound, a download into the caller's device one
 // that fits the kind of file; a reply that declares more, or brings more, is
-// refused: the request aborts it and the log says which reply and why.
+// refused: the reader stops it and the log says which reply and why. Every
+// reader counts with CReplyBound: the request classes, the replies read whole
+// below (boundReply) and the web agent's socket.
+//
+// Qt reads an HTTP reply ahead of its reader without limit unless the reply
+// has a read buffer size, so a bound counted by the reader holds only while
+// the program keeps up. limitReadAhead() sets one; every reply gets it.
 
 #include <QString>
 #include <QtGlobal>
@@ -10,6 +16,7 @@
 #include "xmlnesting.h"
 
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace kprestclient {
 
@@ -39,11 +46,13 @@ public:
     bool admitsDeclared(const QNetworkReply* reply);
     // Counts `bytes` more; false, logged once, when the total passes the bound.
     bool admits(const QNetworkReply* reply, qint64 bytes);
+    // The same for what is not an HTTP reply, named in the log by `source`.
+    bool admits(const QString& source, qint64 bytes);
     // True once a reply was refused.
     bool isPassed() const { return m_bPassed; }
 
 private:
-    void refuse(const QNetworkReply* reply, qint64 size, const QString& what);
+    void refuse(const QString& source, qint64 size, const QString& what);
 
     qint64 m_limit = kJsonReplyBytes;
     qint64 m_received = 0;
@@ -51,3 +60,26 @@ private:
 };
 
 } // namespace kprestclient
+
+namespace kalvora {
+
+// What Qt's network thread may hold of a reply its reader has not taken.
+constexpr qint64 kReadAheadBytes = 1024 * 1024;
+
+// Keeps Qt from inflating a compressed body, whose size no bound sees before
+// it is in memory: the server sends it as it is.
+void askUncompressed(QNetworkRequest& request);
+
+// The reader must take what arrives (readyRead): a reply whose buffer stays
+// full stops.
+void limitReadAhead(QNetworkReply* reply);
+
+// A reply read whole into memory stops at `limit`: boundReply() aborts one
+// that declares or brings more as it arrives (logged by its CReplyBound), and
+// passedBound() says so afterwards; boundedBody() gives what it brought. Set
+// it before the event loop runs the reply.
+void boundReply(QNetworkReply* reply, qint64 limit);
+bool passedBound(const QNetworkReply* reply);
+QByteArray boundedBody(QNetworkReply* reply);
+
+} // namespace kalvora

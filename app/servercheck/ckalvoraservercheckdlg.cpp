@@ -1,7 +1,7 @@
 #include "ckalvoraservercheckdlg.h"
 
 #include "auth/cgetping.h"
-#include "boundedreply.h"
+#include "creplybound.h"
 #include "chttpclient.h"
 #include "cuifxpopupbackground.h"
 #include "cwaits.h"

@@ -29,7 +29,7 @@ public:
 
     void loadSetting();
     void setEditable(bool editable);
-    // The names the piece-wide pages use.
+    // The names the other settings pages use.
     void loadSettings() { loadSetting(); }
     void setPageEnabled(bool enabled) { setEditable(enabled); }
 

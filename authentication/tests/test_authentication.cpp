@@ -236,6 +236,26 @@ private slots:
         QTRY_COMPARE(dropped.count(), 1);
     }
 
+    void endlessMessageEndsTheLink()
+    {
+        CAuthenticationTcpClient client;
+        QCOMPARE(client.connectToAgent(), eNoError);
+        QTRY_VERIFY(m_agent->peer);
+        QSignalSpy login(&client, &CAuthenticationTcpClient::signalReplyLogin);
+        QSignalSpy dropped(&client, &CAuthenticationTcpClient::signalDisconnectSocket);
+        CLogCapture log({QStringLiteral("Main")});
+        // A whole message first, then 3 MiB that never reach a form feed.
+        m_agent->send("{\"type\":\"authorize\",\"data\":{\"code\":\"c1\",\"state\":\"s1\"}}\x0c");
+        const QByteArray endless(512 * 1024, 'x');
+        for (int i = 0; i < 6 && m_agent->peer->state() == QAbstractSocket::ConnectedState; ++i)
+            m_agent->send(endless);
+        QTRY_COMPARE(dropped.count(), 1);
+        QCOMPARE(login.count(), 1);
+        QVERIFY2(log.lines().filter(QStringLiteral("Reply of the web agent refused")).size() == 1,
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!client.isConnected());
+    }
+
     void missingPortFallsBackAndIsWritten()
     {
         QFile::remove(kalvora::getServerConfigFilePath());

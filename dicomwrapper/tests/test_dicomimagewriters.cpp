@@ -309,7 +309,7 @@ void TestDicomImageWriters::smallerPath()
     QCOMPARE(describe(item(shared, 0x0028, 0x9110, 0), 0x0028, 0x0030), QStringLiteral("DS 0.5\\0.5"));
     QCOMPARE(items(shared, 0x0028, 0x9132), size_t(1));
 
-    // The Part's one-item form makes the sequence anew.
+    // The one-item form makes the sequence anew.
     QCOMPARE(KpDICOMFile::writeSequenceItem(DCM_PixelMeasuresSequence, &enhanced, measures), 0);
     dump = saveAndDump(enhanced, QStringLiteral("smaller_enhanced.dcm"));
     QVERIFY(dump);

@@ -265,7 +265,7 @@ void TestDicomModuleWriters::unknownTag()
     begin(file);
     QCOMPARE(writeRecord(madeup::SMadeUp{}, &file), 0);
     QCOMPARE(writeRecord(madeup::SMadeUp{"value"}, &file), int(eResultUnsupportedValue));
-    // Tags the Parts give a VR for, known to the dictionary as well.
+    // Tags the module tables give a VR for, known to the dictionary as well.
     SMDPatient patient;
     patient.QualityControlSubject = "YES";
     patient.ReferencedPatientPhotoSequence.resize(1);

@@ -1,6 +1,6 @@
 #include "chttpexchange.h"
 
-#include "boundedreply.h"
+#include "creplybound.h"
 
 #include <QBuffer>
 #include <QEventLoop>

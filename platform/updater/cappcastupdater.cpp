@@ -1,6 +1,6 @@
 #include "cappcastupdater.h"
 
-#include "boundedreply.h"
+#include "creplybound.h"
 #include "cwaits.h"
 #include "logsink.h"
 #include "xmlnesting.h"

@@ -532,7 +532,7 @@ private slots:
         QVERIFY(toast->isVisible()); // the second toast got its full time
         QTRY_VERIFY_WITH_TIMEOUT(!toast->isVisible(), 1000);
 
-        // Every property written, in the specified order, between hiding and showing.
+        // Every property written, in the documented order, between hiding and showing.
         const QStringList names = {"visible", "positionProp", "textProp", "timeoutProp", "textFamilyProp",
                                    "textPixelSizeProp", "textBoldProp", "textColorProp", "horizontalAlignProp",
                                    "textStyleProp", "textStyleColorProp", "bgColor", "borderColor", "borderWidthPop"};

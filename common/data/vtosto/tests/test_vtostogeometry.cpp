@@ -337,7 +337,7 @@ private slots:
         CVtoStoOverlay& moved = movement.getMovedOverlay();
         QVERIFY(near(pointOf(moved, QStringLiteral("Upper incisor tip")), QVector2D(306, 408)));
         const SVtoStoOutline after = moved.findOutline(QStringLiteral("Maxilla"));
-        // Part 1 moves the first-part pieces and cut points only.
+        // Only the outline's first part moves: its pieces and cut points.
         QVERIFY(near(after.firstPartPieces.first().points.first(), before.firstPartPieces.first().points.first() + QVector2D(6, 8)));
         QCOMPARE(after.secondPartPieces.first().points, before.secondPartPieces.first().points);
         QVERIFY(near(after.firstPartCutPoints.at(0), after.secondPartCutPoints.at(0) + QVector2D(6, 8)));

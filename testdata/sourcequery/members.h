@@ -1,11 +1,19 @@
 // Shapes of declarations the member-defaults check must tell apart. A line
-// ending in the mark below must be reported, every other line must not.
+// ending in the mark below must be reported, every other line must not
+// (cmake/sourcequery.py --cases).
 // "clang-tidy's" marks a member of a class that is not trivial: clang-tidy
 // reports it where the class is made, this check leaves it alone.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QtGui/qrgb.h>
+
+#include <Eigen/Core>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -161,6 +169,19 @@ struct SPixel
     RGB colour;
     RGB* pNext; // clang-tidy's: RGB is not trivial
     QRgb rgb; // clang-tidy's: RGB is not trivial
+};
+
+// Eigen's fixed-size matrices leave their numbers unset; its sized-at-run-time ones do not.
+struct SFitted
+{
+    Eigen::Vector3d centre; // undefined
+    Eigen::Matrix<float, 2, 2> rotation; // undefined
+};
+
+struct SSampled
+{
+    Eigen::VectorXd samples;
+    int nCount; // clang-tidy's: VectorXd is not trivial
 };
 
 class HSV

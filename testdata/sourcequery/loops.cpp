@@ -1,9 +1,11 @@
 // Shapes the nested-loop check must find. A line with the mark "loop" in its
-// comment must be found, no other line may be (cmake/nestedloops.py --cases).
+// comment must be found, no other line may be (cmake/sourcequery.py --cases).
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFutureWatcher>
 #include <QString>
 #include <QTimer>
+#include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -69,6 +71,12 @@ void settles()
     later();
 }
 
+void settlesLikeATest()
+{
+    QTest::qWait(10); // loop: QtCore's, no test library needed
+    QTest::qWaitFor([] { return true; }, 50); // loop
+}
+
 // No loop: a continuation, and a loop only quit here.
 void continues(QEventLoop* loop)
 {
@@ -108,6 +116,69 @@ void asksBetweenSendAndWait(kalvora::CRequestGroup& group, kpquellarclient::CApi
     group.wait(1000);
     // No loop: the result, once the wait is over.
     kalvora::showMessageBox(QString(), QString(), 1);
+}
+
+// A timer or a future's result that comes while the wait runs.
+void asksInATimerDuringAWait(kalvora::CRequestGroup& group, kpquellarclient::CApiBase* request, QTimer* timer)
+{
+    group.add(request, QStringLiteral("request"));
+    QTimer::singleShot(100, [] {
+        QMessageBox::warning(nullptr, QString(), QString()); // loop: a single shot
+    });
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        kalvora::showMessageBox(QString(), QString(), 1); // loop: a timer's tick
+    });
+    group.wait(1000);
+}
+
+void asksWhenAFutureEnds(kalvora::CRequestGroup& group, kpquellarclient::CApiBase* request,
+                         QFutureWatcher<int>* watcher)
+{
+    QObject::connect(watcher, &QFutureWatcher<int>::finished, watcher, [] {
+        kalvora::showMessageBox(QString(), QString(), 1); // loop: a future's end
+    });
+    group.add(request, QStringLiteral("request"));
+    group.wait(1000);
+}
+
+// A helper of this file whose own body opens a dialog counts as the dialog.
+static void tellTheUser()
+{
+    kalvora::showMessageBox(QString(), QString(), 1);
+}
+
+class CAsker
+{
+public:
+    void run(kalvora::CRequestGroup& group, kpquellarclient::CApiBase* request);
+    void onFinished(kalvora::CRequestGroup& group, kpquellarclient::CApiBase* request);
+
+private:
+    void confirm();
+};
+
+void CAsker::confirm()
+{
+    QDialog dialog;
+    dialog.exec();
+}
+
+void CAsker::run(kalvora::CRequestGroup& group, kpquellarclient::CApiBase* request)
+{
+    group.add(request, QStringLiteral("request"));
+    tellTheUser(); // loop: a named helper between send and wait
+    confirm(); // loop: a member that asks, defined after its class
+    group.wait(1000);
+    confirm();
+}
+
+void CAsker::onFinished(kalvora::CRequestGroup& group, kpquellarclient::CApiBase* request)
+{
+    group.add(request, QStringLiteral("request"), [this](bool ok, int, int) {
+        if (!ok)
+            confirm(); // loop: a helper inside a finish handler
+    });
+    group.wait(1000);
 }
 
 // No loop: dialogs opened from a click, a box after each wait of a series, and
