@@ -209,23 +209,13 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
 
 int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath, const QString& name)
 {
+    // The visible layout list is shared by every workstation: it goes up only merged.
+    if (type == kVisibleLayoutList)
+        return storeVisibleLayoutList(localFilePath, QByteArray());
     QString serverName = name;
     const int result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(), type,
                                                                      localFilePath, &serverName);
     log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
-    if (type == kVisibleLayoutList) {
-        if (result == 0) {
-            COutbox::take(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE);
-        } else {
-            COutbox::SItem item;
-            item.kind = COutbox::eLayout;
-            item.name = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
-            item.path = localFilePath;
-            item.fileType = kVisibleLayoutList;
-            if (!COutbox::put(item))
-                log(Logsink::Warning, QStringLiteral("Cannot keep the visible layout list unsent"));
-        }
-    }
     return result;
 }
 

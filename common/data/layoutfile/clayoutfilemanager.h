@@ -26,8 +26,8 @@ public:
     // Unpacks every entry flat into the folder (folder parts dropped). 0, or -1
     // when the archive cannot be opened or listed.
     static int unzipLayouts(const QString& archivePath, const QString& folder);
-    // The visible layout list the server refused goes into the outbox: its
-    // next download sends it again first and keeps it while the server refuses it.
+    // A layout or thumbnail file as it is. The visible layout list goes
+    // through storeVisibleLayoutList (no base: the names both lists show).
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
     // Stores the visible layout list at `localFilePath`, changed here from
     // the list `base` (the list's bytes when the change began): the layouts

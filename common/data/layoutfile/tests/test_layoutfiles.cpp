@@ -434,8 +434,9 @@ private slots:
     // the other one stores first. This one's store keeps the other's change:
     // the server's list then holds both, and so does this workstation's file,
     // also when the server refused this one's first and the outbox sends it
-    // after the other's. Indexes name the demo list's built-in layouts; -1
-    // and "" change nothing.
+    // after the other's, and when it goes as a layout file (no base known:
+    // what either list shows stays). Indexes name the demo list's built-in
+    // layouts; -1 and "" change nothing.
     void visibleListOfTwoWorkstations_data()
     {
         QTest::addColumn<int>("otherHides");
@@ -443,12 +444,15 @@ private slots:
         QTest::addColumn<int>("hereHides");
         QTest::addColumn<QString>("hereShows");
         QTest::addColumn<bool>("refusedFirst");
-        QTest::newRow("each hid one") << 0 << QString() << 1 << QString() << false;
-        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString() << false;
-        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay" << false;
-        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString() << false;
-        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay" << false;
-        QTest::newRow("refused, then sent from the outbox") << 0 << "Theirs.lay" << 1 << "Mine.lay" << true;
+        QTest::addColumn<bool>("asLayoutFile"); // sent by the layout file upload, which knows no base
+        QTest::newRow("each hid one") << 0 << QString() << 1 << QString() << false << false;
+        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString() << false << false;
+        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay" << false << false;
+        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString() << false << false;
+        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay" << false << false;
+        QTest::newRow("refused, then sent from the outbox") << 0 << "Theirs.lay" << 1 << "Mine.lay" << true << false;
+        QTest::newRow("each showed a custom one, sent as a layout file")
+            << -1 << "Theirs.lay" << -1 << "Mine.lay" << false << true;
     }
     void visibleListOfTwoWorkstations()
     {
@@ -457,6 +461,7 @@ private slots:
         QFETCH(int, hereHides);
         QFETCH(QString, hereShows);
         QFETCH(bool, refusedFirst);
+        QFETCH(bool, asLayoutFile);
         // A clinic of its own for each row.
         const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/clinic-XXXXXX"));
         QVERIFY(clinic.isValid());
@@ -507,7 +512,12 @@ private slots:
             QCOMPARE(CLayoutFileManager::sendUnsentLayouts(), 0);
         } else {
             QVERIFY(writeFile(local, changed(hereHides, hereShows)));
-            QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
+            if (asLayoutFile)
+                QCOMPARE(CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kVisibleLayoutList, local,
+                                                              QStringLiteral("KalvoraVisibleLayoutList.xml")),
+                         0);
+            else
+                QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
         }
         QVERIFY(!CLayoutFileManager::isUnsent(local));
 
