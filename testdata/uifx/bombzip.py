@@ -83,7 +83,14 @@ def write(path, entries, zip64=False):
         directory += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 3 << 8 | version, version, 0, method,
                                  DOS_TIME, DOS_DATE, crc, small_c, small_u, len(raw), len(extra), 0, 0, 0,
                                  0o100644 << 16, offset) + raw + extra
-    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(directory), len(body), 0)
+    count = len(entries)
+    end = b""
+    if count > 0xFFFF:
+        # More entries than the end record counts: zip64's end record and its locator first.
+        end = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, count, count, len(directory), len(body))
+        end += struct.pack("<IIQI", 0x07064B50, 0, len(body) + len(directory), 1)
+        count = 0xFFFF
+    end += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, len(directory), len(body), 0)
     with open(path, "wb") as f:
         f.write(body + directory + end)
 
