@@ -513,7 +513,8 @@ void TestPatientChartDialog::chartListOpensWindow()
                 return false;
             auto* poll = new QTimer(dialog);
             connect(poll, &QTimer::timeout, dialog, [&, dialog] {
-                if (dialog->manager()->pageCount() == 0)
+                // The chart the server does not give opens as no chart at all.
+                if (dialog->manager()->pageCount() == 0 && dialog->manager()->unreadChartName().isEmpty())
                     return;
                 kind = dialog->chartKind();
                 closed = true;
