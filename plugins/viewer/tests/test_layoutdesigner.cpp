@@ -614,6 +614,8 @@ private slots:
         QVERIFY(manager.isEditing());
         QVERIFY(QFile::remove(outbox));
         QVERIFY(!QFileInfo::exists(aside) || QDir().rename(aside, outbox));
+        // The server never had it: its removal there is told as failed.
+        driver.expectMessage();
         manager.slotDeleteLayout(added);
         m_standin.stop();
         QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
