@@ -597,7 +597,9 @@ kpquellarclient::fs::CPostFilesByChartNoR2* makeImageUpload(kprestclient::CHttpC
     request->fileType = CFileTransferHelper::fileTypeCode(0);
     request->modality = modality;
     request->acqMode = acqMode;
-    request->acqTime = acqTime;
+    // The server keeps the acquisition time: chosen here, it is how an
+    // upload whose answer was lost is found among the patient's images.
+    request->acqTime = acqTime.isEmpty() ? QDateTime::currentDateTime().toString(Qt::ISODateWithMs) : acqTime;
     request->isImported = true;
     request->fileExt = QFileInfo(imagePath).suffix();
     request->eGroupingMode = 2;
@@ -654,10 +656,11 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
 
 int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                           const QString& imagePath, const QString& thumbnailFilePath,
-                                          CRequestGroup* group, std::function<void(int, const QString&)> done)
+                                          const QString& acqTime, CRequestGroup* group,
+                                          std::function<void(int, const QString&)> done)
 {
     auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
-                                    QString());
+                                    acqTime);
     if (!request)
         return -1;
     const QString name = QStringLiteral("CPostFilesByChartNoR2");

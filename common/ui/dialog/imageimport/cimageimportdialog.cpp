@@ -50,6 +50,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QFrame>
 #include <QGridLayout>
 #include <QClipboard>
@@ -941,6 +942,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     auto* change = new SPendingImageChange;
     change->kind = eImport;
     change->fileName = newName;
+    change->sourceName = QFileInfo(path).fileName();
     change->image = image;
     change->uploadThumbnail = uploadThumbnail;
     addPendingChange(change);
@@ -1666,7 +1668,9 @@ void CImageImportDialog::slotRecordsetSave()
         if (change->kind == eImport) {
             const QString path = imagesPath(change->fileName);
             const QFuture<QByteArray> thumbnail = change->uploadThumbnail;
+            // The import's time is the image's identity on the server, on this Save and the next.
             requests.addUpload(change, path, kalvora::imageTypeFromString(change->image.getModality()),
+                               change->image.getImportedDateTime().toString(Qt::ISODateWithMs),
                                [path, thumbnail] { return writeImportThumbnail(path, thumbnail); });
         }
     m_pRequests = &requests;
@@ -1710,10 +1714,17 @@ void CImageImportDialog::slotRecordsetSave()
     updateThumbnailList(m_currentKey);
     handServerImagesToList();
     QApplication::restoreOverrideCursor();
+    // An imported image is named as the user's own file, not by its local copy.
+    QHash<QString, QString> sourceNames;
+    for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (change->kind == eImport && !change->sourceName.isEmpty())
+            sourceNames.insert(change->fileName.toLower(), change->sourceName);
     QStringList names;
-    for (const SPendingImageChange* change : qAsConst(kept))
-        if (!names.contains(change->fileName, Qt::CaseInsensitive))
-            names << change->fileName;
+    for (const SPendingImageChange* change : qAsConst(kept)) {
+        const QString name = sourceNames.value(change->fileName.toLower(), change->fileName);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
     kalvora::showMessageBox(QStringLiteral("WARNING"),
                             msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n')),
                             2, this);

@@ -194,6 +194,7 @@ struct SPendingImageChange
 {
     int kind = CImageImportDialog::eNone;
     QString fileName;
+    QString sourceName; // an import's file as the user chose it
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
     SImageEditResult editResult {};
