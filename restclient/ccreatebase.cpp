@@ -150,13 +150,15 @@ void CCreateBase::lookUp(CApiBase* lookup, bool beforeSend)
 void CCreateBase::onLookedUp(CApiBase* lookup, bool ok, bool beforeSend)
 {
     lookup->deleteLater();
-    if (!ok) {
+    // Answered "none of that name": nothing to find.
+    const bool absent = !ok && lookup->httpStatus() == 404;
+    if (!ok && !absent) {
         log(QStringLiteral("%1 : the check failed; the record may have been stored").arg(m_url.path()));
         const int error = lookup->getNetworkError();
         settle(eUnchecked, beforeSend && error != QNetworkReply::NoError ? error : getNetworkError());
         return;
     }
-    if (findOwn(lookup, m_known)) {
+    if (!absent && findOwn(lookup, m_known)) {
         log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
         forgetUnsettled(m_key);
         settle(eFoundFirst, QNetworkReply::NoError);

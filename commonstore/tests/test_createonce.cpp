@@ -11,8 +11,13 @@
 #include "data/recordset/zezedor/cgetrecordsets.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cpracticeshelper.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/crequestgroup.h"
+#include "x9ds/cpostimagesbychartno.h"
 #include "zezedor/cgetschedulesr3.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalvora;
@@ -72,6 +77,28 @@ class TestCreateOnce : public QObject
         int found = 0;
         for (const auto& schedule : schedules)
             found += schedule.description == description ? 1 : 0;
+        return found;
+    }
+
+    // K0002's images stored with that acquisition time; their names in *names.
+    int storedImages(const QString& acqTime, QStringList* names = nullptr)
+    {
+        auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(&m_client);
+        request->chartNo = kChart;
+        request->numItems = 1000;
+        int found = -1;
+        CBlockingCall::execute(request, QStringLiteral("CPostImagesByChartNo"), 10000, [&](bool ok, int, int) {
+            if (!ok)
+                return;
+            found = 0;
+            for (const auto& image : request->imageList) {
+                if (image.dtAcqTime != acqTime)
+                    continue;
+                ++found;
+                if (names)
+                    *names << image.strImgFileName;
+            }
+        });
         return found;
     }
 
@@ -184,6 +211,55 @@ private slots:
         QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
         QVERIFY(id > 0);
         QCOMPARE(storedSchedules(start, schedule.description), 1);
+    }
+
+    // Manage Recordsets → a photo dropped → Save: the upload of the import
+    // carries the import's time; its answer lost, the image is found by it,
+    // and not uploaded a second time as an image in no recordset.
+    void imageUpload_data() { lostAnswer_data(); }
+    void imageUpload()
+    {
+        QFETCH(bool, checkLost);
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/fs/filesbychartnor2"), false, QString())
+                                + (checkLost ? QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                                            QStringLiteral("/api/v1/x9ds/imagesbychartno"),
+                                                            QStringLiteral("1")}
+                                             : QStringList())),
+                 qPrintable(m_clinic.server.errorText()));
+        QTemporaryDir folder;
+        const QString photo = folder.filePath(QStringLiteral("smile.jpg"));
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(checkLost ? Qt::darkGreen : Qt::darkBlue);
+        QVERIFY(picture.save(photo));
+        const QString acqTime =
+            QDateTime(QDate(2026, 12, 31), QTime(9, 30, 15, checkLost ? 125 : 250)).toString(Qt::ISODateWithMs);
+
+        // As the import's Save sends it, in a request group.
+        auto save = [&](QString* serverName) {
+            CRequestGroup group;
+            int result = -2;
+            const int sent = CFileTransferHelper::startImageUpload(
+                &m_client, kChart, 1, photo, QString(), acqTime, &group,
+                [&](int done, const QString& name) {
+                    result = done;
+                    *serverName = name;
+                });
+            if (sent < 0)
+                return -3;
+            group.wait(30000);
+            return result;
+        };
+        QString serverName;
+        int result = save(&serverName);
+        if (checkLost) {
+            QVERIFY(result != 0);
+            QCOMPARE(storedImages(acqTime), 1);
+            result = save(&serverName);
+        }
+        QCOMPARE(result, 0);
+        QStringList names;
+        QCOMPARE(storedImages(acqTime, &names), 1);
+        QCOMPARE(serverName, names.value(0));
     }
 };
 

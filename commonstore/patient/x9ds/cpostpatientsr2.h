@@ -1,14 +1,16 @@
 #pragma once
-// Registers a new patient.
+// Registers a new patient. The chart number, chosen before the first send,
+// is its identity: the first attempt is the patient of that number with
+// this one's names.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 #include "commonstore_global.h"
 #include "patient/x9ds/spatientinfo.h"
 
 namespace kpquellarclient {
 namespace x9ds {
 
-class COMMONSTORE_EXPORT CPostPatientsR2 : public CApiBase
+class COMMONSTORE_EXPORT CPostPatientsR2 : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
 protected:
     void buildRequest() override;
     void parseReply() override;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace x9ds
