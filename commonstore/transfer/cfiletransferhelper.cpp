@@ -1,5 +1,7 @@
 #include "cfiletransferhelper.h"
 
+#include "ccreatebase.h"
+
 #include "dicom/dicomimagefile.h"
 
 #include "cblockingcall.h"
@@ -665,11 +667,21 @@ int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, con
         return -1;
     const QString name = QStringLiteral("CPostFilesByChartNoR2");
     auto storedName = std::make_shared<QString>();
+    auto unchecked = std::make_shared<bool>(false);
     return CBlockingCall::start(
         request, name, group,
-        logFileOutcome(name, imageUploadDone(imagePath), imagePath,
-                       [request, storedName] { *storedName = request->updatedFileName; }),
-        [done, storedName](int result) { done(result, result == 0 ? *storedName : QString()); });
+        [request, storedName, unchecked, log = logFileOutcome(name, imageUploadDone(imagePath), imagePath,
+                                                              [request, storedName] {
+                                                                  *storedName = request->updatedFileName;
+                                                              })](bool ok, int networkError, int errorCode) {
+            *unchecked = request->outcome() == kpquellarclient::CCreateBase::eUnchecked;
+            log(ok, networkError, errorCode);
+        },
+        [done, storedName, unchecked](int result) {
+            if (result != 0 && *unchecked)
+                result = kpquellarclient::CCreateBase::kMayBeStored;
+            done(result, result == 0 ? *storedName : QString());
+        });
 }
 
 int CFileTransferHelper::uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,

@@ -97,6 +97,8 @@ public:
     // `acqTime` (ISO 8601 with milliseconds) is the image's identity on the
     // server, the same on every Save of one import: an upload whose answer
     // was lost is found by it (now when empty, found within this call only).
+    // The result CCreateBase::kMayBeStored: the answer was lost and the
+    // server could not be asked; the next upload of the image asks first.
     static int startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                 const QString& imagePath, const QString& thumbnailFilePath, const QString& acqTime,
                                 CRequestGroup* group,

@@ -1,5 +1,8 @@
 #include "cimageimportdialog.h"
 
+#include "ccreatebase.h"
+#include "createoutcome.h"
+
 #include "dicomtext.h"
 
 #include "analysis/imagetypes.h"
@@ -51,6 +54,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <utility>
 #include <QFrame>
 #include <QGridLayout>
 #include <QClipboard>
@@ -1550,6 +1554,9 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         if (result != 0 || serverName.isEmpty()) {
             log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(localName));
             failedNames->append(localName);
+            // Its answer lost and the server not to be asked: the next Save asks first.
+            if (result == kpquellarclient::CCreateBase::kMayBeStored)
+                m_maybeStored.append(localName);
             return false;
         }
         const int index = indexOfRecordsetImage(localName);
@@ -1651,6 +1658,7 @@ void CImageImportDialog::slotRecordsetSave()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit signalStartProgress(msg("Saving..."));
+    m_maybeStored.clear();
     const QString chartNo = chartNumber();
     QStringList failedNames;
     QList<SPendingImageChange*> kept;
@@ -1689,6 +1697,14 @@ void CImageImportDialog::slotRecordsetSave()
     finishSideSendsBefore(nullptr, &failedNames, &failed);
     requests.waitForUploads();
     m_pRequests = nullptr;
+    // An imported image is named as the user's own file, not by its local
+    // copy or the server's name: by either, its import's file.
+    QHash<QString, QString> sourceNames;
+    for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (change->kind == eImport && !change->sourceName.isEmpty()) {
+            sourceNames.insert(change->fileName.toLower(), change->sourceName);
+            sourceNames.insert(change->image.getFileName().toLower(), change->sourceName);
+        }
     for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (failed.contains(change))
             kept.append(change);
@@ -1714,20 +1730,20 @@ void CImageImportDialog::slotRecordsetSave()
     updateThumbnailList(m_currentKey);
     handServerImagesToList();
     QApplication::restoreOverrideCursor();
-    // An imported image is named as the user's own file, not by its local copy.
-    QHash<QString, QString> sourceNames;
-    for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
-        if (change->kind == eImport && !change->sourceName.isEmpty())
-            sourceNames.insert(change->fileName.toLower(), change->sourceName);
     QStringList names;
     for (const SPendingImageChange* change : qAsConst(kept)) {
         const QString name = sourceNames.value(change->fileName.toLower(), change->fileName);
         if (!names.contains(name, Qt::CaseInsensitive))
             names << name;
     }
-    kalvora::showMessageBox(QStringLiteral("WARNING"),
-                            msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n')),
-                            2, this);
+    QString text = msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    QStringList unsure;
+    for (const QString& local : std::exchange(m_maybeStored, {}))
+        unsure << sourceNames.value(local.toLower(), local);
+    if (!unsure.isEmpty())
+        text += QStringLiteral("\n\n")
+                + kalvora::createOutcomeText(kpquellarclient::CCreateBase::eUnchecked, 0, unsure.join(QStringLiteral(", ")));
+    kalvora::showMessageBox(QStringLiteral("WARNING"), text, 2, this);
 }
 
 void CImageImportDialog::slotRecordsetRestore()
