@@ -9,6 +9,8 @@
 #include "ccreatebase.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/zezedor/cgetrecordsets.h"
+#include "patient/cpatientdata.h"
+#include "patient/x9ds/cpostpatientsr2.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cpracticeshelper.h"
 #include "transfer/cfiletransferhelper.h"
@@ -211,6 +213,36 @@ private slots:
         QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
         QVERIFY(id > 0);
         QCOMPARE(storedSchedules(start, schedule.description), 1);
+    }
+
+    // Patient → New → OK: the chart number is the new patient's identity.
+    void patient_data() { lostAnswer_data(); }
+    void patient()
+    {
+        QFETCH(bool, checkLost);
+        const QString chartNo = checkLost ? QStringLiteral("K0902") : QStringLiteral("K0901");
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/x9ds/patientsr2"), checkLost,
+                                       QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        CPatientInfo info;
+        info.setChartNo(chartNo);
+        info.setFirstName(QStringLiteral("Ada"));
+        info.setLastName(QStringLiteral("Lost"));
+        info.setDateOfBirth(QDate(2012, 5, 6));
+        CPatientData patients(&m_client);
+        int result = patients.addPatientToServer(info);
+        if (checkLost) {
+            QVERIFY(result != 0);
+            QCOMPARE(patients.getLastErrorCode(), CCreateBase::kMayBeStored);
+            // The patient dialog's "chart number exists" check gives way to the add's own look.
+            QVERIFY(kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(chartNo));
+            result = patients.addPatientToServer(info);
+        }
+        QCOMPARE(result, 0);
+        QVERIFY(!kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(chartNo));
+        CPatientData stored(&m_client);
+        QCOMPARE(stored.loadPatientFromServer(chartNo), 0);
+        QCOMPARE(stored.getPatientInfo().getLastName(), QStringLiteral("Lost"));
     }
 
     // Manage Recordsets → a photo dropped → Save: the upload of the import

@@ -42,5 +42,18 @@ bool CPostPatientsR2::findOwn(CApiBase* lookup, const QStringList& known)
            && stored.strFirstName == patientInfo.strFirstName && stored.strLastName == patientInfo.strLastName;
 }
 
+namespace {
+
+QString patientKey(const QString& chartNo) { return QStringLiteral("patient ") + chartNo; }
+
+} // namespace
+
+QString CPostPatientsR2::attemptKey() const { return patientKey(patientInfo.strChartNo); }
+
+bool CPostPatientsR2::addIsUnsettled(const QString& chartNo)
+{
+    return CCreateBase::isUnsettled(patientKey(chartNo));
+}
+
 } // namespace x9ds
 } // namespace kpquellarclient

@@ -17,6 +17,10 @@ public:
     explicit CPostPatientsR2(kprestclient::IHttpClient* client);
     ~CPostPatientsR2() override;
 
+    // An add of that chart number sent without an answer and not found since:
+    // the next add looks for it first, so that a patient found is that add's.
+    static bool addIsUnsettled(const QString& chartNo);
+
     // input
     SPatientInfo patientInfo;
     // outputs
@@ -28,6 +32,8 @@ protected:
     void parseReply() override;
     CApiBase* newLookup() override;
     bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    // The chart number: a second try sends another registration time.
+    QString attemptKey() const override;
 };
 
 } // namespace x9ds
