@@ -233,6 +233,7 @@ void CConsultDtMan::postCategories(SConsultCategory category)
 {
     m_lastCreateOutcome = CPostCategories::eNotSent;
     m_lastCreateCode = -1;
+    m_lastCreateName = category.strCategoryName;
     // A try after one that may have been stored sends the name that one was
     // sent under, so that the create finds it rather than a free name.
     const QString asked = QString::number(category.nParentsId) + QLatin1Char('/') + category.strCategoryName;
@@ -241,7 +242,7 @@ void CConsultDtMan::postCategories(SConsultCategory category)
         category.strCategoryName = unsettled;
     } else if (!uniqueCategoryName(category.strCategoryName, &category.strCategoryName)) {
         // A failed lookup is not a free name: sending then could make a duplicate.
-        emit signalPostCategories(false, category);
+        emit signalPostCategories(false, SConsultCategory());
         return;
     }
     auto* request = new CPostCategories(httpClient());
@@ -257,7 +258,7 @@ void CConsultDtMan::postCategories(SConsultCategory category)
     else
         m_unsettledNames.remove(asked);
     if (outcome != EWait::eReply) {
-        emit signalPostCategories(false, category);
+        emit signalPostCategories(false, SConsultCategory());
         return;
     }
     emit signalPostCategories(true, category);

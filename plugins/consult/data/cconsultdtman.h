@@ -94,6 +94,8 @@ public:
     // and its failing code; read in signalPostCategories.
     int lastCreateOutcome() const { return m_lastCreateOutcome; }
     int lastCreateCode() const { return m_lastCreateCode; }
+    // The name the user asked for in that create.
+    QString lastCreateName() const { return m_lastCreateName; }
 
     QStandardItemModel* getModel() { return &m_model; }
     const QStandardItem* getBasicItem() const { return &m_basicItem; }
@@ -132,6 +134,7 @@ private:
     QHash<QString, QString> m_unsettledNames;
     int m_lastCreateOutcome = 0;
     int m_lastCreateCode = 0;
+    QString m_lastCreateName;
     QStandardItemModel m_model;
     QStandardItem m_basicItem;
     QStandardItem m_favoritesItem;

@@ -254,7 +254,8 @@ void CConsultContentsEditDialog::connectSignals()
     });
     connect(man, &CConsultDtMan::signalPostCategories, this, [this](bool bSuccess, SConsultCategory category) {
         CConsultDtMan* manager = CConsultDtMan::getInstance();
-        const QString what = tr8("The category \"%1\"").arg(category.strCategoryName);
+        const QString what = tr8("The category \"%1\"")
+                                 .arg(bSuccess ? category.strCategoryName : manager->lastCreateName());
         if (!bSuccess) {
             m_folderFiles.clear();
             kalvora::tellCreateOutcome(manager->lastCreateOutcome(), manager->lastCreateCode(), what, this);
