@@ -841,7 +841,9 @@ private slots:
         markRequests();
         const QString warning = saveWarning();
         const QString name = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
-        QVERIFY2(warning.contains(name), qPrintable(warning + QLatin1Char(' ') + requests().join('\n')));
+        // Named as the user's file, not by the server's name.
+        QVERIFY2(warning.contains(QStringLiteral("pair_refused.jpg")) && !warning.contains(name),
+                 qPrintable(warning + QLatin1Char(' ') + requests().join('\n')));
         QVERIFY(button("btnRSSave")->isEnabled());
         QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         QVERIFY(!button("btnRSSave")->isEnabled());
@@ -965,7 +967,9 @@ private slots:
         driver.expectMessage();
         button("btnRSSave")->click();
         QCOMPARE(driver.messages().size(), 1);
-        QVERIFY(driver.messages().first().text.contains(locals.at(1)));
+        // Named as the user's file, not by its local copy.
+        QVERIFY(driver.messages().first().text.contains(QStringLiteral("order_pano.dcm")));
+        QVERIFY(!driver.messages().first().text.contains(locals.at(1)));
         QCOMPARE(slotImage(QStringLiteral("Panorama")).getFileName(), locals.at(1));
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
