@@ -116,8 +116,8 @@ bool CApiBase::sendHeld()
     m_httpStatus = 0;
     if (startReply())
         return true;
-    m_lastNetworkError = QNetworkReply::UnknownNetworkError;
-    finish(QNetworkReply::UnknownNetworkError);
+    // Nothing went out: told as it is, not settled again.
+    QTimer::singleShot(0, this, [this] { finishHeld(QNetworkReply::UnknownNetworkError); });
     return false;
 }
 
