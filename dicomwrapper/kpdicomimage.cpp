@@ -147,6 +147,41 @@ void narrowTo16(const T* source, void* buffer, unsigned long count)
 
 } // namespace
 
+// The JPEG decoders' own wall, behind the bound: the toolkit's libjpeg (8, 12
+// and 16 bits) asks its system layer how much its whole-image buffers may take
+// (the coefficients of a progressive or multi-scan frame) and, told less than
+// they need, stops with an error instead of allocating, as it has no backing
+// store. The toolkit's own layer answers "all of it" and cannot be given a
+// limit; these answers, found by the dynamic linker ahead of the toolkit's,
+// give each decoder at most kJpegWallBytes. An image within the bound needs
+// far less.
+namespace {
+constexpr long kJpegWallBytes = 1l << 30;
+long jpegMemoryAvailable(long maxBytes, long allocated)
+{
+    return allocated >= kJpegWallBytes ? 0 : std::min(maxBytes, kJpegWallBytes - allocated);
+}
+} // namespace
+
+extern "C" {
+long jpeg8_mem_available(void*, long, long, long);
+long jpeg12_mem_available(void*, long, long, long);
+long jpeg16_mem_available(void*, long, long, long);
+
+__attribute__((visibility("default"))) long jpeg8_mem_available(void*, long, long maxBytes, long allocated)
+{
+    return jpegMemoryAvailable(maxBytes, allocated);
+}
+__attribute__((visibility("default"))) long jpeg12_mem_available(void*, long, long maxBytes, long allocated)
+{
+    return jpegMemoryAvailable(maxBytes, allocated);
+}
+__attribute__((visibility("default"))) long jpeg16_mem_available(void*, long, long maxBytes, long allocated)
+{
+    return jpegMemoryAvailable(maxBytes, allocated);
+}
+}
+
 int KpDICOMFile::withDecoders(int transferSyntax, const std::function<int()>& work)
 {
     if (isJpeg(transferSyntax))
