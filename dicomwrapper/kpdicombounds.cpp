@@ -5,6 +5,7 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcerror.h>
+#include <dcmtk/dcmdata/dcfcache.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcistrmf.h>
 #include <dcmtk/dcmdata/dcitem.h>
@@ -778,13 +779,17 @@ EDecoder decoderOf(E_TransferSyntax xfer)
 //  - JPEG-LS and RLE decode straight into the samples.
 // The intermediate samples are as wide as the stored ones, 4 bytes where a
 // rescale of grey samples may widen their range. The bitmap takes up to 4
-// bytes a pixel; the program keeps the picture (sharing the bitmap), a 4-byte
-// texture and an 8-bit view copy: 5 bytes a pixel.
+// bytes a pixel. What the program holds of the picture beside it on the view
+// path (the picture over the bitmap, the view's 32-bit copy, the texture and
+// its upload) is measured: decoded and shown in a view, 2048 x 2048 images
+// held 30.1 (8-bit grey), 29.6 (16-bit grey), 30.2 (colour) and 29.5 (16-bit
+// grey, 4 frames) bytes a pixel of one frame, of which the decoding's own
+// part is counted above (test_viewdeck_widget, viewPathMemory).
 constexpr Uint64 kJpegWorkBytes = 2;
 constexpr Uint64 kJpeg2000ImageBytes = 4;
 constexpr Uint64 kJpeg2000TileBytes = 4;
 constexpr Uint64 kBitmapBytes = 4;
-constexpr Uint64 kProgramBytes = 5;
+constexpr Uint64 kProgramBytes = 26;
 
 Uint64 pathBytes(const SGeometry& decoded, EDecoder decoder, Uint64 takenFrames, Uint64 intermediateBytes)
 {
@@ -808,7 +813,9 @@ Uint64 pathBytes(const SGeometry& decoded, EDecoder decoder, Uint64 takenFrames,
 class CFrameStream
 {
 public:
-    CFrameStream(DcmPixelSequence* sequence, unsigned long first, unsigned long end)
+    // `cache` keeps the file open from one read of a value left in it to the next.
+    CFrameStream(DcmPixelSequence* sequence, unsigned long first, unsigned long end, DcmFileCache* cache)
+        : m_cache(cache)
     {
         Uint64 at = 0;
         for (unsigned long i = first; i < end; ++i) {
@@ -858,7 +865,7 @@ private:
         const Uint32 inside = Uint32(at - fragment->start);
         const Uint32 count = std::min<Uint32>(fragment->length - inside, kBlock);
         m_block.resize(count);
-        if (fragment->item->getPartialValue(m_block.data(), inside, count).bad()) {
+        if (fragment->item->getPartialValue(m_block.data(), inside, count, m_cache).bad()) {
             m_block.clear();
             return false;
         }
@@ -867,6 +874,7 @@ private:
     }
 
     static constexpr Uint32 kBlock = 65536;
+    DcmFileCache* m_cache;
     std::vector<SFragment> m_fragments;
     Uint64 m_length = 0;
     std::vector<Uint8> m_block;
@@ -935,10 +943,10 @@ bool jpeg2000Geometry(CFrameStream& stream, SGeometry* geometry)
 
 // The start marker a fragment begins with: 0xD8 (JPEG, JPEG-LS), 0x4F (JPEG
 // 2000), 0 for none.
-Uint8 streamStart(DcmPixelItem* fragment)
+Uint8 streamStart(DcmPixelItem* fragment, DcmFileCache* cache)
 {
     Uint8 start[2] = {};
-    if (!fragment || fragment->getLength() < 2 || fragment->getPartialValue(start, 0, 2).bad() || start[0] != 0xFF)
+    if (!fragment || fragment->getLength() < 2 || fragment->getPartialValue(start, 0, 2, cache).bad() || start[0] != 0xFF)
         return 0;
     return start[1] == 0xD8 || start[1] == 0x4F ? start[1] : 0;
 }
@@ -956,12 +964,13 @@ SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
     std::vector<unsigned long> starts;
     std::vector<Uint8> markers;
     bool data = false;
+    DcmFileCache cache;
     for (unsigned long i = 1; i < count; ++i) {
         DcmPixelItem* fragment = nullptr;
         if (sequence->getItem(fragment, i).bad() || !fragment)
             continue;
         data = data || fragment->getLength() > 0;
-        if (const Uint8 marker = streamStart(fragment)) {
+        if (const Uint8 marker = streamStart(fragment, &cache)) {
             starts.push_back(i);
             markers.push_back(marker);
         }
@@ -969,7 +978,7 @@ SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
     if (data && starts.empty())
         *readable = false;
     for (size_t s = 0; s < starts.size() && *readable; ++s) {
-        CFrameStream stream(sequence, starts[s], s + 1 < starts.size() ? starts[s + 1] : count);
+        CFrameStream stream(sequence, starts[s], s + 1 < starts.size() ? starts[s + 1] : count, &cache);
         SGeometry frame;
         const bool found = markers[s] == 0xD8 ? jpegGeometry(stream, &frame) : jpeg2000Geometry(stream, &frame);
         if (!found) {
