@@ -105,8 +105,8 @@ private slots:
     void streamGeometry();
     void counts_data();
     void counts();
-    void jpegDecoderWall_data();
-    void jpegDecoderWall();
+    void decoderWalls_data();
+    void decoderWalls();
 };
 
 void TestDicomBounds::nesting_data()
@@ -452,18 +452,22 @@ void TestDicomBounds::counts()
     QVERIFY2(peak <= baseline + bound * kToolkitBytesEach / 1024 + kRefusalKiB, qPrintable(QString::number(peak)));
 }
 
-// Behind the bound, the toolkit's JPEG decoder has a wall of its own: given
-// the stream that claims 40000 x 40000, past every bound of the wrapper, it
-// stops before its coefficient buffer is allocated; the honest stream decodes.
-void TestDicomBounds::jpegDecoderWall_data()
+// Behind the bound, the toolkit's decoders have walls of their own: given
+// streams that claim 40000 x 40000 (JPEG) or 30000 x 30000 (JPEG-LS), past
+// every bound of the wrapper, they stop before they allocate (libjpeg before
+// its coefficient buffer, CharLS at the header that does not match the
+// attributes); the honest streams decode.
+void TestDicomBounds::decoderWalls_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("decoded");
     QTest::newRow("40000 x 40000, progressive") << "jpeg-comments-sof40000-progressive.dcm" << false;
     QTest::newRow("64 x 48, progressive") << "jpeg-comments-progressive.dcm" << true;
+    QTest::newRow("JPEG-LS, 30000 x 30000") << "jpls-sof30000.dcm" << false;
+    QTest::newRow("JPEG-LS, 64 x 48") << "mono8_jpls.dcm" << true;
 }
 
-void TestDicomBounds::jpegDecoderWall()
+void TestDicomBounds::decoderWalls()
 {
     QFETCH(QString, file);
     QFETCH(bool, decoded);

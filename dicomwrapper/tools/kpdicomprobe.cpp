@@ -26,6 +26,7 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -219,7 +220,9 @@ int main(int argc, char** argv)
         OFCondition status = toolkit.loadFile(path.constData());
         if (status.good()) {
             DJDecoderRegistration::registerCodecs();
+            DJLSDecoderRegistration::registerCodecs();
             status = toolkit.getDataset()->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+            DJLSDecoderRegistration::cleanup();
             DJDecoderRegistration::cleanup();
         }
         root.insert(QStringLiteral("decoded"), status.good());

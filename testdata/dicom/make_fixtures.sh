@@ -380,6 +380,15 @@ sof = data.find(b'\xff\xc0', data.find(b'\xff\xd8\xff'))
 data[sof + 1] = 0xe5
 open('jpeg-no-sof.dcm', 'wb').write(bytes(data))
 PY
+# A JPEG-LS frame header claiming 30000 x 30000 behind attributes of 64 x 48.
+dcmcjpls mono8.dcm mono8_jpls.dcm
+python3 - <<'PY'
+import struct
+data = bytearray(open('mono8_jpls.dcm', 'rb').read())
+sof = data.find(b'\xff\xf7', data.find(b'\xff\xd8'))
+data[sof + 5:sof + 9] = struct.pack('>HH', 30000, 30000)  # Y, X
+open('jpls-sof30000.dcm', 'wb').write(bytes(data))
+PY
 
 if [ "$large" = "--large" ]; then
   enhanced enhanced_ct300_large 300 512 512
