@@ -57,10 +57,12 @@ QImage readPictureFile(const QString& path)
 
 QImage readPicturePreview(const QString& path, int maxSide)
 {
+    // The stored size, from a reader of its own (a reader that has read its
+    // header no longer tells where its data begin): a quarter turn is applied
+    // after scaling.
+    const QSize stored = QImageReader(path).size();
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    // The stored size: a quarter turn is applied after scaling.
-    const QSize stored = reader.size();
     if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
         reader.setScaledSize(stored.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QString failure;

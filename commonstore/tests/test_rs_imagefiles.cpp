@@ -185,6 +185,11 @@ private slots:
         QCOMPARE(!image.isNull(), decodes);
         if (decodes)
             QCOMPARE(image.size(), QSize(20, 10));
+        // The preview decodes as the picture does; a small one at its own size.
+        const QImage preview = kalvora::readPicturePreview(path, 360);
+        QCOMPARE(!preview.isNull(), decodes || name == QLatin1String("photo.dcm"));
+        if (!preview.isNull())
+            QCOMPARE(preview.size(), QSize(20, 10));
     }
 
     // Pictures whose few bytes claim gigabytes (their JPEG frame header says

@@ -21,6 +21,7 @@
 #include "cthumbnailwidget.h"
 #include "cuiprogressdialog.h"
 #include "logcapture.h"
+#include "imagefile/imagefileloading.h"
 #include "modaldriver.h"
 #include "mutations.h"
 #include "patienttabfixture.h"
@@ -109,15 +110,17 @@ QString patternFile(const QString& folder, const QString& name, const QString& f
 }
 
 // The thumbnail an import's upload sends, made as the dialog makes it from the
-// source file's decode: scaled smoothly into 180x180, as JPEG.
+// source file's decode at preview size (360 pixels at most each way): scaled
+// smoothly into 180x180, as JPEG.
 QByteArray expectedUploadThumbnail(const QString& source)
 {
+    constexpr int kPreviewSide = 360;
     QImage decoded;
     if (source.endsWith(QLatin1String(".dcm"))) {
         if (const QSharedPointer<CDicomImage> image = CDicomImage::create(source))
-            decoded = image->toImage(0, 0);
+            decoded = image->toPreview(kPreviewSide, 0, 0);
     } else {
-        decoded = QImage(source);
+        decoded = readPicturePreview(source, kPreviewSide);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
