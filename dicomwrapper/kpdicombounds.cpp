@@ -814,16 +814,14 @@ class CFrameStream
 {
 public:
     // `cache` keeps the file open from one read of a value left in it to the next.
-    CFrameStream(DcmPixelSequence* sequence, unsigned long first, unsigned long end, DcmFileCache* cache)
+    CFrameStream(const std::vector<DcmPixelItem*>& fragments, unsigned long first, unsigned long end,
+                 DcmFileCache* cache)
         : m_cache(cache)
     {
         Uint64 at = 0;
-        for (unsigned long i = first; i < end; ++i) {
-            DcmPixelItem* fragment = nullptr;
-            if (sequence->getItem(fragment, i).bad() || !fragment)
-                break;
-            m_fragments.push_back(SFragment{fragment, at, fragment->getLength()});
-            at += fragment->getLength();
+        for (unsigned long i = first; i < end && i < fragments.size(); ++i) {
+            m_fragments.push_back(SFragment{fragments[i], at, fragments[i]->getLength()});
+            at += fragments[i]->getLength();
         }
         m_length = at;
     }
@@ -960,15 +958,18 @@ SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
     SGeometry largest;
     largest.frames = 0;
     *readable = true;
-    const unsigned long count = sequence->card();
+    // Walked from fragment to fragment: the toolkit finds an item by its index
+    // from the first, which would make many fragments quadratic.
+    std::vector<DcmPixelItem*> fragments;
+    for (DcmObject* item = sequence->nextInContainer(nullptr); item; item = sequence->nextInContainer(item))
+        fragments.push_back(static_cast<DcmPixelItem*>(item));
+    const unsigned long count = fragments.size();
     std::vector<unsigned long> starts;
     std::vector<Uint8> markers;
     bool data = false;
     DcmFileCache cache;
     for (unsigned long i = 1; i < count; ++i) {
-        DcmPixelItem* fragment = nullptr;
-        if (sequence->getItem(fragment, i).bad() || !fragment)
-            continue;
+        DcmPixelItem* fragment = fragments[i];
         data = data || fragment->getLength() > 0;
         if (const Uint8 marker = streamStart(fragment, &cache)) {
             starts.push_back(i);
@@ -978,7 +979,7 @@ SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
     if (data && starts.empty())
         *readable = false;
     for (size_t s = 0; s < starts.size() && *readable; ++s) {
-        CFrameStream stream(sequence, starts[s], s + 1 < starts.size() ? starts[s + 1] : count, &cache);
+        CFrameStream stream(fragments, starts[s], s + 1 < starts.size() ? starts[s + 1] : count, &cache);
         SGeometry frame;
         const bool found = markers[s] == 0xD8 ? jpegGeometry(stream, &frame) : jpeg2000Geometry(stream, &frame);
         if (!found) {

@@ -36,10 +36,11 @@ class DICOMWRAPPER_EXPORT KpDICOMBounds
 {
 public:
     static constexpr int kMaxSequenceDepth = 256;
-    // Some 250, 220 and 190 bytes each in the toolkit (measured): at most
-    // about 65, 115 and 50 MB. Room for some 10000 frames with per-frame
-    // functional groups, and a fragment each.
-    static constexpr unsigned long long kMaxItems = 1ull << 18;
+    // Some 250, 220 and 190 bytes each in the toolkit (measured), an item
+    // read into a module record nearer 900: at most about 60, 115 and 50 MB.
+    // Room for some 5000 frames with per-frame functional groups, and a
+    // fragment each.
+    static constexpr unsigned long long kMaxItems = 1ull << 16;
     static constexpr unsigned long long kMaxElements = 1ull << 19;
     static constexpr unsigned long long kMaxFragments = 1ull << 18;
     static constexpr unsigned long long kMaxDecodedBytes = 2ull << 30;

@@ -403,6 +403,9 @@ void TestDicomBounds::counts_data()
         << "mono8_jpeg_baseline.dcm" << "fragments" << qint64(2000000)
         << QStringLiteral("it holds more than %1 pixel data fragments").arg(KpDICOMBounds::kMaxFragments);
     QTest::newRow("a thousand items") << "mono8.dcm" << "items" << qint64(1000) << QString();
+    // Read into module records item after item, not each found from the first.
+    QTest::newRow("as many items as the bound lets in")
+        << "mono8.dcm" << "items" << qint64(KpDICOMBounds::kMaxItems) << QString();
     QTest::newRow("a thousand elements") << "mono8.dcm" << "elements" << qint64(1000) << QString();
 }
 
