@@ -55,14 +55,35 @@ QImage CDicomImage::toImage(int windowCenter, int windowWidth)
         delete[] static_cast<Uint8*>(bitmap);
         return QImage();
     }
-    const int width = static_cast<int>(info.nColumns);
-    const int height = static_cast<int>(info.nRows);
+    return fromBitmap(bitmap, int(info.nColumns), int(info.nRows), info.nPhotometric);
+}
+
+QImage CDicomImage::toPreview(int maxSide, int windowCenter, int windowWidth)
+{
+    KpDICOMFile* file = dicomFile();
+    if (!file || maxSide <= 0)
+        return QImage();
+    void* bitmap = nullptr;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    const int result = file->getPreviewBitmap(&bitmap, static_cast<unsigned long>(maxSide), &width, &height,
+                                              static_cast<double>(windowCenter), static_cast<double>(windowWidth));
+    if (result != NSDICOMWRAPPER::eResultSuccess || !bitmap || width == 0 || height == 0) {
+        delete[] static_cast<Uint8*>(bitmap);
+        return QImage();
+    }
+    // Small: swapped as colour, which leaves a grey bitmap as it is.
+    return fromBitmap(bitmap, int(width), int(height), EPI_RGB);
+}
+
+QImage CDicomImage::fromBitmap(void* bitmap, int width, int height, int photometric)
+{
     const int bytesPerLine = ((width * 3 + 3) / 4) * 4;
     // A grey bitmap holds the same value in all three bytes of a pixel, so it is
     // red, green, blue already. A colour one holds blue, green, red: swapped in
     // place, so the picture is the bitmap itself, never a second full-size copy.
     uchar* bytes = static_cast<uchar*>(bitmap);
-    if (info.nPhotometric != EPI_Monochrome1 && info.nPhotometric != EPI_Monochrome2) {
+    if (photometric != EPI_Monochrome1 && photometric != EPI_Monochrome2) {
         for (int y = 0; y < height; ++y) {
             uchar* pixel = bytes + static_cast<qsizetype>(y) * bytesPerLine;
             for (int x = 0; x < width; ++x, pixel += 3)

@@ -24,12 +24,19 @@ public:
     // with that window; a width of 0 or less leaves the window to the wrapper.
     // Null when the conversion fails.
     QImage toImage(int windowCenter, int windowWidth);
+    // The same picture scaled to fit maxSide x maxSide (never enlarged), made
+    // without a full-size picture; null also when the whole image would not
+    // be shown (its decoded size past the bound).
+    QImage toPreview(int maxSide, int windowCenter, int windowWidth);
 
     const NSDICOMWRAPPER::SMDDICOMSeriesModules& seriesModules() const { return m_series; }
     // The wrapper of the first instance; null before a file was read.
     KpDICOMFile* dicomFile();
 
 private:
+    // The picture over a 24-bit bitmap (blue, green, red unless grey), which it takes over.
+    static QImage fromBitmap(void* bitmap, int width, int height, int photometric);
+
     NSDICOMWRAPPER::SMDDICOMSeriesModules m_series;
 };
 

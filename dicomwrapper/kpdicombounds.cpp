@@ -5,6 +5,7 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcerror.h>
+#include <dcmtk/dcmdata/dcfcache.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcistrmf.h>
 #include <dcmtk/dcmdata/dcitem.h>
@@ -290,7 +291,10 @@ struct SFrame
 };
 
 // Going: a step of the scan done, more to follow.
-enum class EScan { Passed, TooDeep, Unreadable, Going };
+enum class EScan { Passed, TooDeep, TooMany, Unreadable, Going };
+
+bool refused(EScan result) { return result == EScan::TooDeep || result == EScan::TooMany || result == EScan::Unreadable; }
+constexpr int eCounts = KpDICOMBounds::eCounts;
 
 class CNestingScan
 {
@@ -337,8 +341,16 @@ public:
             return EScan::TooDeep;
         if (!fits && !recover())
             return EScan::Unreadable;
+        for (int kind = 0; kind < eCounts; ++kind) {
+            if (m_counts[kind] > KpDICOMBounds::maxCount(KpDICOMBounds::ECount(kind))) {
+                m_overCount = kind;
+                return EScan::TooMany;
+            }
+        }
         return EScan::Going;
     }
+    // The kind whose count went past its bound (after TooMany).
+    int overCount() const { return m_overCount; }
     EScan finish()
     {
         EScan result = EScan::Going;
@@ -514,9 +526,11 @@ private:
         if (frame.pixel) {
             if (length == kUndefinedLength)
                 return false;
+            ++m_counts[KpDICOMBounds::eFragments];
             m_source->skip(length);
             return true;
         }
+        ++m_counts[KpDICOMBounds::eItems];
         SFrame item;
         item.end = length == kUndefinedLength ? kUndefined : m_source->position() + length;
         item.encoding = frame.encoding;
@@ -533,6 +547,7 @@ private:
         }
         if (tag == kItem || (tag == kSequenceDelimiter && m_frames.size() > 1))
             return false;
+        ++m_counts[KpDICOMBounds::eElements];
         const bool big = frame.encoding.bigEndian;
         Uint32 length = 0;
         bool sequence = false;
@@ -594,12 +609,19 @@ private:
     std::unique_ptr<CInflateSource> m_inflated;
     std::vector<SFrame> m_frames;
     int m_depth = 0;
+    Uint64 m_counts[eCounts] = {};
+    int m_overCount = -1;
 };
 
-QString describe(EScan result, Uint64 position)
+QString describe(EScan result, Uint64 position, int overCount = -1)
 {
     if (result == EScan::TooDeep)
         return QStringLiteral("sequences are nested deeper than %1 levels").arg(KpDICOMBounds::kMaxSequenceDepth);
+    if (result == EScan::TooMany) {
+        static const char* const kinds[eCounts] = {"items", "elements", "pixel data fragments"};
+        const auto kind = KpDICOMBounds::ECount(overCount);
+        return QStringLiteral("it holds more than %1 %2").arg(KpDICOMBounds::maxCount(kind)).arg(QLatin1String(kinds[kind]));
+    }
     return QStringLiteral("the element structure cannot be followed at byte %1").arg(position);
 }
 
@@ -663,7 +685,7 @@ private:
     {
         while (m_result == EScan::Going && m_scanned.position() < end)
             m_result = m_scan.step();
-        return m_result != EScan::TooDeep && m_result != EScan::Unreadable;
+        return !refused(m_result);
     }
 
     CBlockFile& m_file;
@@ -757,13 +779,17 @@ EDecoder decoderOf(E_TransferSyntax xfer)
 //  - JPEG-LS and RLE decode straight into the samples.
 // The intermediate samples are as wide as the stored ones, 4 bytes where a
 // rescale of grey samples may widen their range. The bitmap takes up to 4
-// bytes a pixel; the program keeps the picture (sharing the bitmap), a 4-byte
-// texture and an 8-bit view copy: 5 bytes a pixel.
+// bytes a pixel. What the program holds of the picture beside it on the view
+// path (the picture over the bitmap, the view's 32-bit copy, the texture and
+// its upload) is measured: decoded and shown in a view, 2048 x 2048 images
+// held 30.1 (8-bit grey), 29.6 (16-bit grey), 30.2 (colour) and 29.5 (16-bit
+// grey, 4 frames) bytes a pixel of one frame, of which the decoding's own
+// part is counted above (test_viewdeck_widget, viewPathMemory).
 constexpr Uint64 kJpegWorkBytes = 2;
 constexpr Uint64 kJpeg2000ImageBytes = 4;
 constexpr Uint64 kJpeg2000TileBytes = 4;
 constexpr Uint64 kBitmapBytes = 4;
-constexpr Uint64 kProgramBytes = 5;
+constexpr Uint64 kProgramBytes = 26;
 
 Uint64 pathBytes(const SGeometry& decoded, EDecoder decoder, Uint64 takenFrames, Uint64 intermediateBytes)
 {
@@ -780,16 +806,88 @@ Uint64 pathBytes(const SGeometry& decoded, EDecoder decoder, Uint64 takenFrames,
     return plus(plus(work, samples), plus(toolkit, picture));
 }
 
-using FRead = std::function<size_t(Uint32 offset, Uint8* into, size_t count)>;
-
-// JPEG and JPEG-LS: the first SOFn segment after SOI; segments before it are
-// skipped by their lengths.
-bool jpegGeometry(const FRead& read, SGeometry* geometry)
+// A frame's code stream: the fragment that begins it and the fragments after
+// it up to the next that begins a stream, read as one run of bytes through a
+// block, so that a walk of many short segments reads each fragment once (a
+// long fragment stays in the file until it is read).
+class CFrameStream
 {
-    Uint32 offset = 2;
-    for (int segments = 0; segments < 4096; ++segments) {
+public:
+    // `cache` keeps the file open from one read of a value left in it to the next.
+    CFrameStream(const std::vector<DcmPixelItem*>& fragments, unsigned long first, unsigned long end,
+                 DcmFileCache* cache)
+        : m_cache(cache)
+    {
+        Uint64 at = 0;
+        for (unsigned long i = first; i < end && i < fragments.size(); ++i) {
+            m_fragments.push_back(SFragment{fragments[i], at, fragments[i]->getLength()});
+            at += fragments[i]->getLength();
+        }
+        m_length = at;
+    }
+    // Up to count bytes from offset; fewer only at the end or on a failed read.
+    size_t read(Uint64 offset, Uint8* into, size_t count)
+    {
+        size_t done = 0;
+        while (done < count) {
+            const Uint64 at = offset + done;
+            if (at < m_blockStart || at >= m_blockStart + m_block.size()) {
+                if (!fill(at))
+                    return done;
+            }
+            const size_t from = size_t(at - m_blockStart);
+            const size_t part = std::min(count - done, m_block.size() - from);
+            std::memcpy(into + done, m_block.data() + from, part);
+            done += part;
+        }
+        return done;
+    }
+
+private:
+    struct SFragment
+    {
+        DcmPixelItem* item;
+        Uint64 start;
+        Uint32 length;
+    };
+
+    // The block from `at` to at most the end of its fragment.
+    bool fill(Uint64 at)
+    {
+        m_block.clear();
+        if (at >= m_length)
+            return false;
+        auto fragment = std::upper_bound(m_fragments.begin(), m_fragments.end(), at,
+                                         [](Uint64 offset, const SFragment& f) { return offset < f.start; });
+        --fragment;
+        const Uint32 inside = Uint32(at - fragment->start);
+        const Uint32 count = std::min<Uint32>(fragment->length - inside, kBlock);
+        m_block.resize(count);
+        if (fragment->item->getPartialValue(m_block.data(), inside, count, m_cache).bad()) {
+            m_block.clear();
+            return false;
+        }
+        m_blockStart = at;
+        return true;
+    }
+
+    static constexpr Uint32 kBlock = 65536;
+    DcmFileCache* m_cache;
+    std::vector<SFragment> m_fragments;
+    Uint64 m_length = 0;
+    std::vector<Uint8> m_block;
+    Uint64 m_blockStart = 0;
+};
+
+// JPEG and JPEG-LS: the first SOFn segment after SOI. Every segment before it
+// is passed by its length, however many there are: the walk reads four bytes
+// a segment, and a stream of any length ends.
+bool jpegGeometry(CFrameStream& stream, SGeometry* geometry)
+{
+    Uint64 offset = 2;
+    for (;;) {
         Uint8 marker[10];
-        if (read(offset, marker, 4) != 4 || marker[0] != 0xFF)
+        if (stream.read(offset, marker, 4) != 4 || marker[0] != 0xFF)
             return false;
         const Uint8 code = marker[1];
         if (code == 0xFF) {
@@ -800,7 +898,7 @@ bool jpegGeometry(const FRead& read, SGeometry* geometry)
         const bool frameHeader = (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC)
                                  || code == 0xF7;
         if (frameHeader) {
-            if (read(offset + 4, marker + 4, 6) != 6)
+            if (stream.read(offset + 4, marker + 4, 6) != 6)
                 return false;
             const Uint64 height = Uint64(marker[5]) << 8 | marker[6];
             const Uint64 width = Uint64(marker[7]) << 8 | marker[8];
@@ -813,21 +911,20 @@ bool jpegGeometry(const FRead& read, SGeometry* geometry)
             return false;
         offset += 2 + length;
     }
-    return false;
 }
 
 // JPEG 2000: the SIZ segment right after SOC.
-bool jpeg2000Geometry(const FRead& read, SGeometry* geometry)
+bool jpeg2000Geometry(CFrameStream& stream, SGeometry* geometry)
 {
     Uint8 siz[42];
-    if (read(0, siz, sizeof(siz)) != sizeof(siz) || siz[2] != 0xFF || siz[3] != 0x51)
+    if (stream.read(0, siz, sizeof(siz)) != sizeof(siz) || siz[2] != 0xFF || siz[3] != 0x51)
         return false;
     const auto at32 = [&](int i) { return Uint64(get32(siz + i, true)); };
     const Uint64 width = at32(8) > at32(16) ? at32(8) - at32(16) : 0;
     const Uint64 height = at32(12) > at32(20) ? at32(12) - at32(20) : 0;
     const Uint32 components = get16(siz + 40, true);
     std::vector<Uint8> table(size_t(components) * 3);
-    const bool known = read(sizeof(siz), table.data(), table.size()) == table.size();
+    const bool known = stream.read(sizeof(siz), table.data(), table.size()) == table.size();
     geometry->pixels = times(width, height);
     geometry->frameSamples = 0;
     geometry->bytes = 1;
@@ -842,31 +939,53 @@ bool jpeg2000Geometry(const FRead& read, SGeometry* geometry)
     return true;
 }
 
+// The start marker a fragment begins with: 0xD8 (JPEG, JPEG-LS), 0x4F (JPEG
+// 2000), 0 for none.
+Uint8 streamStart(DcmPixelItem* fragment, DcmFileCache* cache)
+{
+    Uint8 start[2] = {};
+    if (!fragment || fragment->getLength() < 2 || fragment->getPartialValue(start, 0, 2, cache).bad() || start[0] != 0xFF)
+        return 0;
+    return start[1] == 0xD8 || start[1] == 0x4F ? start[1] : 0;
+}
+
 // What the code streams of the fragments declare: a frame's stream begins a
-// fragment with its start marker. The largest frame, times the streams found.
-SGeometry declaredStreams(DcmPixelSequence* sequence)
+// fragment with its start marker and may run on into the fragments after it.
+// The largest frame, times the streams found. `readable` is false when a
+// stream's geometry cannot be found, or no fragment holding data begins one.
+SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
 {
     SGeometry largest;
     largest.frames = 0;
-    const unsigned long count = sequence->card();
+    *readable = true;
+    // Walked from fragment to fragment: the toolkit finds an item by its index
+    // from the first, which would make many fragments quadratic.
+    std::vector<DcmPixelItem*> fragments;
+    for (DcmObject* item = sequence->nextInContainer(nullptr); item; item = sequence->nextInContainer(item))
+        fragments.push_back(static_cast<DcmPixelItem*>(item));
+    const unsigned long count = fragments.size();
+    std::vector<unsigned long> starts;
+    std::vector<Uint8> markers;
+    bool data = false;
+    DcmFileCache cache;
     for (unsigned long i = 1; i < count; ++i) {
-        DcmPixelItem* fragment = nullptr;
-        if (sequence->getItem(fragment, i).bad() || !fragment)
-            continue;
-        const Uint32 length = fragment->getLength();
-        const FRead read = [fragment, length](Uint32 offset, Uint8* into, size_t bytes) -> size_t {
-            if (offset >= length || bytes > length - offset)
-                return 0;
-            return fragment->getPartialValue(into, offset, Uint32(bytes)).good() ? bytes : 0;
-        };
-        Uint8 start[2];
-        if (read(0, start, 2) != 2 || start[0] != 0xFF)
-            continue;
+        DcmPixelItem* fragment = fragments[i];
+        data = data || fragment->getLength() > 0;
+        if (const Uint8 marker = streamStart(fragment, &cache)) {
+            starts.push_back(i);
+            markers.push_back(marker);
+        }
+    }
+    if (data && starts.empty())
+        *readable = false;
+    for (size_t s = 0; s < starts.size() && *readable; ++s) {
+        CFrameStream stream(fragments, starts[s], s + 1 < starts.size() ? starts[s + 1] : count, &cache);
         SGeometry frame;
-        const bool found = (start[1] == 0xD8 && jpegGeometry(read, &frame))
-                           || (start[1] == 0x4F && jpeg2000Geometry(read, &frame));
-        if (!found)
-            continue;
+        const bool found = markers[s] == 0xD8 ? jpegGeometry(stream, &frame) : jpeg2000Geometry(stream, &frame);
+        if (!found) {
+            *readable = false;
+            break;
+        }
         ++largest.frames;
         if (times(frame.frameSamples, frame.bytes) > times(largest.frameSamples, largest.bytes)) {
             largest.pixels = frame.pixels;
@@ -879,7 +998,8 @@ SGeometry declaredStreams(DcmPixelSequence* sequence)
 
 // What the way to the screen holds for the data set's image; `what` tells
 // whether the attributes or the code streams claim most.
-Uint64 decodedPathBytes(DcmItem* dataset, unsigned long firstFrame, unsigned long frameCount, QString* what)
+Uint64 decodedPathBytes(DcmItem* dataset, unsigned long firstFrame, unsigned long frameCount, QString* what,
+                        bool* readable = nullptr)
 {
     if (!dataset)
         return 0;
@@ -930,8 +1050,17 @@ Uint64 decodedPathBytes(DcmItem* dataset, unsigned long firstFrame, unsigned lon
     const Uint64 byAttributes = pathBytes(declared, decoder, taken, intermediate);
     Uint64 byStreams = 0;
     SGeometry streams;
-    if (sequence) {
-        streams = declaredStreams(sequence);
+    if (sequence && (decoder == EDecoder::Jpeg || decoder == EDecoder::JpegLs || decoder == EDecoder::Jpeg2000)) {
+        bool found = true;
+        streams = declaredStreams(sequence, &found);
+        if (!found) {
+            // What cannot be read is not taken for small.
+            if (what)
+                *what = QStringLiteral("the geometry of its compressed frames cannot be found");
+            if (readable)
+                *readable = false;
+            return kUndefined;
+        }
         if (streams.frames > 0)
             byStreams = pathBytes(streams, decoder, std::min(taken, streams.frames),
                                   std::max(intermediate, streams.bytes));
@@ -960,7 +1089,7 @@ int KpDICOMBounds::checkNesting(const char* fileName)
     const EScan result = scan.run();
     if (result == EScan::Passed)
         return eResultSuccess;
-    refuse(QFile::decodeName(fileName), describe(result, scan.position()));
+    refuse(QFile::decodeName(fileName), describe(result, scan.position(), scan.overCount()));
     return eResultToolkitFailure;
 }
 
@@ -980,7 +1109,7 @@ int KpDICOMBounds::loadFile(DcmFileFormat* fileFormat, const char* fileName, Uin
     // A deflated data set is scanned in inflated bytes: all of it before the reader starts.
     if (result == EScan::Going && !scan.inFileBytes())
         result = scan.finish();
-    if (result != EScan::TooDeep && result != EScan::Unreadable) {
+    if (!refused(result)) {
         CScannedStream stream(fileName, *file, scan, source, result);
         fileFormat->clear();
         fileFormat->setReadMode(ERM_autoDetect);
@@ -989,10 +1118,10 @@ int KpDICOMBounds::loadFile(DcmFileFormat* fileFormat, const char* fileName, Uin
         fileFormat->transferEnd();
         result = stream.producer().finish();
     }
-    if (result == EScan::TooDeep || result == EScan::Unreadable) {
+    if (refused(result)) {
         *status = EC_Normal;
         fileFormat->clear();
-        refuse(QFile::decodeName(fileName), describe(result, scan.position()));
+        refuse(QFile::decodeName(fileName), describe(result, scan.position(), scan.overCount()));
         return eResultToolkitFailure;
     }
     return status->good() ? eResultSuccess : eResultToolkitFailure;
@@ -1007,7 +1136,7 @@ int KpDICOMBounds::checkNesting(const Uint8* bytes, size_t length)
     const EScan result = scan.run();
     if (result == EScan::Passed)
         return eResultSuccess;
-    refuse(QStringLiteral("the DICOM buffer"), describe(result, scan.position()));
+    refuse(QStringLiteral("the DICOM buffer"), describe(result, scan.position(), scan.overCount()));
     return eResultToolkitFailure;
 }
 
@@ -1027,7 +1156,7 @@ int KpDICOMBounds::checkReceivedNesting(const Uint8* bytes, size_t length, E_Tra
     }
     if (result == EScan::Passed)
         return eResultSuccess;
-    const QString reason = describe(result, scan.position());
+    const QString reason = describe(result, scan.position(), scan.overCount());
     refuse(QStringLiteral("a data set from the peer"), reason);
     if (why)
         *why = reason.toStdString();
@@ -1046,9 +1175,16 @@ int KpDICOMBounds::checkDecodedSize(DcmItem* dataset, unsigned long firstFrame, 
     if (!dataset)
         return eResultSuccess;
     QString what;
-    const Uint64 path = ::decodedPathBytes(dataset, firstFrame, frameCount, &what);
-    if (path <= kMaxDecodedBytes)
+    bool readable = true;
+    const Uint64 path = ::decodedPathBytes(dataset, firstFrame, frameCount, &what, &readable);
+    if (readable && path <= kMaxDecodedBytes)
         return eResultSuccess;
+    if (!readable) {
+        refuse(fileName && *fileName ? QStringLiteral("to decode %1").arg(QFile::decodeName(fileName))
+                                     : QStringLiteral("to decode the image"),
+               what);
+        return eResultMemoryExhausted;
+    }
     refuse(fileName && *fileName ? QStringLiteral("to decode %1").arg(QFile::decodeName(fileName))
                                  : QStringLiteral("to decode the image"),
            QStringLiteral("%1 (%2 bytes with the decoders' memory and the program's copies) exceed the %3 bytes "

@@ -8,6 +8,10 @@
 // the toolkit's reader or before it:
 // explicit and implicit VR, both byte orders, defined and undefined lengths,
 // the deflated syntax inflated on the way.
+// Counts: the toolkit keeps some hundred bytes of every item, element and
+// pixel data fragment, however few bytes the file spends on it (an empty item
+// takes 8), so the scan counts them by kind and refuses a file past
+// maxCount(): what the toolkit holds of a file's structure stays bounded.
 // Decoded pixel data: what the way from the file to the screen holds at once
 // for an image (the decoder's working memory, the decoded samples, the toolkit
 // image's copies, the bitmap and the program's copies of the picture), counted
@@ -32,7 +36,19 @@ class DICOMWRAPPER_EXPORT KpDICOMBounds
 {
 public:
     static constexpr int kMaxSequenceDepth = 256;
+    // Some 250, 220 and 190 bytes each in the toolkit (measured), an item
+    // read into a module record nearer 900: at most about 60, 115 and 50 MB.
+    // Room for some 5000 frames with per-frame functional groups, and a
+    // fragment each.
+    static constexpr unsigned long long kMaxItems = 1ull << 16;
+    static constexpr unsigned long long kMaxElements = 1ull << 19;
+    static constexpr unsigned long long kMaxFragments = 1ull << 18;
     static constexpr unsigned long long kMaxDecodedBytes = 2ull << 30;
+    enum ECount { eItems, eElements, eFragments, eCounts };
+    static constexpr unsigned long long maxCount(ECount kind)
+    {
+        return kind == eItems ? kMaxItems : kind == eElements ? kMaxElements : kMaxFragments;
+    }
 
     // 0, or -1 (the wrapper's failure code) with a log line naming the file and
     // why. A file that cannot be opened passes: the toolkit tells that itself.

@@ -395,9 +395,10 @@ int KpDICOMFile::forEachItem(const DcmTagKey& key, const std::function<void()>& 
         return found;
     CurrentItemGuard guard(m_pCurrentItem);
     begin();
-    const unsigned long items = sequence->card();
-    for (unsigned long i = 0; i < items; ++i) {
-        m_pCurrentItem = sequence->getItem(i);
+    // Walked from item to item: the toolkit finds an item by its index from
+    // the first, which would make a long sequence quadratic.
+    for (DcmObject* item = sequence->nextInContainer(nullptr); item; item = sequence->nextInContainer(item)) {
+        m_pCurrentItem = static_cast<DcmItem*>(item);
         const int result = each();
         if (!itemResultKeeps(result))
             return result;

@@ -186,6 +186,13 @@ public:
                  void** bitmap, int bits, unsigned long bitmapFrame,
                  double windowCenter, double windowWidth);
 
+    // A 24-bit bitmap of the first frame scaled to fit maxSide x maxSide
+    // (never enlarged), windowed as getImage does; the full-size bitmap is
+    // never made. The image is refused as getImage would refuse all of it.
+    // Its size in width and height.
+    int getPreviewBitmap(void** bitmap, unsigned long maxSide, unsigned int* width, unsigned int* height,
+                         double windowCenter, double windowWidth);
+
     const std::string& filePath() const { return m_strFilePath; }
     DcmFileFormat* fileFormat() const { return m_pFileFormat; }
     DcmItem* currentItem() const { return m_pCurrentItem; }
@@ -319,4 +326,8 @@ private:
     DcmItem* m_pAsReadItem = nullptr;
     DicomImage* m_pImage = nullptr;
     Uint32 m_nImageFrames = 0;
+    // Set while a preview bitmap is made: the side it fits, then its size.
+    unsigned long m_nPreviewSide = 0;
+    unsigned long m_nPreviewWidth = 0;
+    unsigned long m_nPreviewHeight = 0;
 };

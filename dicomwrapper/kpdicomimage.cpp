@@ -147,6 +147,41 @@ void narrowTo16(const T* source, void* buffer, unsigned long count)
 
 } // namespace
 
+// The JPEG decoders' own wall, behind the bound: the toolkit's libjpeg (8, 12
+// and 16 bits) asks its system layer how much its whole-image buffers may take
+// (the coefficients of a progressive or multi-scan frame) and, told less than
+// they need, stops with an error instead of allocating, as it has no backing
+// store. The toolkit's own layer answers "all of it" and cannot be given a
+// limit; these answers, found by the dynamic linker ahead of the toolkit's,
+// give each decoder at most kJpegWallBytes. An image within the bound needs
+// far less.
+namespace {
+constexpr long kJpegWallBytes = 1l << 30;
+long jpegMemoryAvailable(long maxBytes, long allocated)
+{
+    return allocated >= kJpegWallBytes ? 0 : std::min(maxBytes, kJpegWallBytes - allocated);
+}
+} // namespace
+
+extern "C" {
+long jpeg8_mem_available(void*, long, long, long);
+long jpeg12_mem_available(void*, long, long, long);
+long jpeg16_mem_available(void*, long, long, long);
+
+__attribute__((visibility("default"))) long jpeg8_mem_available(void*, long, long maxBytes, long allocated)
+{
+    return jpegMemoryAvailable(maxBytes, allocated);
+}
+__attribute__((visibility("default"))) long jpeg12_mem_available(void*, long, long maxBytes, long allocated)
+{
+    return jpegMemoryAvailable(maxBytes, allocated);
+}
+__attribute__((visibility("default"))) long jpeg16_mem_available(void*, long, long maxBytes, long allocated)
+{
+    return jpegMemoryAvailable(maxBytes, allocated);
+}
+}
+
 int KpDICOMFile::withDecoders(int transferSyntax, const std::function<int()>& work)
 {
     if (isJpeg(transferSyntax))
@@ -304,6 +339,33 @@ int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, u
     return result;
 }
 
+int KpDICOMFile::getPreviewBitmap(void** bitmap, unsigned long maxSide, unsigned int* width, unsigned int* height,
+                                  double windowCenter, double windowWidth)
+{
+    *bitmap = nullptr;
+    *width = 0;
+    *height = 0;
+    if (maxSide == 0)
+        return eResultBadArgument;
+    // What a viewer of the whole image could not open is not previewed either.
+    DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
+    const int size = KpDICOMBounds::checkDecodedSize(dataset, 0, 0, m_strFilePath.c_str());
+    if (size != eResultSuccess)
+        return size;
+    m_nPreviewSide = maxSide;
+    m_nPreviewWidth = 0;
+    m_nPreviewHeight = 0;
+    unsigned int count = 0;
+    SImageInfo info;
+    const int result = getImage(nullptr, &count, &info, 0, 1, bitmap, 24, 0, windowCenter, windowWidth);
+    m_nPreviewSide = 0;
+    if (result == eResultSuccess && *bitmap) {
+        *width = static_cast<unsigned int>(m_nPreviewWidth);
+        *height = static_cast<unsigned int>(m_nPreviewHeight);
+    }
+    return result;
+}
+
 int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* count, SImageInfo* info,
                               unsigned long firstFrame, unsigned long frameCount, void** bitmap, int bits,
                               unsigned long bitmapFrame, double windowCenter, double windowWidth)
@@ -363,17 +425,42 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
             used = &image;
         }
         if (used) {
+            // The window is chosen on the whole image, a preview's scaled copy takes the same.
+            bool window = false;
+            bool firstWindow = false;
+            double center = windowCenter;
+            double width = windowWidth;
             if (used->isMonochrome()) {
                 if (windowWidth > 0.0) {
-                    used->setWindow(windowCenter, windowWidth);
+                    window = true;
                 } else if (used->getWindowCount() > 0) {
-                    used->setWindow(0);
+                    firstWindow = true;
+                    window = used->setWindow(0) != 0 && used->getWindow(center, width) != 0;
                 } else if (used->getDepth() > 8) {
                     if (used != &image)
                         used->getMinMaxValues(minimum, maximum, 0);
-                    used->setWindow((minimum + maximum + 1) * 0.5 + 0.5, maximum - minimum + 1);
+                    center = (minimum + maximum + 1) * 0.5 + 0.5;
+                    width = maximum - minimum + 1;
+                    window = true;
                 }
             }
+            std::unique_ptr<DicomImage> scaled;
+            const unsigned long longer = std::max(used->getWidth(), used->getHeight());
+            if (m_nPreviewSide > 0 && longer > m_nPreviewSide) {
+                const auto fit = [&](unsigned long side) {
+                    return std::max(1ul, (side * m_nPreviewSide + longer / 2) / longer);
+                };
+                scaled.reset(used->createScaledImage(fit(used->getWidth()), fit(used->getHeight()), 1, 0));
+                if (!scaled || scaled->getStatus() != EIS_Normal)
+                    return eResultToolkitFailure;
+                used = scaled.get();
+            }
+            m_nPreviewWidth = used->getWidth();
+            m_nPreviewHeight = used->getHeight();
+            if (window)
+                used->setWindow(center, width);
+            else if (firstWindow)
+                used->setWindow(0);
             void* data = nullptr;
             if (used->createWindowsDIB(data, 0, bitmapFrame, bits, 0, 1) == 0) {
                 delete[] static_cast<Uint8*>(data);

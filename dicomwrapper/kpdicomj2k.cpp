@@ -166,6 +166,20 @@ int storeSamples(const std::vector<opj_image*>& frames, DcmPixelData* pixelData,
     return eResultSuccess;
 }
 
+// OpenJPEG's wall behind the bound: the image its header declares, at the 4
+// bytes a sample OpenJPEG holds, within what an image may take before a tile
+// is decoded. OpenJPEG has no memory limit of its own.
+bool withinDecoderWall(const opj_image_t* image)
+{
+    unsigned long long bytes = 0;
+    for (OPJ_UINT32 c = 0; c < image->numcomps && image->comps; ++c) {
+        bytes += 4ull * image->comps[c].w * image->comps[c].h;
+        if (bytes > KpDICOMBounds::kMaxDecodedBytes)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int KpDICOMFile::findPixelDataElement(DcmDataset* dataset, DcmPixelData** pixelData)
@@ -249,7 +263,7 @@ int KpDICOMFile::decodeJpeg2000Stream(const Uint8* data, Uint32 length, opj_imag
     const int threads = decoderThreads();
     if (ok && threads > 1 && opj_has_thread_support())
         opj_codec_set_threads(codec, threads);
-    ok = ok && opj_read_header(stream, codec, &decoded) && decoded
+    ok = ok && opj_read_header(stream, codec, &decoded) && decoded && withinDecoderWall(decoded)
               && opj_decode(codec, stream, decoded) && opj_end_decompress(codec, stream);
     opj_destroy_codec(codec);
     opj_stream_destroy(stream);

@@ -18,9 +18,7 @@ namespace kalvora {
 
 namespace {
 
-// The decoded picture (4 bytes a pixel) and the program's copies of it, as
-// the DICOM bound counts them (5 bytes a pixel).
-constexpr quint64 kPictureBytesPerPixel = 9;
+static_assert(kMaxPictureBytes == KpDICOMBounds::kMaxDecodedBytes, "a picture and a DICOM image have one bound");
 
 bool isDicomPath(const QString& path)
 {
@@ -46,19 +44,27 @@ void dicomWindow(int* center, int* width)
 
 QImage readPictureFile(const QString& path)
 {
-    // A few bytes may claim a picture of gigabytes: its header (read by a
-    // reader of its own) is checked against what a DICOM image's way may
-    // take, before a pixel is decoded.
-    const QSize claimed = QImageReader(path).size();
-    if (claimed.isValid()
-        && quint64(claimed.width()) * quint64(claimed.height()) * kPictureBytesPerPixel > KpDICOMBounds::kMaxDecodedBytes) {
-        Logsink::GetInstance().Log("Main", Logsink::Warning,
-                                   QStringLiteral("Cannot read %1: its header claims %2 x %3 pixels, more than a picture may take.")
-                                       .arg(path, QString::number(claimed.width()), QString::number(claimed.height())));
-        return QImage();
-    }
+    // A few bytes may claim a picture of gigabytes: the reader refuses what
+    // its header claims past the bound before a pixel is decoded.
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    QString failure;
+    const QImage image = readWholePicture(reader, &failure);
+    if (image.isNull())
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
+    return image;
+}
+
+QImage readPicturePreview(const QString& path, int maxSide)
+{
+    // The stored size, from a reader of its own (a reader that has read its
+    // header no longer tells where its data begin): a quarter turn is applied
+    // after scaling.
+    const QSize stored = QImageReader(path).size();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
+        reader.setScaledSize(stored.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QString failure;
     const QImage image = readWholePicture(reader, &failure);
     if (image.isNull())

@@ -25,6 +25,10 @@ struct S3DPhotoFile
 // an import, its preview, its thumbnail and the viewers agree.
 COMMONSTORE_EXPORT QImage readPictureFile(const QString& path);
 
+// The same picture scaled to fit maxSide x maxSide (never enlarged): a JPEG
+// is decoded at that size. Refused as readPictureFile refuses the picture.
+COMMONSTORE_EXPORT QImage readPicturePreview(const QString& path, int maxSide);
+
 // The size readPictureFile gives, from the file's header alone; invalid when
 // the file cannot be read.
 COMMONSTORE_EXPORT QSize readPictureFileSize(const QString& path);

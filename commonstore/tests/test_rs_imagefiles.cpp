@@ -6,6 +6,7 @@
 #include "logcapture.h"
 #include "mutations.h"
 #include "peakmemory.h"
+#include "logcapture.h"
 
 #include "cdicomimage.h"
 #include "hub/ccommonstore.h"
@@ -14,6 +15,8 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
 #include <QtTest>
 
 using kalvora::S3DPhotoFile;
@@ -183,31 +186,85 @@ private slots:
         QCOMPARE(!image.isNull(), decodes);
         if (decodes)
             QCOMPARE(image.size(), QSize(20, 10));
+        // The preview decodes as the picture does; a small one at its own size.
+        const QImage preview = kalvora::readPicturePreview(path, 360);
+        QCOMPARE(!preview.isNull(), decodes || name == QLatin1String("photo.dcm"));
+        if (!preview.isNull())
+            QCOMPARE(preview.size(), QSize(20, 10));
     }
 
-    // A picture whose few bytes claim 20000 x 20000 pixels (its JPEG frame
-    // header) is refused before a pixel is decoded: the peak memory grows by
-    // far less than the 1.6 GB its decoding takes.
-    void pictureClaimingGigabytes()
+    // Pictures whose few bytes claim gigabytes (their JPEG frame header says
+    // 20000 x 20000, or 40000 x 40000 behind 20000 comment segments, baseline
+    // and progressive), and a valid 14000 x 14000 16-bit PNG whose way to the
+    // screen would take more than an image may: each is refused before a
+    // pixel is decoded, with the reason in the log; the peak memory grows by
+    // far less than decoding takes. A photo of a size the program shows is
+    // decoded.
+    void picturesClaimingGigabytes_data()
     {
-        QByteArray bytes = rstest::jpeg(64, 48);
-        const int frame = bytes.indexOf(QByteArray("\xff\xc0", 2));
-        QVERIFY(frame > 0);
-        for (int i = 0; i < 2; ++i) {
-            bytes[frame + 5 + 2 * i] = char(20000 >> 8);
-            bytes[frame + 6 + 2 * i] = char(20000 & 0xFF);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("claimed");
+        QTest::addColumn<bool>("shown");
+        const auto claim = [](QByteArray bytes, int side, int comments) {
+            // The frame header: the first SOFn after SOI, passed to by segment lengths.
+            int at = 2;
+            while (!(uchar(bytes.at(at + 1)) >= 0xC0 && uchar(bytes.at(at + 1)) <= 0xCF && uchar(bytes.at(at + 1)) != 0xC4))
+                at += 2 + (uchar(bytes.at(at + 2)) << 8 | uchar(bytes.at(at + 3)));
+            for (int i = 0; i < 2 && side > 0; ++i) {
+                bytes[at + 5 + 2 * i] = char(side >> 8);
+                bytes[at + 6 + 2 * i] = char(side & 0xFF);
+            }
+            return bytes.insert(2, QByteArray("\xff\xfe\x00\x02", 4).repeated(comments));
+        };
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray progressive;
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(picture));
+        QTest::newRow("20000 x 20000") << "claims.jpg" << claim(rstest::jpeg(64, 48), 20000, 0) << QSize(20000, 20000) << false;
+        QTest::newRow("40000 x 40000 behind 20000 comments")
+            << "comments.jpg" << claim(rstest::jpeg(64, 48), 40000, 20000) << QSize(40000, 40000) << false;
+        QTest::newRow("40000 x 40000 behind 20000 comments, progressive")
+            << "comments-progressive.jpg" << claim(progressive, 40000, 20000) << QSize(40000, 40000) << false;
+        QTest::newRow("64 x 48 behind 20000 comments, progressive")
+            << "honest-progressive.jpg" << claim(progressive, 0, 20000) << QSize(64, 48) << true;
+        QTest::newRow("valid 14000 x 14000 16-bit PNG") << "rgb16.png" << QByteArray() << QSize(14000, 14000) << false;
+    }
+    void picturesClaimingGigabytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, claimed);
+        QFETCH(bool, shown);
+        const QString path = ktest::environment().root() + QLatin1Char('/') + name;
+        if (bytes.isEmpty()) {
+            QProcess script;
+            script.start(QStringLiteral("python3"),
+                         {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/pictures/make_png.py"), path,
+                          QString::number(claimed.width()), QString::number(claimed.height()), QStringLiteral("16")});
+            QVERIFY(script.waitForFinished(60000) && script.exitCode() == 0);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
         }
-        const QString path = ktest::environment().root() + QStringLiteral("/claims.jpg");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), qint64(bytes.size()));
-        file.close();
-        QCOMPARE(QImageReader(path).size(), QSize(20000, 20000));
+        QCOMPARE(QImageReader(path).size(), claimed);
+        CLogCapture log({QStringLiteral("Main")});
         QVERIFY(ktest::resetPeakResident());
         const qint64 before = ktest::peakResidentKiB();
-        QVERIFY(kalvora::loadImageFile(path).isNull());
+        const QImage image = kalvora::loadImageFile(path);
+        QCOMPARE(!image.isNull(), shown);
         QVERIFY2(ktest::peakResidentKiB() - before < 64 * 1024,
                  qPrintable(QStringLiteral("%1 KiB more").arg(ktest::peakResidentKiB() - before)));
+        if (!shown) {
+            const QString refusal = QStringLiteral("Cannot read %1: its header claims %2 x %3 pixels")
+                                        .arg(path).arg(claimed.width()).arg(claimed.height());
+            QVERIFY2(!log.lines().filter(refusal).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        }
     }
 
     // Consult contents and images as a damaged disk or a cut transfer

@@ -11,6 +11,7 @@
 
 #include <dcmtk/dcmdata/dcfilefo.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +101,12 @@ private slots:
     void decodedSize();
     void pictureMemory_data();
     void pictureMemory();
+    void streamGeometry_data();
+    void streamGeometry();
+    void counts_data();
+    void counts();
+    void decoderWalls_data();
+    void decoderWalls();
 };
 
 void TestDicomBounds::nesting_data()
@@ -207,7 +214,7 @@ void TestDicomBounds::decodedSize_data()
     QTest::addColumn<QString>("mode");
     const QStringList files{QStringLiteral("huge_jpeg.dcm"), QStringLiteral("huge_j2k.dcm"),
                             QStringLiteral("huge_j2k_stream.dcm"), QStringLiteral("huge_native.dcm"),
-                            QStringLiteral("huge_frames.dcm")};
+                            QStringLiteral("huge_frames.dcm"), QStringLiteral("jpeg-comments-sof40000-progressive.dcm")};
     for (const QString& file : files) {
         const bool native = file.contains(QLatin1String("native")) || file.contains(QLatin1String("frames"));
         QStringList modes{QStringLiteral("image"), QStringLiteral("picture"), QStringLiteral("export")};
@@ -268,7 +275,8 @@ void TestDicomBounds::decodedSize()
 
 // The probe's peak resident memory while it makes the picture the program
 // shows or takes the samples: a few kilobytes whose code streams claim 30000
-// x 30000 grey or 18000 x 18000 RGB are refused before a decoder allocates;
+// x 30000 grey or 18000 x 18000 RGB, or 40000 x 40000 behind 20000 comment
+// segments, are refused before a decoder allocates;
 // pictures of a size the program shows take no more than the bound counts
 // for them. Each beside the probe's peak for a 64 x 48 picture.
 void TestDicomBounds::pictureMemory_data()
@@ -278,6 +286,8 @@ void TestDicomBounds::pictureMemory_data()
     QTest::addColumn<bool>("shown");
     const std::pair<const char*, bool> files[] = {{"jpeg-sof30000.dcm", false},
                                                   {"j2k-siz18000.dcm", false},
+                                                  {"jpeg-comments-sof40000.dcm", false},
+                                                  {"jpeg-comments-sof40000-progressive.dcm", false},
                                                   {"mono8_2048_jpeg.dcm", true},
                                                   {"rgb8_1024_j2k.dcm", true}};
     for (const auto& [file, shown] : files) {
@@ -337,6 +347,143 @@ void TestDicomBounds::pictureMemory()
     QVERIFY2(!run.log.filter(QStringLiteral("[W][DICOMWrapper] Refused to decode ")).isEmpty(),
              qPrintable(run.log.join(QLatin1Char('\n'))));
     QVERIFY2(peak <= baseline + kRefusalKiB, qPrintable(measured));
+}
+
+// The geometry of each code stream is found however far its frame header
+// lies (behind 20000 segments, in the stream's second fragment); a stream
+// whose frame header cannot be found is refused, not passed.
+void TestDicomBounds::streamGeometry_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("refusal");
+    const QString exceeds = QStringLiteral("exceed the %1 bytes an image may take").arg(KpDICOMBounds::kMaxDecodedBytes);
+    const QString unreadable = QStringLiteral("the geometry of its compressed frames cannot be found");
+    QTest::newRow("behind 20000 comments") << "jpeg-comments.dcm" << QString();
+    QTest::newRow("behind 20000 comments, progressive") << "jpeg-comments-progressive.dcm" << QString();
+    QTest::newRow("40000 x 40000 behind 20000 comments") << "jpeg-comments-sof40000.dcm" << exceeds;
+    QTest::newRow("40000 x 40000 behind 20000 comments, progressive")
+        << "jpeg-comments-sof40000-progressive.dcm" << exceeds;
+    QTest::newRow("in the second fragment") << "jpeg-split.dcm" << QString();
+    QTest::newRow("40000 x 40000 in the second fragment") << "jpeg-split-sof40000.dcm" << exceeds;
+    QTest::newRow("no frame header") << "jpeg-no-sof.dcm" << unreadable;
+}
+
+void TestDicomBounds::streamGeometry()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, refusal);
+    KpDICOMFile dicom;
+    QCOMPARE(dicom.loadFile(dicomtest::fixturePath(file).constData()), 0);
+    CLogCapture log({QStringLiteral("DICOMWrapper")});
+    const int code = KpDICOMBounds::checkDecodedSize(dicom.fileFormat()->getDataset(), 0, 0, "scan.dcm");
+    QCOMPARE(code, refusal.isEmpty() ? int(eResultSuccess) : int(eResultMemoryExhausted));
+    if (!refusal.isEmpty()) {
+        const QStringList lines = log.lines().filter(QStringLiteral("Refused to decode scan.dcm: "));
+        QVERIFY2(!lines.isEmpty() && lines.first().endsWith(refusal), qPrintable(log.lines().join(QLatin1Char('\n'))));
+    }
+}
+
+// Millions of items, elements or fragments in a few megabytes: the toolkit
+// would keep some hundred bytes of each. Past its kind's count the file is
+// refused while it is read, and what the probe held stays within what the
+// toolkit keeps of a file at the bound; a file within the counts is shown.
+void TestDicomBounds::counts_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("refusal");
+    // About 16 MB each.
+    QTest::newRow("a sequence of millions of items")
+        << "mono8.dcm" << "items" << qint64(2000000)
+        << QStringLiteral("it holds more than %1 items").arg(KpDICOMBounds::kMaxItems);
+    QTest::newRow("a flood of elements") << "mono8.dcm" << "elements" << qint64(2000000)
+                                         << QStringLiteral("it holds more than %1 elements").arg(KpDICOMBounds::kMaxElements);
+    QTest::newRow("millions of empty fragments")
+        << "mono8_jpeg_baseline.dcm" << "fragments" << qint64(2000000)
+        << QStringLiteral("it holds more than %1 pixel data fragments").arg(KpDICOMBounds::kMaxFragments);
+    QTest::newRow("a thousand items") << "mono8.dcm" << "items" << qint64(1000) << QString();
+    // Read into module records item after item, not each found from the first.
+    QTest::newRow("as many items as the bound lets in")
+        << "mono8.dcm" << "items" << qint64(KpDICOMBounds::kMaxItems) << QString();
+    QTest::newRow("a thousand elements") << "mono8.dcm" << "elements" << qint64(1000) << QString();
+}
+
+void TestDicomBounds::counts()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, kind);
+    QFETCH(qint64, count);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder(ktest::environment().root() + QStringLiteral("/counts-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("flood.dcm"));
+    QProcess script;
+    script.start(QStringLiteral("python3"), {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/dicom/make_counts.py"),
+                                             dicomtest::fixture(source), path, kind, QString::number(count)});
+    QVERIFY(script.waitForFinished(60000) && script.exitCode() == 0);
+
+    static qint64 baseline = 0;
+    if (baseline == 0) {
+        const SRun small = runProbe({dicomtest::fixture(QStringLiteral("mono8.dcm")), QStringLiteral("--picture")});
+        QVERIFY(small.finished && !small.crashed);
+        baseline = qint64(small.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    }
+    QVERIFY(baseline > 0);
+    QElapsedTimer timer;
+    timer.start();
+    const SRun run = runProbe({path, QStringLiteral("--picture")});
+    QVERIFY2(run.finished, "the probe did not end within a minute");
+    QVERIFY2(!run.crashed, qPrintable(QString::number(run.exitCode)));
+    QCOMPARE(run.exitCode, 0);
+    const qint64 peak = qint64(run.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    const int width = run.output.value(QStringLiteral("picture")).toObject().value(QStringLiteral("width")).toInt(-1);
+    qInfo().noquote() << QStringLiteral("%1 %2: peak %3 KiB (%4 KiB for a small picture), %5 ms")
+                             .arg(count).arg(kind).arg(peak).arg(baseline).arg(timer.elapsed());
+    if (refusal.isEmpty()) {
+        QVERIFY(width > 0);
+        return;
+    }
+    QCOMPARE(width, 0);
+    QVERIFY2(run.log.contains(QStringLiteral("[W][DICOMWrapper] Refused %1: %2").arg(path, refusal)),
+             qPrintable(run.log.join(QLatin1Char('\n'))));
+    // What the toolkit keeps of each (measured at 190 to 250 bytes), for as many as the bound lets in.
+    constexpr qint64 kToolkitBytesEach = 320;
+    const qint64 bound = qint64(KpDICOMBounds::maxCount(kind == QLatin1String("items")        ? KpDICOMBounds::eItems
+                                                        : kind == QLatin1String("elements") ? KpDICOMBounds::eElements
+                                                                                            : KpDICOMBounds::eFragments));
+    QVERIFY2(peak <= baseline + bound * kToolkitBytesEach / 1024 + kRefusalKiB, qPrintable(QString::number(peak)));
+}
+
+// Behind the bound, the toolkit's decoders have walls of their own: given
+// streams that claim 40000 x 40000 (JPEG) or 30000 x 30000 (JPEG-LS), past
+// every bound of the wrapper, they stop before they allocate (libjpeg before
+// its coefficient buffer, CharLS at the header that does not match the
+// attributes); the honest streams decode.
+void TestDicomBounds::decoderWalls_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("decoded");
+    QTest::newRow("40000 x 40000, progressive") << "jpeg-comments-sof40000-progressive.dcm" << false;
+    QTest::newRow("64 x 48, progressive") << "jpeg-comments-progressive.dcm" << true;
+    QTest::newRow("JPEG-LS, 30000 x 30000") << "jpls-sof30000.dcm" << false;
+    QTest::newRow("JPEG-LS, 64 x 48") << "mono8_jpls.dcm" << true;
+}
+
+void TestDicomBounds::decoderWalls()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, decoded);
+    const SRun small = runProbe({dicomtest::fixture(QStringLiteral("mono8_jpeg_progressive.dcm")), QStringLiteral("--toolkit-decode")});
+    QVERIFY(small.finished && !small.crashed);
+    QVERIFY(small.output.value(QStringLiteral("decoded")).toBool());
+    const SRun run = runProbe({dicomtest::fixture(file), QStringLiteral("--toolkit-decode")});
+    QVERIFY(run.finished);
+    QVERIFY2(!run.crashed, qPrintable(QString::number(run.exitCode)));
+    QCOMPARE(run.output.value(QStringLiteral("decoded")).toBool(), decoded);
+    const qint64 peak = qint64(run.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    const qint64 baseline = qint64(small.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    QVERIFY2(peak > 0 && peak <= baseline + kRefusalKiB, qPrintable(QStringLiteral("%1 KiB, %2 KiB").arg(peak).arg(baseline)));
 }
 
 KALVORA_TEST_GUILESS_MAIN(TestDicomBounds)

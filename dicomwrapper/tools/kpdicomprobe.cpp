@@ -8,6 +8,8 @@
 // --pixel-data takes the decoded pixel data, --multi-frame reads those frames
 // through the multi-frame entry, --save writes the file in a transfer syntax
 // index (-1: its own); each prints its code.
+// --toolkit-decode decodes the pixel data with the toolkit's own reader and
+// decoders, past every bound of the wrapper: the decoders' own walls.
 // --records prints what the file reading entry filled: result, image kind, instance
 // keys and every module record (the further files are read into the same series).
 // Every run but --series and --records ends with the probe's peak resident memory
@@ -23,6 +25,8 @@
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -210,6 +214,23 @@ int main(int argc, char** argv)
     if (args.first() == QLatin1String("--series"))
         return seriesMode(args.mid(1));
     const QByteArray path = args.takeFirst().toLocal8Bit();
+    if (!args.isEmpty() && args.first() == QLatin1String("--toolkit-decode")) {
+        DcmFileFormat toolkit;
+        QJsonObject root;
+        OFCondition status = toolkit.loadFile(path.constData());
+        if (status.good()) {
+            DJDecoderRegistration::registerCodecs();
+            DJLSDecoderRegistration::registerCodecs();
+            status = toolkit.getDataset()->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+            DJLSDecoderRegistration::cleanup();
+            DJDecoderRegistration::cleanup();
+        }
+        root.insert(QStringLiteral("decoded"), status.good());
+        root.insert(QStringLiteral("status"), QString::fromLatin1(status.text()));
+        root.insert(QStringLiteral("peakKiB"), peakResidentKiB());
+        std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
+        return 0;
+    }
     if (!args.isEmpty() && args.first() == QLatin1String("--records")) {
         NSDICOMWRAPPER::SMDDICOMSeriesModules series;
         int result = NSDICOMWRAPPER::readDICOMFile(path.constData(), &series);

@@ -336,6 +336,60 @@ for offset in (8, 12, 24, 28):  # Xsiz, Ysiz, XTsiz, YTsiz
 open('j2k-siz18000.dcm', 'wb').write(bytes(data))
 PY
 
+# A frame header behind more segments than any fixed count would walk: 20000
+# empty comments after SOI, then a SOF claiming 40000 x 40000 behind
+# attributes of 64 x 48, baseline and progressive; beside them the same
+# comments in front of an honest header.
+dcmcjpeg -q +ep mono8.dcm mono8_jpeg_progressive.dcm
+python3 - <<'PY'
+import struct
+def comments(source, target, claim):
+    data = bytearray(open(source, 'rb').read())
+    soi = data.find(b'\xff\xd8\xff')
+    item = data.rfind(b'\xfe\xff\x00\xe0', 0, soi)
+    assert item >= 0 and item + 8 == soi
+    length = struct.unpack('<I', data[item + 4:item + 8])[0]
+    if claim:
+        sof = soi + 2
+        while not (0xc0 <= data[sof + 1] <= 0xcf and data[sof + 1] not in (0xc4, 0xc8, 0xcc)):
+            sof += 2 + struct.unpack('>H', data[sof + 2:sof + 4])[0]
+        data[sof + 5:sof + 9] = struct.pack('>HH', 40000, 40000)  # Y, X
+    padding = b'\xff\xfe\x00\x02' * 20000
+    data[item + 4:item + 8] = struct.pack('<I', length + len(padding))
+    data[soi + 2:soi + 2] = padding
+    open(target, 'wb').write(bytes(data))
+comments('mono8_jpeg_baseline.dcm', 'jpeg-comments-sof40000.dcm', True)
+comments('mono8_jpeg_progressive.dcm', 'jpeg-comments-sof40000-progressive.dcm', True)
+comments('mono8_jpeg_baseline.dcm', 'jpeg-comments.dcm', False)
+comments('mono8_jpeg_progressive.dcm', 'jpeg-comments-progressive.dcm', False)
+# The stream cut into two fragments inside its comments, so that its frame
+# header lies in the second; and a stream without a frame header (its SOF
+# made an APP5 segment).
+def split(source, target):
+    data = bytearray(open(source, 'rb').read())
+    soi = data.find(b'\xff\xd8\xff\xfe')
+    length = struct.unpack('<I', data[soi - 4:soi])[0]
+    first = 2 + 4 * 100
+    data[soi - 4:soi] = struct.pack('<I', first)
+    data[soi + first:soi + first] = b'\xfe\xff\x00\xe0' + struct.pack('<I', length - first)
+    open(target, 'wb').write(bytes(data))
+split('jpeg-comments.dcm', 'jpeg-split.dcm')
+split('jpeg-comments-sof40000.dcm', 'jpeg-split-sof40000.dcm')
+data = bytearray(open('mono8_jpeg_baseline.dcm', 'rb').read())
+sof = data.find(b'\xff\xc0', data.find(b'\xff\xd8\xff'))
+data[sof + 1] = 0xe5
+open('jpeg-no-sof.dcm', 'wb').write(bytes(data))
+PY
+# A JPEG-LS frame header claiming 30000 x 30000 behind attributes of 64 x 48.
+dcmcjpls mono8.dcm mono8_jpls.dcm
+python3 - <<'PY'
+import struct
+data = bytearray(open('mono8_jpls.dcm', 'rb').read())
+sof = data.find(b'\xff\xf7', data.find(b'\xff\xd8'))
+data[sof + 5:sof + 9] = struct.pack('>HH', 30000, 30000)  # Y, X
+open('jpls-sof30000.dcm', 'wb').write(bytes(data))
+PY
+
 if [ "$large" = "--large" ]; then
   enhanced enhanced_ct300_large 300 512 512
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump

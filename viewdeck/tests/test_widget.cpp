@@ -2,14 +2,18 @@
 // layouts and views, drops, toasts, captures, and a decoded cephalogram that
 // the test loads when the widget asks, as a plug-in would.
 #include "controller/cviewcontroller2d.h"
+#include "boundedpicture.h"
 #include "dicomfixtures.h"
 #include "dragdrop/objectmimedata.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
+#include "kpdicombounds.h"
+#include "kpdicomfile.h"
 #include "layout/clayout.h"
 #include "layout/layoutmodel.h"
 #include "logcapture.h"
 #include "overlays/overlayitem.h"
+#include "peakmemory.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "view/ctile.h"
@@ -17,6 +21,8 @@
 #include "widget/cwidget.h"
 
 #include <QApplication>
+#include <QImageReader>
+#include <QProcess>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QQuickWindow>
@@ -24,6 +30,10 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <dcmtk/dcmdata/dcfilefo.h>
+
+#include <malloc.h>
 
 using viewdeck::CLayout;
 using viewdeck::CView;
@@ -585,6 +595,71 @@ private slots:
         const QImage after = widget.grabFramebuffer();
         Q_UNUSED(after);
         widget.initDefaultLayout();
+    }
+
+    // What the view path holds of an image, measured: decoded as the program
+    // decodes it and shown in a view, a frame drawn. Per pixel for each kind
+    // (8- and 16-bit grey, colour, multi-frame; 8- and 16-bit photos), no more
+    // than the bound counts for it (the DICOM bound's figures, the picture
+    // bound's kPictureProgramBytes); printed as "view path:".
+    void viewPathMemory_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("maker");
+        const QString dicom = ktest::CTestEnvironment::testDataDir() + QStringLiteral("/dicom/make_plain.py");
+        const QString png = ktest::CTestEnvironment::testDataDir() + QStringLiteral("/pictures/make_png.py");
+        const auto plain = [&](const char* bits, const char* samples, const char* frames) {
+            return QStringList{dicom, QStringLiteral("2048"), QStringLiteral("2048"), QLatin1String(bits),
+                               QLatin1String(samples), QLatin1String(frames)};
+        };
+        QTest::newRow("8-bit grey") << "dcm" << plain("8", "1", "1");
+        QTest::newRow("16-bit grey") << "dcm" << plain("16", "1", "1");
+        QTest::newRow("colour") << "dcm" << plain("8", "3", "1");
+        QTest::newRow("16-bit grey, 4 frames") << "dcm" << plain("16", "1", "4");
+        QTest::newRow("8-bit photo") << "png" << QStringList{png, QStringLiteral("2048"), QStringLiteral("2048"), QStringLiteral("8")};
+        QTest::newRow("16-bit photo") << "png" << QStringList{png, QStringLiteral("2048"), QStringLiteral("2048"), QStringLiteral("16")};
+    }
+    void viewPathMemory()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, maker);
+        const QString path = ktest::environment().root() + QStringLiteral("/viewpath.") + kind;
+        QProcess script;
+        // The maker's output first, then its sizes.
+        script.start(QStringLiteral("python3"), QStringList{maker.first(), path} + maker.mid(1));
+        QVERIFY(script.waitForFinished(60000) && script.exitCode() == 0);
+        const quint64 pixels = 2048ull * 2048ull;
+        quint64 counted = 0;
+        if (kind == QLatin1String("dcm")) {
+            KpDICOMFile dicom;
+            QCOMPARE(dicom.loadFile(QFile::encodeName(path).constData()), 0);
+            counted = KpDICOMBounds::decodedPathBytes(dicom.fileFormat()->getDataset());
+        } else {
+            QImageReader reader(path);
+            const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+            counted = pixels * (quint64(std::max(depth / 8, 4)) + kalvora::kPictureProgramBytes);
+        }
+
+        CWidget widget;
+        QVERIFY(showWidget(widget, QSize(800, 600)));
+        auto* view = qobject_cast<CView2D*>(widget.views().first());
+        QTest::qWait(50);
+        // What earlier rows freed goes back to the system first, so that it is not
+        // taken again unseen.
+        malloc_trim(0);
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 start = ktest::peakResidentKiB();
+        QImage decoded = kalvora::loadImageFile(path);
+        QVERIFY(!decoded.isNull());
+        view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), path}, decoded);
+        const QImage frame = widget.grabFramebuffer();
+        QVERIFY(!frame.isNull());
+        const quint64 held = quint64(ktest::peakResidentKiB() - start) * 1024;
+        qInfo().noquote() << QStringLiteral("view path: %1: %2 bytes a pixel held, %3 counted")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(double(held) / pixels, 0, 'f', 1)
+                                 .arg(double(counted) / pixels, 0, 'f', 1);
+        QVERIFY2(held <= counted, qPrintable(QStringLiteral("%1 > %2").arg(held).arg(counted)));
     }
 
     void cephalogramThroughTheWidget()

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kalvora {
@@ -174,6 +175,20 @@ bool bmpHoldsItsRows(QIODevice* device)
 
 } // namespace
 
+QString pictureSizeRefusal(const QSize& size, QImage::Format decoded)
+{
+    if (!size.isValid() || size.isEmpty())
+        return QStringLiteral("its size cannot be read");
+    // Narrower formats are widened to 4 bytes on the way to the screen.
+    const int depth = decoded == QImage::Format_Invalid ? 64 : QImage::toPixelFormat(decoded).bitsPerPixel();
+    const quint64 bytes = quint64(size.width()) * quint64(size.height()) * (std::max(depth / 8, 4) + kPictureProgramBytes);
+    if (bytes <= kMaxPictureBytes)
+        return QString();
+    return QStringLiteral("its header claims %1 x %2 pixels (%3 bytes on the way to the screen), more than the %4 "
+                          "bytes a picture may take")
+        .arg(size.width()).arg(size.height()).arg(bytes).arg(kMaxPictureBytes);
+}
+
 QImage readWholePicture(QImageReader& reader, QString* failure)
 {
     // Asked before reading: a reader without a set format tells it only while
@@ -181,6 +196,12 @@ QImage readWholePicture(QImageReader& reader, QString* failure)
     const QByteArray format = reader.format();
     QIODevice* device = reader.device();
     const qint64 start = device && device->isOpen() ? device->pos() : 0;
+    const QString refusal = pictureSizeRefusal(reader.size(), reader.imageFormat());
+    if (!refusal.isEmpty()) {
+        if (failure)
+            *failure = refusal;
+        return QImage();
+    }
     QImage image;
     if (!reader.read(&image)) {
         if (failure)

@@ -15,6 +15,21 @@ namespace kalvora {
 
 constexpr int kMaxPictureSide = 4096;
 
+// What a picture from outside may take on its way to the screen, as a DICOM
+// image may (the DICOM bound's figure): its decoded pixels at the bytes a
+// pixel its decoder gives (4, 8 for 16-bit colour), and what the program
+// holds of a picture it shows beside them, kPictureProgramBytes a pixel.
+// Measured on the view path (decoded and shown in a view, 2048 x 2048): an
+// 8-bit photo held 25.0 bytes a pixel, a 16-bit one 33.5 (test_viewdeck_widget,
+// viewPathMemory).
+constexpr quint64 kMaxPictureBytes = 2ull << 30;
+constexpr quint64 kPictureProgramBytes = 28;
+
+// Why a picture of that size and decoded format is not decoded: empty when
+// its way to the screen fits kMaxPictureBytes. A size that is not known is
+// refused.
+QString pictureSizeRefusal(const QSize& size, QImage::Format decoded);
+
 struct SPictureHeader
 {
     QByteArray format;
@@ -33,7 +48,9 @@ QImage decodeCheckedPicture(const QByteArray& bytes, const SPictureHeader& heade
 // in `failure`, when the decoder fails (a cut PNG still gives the rows it read)
 // or a JPEG stream ends before its end-of-image marker (Qt's reader then fills
 // the rest grey and reports success). Every decoder of a picture from outside
-// reads through here.
+// reads through here, and is refused first, without a pixel decoded, when
+// the size its header declares would not fit (pictureSizeRefusal), whatever
+// smaller size the reader is asked to scale it to.
 QImage readWholePicture(QImageReader& reader, QString* failure = nullptr);
 // Both steps; a refusal is logged (component `logComponent`) as well.
 QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const char* logComponent,

@@ -110,20 +110,26 @@ QString chartNumber()
 
 QString imagesPath(const QString& name) { return kalvora::getImagesFolder() + QLatin1Char('/') + name; }
 
-// An image slot takes a picture or a DICOM image; the preview when the file decodes.
+// The side a slot's preview is decoded to: twice its thumbnail's, for the
+// smooth scaling of the upload thumbnail.
+constexpr int kPreviewSide = 360;
+
+// An image slot takes a picture or a DICOM image; the preview when the file
+// decodes, at preview size: no full-size picture is made or kept, and what a
+// viewer could not open (past the bound of its kind) is refused.
 QImage decodePreview(const QString& path, bool* dicom)
 {
     *dicom = false;
     if (!kalvora::isDicomFileContent(path))
-        return kalvora::readPictureFile(path);
+        return kalvora::readPicturePreview(path, kPreviewSide);
     if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
-        const QImage picture = image->toImage(0, 0);
+        const QImage picture = image->toPreview(kPreviewSide, 0, 0);
         if (!picture.isNull()) {
             *dicom = true;
             return picture;
         }
     }
-    return kalvora::readPictureFile(path);
+    return kalvora::readPicturePreview(path, kPreviewSide);
 }
 
 // The image's own thumbnail for its upload as JPEG bytes, made from the

@@ -2,7 +2,8 @@
 # log; under Xvfb, since added X-rays and photos open the image edit dialog.
 kalvora_add_test(NAME test_imageimport SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_imageimport.cpp
                  LIBS kalvoraimageimport kalvora_modaldriver GL)
-target_include_directories(test_imageimport PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
+target_include_directories(test_imageimport PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests
+                           ${CMAKE_SOURCE_DIR}/dicomwrapper/tests)
 # The slots' context menu; under Xvfb, where the program owns its clipboard.
 kalvora_add_test(NAME test_importcontextmenu GL SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_importcontextmenu.cpp
                  LIBS kalvoraimageimport kalvora_modaldriver)

@@ -17,9 +17,11 @@
 #include "crecordsetimagelistwidgetitem.h"
 #include "ctagbridge.h"
 #include "ctestenvironment.h"
+#include "dicomfixtures.h"
 #include "cthumbnailwidget.h"
 #include "cuiprogressdialog.h"
 #include "logcapture.h"
+#include "imagefile/imagefileloading.h"
 #include "modaldriver.h"
 #include "mutations.h"
 #include "patienttabfixture.h"
@@ -110,15 +112,17 @@ QString patternFile(const QString& folder, const QString& name, const QString& f
 }
 
 // The thumbnail an import's upload sends, made as the dialog makes it from the
-// source file's decode: scaled smoothly into 180x180, as JPEG.
+// source file's decode at preview size (360 pixels at most each way): scaled
+// smoothly into 180x180, as JPEG.
 QByteArray expectedUploadThumbnail(const QString& source)
 {
+    constexpr int kPreviewSide = 360;
     QImage decoded;
     if (source.endsWith(QLatin1String(".dcm"))) {
         if (const QSharedPointer<CDicomImage> image = CDicomImage::create(source))
-            decoded = image->toImage(0, 0);
+            decoded = image->toPreview(kPreviewSide, 0, 0);
     } else {
-        decoded = QImage(source);
+        decoded = readPicturePreview(source, kPreviewSide);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -1414,6 +1418,68 @@ private slots:
         const QString lateralPhoto = picture(m_files.path(), QStringLiteral("lateral.png"), "PNG", Qt::darkMagenta);
         QVERIFY(drop(QStringLiteral("Photo_Lateral"), urlDrop({lateralPhoto})));
         QTRY_VERIFY(!m_editedFiles.isEmpty()); // registration with the lateral cephalogram
+    }
+
+    // A folder of hostile files taken one after another, as a user browsing
+    // it does: code streams whose frame header claims 40000 x 40000 behind
+    // 20000 comment segments (in DICOM, baseline and progressive, and as a
+    // photo), millions of items or elements in a few megabytes, a valid 14000
+    // x 14000 16-bit PNG. Each is refused with a message; a large honest photo
+    // and a DICOM image are taken, previewed at preview size. The program's
+    // resident memory stays within a few hundred megabytes of where it began.
+    void hostileFolderHoldsLittle()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(!dicomtest::fixtureDir().isEmpty());
+        const QString folder = m_files.path() + QStringLiteral("/hostile");
+        QVERIFY(QDir().mkpath(folder));
+        QStringList refused;
+        for (const char* name : {"jpeg-comments-sof40000.dcm", "jpeg-comments-sof40000-progressive.dcm"}) {
+            refused << folder + QLatin1Char('/') + QLatin1String(name);
+            QVERIFY(QFile::copy(dicomtest::fixture(QLatin1String(name)), refused.last()));
+        }
+        {
+            // The progressive stream on its own, as a photo.
+            QFile dicomFile(dicomtest::fixture(QStringLiteral("jpeg-comments-sof40000-progressive.dcm")));
+            QVERIFY(dicomFile.open(QIODevice::ReadOnly));
+            const QByteArray bytes = dicomFile.readAll();
+            const int soi = bytes.indexOf(QByteArray("\xff\xd8\xff\xfe", 4));
+            const int end = bytes.lastIndexOf(QByteArray("\xff\xd9", 2));
+            QVERIFY(soi > 0 && end > soi);
+            refused << folder + QStringLiteral("/progressive-40000.jpg");
+            QFile photo(refused.last());
+            QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write(bytes.mid(soi, end + 2 - soi)) == end + 2 - soi);
+        }
+        const QString tools = ktest::CTestEnvironment::testDataDir();
+        for (const char* kind : {"items", "elements"}) {
+            refused << folder + QStringLiteral("/%1.dcm").arg(QLatin1String(kind));
+            QVERIFY(run(QStringLiteral("python3"), {tools + QStringLiteral("/dicom/make_counts.py"),
+                                                    dicomtest::fixture(QStringLiteral("mono8.dcm")), refused.last(),
+                                                    QLatin1String(kind), QStringLiteral("2000000")}));
+        }
+        refused << folder + QStringLiteral("/rgb16-14000.png");
+        QVERIFY(run(QStringLiteral("python3"), {tools + QStringLiteral("/pictures/make_png.py"), refused.last(),
+                                                QStringLiteral("14000"), QStringLiteral("14000"), QStringLiteral("16")}));
+        const QString photo = patternFile(folder, QStringLiteral("camera"), QStringLiteral("JPG"), QSize(6000, 4000), 1);
+        QVERIFY(!photo.isEmpty());
+        const QString xray = folder + QStringLiteral("/mono8_2048_jpeg.dcm");
+        QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("mono8_2048_jpeg.dcm")), xray));
+
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 start = ktest::peakResidentKiB();
+        for (const QString& path : refused) {
+            CModalDriver driver;
+            driver.expectMessage();
+            QVERIFY2(!drop(QStringLiteral("Panorama"), urlDrop({path})), qPrintable(path));
+            QCOMPARE(driver.messageTexts(), QStringList({"This file format is not supported."}));
+            QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        }
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({photo})));
+        QVERIFY(drop(QStringLiteral("Panorama"), urlDrop({xray})));
+        QVERIFY(!slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        const qint64 grown = ktest::peakResidentKiB() - start;
+        qInfo().noquote() << QStringLiteral("hostile folder: %1 KiB over the %2 KiB it began with").arg(grown).arg(start);
+        QVERIFY2(grown <= 300 * 1024, qPrintable(QString::number(grown)));
     }
 
     // Outside files as a damaged disk or a careless writer leaves them: 200
