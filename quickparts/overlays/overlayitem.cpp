@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QLineF>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -1039,30 +1040,98 @@ QVector<OverlayItem::SHit> OverlayItem::hitTest(const QVector2D& p) const
     return hits;
 }
 
-OverlayImpl* OverlayItem::markAt(const QVector<SHit>& hits, const QVector2D& p) const
+float OverlayItem::markDistance(OverlayImpl* painter, const QVector2D& p) const
 {
+    const QSharedPointer<Overlay> data = painter->overlay();
+    if (qobject_cast<LandmarkOverlayImpl*>(painter)) {
+        if (auto* landmark = qobject_cast<LandmarkOverlay*>(data.data()))
+            return (landmark->anchor() - p).length();
+    } else if (auto* spline = qobject_cast<SplineOverlay*>(data.data())) {
+        const QVector<QVector2D> keypoints = spline->keypoints();
+        const int index = splinekeypoints::nearest(keypoints, p);
+        if (index >= 0)
+            return (keypoints[index] - p).length();
+    }
+    return -1.0f;
+}
+
+QVector<OverlayItem::SHit> OverlayItem::nearestFirst(QVector<SHit> hits, const QVector2D& p) const
+{
+    const auto key = [this, &p](const SHit& hit) {
+        const float distance = markDistance(hit.painter, p);
+        return distance < 0.0f ? std::numeric_limits<float>::max() : distance;
+    };
+    std::stable_sort(hits.begin(), hits.end(), [&key](const SHit& a, const SHit& b) { return key(a) < key(b); });
+    return hits;
+}
+
+// Which overlay a left press at p means, by the hits and the selection S.
+// A mark is a landmark's cross or a curve's key point, hit on its handle;
+// "as near" is within kPressTie of the nearest other mark.
+//
+//   hits                     | selection                      | the press goes to
+//   -------------------------+--------------------------------+--------------------------
+//   any                      | a landmark waiting for a click | the nearest placed mark, else S
+//   any                      | another overlay being drawn    | S
+//   none                     | any                            | nothing
+//   one                      | any                            | that overlay
+//   several, no other mark   | S hit                          | S
+//   several                  | S hit, its mark as near        | S
+//   several                  | S hit, another mark nearer     | the nearest mark
+//   several                  | S, a curve, hit off its points | the nearest mark
+//   several                  | S hit, not by a mark           | S (a label, a line)
+//   several, nearest a curve | S not hit, or none             | that curve's key point
+//   several, otherwise       | S not hit, or none             | the chooser, nearest first
+OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, const QVector2D& p) const
+{
+    constexpr float kPressTie = 2.0f;
+    const auto isCurve = [](OverlayImpl* painter) {
+        return qobject_cast<SplineOverlayImpl*>(painter) || qobject_cast<IncisedSplineOverlayImpl*>(painter);
+    };
     OverlayImpl* nearest = nullptr;
     float best = 0.0f;
+    bool selectedHit = false;
+    float selectedMark = -1.0f;
     for (const SHit& hit : hits) {
+        const bool selected = hit.painter == m_selected;
+        selectedHit = selectedHit || selected;
         if (hit.part != OverlayImpl::HitHandle || hit.painter->isCreating())
             continue;
-        float distance = -1.0f;
-        const QSharedPointer<Overlay> data = hit.painter->overlay();
-        if (qobject_cast<LandmarkOverlayImpl*>(hit.painter)) {
-            if (auto* landmark = qobject_cast<LandmarkOverlay*>(data.data()))
-                distance = (landmark->anchor() - p).length();
-        } else if (auto* spline = qobject_cast<SplineOverlay*>(data.data())) {
-            const QVector<QVector2D> keypoints = spline->keypoints();
-            const int index = splinekeypoints::nearest(keypoints, p);
-            if (index >= 0)
-                distance = (keypoints[index] - p).length();
-        }
-        if (distance >= 0.0f && (!nearest || distance < best)) {
+        const float distance = markDistance(hit.painter, p);
+        if (distance < 0.0f)
+            continue;
+        if (selected) {
+            selectedMark = distance;
+        } else if (!nearest || distance < best) {
             nearest = hit.painter;
             best = distance;
         }
     }
-    return nearest;
+
+    SPressTarget target;
+    if (m_selected && m_selected->isCreating()) {
+        target.painter = nearest && qobject_cast<LandmarkOverlayImpl*>(m_selected) ? nearest : m_selected;
+    } else if (hits.size() == 1) {
+        target.painter = hits.first().painter;
+    } else if (hits.size() > 1 && selectedHit) {
+        bool nearer = false;
+        if (nearest)
+            nearer = selectedMark >= 0.0f ? best + kPressTie < selectedMark : isCurve(m_selected);
+        target.painter = nearer ? nearest : m_selected;
+    } else if (hits.size() > 1) {
+        // The chooser offers landmarks only: a curve's key point is taken at once.
+        if (nearest && isCurve(nearest))
+            target.painter = nearest;
+        else
+            target.chooser = nearestFirst(hits, p);
+    }
+    return target;
+}
+
+bool OverlayItem::pastDragDistance(const QVector2D& p) const
+{
+    const QPointF moved = mapToScene(p.toPointF()) - mapToScene(m_pressPos.toPointF());
+    return moved.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance();
 }
 
 void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
@@ -1103,7 +1172,8 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
         // On a placed mark (a landmark, a curve's key point) the next event
         // decides: a move drags the nearest one, a release places the new
         // landmark here.
-        m_pressedPlaced = qobject_cast<LandmarkOverlayImpl*>(m_selected) ? markAt(hits, p) : nullptr;
+        OverlayImpl* target = pressTarget(hits, p).painter;
+        m_pressedPlaced = target != m_selected ? target : nullptr;
         m_pressDoubleClick = doubleClick;
         if (!m_pressedPlaced)
             m_selected->mousePress(p, doubleClick);
@@ -1111,40 +1181,20 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
         repaint();
         return;
     }
-    if (hits.isEmpty()) {
-        select(nullptr);
-    } else if (hits.size() == 1) {
-        select(hits.first().painter);
-        hits.first().painter->mousePress(p, doubleClick);
+    const SPressTarget target = pressTarget(hits, p);
+    if (target.painter) {
+        select(target.painter);
+        target.painter->mousePress(p, doubleClick);
         event->accept();
     } else {
-        bool selectedHit = false;
-        for (const SHit& hit : hits)
-            selectedHit = selectedHit || hit.painter == m_selected;
-        // A press on a curve's key point means that point, and so does one on
-        // a landmark beside a selected curve: the landmark chooser offers
-        // landmarks only. Another selected overlay keeps the press.
-        OverlayImpl* mark = markAt(hits, p);
-        const auto isLandmark = [](OverlayImpl* painter) { return qobject_cast<LandmarkOverlayImpl*>(painter) != nullptr; };
-        const auto isCurve = [](OverlayImpl* painter) {
-            return qobject_cast<SplineOverlayImpl*>(painter) || qobject_cast<IncisedSplineOverlayImpl*>(painter);
-        };
-        const bool markWins = mark && mark != m_selected
-                              && (isCurve(mark) ? !selectedHit || isLandmark(m_selected) || isCurve(m_selected)
-                                                : selectedHit && isCurve(m_selected));
-        if (markWins) {
-            select(mark);
-            mark->mousePress(p, doubleClick);
-        } else if (selectedHit) {
-            m_selected->mousePress(p, doubleClick);
-        } else {
-            select(nullptr);
+        select(nullptr);
+        if (!target.chooser.isEmpty()) {
             QStringList names;
-            for (const SHit& hit : hits)
+            for (const SHit& hit : target.chooser)
                 names << hit.painter->overlay()->name();
             emit overlaysUnderCursor(names);
+            event->accept();
         }
-        event->accept();
     }
     m_lastPos = p;
     repaint();
@@ -1153,7 +1203,8 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
 void OverlayItem::onMove(QMouseEvent* event, const QVector2D& p)
 {
     if (OverlayImpl* placed = m_pressedPlaced) {
-        if (event->buttons() != Qt::LeftButton || p == m_pressPos)
+        // A press a pixel or two beside the mark still places the waiting landmark.
+        if (event->buttons() != Qt::LeftButton || !pastDragDistance(p))
             return;
         // The waiting landmark is selected again on release.
         m_pressedPlaced = nullptr;
@@ -1210,9 +1261,10 @@ void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
     }
     const QVector<SHit> hits = hitTest(p);
     if (!m_selected && hits.size() > 1) {
+        // The chooser: the nearest landmark is taken and listed first.
         QStringList names;
         OverlayImpl* first = nullptr;
-        for (const SHit& hit : hits) {
+        for (const SHit& hit : nearestFirst(hits, p)) {
             if (!qobject_cast<LandmarkOverlayImpl*>(hit.painter))
                 continue;
             names << hit.painter->overlay()->name();
@@ -1238,15 +1290,8 @@ void OverlayItem::onHoverMove(QHoverEvent*, const QVector2D& p)
         repaint();
         return;
     }
-    const QVector<SHit> hits = hitTest(p);
-    OverlayImpl* candidate = nullptr;
-    if (hits.size() == 1) {
-        candidate = hits.first().painter;
-    } else {
-        for (const SHit& hit : hits)
-            if (hit.painter == m_selected)
-                candidate = m_selected;
-    }
+    // The overlay a press here would take.
+    OverlayImpl* candidate = pressTarget(hitTest(p), p).painter;
     for (OverlayImpl* painter : qAsConst(m_overlays)) {
         if (painter == candidate)
             painter->hoverMove(p, delta);

@@ -177,9 +177,21 @@ private:
     void deleteAll();
     OverlayImpl* byName(const QString& name) const;
     QVector<SHit> hitTest(const QVector2D& p) const;
-    // The placed mark nearest under the pointer: a landmark's anchor or a
-    // curve's key point.
-    OverlayImpl* markAt(const QVector<SHit>& hits, const QVector2D& p) const;
+    // What a left press means: the overlay it goes to, or the hits to
+    // choose from (nearest first) when it means none of them yet.
+    struct SPressTarget
+    {
+        OverlayImpl* painter = nullptr;
+        QVector<SHit> chooser;
+    };
+    SPressTarget pressTarget(const QVector<SHit>& hits, const QVector2D& p) const;
+    // How far p is from the painter's mark (a landmark's anchor, a curve's
+    // nearest key point); negative for an overlay without marks.
+    float markDistance(OverlayImpl* painter, const QVector2D& p) const;
+    // The hits, marks nearest p first, the others after them in list order.
+    QVector<SHit> nearestFirst(QVector<SHit> hits, const QVector2D& p) const;
+    // Whether the pointer at p has left the press far enough to drag.
+    bool pastDragDistance(const QVector2D& p) const;
     template <class Painter> void setKindVisible(bool visible);
     void disperseOverlapedRect(const QVector<OverlayImpl*>& painters);
     bool hasOverlapped(const QVector<OverlayImpl*>& painters) const;

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 using viewdeck::CViewController2D;
@@ -628,73 +629,147 @@ private slots:
         }
     }
 
-    // A press and move on marks lying a few pixels apart (a bony landmark, a
-    // profile's key points) drags the one under the pointer and nothing
-    // else; while the next landmark waits it places nothing. Without one
-    // waiting, a press beside a key point leaves overlapping landmarks to the
-    // landmark chooser.
+    // A press and move on marks lying a few pixels apart (bony landmarks, a
+    // profile's key points) drags the one nearest the pointer and nothing
+    // else, whichever is selected; the selected one keeps only a press about
+    // as near to both. While the next landmark waits a drag places nothing,
+    // and a press that moves less than the drag distance places it. Without
+    // one waiting or selected, a press on overlapping landmarks leaves them to
+    // the landmark chooser, nearest first, which takes the nearest on release.
     void pressOnCloseMarks_data()
     {
         QTest::addColumn<bool>("waiting");
+        QTest::addColumn<QString>("selected");
         QTest::addColumn<QVector2D>("pressed");
+        QTest::addColumn<QVector2D>("move");
         QTest::addColumn<QString>("moves");
         QTest::addColumn<int>("keypoint");
-        // Pog at (60, 72); the profile's Pog' at (68, 62), 12.8 away, and B at (72, 66), 5.7 from Pog'.
+        QTest::addColumn<QStringList>("chooser");
+        const QVector2D drag(10, 4);
+        const QStringList none;
+        // Pog at (60, 72), Gn at (51, 83), 14.2 apart; A at (64, 40), Ar at
+        // (73, 46), 10.8 apart; the profile's Pog' at (68, 62), 12.8 from
+        // Pog, and B at (72, 66), 5.7 from Pog'.
         for (const bool waiting : {true, false}) {
             const char* when = waiting ? "while a landmark waits" : "with none waiting";
             QTest::addRow("profile point beside a landmark, %s", when)
-                << waiting << QVector2D(68, 62) << QStringLiteral("Lower profile") << 1;
+                << waiting << QString() << QVector2D(68, 62) << drag << QStringLiteral("Lower profile") << 1 << none;
             QTest::addRow("the nearer of two profile points, %s", when)
-                << waiting << QVector2D(72, 66) << QStringLiteral("Lower profile") << 2;
+                << waiting << QString() << QVector2D(72, 66) << drag << QStringLiteral("Lower profile") << 2 << none;
         }
         QTest::newRow("landmark beside a profile point, while a landmark waits")
-            << true << QVector2D(60, 72) << QStringLiteral("Pog") << -1;
+            << true << QString() << QVector2D(60, 72) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("landmark beside another, while a landmark waits")
+            << true << QString() << QVector2D(51, 83) << drag << QStringLiteral("Gn") << -1 << none;
+        QTest::newRow("landmark 14 pixels from the selected one")
+            << false << QStringLiteral("Gn") << QVector2D(60, 72) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("landmark 14 pixels from the selected one, pressed a pixel off")
+            << false << QStringLiteral("Pog") << QVector2D(52, 82) << drag << QStringLiteral("Gn") << -1 << none;
+        QTest::newRow("landmark 11 pixels from the selected one")
+            << false << QStringLiteral("A") << QVector2D(73, 46) << drag << QStringLiteral("Ar") << -1 << none;
+        QTest::newRow("the selected landmark, pressed nearer to it")
+            << false << QStringLiteral("Pog") << QVector2D(58, 75) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("the selected landmark, pressed about as near to both")
+            << false << QStringLiteral("Pog") << QVector2D(56, 78) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("profile point beside the selected landmark")
+            << false << QStringLiteral("Pog") << QVector2D(68, 62) << drag << QStringLiteral("Lower profile") << 1 << none;
+        QTest::newRow("landmark beside the selected profile")
+            << false << QStringLiteral("Lower profile") << QVector2D(60, 72) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("chooser, pressed on the later landmark")
+            << false << QString() << QVector2D(51, 83) << QVector2D() << QString() << -1
+            << QStringList {QStringLiteral("Gn"), QStringLiteral("Pog")};
+        QTest::newRow("chooser, pressed nearer the later landmark")
+            << false << QString() << QVector2D(54, 79) << QVector2D() << QString() << -1
+            << QStringList {QStringLiteral("Gn"), QStringLiteral("Pog")};
+        QTest::newRow("chooser, pressed on the earlier landmark")
+            << false << QString() << QVector2D(60, 72) << QVector2D() << QString() << -1
+            << QStringList {QStringLiteral("Pog"), QStringLiteral("Gn")};
+        QTest::newRow("chooser, dragged")
+            << false << QString() << QVector2D(51, 83) << QVector2D(3, -2) << QString() << -1
+            << QStringList {QStringLiteral("Gn"), QStringLiteral("Pog")};
+        QTest::newRow("2 pixels of jitter beside a landmark, while a landmark waits")
+            << true << QString() << QVector2D(61, 73) << QVector2D(2, 1) << QString() << -1 << none;
+        QTest::newRow("2 pixels of jitter on a profile point, while a landmark waits")
+            << true << QString() << QVector2D(68, 62) << QVector2D(-1, 2) << QString() << -1 << none;
     }
     void pressOnCloseMarks()
     {
         QFETCH(bool, waiting);
+        QFETCH(QString, selected);
         QFETCH(QVector2D, pressed);
+        QFETCH(QVector2D, move);
         QFETCH(QString, moves);
         QFETCH(int, keypoint);
+        QFETCH(QStringList, chooser);
         SScene scene;
         QVERIFY(scene.load());
         Images::Image* image = scene.add(solid(200, 200, Qt::blue), QPointF(100, 50));
         scene.controller->images()->setSelectedImage(image);
         QTRY_VERIFY(scene.controller->overlayItem(image));
-        viewdeck::SOverlayInfo pogonion;
-        pogonion.type = viewdeck::OverlayLandmark;
-        pogonion.strName = QStringLiteral("Pog");
-        pogonion.points = {QVector2D(60, 72)};
+        const auto landmark = [](const char* name, QVector2D at) {
+            viewdeck::SOverlayInfo info;
+            info.type = viewdeck::OverlayLandmark;
+            info.strName = QLatin1String(name);
+            info.points = {at};
+            return info;
+        };
         viewdeck::SOverlayInfo profile;
         profile.type = viewdeck::OverlaySpline;
         profile.strName = QStringLiteral("Lower profile");
         profile.points = {QVector2D(40, 30), QVector2D(68, 62), QVector2D(72, 66), QVector2D(90, 110)};
         profile.texts = {QStringLiteral("A|a"), QStringLiteral("Pog'|p"), QStringLiteral("B|b"), QStringLiteral("C|c")};
-        scene.controller->setOverlays(image, {pogonion, profile});
+        const QVector<viewdeck::SOverlayInfo> before {landmark("Pog", QVector2D(60, 72)), landmark("Gn", QVector2D(51, 83)),
+                                                      landmark("A", QVector2D(64, 40)), landmark("Ar", QVector2D(73, 46)),
+                                                      profile};
+        scene.controller->setOverlays(image, before);
         scene.harness.frame();
         QSignalSpy created(scene.controller, &CViewController2D::overlayCreated);
+        QSignalSpy offered(scene.controller, &CViewController2D::landmarksUnderCursor);
+        if (!selected.isEmpty())
+            scene.controller->setOverlaySelected(selected, true);
         if (waiting)
             scene.controller->addLandmark(QStringLiteral("PNS"), QStringLiteral("PNS"), viewdeck::LandmarkShapeCross);
 
         const QPoint at = kFrame + QPoint(100, 50) + pressed.toPoint();
-        const QVector2D move(10, 4);
         QTest::mouseMove(scene.window(), at - QPoint(4, 4));
         QTest::mouseMove(scene.window(), at);
         drag(scene.window(), Qt::LeftButton, at, at + move.toPoint());
-        QCOMPARE(created.count(), 0);
-        const QVector<viewdeck::SOverlayInfo> records = scene.controller->overlays(image);
-        QCOMPARE(records.size(), 2);
+        const bool placed = waiting && moves.isEmpty();
+        QCOMPARE(created.count(), placed ? 1 : 0);
+        QVector<viewdeck::SOverlayInfo> records = scene.controller->overlays(image);
+        if (placed) {
+            const viewdeck::SOverlayInfo pns = created.first().first().value<viewdeck::SOverlayInfo>();
+            QCOMPARE(pns.strName, QStringLiteral("PNS"));
+            QCOMPARE(pns.points.value(0), pressed);
+            records.erase(std::remove_if(records.begin(), records.end(),
+                                         [](const viewdeck::SOverlayInfo& r) { return r.strName == QLatin1String("PNS"); }),
+                          records.end());
+        }
+        QCOMPARE(records.size(), before.size());
         for (const viewdeck::SOverlayInfo& record : records) {
-            if (record.strName == QLatin1String("Pog")) {
-                QCOMPARE(record.points.value(0), moves == record.strName ? pressed + move : pogonion.points.first());
-            } else {
-                QCOMPARE(record.strName, profile.strName);
-                for (int i = 0; i < profile.points.size(); ++i)
-                    QCOMPARE(record.points.value(i), i == keypoint ? pressed + move : profile.points.at(i));
+            const auto was = std::find_if(before.begin(), before.end(),
+                                          [&](const viewdeck::SOverlayInfo& b) { return b.strName == record.strName; });
+            QVERIFY2(was != before.end(), qPrintable(record.strName));
+            QCOMPARE(record.points.size(), was->points.size());
+            for (int i = 0; i < record.points.size(); ++i) {
+                const bool dragged = record.strName == moves && (record.type == viewdeck::OverlayLandmark || i == keypoint);
+                QVERIFY2(record.points.at(i) == was->points.at(i) + (dragged ? move : QVector2D()),
+                         qPrintable(QStringLiteral("%1 point %2 at (%3, %4)")
+                                        .arg(record.strName)
+                                        .arg(i)
+                                        .arg(record.points.at(i).x())
+                                        .arg(record.points.at(i).y())));
             }
         }
+        if (!moves.isEmpty() && !waiting)
+            QCOMPARE(scene.controller->getSelectedOverlay().strName, moves);
+        if (!chooser.isEmpty()) {
+            QCOMPARE(offered.count(), 1);
+            QCOMPARE(offered.first().first().toStringList(), chooser);
+            QCOMPARE(scene.controller->getSelectedOverlay().strName, chooser.first());
+        }
 
-        if (!waiting)
+        if (!waiting || placed)
             return;
         // The waiting landmark is still placed by the next click.
         QTest::mouseMove(scene.window(), kFrame + QPoint(240, 190));

@@ -1,8 +1,9 @@
 // Scenario: the edit tour's tracing — a landmark dragged in an edited
-// tracing and saved, one dragged and dropped again with the analysis chart
-// opened on the way, lengths drawn in the viewer and in the analysis tab, and
-// a photo calibrated by a drawn reference length; each judged by exactly what
-// it stored, then shown again after a restart.
+// tracing and saved, landmarks pressed beside the one selected or waiting,
+// one dragged and dropped again with the analysis chart opened on the way,
+// lengths drawn in the viewer and in the analysis tab, and a photo
+// calibrated by a drawn reference length; each judged by exactly what it
+// stored, then shown again after a restart.
 
 #include "edittour.h"
 #include "view/cview2d.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -47,6 +49,14 @@ const QPointF kMandibleMove(6, -7);
 constexpr int kMandiblePoint = 4;
 const QPointF kEmbrasureMove(6, 3);
 const QPointF kUpperLipMove(7, 3);
+// Bony landmarks pressed with another one selected in the landmark list, 10
+// to 15 pixels from the pressed one: Pogonion 11 from Gnathion, Maxilla 1
+// root 10 from A-Point. And Menton marked again where Gnathion lies 12
+// pixels away, the press moving 2 screen pixels before it is let go.
+const QPointF kPogonionMove(7, -5);
+const QPointF kIncisorRootMove(-6, -4);
+const QPointF kMentonMarked(1, -1);
+const QPointF kJitter(2, 0);
 
 // K0002's simulation visit, traced, with the data set Plan A.
 const QString kSimulationVisit = QStringLiteral("Progress : 2024-09-10");
@@ -145,20 +155,66 @@ bool markShown(viewdeck::CView2D* view, const QString& picture, const QString& n
     return false;
 }
 
-// Start Tracing (answered Edit Tracing by the row), then the mark of that
-// name (markShown) dragged by a press on it and a move; where it was and where it went.
-QString dragInEditedTracing(CEditTour& tour, const QString& picture, const QString& landmark, const QPointF& move,
-                            QPointF* from, QPointF* to, int keypoint = -1)
+// Start Tracing (answered Edit Tracing by the row); the tab's landmark list.
+QListWidget* startEditedTracing(CEditTour& tour, QString* failed)
 {
     QWidget* page = tour.tabs().page(kAnalysis);
     auto* start = page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
-    if (!start || !start->isVisible() || !start->isEnabled())
-        return QStringLiteral("no Start Tracing button");
+    if (!start || !start->isVisible() || !start->isEnabled()) {
+        *failed = QStringLiteral("no Start Tracing button");
+        return nullptr;
+    }
     QTest::mouseClick(start, Qt::LeftButton);
     auto* list = page->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
-    if (!QTest::qWaitFor([&] { return list && list->isVisible() && list->currentItem(); }, 20000))
-        return QStringLiteral("the landmark list did not show");
+    if (!QTest::qWaitFor([&] { return list && list->isVisible() && list->currentItem(); }, 20000)) {
+        *failed = QStringLiteral("the landmark list did not show");
+        return nullptr;
+    }
     tour.tabs().settled(kAnalysis);
+    return list;
+}
+
+// The row of that text in the landmark list, scrolled into sight; its centre.
+QListWidgetItem* landmarkRow(QListWidget* list, const QString& text, QPoint* centre)
+{
+    const QList<QListWidgetItem*> rows = list->findItems(text, Qt::MatchExactly);
+    if (rows.isEmpty())
+        return nullptr;
+    list->scrollToItem(rows.first());
+    *centre = list->visualItemRect(rows.first()).center();
+    return rows.first();
+}
+
+// The landmark of that name picked by a click on its row (of that text) in the
+// landmark list: selected on the picture.
+QString pickInLandmarkList(CEditTour& tour, QListWidget* list, const QString& picture, const QString& row,
+                           const QString& landmark)
+{
+    QPoint at;
+    if (!landmarkRow(list, row, &at))
+        return QStringLiteral("no %1 in the landmark list").arg(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (!QTest::qWaitFor([&] {
+            viewdeck::CView2D* view = tour.viewShowing(picture, kAnalysis);
+            return view && view->getSelectedOverlay().strName == landmark;
+        }, 5000))
+        return QStringLiteral("%1 is not selected by its row in the list").arg(landmark);
+    tour.tabs().settled(kAnalysis);
+    return QString();
+}
+
+// Start Tracing (answered Edit Tracing by the row), the landmark of row
+// `picked` picked in the landmark list when given, then the mark of that
+// name (markShown) dragged by a press on it and a move; where it was and where it went.
+QString dragInEditedTracing(CEditTour& tour, const QString& picture, const QString& landmark, const QPointF& move,
+                            QPointF* from, QPointF* to, int keypoint = -1, const QPair<QString, QString>& picked = {})
+{
+    QString failed;
+    QListWidget* list = startEditedTracing(tour, &failed);
+    if (!list)
+        return failed;
+    if (!picked.first.isEmpty() && !(failed = pickInLandmarkList(tour, list, picture, picked.first, picked.second)).isEmpty())
+        return failed;
     viewdeck::CWidget* widget = tour.viewWidgetOf(kAnalysis);
     viewdeck::CView2D* view = tour.viewShowing(picture, kAnalysis);
     if (!markShown(view, picture, landmark, keypoint, from))
@@ -291,10 +347,21 @@ QStringList tagPath(const QByteArray& tag, const QString& outline)
 // saved with Yes: the tag's line of that mark changes and nothing else;
 // after a restart it shows where it was dragged, and `shown` judges what
 // else the screen shows.
+// A landmark picked in the list first (row text and name) is selected while
+// the mark is pressed; it stays where it was. The values `kept` read after
+// the restart as they read before the edit.
+struct SPressed
+{
+    QString analysis = QStringLiteral("Steiner Analysis");
+    QPair<QString, QString> picked {};
+    QStringList kept {};
+};
+
 SEditRow markDraggedRow(const QString& name, const QString& mark, int keypoint, const QPointF& move, const QString& line,
-                        std::function<QString(CEditTour& tour)> shown = {})
+                        std::function<QString(CEditTour& tour)> shown = {}, const SPressed& pressed = {})
 {
     const QString key = mark + QStringLiteral(" dragged");
+    const QString pickedKey = pressed.picked.second + QStringLiteral(" before");
     return SEditRow {
         name,
         [=](CEditTour& tour) -> QString {
@@ -302,11 +369,20 @@ SEditRow markDraggedRow(const QString& name, const QString& mark, int keypoint, 
                 return QStringLiteral("K0002's first visit not on the analysis tab");
             if (keypoint >= 0)
                 tour.remember(mark + QStringLiteral(" path before"), QJsonArray::fromStringList(tagPath(storedFile(kFirstTag), mark)));
-            QString failed = chooseAnalysis(tour, QStringLiteral("Steiner Analysis"));
+            QString failed = chooseAnalysis(tour, pressed.analysis);
+            viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
+            for (const QString& value : pressed.kept)
+                tour.remember(value + QStringLiteral(" before"), valueShown(view, kFirstCeph, value));
+            if (!pressed.picked.first.isEmpty()) {
+                QPointF picked;
+                if (!landmarkShown(view, kFirstCeph, pressed.picked.second, &picked))
+                    failed = QStringLiteral("no %1 on the picture").arg(pressed.picked.second);
+                tour.remember(pickedKey, pointJson(picked));
+            }
             QPointF from;
             QPointF to;
             if (failed.isEmpty())
-                failed = dragInEditedTracing(tour, kFirstCeph, mark, move, &from, &to, keypoint);
+                failed = dragInEditedTracing(tour, kFirstCeph, mark, move, &from, &to, keypoint, pressed.picked);
             if (failed.isEmpty())
                 failed = endTracing(tour);
             tour.remember(key, pointJson(to));
@@ -319,14 +395,25 @@ SEditRow markDraggedRow(const QString& name, const QString& mark, int keypoint, 
         [=](CEditTour& tour) -> QString {
             if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kFirstVisit))
                 return QStringLiteral("K0002's first visit not on the analysis tab");
-            if (QString failed = chooseAnalysis(tour, QStringLiteral("Steiner Analysis")); !failed.isEmpty())
+            if (QString failed = chooseAnalysis(tour, pressed.analysis); !failed.isEmpty())
                 return failed;
+            viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
             const QPointF want = jsonPoint(tour.remembered(key));
             QPointF at;
-            if (!markShown(tour.viewShowing(kFirstCeph, kAnalysis), kFirstCeph, mark, keypoint, &at))
+            if (!markShown(view, kFirstCeph, mark, keypoint, &at))
                 return QStringLiteral("no %1 shown").arg(mark);
             if (QLineF(at, want).length() > 0.5)
                 return QStringLiteral("%1 shows at %2, dragged to %3").arg(mark, pointText(at), pointText(want));
+            if (!pressed.picked.first.isEmpty()) {
+                const QPointF was = jsonPoint(tour.remembered(pickedKey));
+                if (!landmarkShown(view, kFirstCeph, pressed.picked.second, &at) || QLineF(at, was).length() > 0.01)
+                    return QStringLiteral("%1, selected, shows at %2, was at %3").arg(pressed.picked.second, pointText(at), pointText(was));
+            }
+            for (const QString& value : pressed.kept) {
+                const QString was = tour.remembered(value + QStringLiteral(" before")).toString();
+                if (valueShown(view, kFirstCeph, value) != was || was.isEmpty())
+                    return QStringLiteral("%1 shows \"%2\", showed \"%3\"").arg(value, valueShown(view, kFirstCeph, value), was);
+            }
             return shown ? shown(tour) : QString();
         },
     };
@@ -410,6 +497,44 @@ QString frontalPhotoSelected(CEditTour& tour)
     return QString();
 }
 
+// Start Tracing (answered Edit Tracing by the row), the landmark of that row
+// marked again from the list's menu, then placed by a press at `at` (a
+// picture pixel) that moves by `jitter` screen pixels before it is let go.
+// Where it was placed.
+QString markAgainWithJitter(CEditTour& tour, const QString& picture, const QString& row, const QString& landmark,
+                            const QPointF& at, const QPointF& jitter, QPointF* placed)
+{
+    QString failed;
+    QListWidget* list = startEditedTracing(tour, &failed);
+    if (!list)
+        return failed;
+    QPoint centre;
+    if (!landmarkRow(list, row, &centre))
+        return QStringLiteral("no %1 in the landmark list").arg(row);
+    {
+        CMenuChooser chooser(QStringLiteral("Remark Landmark"));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, centre, list->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(list->viewport(), &menu);
+        if (!chooser.chosen())
+            return QStringLiteral("the list's menu offered no Remark Landmark");
+    }
+    QPointF none;
+    if (!QTest::qWaitFor([&] { return !landmarkShown(tour.viewShowing(picture, kAnalysis), picture, landmark, &none); }, 5000))
+        return QStringLiteral("%1 still shows after Remark Landmark").arg(landmark);
+    tour.tabs().settled(kAnalysis);
+    viewdeck::CWidget* widget = tour.viewWidgetOf(kAnalysis);
+    const QPointF pressed = pictureOnScreen(widget, tour.viewShowing(picture, kAnalysis), picture, at);
+    if (pressed.x() < 0)
+        return QStringLiteral("the picture does not show");
+    QTest::qWait(600);
+    CViewPointer(widget).drag(pressed, pressed + jitter, Qt::LeftButton, 2);
+    if (!QTest::qWaitFor([&] { return landmarkShown(tour.viewShowing(picture, kAnalysis), picture, landmark, placed); }, 5000))
+        return QStringLiteral("%1 was not placed by a press that moved %2 pixels").arg(landmark).arg(QLineF(QPointF(), jitter).length());
+    if (QLineF(*placed, at).length() > 1.0)
+        return QStringLiteral("%1 placed at %2, pressed at %3").arg(landmark, pointText(*placed), pointText(at));
+    return QString();
+}
+
 } // namespace
 
 QList<SEditRow> clinicday::tracingRows()
@@ -490,6 +615,76 @@ QList<SEditRow> clinicday::tracingRows()
                            kEmbrasureMove, landmarkLine(QStringLiteral("Upper embrasure"), QStringLiteral("SL")));
     rows << markDraggedRow(QStringLiteral("profile point pressed beside the one before it"), QStringLiteral("Upper lip"), -1,
                            kUpperLipMove, landmarkLine(QStringLiteral("Upper lip"), QStringLiteral("SL")));
+
+    // A bony landmark pressed 10 to 15 pixels from the one picked in the
+    // landmark list: the pressed one moves, the picked one stays, and the
+    // values built on the picked one read as before.
+    rows << markDraggedRow(QStringLiteral("landmark pressed beside the selected one"), QStringLiteral("Pogonion"), -1,
+                           kPogonionMove, landmarkLine(QStringLiteral("Pogonion"), QStringLiteral("HL")), {},
+                           SPressed {QStringLiteral("Downs Analysis"), {QStringLiteral("Gnathion"), QStringLiteral("Gn")},
+                                     {QStringLiteral("Y-axis")}});
+    rows << markDraggedRow(
+        QStringLiteral("incisor apex pressed beside the selected Point A"), QStringLiteral("Maxilla 1 root"), -1,
+        kIncisorRootMove, landmarkLine(QStringLiteral("Maxilla 1 root"), QStringLiteral("HL")),
+        [](CEditTour& tour) -> QString {
+            viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
+            QPointF s;
+            QPointF n;
+            QPointF a;
+            if (!landmarkShown(view, kFirstCeph, QStringLiteral("S"), &s) || !landmarkShown(view, kFirstCeph, QStringLiteral("N"), &n)
+                || !landmarkShown(view, kFirstCeph, QStringLiteral("A-Point"), &a))
+                return QStringLiteral("S, N or A-Point not shown");
+            return valueDiffers(view, kFirstCeph, QStringLiteral("SNA"), angleAt(s, n, a));
+        },
+        SPressed {QStringLiteral("Steiner Analysis"), {QStringLiteral("Point A"), QStringLiteral("A-Point")}, {QStringLiteral("SNA")}});
+
+    // Menton marked again from the landmark list's menu and placed by a
+    // press 12 pixels from Gnathion that moves 2 screen pixels: it is placed
+    // there, Gnathion does not move.
+    rows << SEditRow {
+        QStringLiteral("landmark placed by a press that moves a little beside another"),
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kFirstVisit))
+                return QStringLiteral("K0002's first visit not on the analysis tab");
+            QString failed = chooseAnalysis(tour, QStringLiteral("Downs Analysis"));
+            viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
+            QPointF menton;
+            QPointF gnathion;
+            if (failed.isEmpty()
+                && (!landmarkShown(view, kFirstCeph, QStringLiteral("Me"), &menton)
+                    || !landmarkShown(view, kFirstCeph, QStringLiteral("Gn"), &gnathion)))
+                failed = QStringLiteral("Menton or Gnathion not shown");
+            tour.remember(QStringLiteral("Gn before Me"), pointJson(gnathion));
+            QPointF placed;
+            if (failed.isEmpty())
+                failed = markAgainWithJitter(tour, kFirstCeph, QStringLiteral("Menton"), QStringLiteral("Me"),
+                                             menton + kMentonMarked, kJitter, &placed);
+            tour.remember(QStringLiteral("Me placed"), pointJson(placed));
+            if (failed.isEmpty())
+                failed = endTracing(tour);
+            return failed;
+        },
+        {QStringLiteral("^POST /api/v1/fs/files\\w* 20240305_0001_rs20240305_1\\.kavrtag$")},
+        {fileLine(kFirstTag, QStringLiteral("-") + landmarkLine(QStringLiteral("Me"), QStringLiteral("HL")) + QLatin1Char('$')),
+         fileLine(kFirstTag, QStringLiteral("\\+") + landmarkLine(QStringLiteral("Me"), QStringLiteral("HL")) + QLatin1Char('$'))},
+        {QStringLiteral("^db/files/") + escaped(kFirstTag) + QStringLiteral(" (updated|size): "), fileLine(kFirstTag, QStringLiteral("-$"))},
+        {{kStartQuestion, QStringLiteral("Edit Tracing")}, {kSaveQuestion, QStringLiteral("Yes")}},
+        [](CEditTour& tour) -> QString {
+            if (!tour.openVisit(kAnalysis, QStringLiteral("K0002"), kFirstVisit))
+                return QStringLiteral("K0002's first visit not on the analysis tab");
+            if (QString failed = chooseAnalysis(tour, QStringLiteral("Downs Analysis")); !failed.isEmpty())
+                return failed;
+            viewdeck::CView2D* view = tour.viewShowing(kFirstCeph, kAnalysis);
+            for (const auto& [landmark, key] : {std::make_pair(QStringLiteral("Me"), QStringLiteral("Me placed")),
+                                                std::make_pair(QStringLiteral("Gn"), QStringLiteral("Gn before Me"))}) {
+                const QPointF want = jsonPoint(tour.remembered(key));
+                QPointF at;
+                if (!landmarkShown(view, kFirstCeph, landmark, &at) || QLineF(at, want).length() > 0.01)
+                    return QStringLiteral("%1 shows at %2, not at %3").arg(landmark, pointText(at), pointText(want));
+            }
+            return QString();
+        },
+    };
 
     // A landmark dragged in an edited tracing, the analysis chart opened and
     // closed, then End Tracing answered No: nothing stored at all.
