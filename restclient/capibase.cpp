@@ -98,9 +98,37 @@ int CApiBase::send()
     if (multiPartPost && !m_multiPart)
         return kNotSent;
     m_bRetried = false;
+    m_httpStatus = 0;
+    if (holdsSend()) {
+        m_bHeld = true;
+        return 0;
+    }
     if (joinsShare())
         return 0;
     return startReply() ? 0 : kNotSent;
+}
+
+bool CApiBase::holdsFinish(int /*networkError*/) { return false; }
+
+bool CApiBase::sendHeld()
+{
+    m_bHeld = false;
+    m_httpStatus = 0;
+    if (startReply())
+        return true;
+    // Nothing went out: told as it is, not settled again.
+    QTimer::singleShot(0, this, [this] { finishHeld(QNetworkReply::UnknownNetworkError); });
+    return false;
+}
+
+void CApiBase::finishHeld(int networkError, const QJsonDocument& reply)
+{
+    m_bHeld = false;
+    m_lastNetworkError = networkError;
+    if (!reply.isNull())
+        m_replyJson = reply;
+    releaseMultiPart();
+    emit signalFinished(networkError == QNetworkReply::NoError && getErrorCode() == 0);
 }
 
 bool CApiBase::joinsShare()
@@ -315,6 +343,7 @@ void CApiBase::onReplyFinished()
 
     const int error = m_replyBound.isPassed() ? int(QNetworkReply::UnknownContentError) : int(reply->error());
     m_lastNetworkError = error;
+    m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool retry = !m_replyBound.isPassed() && retriesWithNewToken(reply);
     const QByteArray rejected = reply->request().rawHeader("Authorization");
     if (m_timer) {
@@ -363,6 +392,10 @@ void CApiBase::onTokenRenewed(bool renewed)
 
 void CApiBase::finish(int error)
 {
+    if (holdsFinish(error)) {
+        m_bHeld = true;
+        return;
+    }
     releaseMultiPart();
     if (!m_shareKey.isEmpty())
         releaseShare(error == QNetworkReply::NoError && getErrorCode() == 0 && m_ownsOutput && m_outputDevice);

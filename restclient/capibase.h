@@ -64,7 +64,7 @@ public:
     // QNetworkReply::UnknownContentError for a reply refused as too large.
     int getNetworkError() const;
     int getErrorCode() const;
-    bool isPending() const { return m_reply != nullptr || m_bAwaitingToken || m_bAwaitingShare; }
+    bool isPending() const { return m_reply != nullptr || m_bAwaitingToken || m_bAwaitingShare || m_bHeld; }
     const QUrl& getUrl() const { return m_url; }
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
@@ -92,6 +92,19 @@ protected:
     // reply share is open.
     void setShareable(bool shareable) { m_bShareable = shareable; }
 
+    // A request that settles for itself what a send left open (a create whose
+    // answer was lost) holds its send or its finish back: true when it does;
+    // it then goes on with sendHeld() and ends with finishHeld().
+    virtual bool holdsSend() { return false; }
+    virtual bool holdsFinish(int networkError);
+    // Sends the request as built after holdsSend(); false when it cannot go.
+    bool sendHeld();
+    // The finish held back: the outcome `networkError` and, with a JSON
+    // `reply`, that reply in place of what came.
+    void finishHeld(int networkError, const QJsonDocument& reply = QJsonDocument());
+    // The HTTP status of the last answer; 0 when none came.
+    int httpStatus() const { return m_httpStatus; }
+
     kprestclient::IHttpClient* m_client = nullptr;
     QJsonDocument m_requestJson;
     int m_bodyType = eJsonBody;
@@ -103,6 +116,8 @@ protected:
     QUrl m_url;
 
 private:
+    // A create's lookup asks the server itself, never a shared answer.
+    friend class CCreateBase;
     // Sends the request as built; false when nothing went out.
     bool startReply();
     void onReadyRead();
@@ -144,6 +159,8 @@ private:
     QTimer* m_timer = nullptr;
     int m_timeout = -1;
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
+    int m_httpStatus = 0;
+    bool m_bHeld = false;
     bool m_bRetried = false;
     bool m_bAwaitingToken = false;
     bool m_bShareable = false;

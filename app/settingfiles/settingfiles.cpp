@@ -176,6 +176,7 @@ bool loadSharingSettingsFromServer()
                                        .arg(getSettingFolder()));
         return false;
     }
+    received.setSharingBase(received.refSharingSettingData());
     *settings = received;
     return true;
 }

@@ -46,7 +46,8 @@ bool saveSettings();
 bool loadAnalysisEditPathFromLocalSetting();
 
 // Takes the server's copy of the sharing setting file. The local file and the
-// settings in force change only when the copy downloaded and read completely.
+// settings in force change only when the copy downloaded and read completely;
+// the copy then becomes the settings' sharing base.
 bool loadSharingSettingsFromServer();
 
 // Saves both files (a file that already holds its settings keeps its bytes),
@@ -60,8 +61,9 @@ bool loadSharingSettingsFromServer();
 // local file takes only what changed since then (see storeLocalSettingDocument).
 bool applySettings(const CLocalSettingData* pSince = nullptr);
 
-// The upload of the sharing file and the test for the server's computer are
-// in settingshare.h, which the chart dialog's save shares.
+// The store that merges the sharing file onto the server's copy, and the
+// test for the server's computer, are in settingshare.h; every writer of the
+// shared settings goes through that store.
 
 // Names used by the start-up, the settings menu and the main window.
 inline bool sharingSettingFileExists() { return isSharingSettingFileExist(); }

@@ -16,7 +16,6 @@
 #include "settings/csettingpageview.h"
 #include "settingfiles/settingfiles.h"
 #include "settingshare.h"
-#include "transfer/cservercopyguard.h"
 #include "translation.h"
 
 #include <QButtonGroup>
@@ -112,6 +111,8 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
         m_pPageOthers->loadSettings();
         m_readSharing = m_pPageEnvironment->takenSharingSettings();
         m_shownSharing = m_pSettingData->refSharingSettingData();
+        // The server's copy as taken: what this workstation changes is told from it.
+        m_pSettingData->setSharingBase(m_readSharing);
     });
 }
 
@@ -195,28 +196,12 @@ void CSettingDialog::showPage(int index)
     m_buttons.at(index)->setChecked(true);
 }
 
-void CSettingDialog::keepUnchangedSharing(bool onServersCopy)
+void CSettingDialog::keepUnchangedSharing()
 {
-    const kalvora::CSharingSettingData edited = m_pSettingData->refSharingSettingData();
+    // What the pages only showed corrected stays as read. The store puts
+    // the rest onto the server's copy and asks where both changed one value.
     kalvora::CSharingSettingData kept = m_readSharing;
-    kept.takeSharingChanges(edited, m_shownSharing);
-    // The server's file is the one this computer stores: another workstation
-    // may have stored it since it was read here. Its values stay, and this
-    // dialog's changes go onto them; where both changed one value, the user chooses.
-    kalvora::CSharingSettingData onServer = m_readSharing;
-    bool absent = false;
-    if (onServersCopy && !(edited == m_shownSharing)
-        && kalvora::isServerOnThisComputer(kalvora::configuredServerAddress())
-        && kalvora::readSharingSettingsOnServer(&onServer, &absent) == 0 && !absent
-        && !(onServer == m_readSharing)) {
-        const kalvora::SSharingMerge merged =
-            kalvora::mergeSharingSettings(m_readSharing, m_shownSharing, edited, onServer);
-        const bool replace = !merged.clash
-                             || kalvora::askReplaceOtherWorkstation(
-                                 this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSharedSettings, {}),
-                                 kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSharedSettings));
-        kept = replace ? merged.mine : merged.theirs;
-    }
+    kept.takeSharingChanges(m_pSettingData->refSharingSettingData(), m_shownSharing);
     *m_pSettingData->getSharingSettingData() = kept;
 }
 
@@ -291,8 +276,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
                                     4, this, true, true)
             == 1) {
             m_bExitRequested = true;
-            // The settings go to the new server after the restart, not to this one.
-            keepUnchangedSharing(false);
+            keepUnchangedSharing();
             acceptAndApplyMail();
             env->saveServerConfig();
         }
@@ -306,7 +290,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
         return;
     }
     m_pPagePractice->savePracticeData();
-    keepUnchangedSharing(true);
+    keepUnchangedSharing();
     // Saved before any restart message: a refused save is the only message.
     if (m_apply) {
         if (!m_apply()) {

@@ -65,9 +65,8 @@ private:
     void showPage(int index);
     void setPagesEditable(bool editable);
     // The shared settings as read, with the values the user changed on the
-    // pages; `onServersCopy`: put onto what the server holds now, when
-    // another workstation stored it since (asking where both changed one value).
-    void keepUnchangedSharing(bool onServersCopy);
+    // pages (the store puts them onto the server's copy).
+    void keepUnchangedSharing();
 
     kalvora::CSettingData* m_pSettingData = nullptr;
     std::unique_ptr<kalvora::CSettingData> m_pSnapshot;

@@ -7,6 +7,7 @@
 #include "kpserverconfig.h"
 #include "settings/csettingdata.h"
 #include "transfer/cpracticeshelper.h"
+#include "transfer/cservercopyguard.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"
 
@@ -827,39 +828,80 @@ bool CSettingPagePractice::savePracticeData()
         return true;
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     QStringList failed;
+    // Every record goes onto the server's copy as it is now: what another
+    // workstation stored since in a value this page did not change stays;
+    // where both changed one value, the user is asked once.
+    bool asked = false;
+    bool replace = true;
+    auto mayReplace = [this, &asked, &replace] {
+        if (!asked)
+            replace = kalvora::askReplaceOtherWorkstation(
+                this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSharedSettings, {}),
+                kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSharedSettings));
+        asked = true;
+        return replace;
+    };
 
     const QVector<SPracticeChair> chairs = chairsFromPage();
     if (m_chairs.known && json(chairs) != json(m_chairs.shown)) {
-        if (CPracticesHelper::putPracticeChairs(client, chairs) == 0)
-            m_chairs.record = m_chairs.shown = chairs;
-        else
+        // The chairs are one list: another list stored since is a clash.
+        QVector<SPracticeChair> now;
+        if (CPracticesHelper::getPracticeChairs(client, &now) != 0) {
             failed << msg("Chair Information");
+        } else if (json(now) != json(m_chairs.record) && json(now) != json(chairs) && !mayReplace()) {
+            m_chairs.record = m_chairs.shown = now;
+        } else if (CPracticesHelper::putPracticeChairs(client, chairs) == 0) {
+            m_chairs.record = m_chairs.shown = chairs;
+        } else {
+            failed << msg("Chair Information");
+        }
     }
 
     const SPracticeInfo page = practiceFromPage();
     const SPracticeInfo& shown = m_practice.shown;
-    if (m_practice.known && json(page) != json(shown)) {
-        // The record as loaded, with the fields the user changed replaced.
-        SPracticeInfo practice = m_practice.record;
-        auto take = [](auto& target, const auto& now, const auto& before) {
-            if (now != before)
-                target = now;
+    SPracticeInfo now;
+    if (m_practice.known && json(page) != json(shown) && CPracticesHelper::getPractices(client, &now) != 0) {
+        failed << msg("Clinic Information");
+    } else if (m_practice.known && json(page) != json(shown)) {
+        // The server's record with the fields the user changed replaced;
+        // `theirs` keeps the server's where it changed one since it was read.
+        const SPracticeInfo& read = m_practice.record;
+        SPracticeInfo mine = now;
+        SPracticeInfo theirs = now;
+        bool clash = false;
+        auto take = [&](auto SPracticeInfo::*field) {
+            if (page.*field == shown.*field)
+                return;
+            mine.*field = page.*field;
+            if (now.*field == read.*field)
+                theirs.*field = page.*field;
+            else if (now.*field != page.*field)
+                clash = true;
         };
-        take(practice.name, page.name, shown.name);
-        take(practice.web, page.web, shown.web);
-        take(practice.phone, page.phone, shown.phone);
-        take(practice.fax, page.fax, shown.fax);
+        take(&SPracticeInfo::name);
+        take(&SPracticeInfo::web);
+        take(&SPracticeInfo::phone);
+        take(&SPracticeInfo::fax);
         if (page.address != shown.address) {
             // The address box shows the parts joined; a changed text replaces them all.
-            practice.address = page.address;
-            practice.state.clear();
-            practice.country.clear();
-            practice.zipCode.clear();
+            auto parts = [](const SPracticeInfo& p) { return QStringList {p.address, p.state, p.country, p.zipCode}; };
+            const QStringList typed {page.address, QString(), QString(), QString()};
+            for (SPracticeInfo* target : {&mine, &theirs}) {
+                if (target == &theirs && parts(now) != parts(read)) {
+                    clash = clash || parts(now) != typed;
+                    continue;
+                }
+                target->address = page.address;
+                target->state.clear();
+                target->country.clear();
+                target->zipCode.clear();
+            }
         }
-        take(practice.preferredLogo, page.preferredLogo, shown.preferredLogo);
-        take(practice.textLogo, page.textLogo, shown.textLogo);
-        take(practice.textLogoFontFamily, page.textLogoFontFamily, shown.textLogoFontFamily);
-        take(practice.imageLogo, page.imageLogo, shown.imageLogo);
+        take(&SPracticeInfo::preferredLogo);
+        take(&SPracticeInfo::textLogo);
+        take(&SPracticeInfo::textLogoFontFamily);
+        take(&SPracticeInfo::imageLogo);
+        const SPracticeInfo practice = !clash || mayReplace() ? mine : theirs;
         if (CPracticesHelper::putPractices(client, practice) == 0) {
             m_practice.record = practice;
             m_practice.shown = page;
@@ -870,10 +912,36 @@ bool CSettingPagePractice::savePracticeData()
 
     const SPracticeHour hours = hoursFromPage();
     if (m_hours.known && json(hours) != json(m_hours.shown)) {
-        if (CPracticesHelper::putPracticeHours(client, hours) == 0)
-            m_hours.record = m_hours.shown = hours;
-        else
+        // The clock and the opening times are two values.
+        SPracticeHour nowHours;
+        if (CPracticesHelper::getPracticeHours(client, &nowHours) != 0) {
             failed << msg("Consultation");
+        } else {
+            const SPracticeHour& read = m_hours.record;
+            const SPracticeHour& before = m_hours.shown;
+            SPracticeHour mine = nowHours;
+            SPracticeHour theirs = nowHours;
+            bool clash = false;
+            if (hours.clockType != before.clockType) {
+                mine.clockType = hours.clockType;
+                if (nowHours.clockType == read.clockType)
+                    theirs.clockType = hours.clockType;
+                else
+                    clash = clash || nowHours.clockType != hours.clockType;
+            }
+            if (hours.timesJson() != before.timesJson()) {
+                mine.practiceTimes = hours.practiceTimes;
+                if (nowHours.timesJson() == read.timesJson())
+                    theirs.practiceTimes = hours.practiceTimes;
+                else
+                    clash = clash || nowHours.timesJson() != hours.timesJson();
+            }
+            const SPracticeHour stored = !clash || mayReplace() ? mine : theirs;
+            if (CPracticesHelper::putPracticeHours(client, stored) == 0)
+                m_hours.record = m_hours.shown = stored;
+            else
+                failed << msg("Consultation");
+        }
     }
 
     if (failed.isEmpty())

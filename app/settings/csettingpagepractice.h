@@ -32,7 +32,9 @@ public:
     void setPageEnabled(bool allowed);
     void resetSettings();
     void loadPracticeData();
-    // False when a changed record could not be stored; the user has been told which.
+    // Each changed record goes onto the server's copy as it is now (a value
+    // both workstations changed is the user's choice). False when a changed
+    // record could not be stored; the user has been told which.
     bool savePracticeData();
     // The name the settings dialog frame calls.
     bool savePracticeInfo() { return savePracticeData(); }

@@ -19,8 +19,11 @@
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
 #include "modaldriver.h"
+#include "popupchoice.h"
 #include "settings/csettingdata.h"
+#include "settingshare.h"
 #include "sserverconf.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -39,6 +42,9 @@
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -95,6 +101,37 @@ QStringList elementsOf(const QByteArray& xml)
     };
     walk(document.documentElement(), QString());
     return out;
+}
+
+// In the settings dialog: Local chosen, then `item` of the combo box `combo`
+// on the Environment page's tab `tab`, as a user chooses them. Says what failed.
+QString chooseShared(QWidget* dialog, const char* tab, const char* combo, const QString& item)
+{
+    auto* local = dialog->findChild<QRadioButton*>(QStringLiteral("rdoSetEnvironLocal"));
+    if (!local || !local->isVisible())
+        return QStringLiteral("no Local to choose");
+    if (!local->isChecked())
+        clickAsUser(local);
+    auto* page = dialog->findChild<QWidget*>(QLatin1String(tab));
+    QTabWidget* tabs = nullptr;
+    for (QWidget* up = page; up && !tabs; up = up->parentWidget())
+        tabs = qobject_cast<QTabWidget*>(up);
+    if (!tabs || tabs->indexOf(page) < 0)
+        return QStringLiteral("no tab %1").arg(QLatin1String(tab));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(tabs->indexOf(page)).center());
+    auto* box = page->findChild<QComboBox*>(QLatin1String(combo));
+    const int index = !box ? -1 : box->findData(item) >= 0 ? box->findData(item) : box->findText(item);
+    if (!ktest::chooseInPopup(box, index))
+        return QStringLiteral("%1 could not be set to %2").arg(QLatin1String(combo), item);
+    return QString();
+}
+
+// The shared settings of a sharing setting file.
+kalvora::CSharingSettingData sharingOf(const QString& path)
+{
+    kalvora::CSettingData read(nullptr);
+    kalvora::readSettingDocument(path, &read);
+    return read.refSharingSettingData();
 }
 
 // The entries of one list that the other lacks, marked "-" (only before) or "+".
@@ -561,6 +598,140 @@ private slots:
         QCOMPARE(settingFiles(), before);
         QCOMPARE(m_settings.getSharingSettingData()->getTools()->getFavoriteToolbarGroup(), group);
         QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Server"));
+    }
+
+    // Two workstations read the practice's shared settings. The other one
+    // changes them in the Settings dialog (Local, race African, names first
+    // name first, OK); then this one stores a change of its own: in the
+    // Settings dialog, as the chart options are stored when the chart
+    // window closes, or as the cloud-tracing account is kept. The server
+    // keeps both. Only a value both changed is asked about, the question
+    // says what "Replace with Mine" keeps, and the answer decides that value
+    // alone. While this workstation keeps its settings locally, only the
+    // Settings dialog sends them.
+    void twoWorkstationsKeepBothChanges_data()
+    {
+        QTest::addColumn<QString>("writer");   // "dialog", "chart options" or "account"
+        QTest::addColumn<QString>("location"); // this workstation's setting location
+        QTest::addColumn<QString>("race");     // this one's race, "" unchanged
+        QTest::addColumn<QString>("answer");   // to the question, "" when none is asked
+        QTest::addColumn<QString>("storedRace");
+        QTest::addColumn<bool>("ownStored");   // this one's other change on the server
+        QTest::newRow("chart option") << "chart options" << "Server" << "" << "" << "African" << true;
+        QTest::newRow("account") << "account" << "Server" << "" << "" << "African" << true;
+        QTest::newRow("chart option, kept locally") << "chart options" << "Local" << "" << "" << "African" << false;
+        QTest::newRow("account, kept locally") << "account" << "Local" << "" << "" << "African" << false;
+        QTest::newRow("chart option and the same race") << "chart options" << "Server" << "African" << ""
+                                                        << "African" << true;
+        QTest::newRow("chart option and another race, mine")
+            << "chart options" << "Server" << "Caucasian" << "Replace with Mine" << "Caucasian" << true;
+        QTest::newRow("chart option and another race, theirs")
+            << "chart options" << "Server" << "Caucasian" << "Keep the Other Settings" << "African" << true;
+        QTest::newRow("dialog, another race, mine") << "dialog" << "Server" << "Caucasian" << "Replace with Mine"
+                                                    << "Caucasian" << false;
+        QTest::newRow("dialog, another race, theirs")
+            << "dialog" << "Server" << "Caucasian" << "Keep the Other Settings" << "African" << false;
+    }
+    void twoWorkstationsKeepBothChanges()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, location);
+        QFETCH(QString, race);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedRace);
+        QFETCH(bool, ownStored);
+        // This workstation starts as the demo does: the server's copy taken.
+        startAsTheDemo();
+        const kalvora::CSharingSettingData read = sharingOf(serverSharingFile());
+        QCOMPARE(read.getEnvironment()->getRace(), QStringLiteral("Asian"));
+        QVERIFY(read.getEnvironment()->getPatientNameOption() != kalvora::eFirstNameLastName);
+        QVERIFY(read.getAnalysis()->getAnalysisChartImageShowXray());
+        const QString account = QStringLiteral("kept@clinic.test");
+        QVERIFY(read.getService()->getNIMBRELId() != account);
+
+        // The other workstation, with the copy it took at its own start.
+        kalvora::CSettingData other(&m_client);
+        kalvora::CCommonstore::getInstance().setSettingData(&other);
+        auto back = qScopeGuard([this] { kalvora::CCommonstore::getInstance().setSettingData(&m_settings); });
+        QVERIFY(kalvora::loadSharingSettingsFromServer());
+        {
+            CModalDriver driver;
+            QString failed = QStringLiteral("the settings dialog did not open");
+            driver.expect([&failed](QWidget* widget) {
+                auto* dialog = qobject_cast<CSettingDialog*>(widget);
+                if (!dialog)
+                    return false;
+                failed = chooseShared(dialog, "wdgSettingTabEnvironment", "cmbSetEnvironRace", QStringLiteral("African"));
+                if (failed.isEmpty())
+                    failed = chooseShared(dialog, "wdgSettingTabPatient", "cmbSetPatientNameType",
+                                          QStringLiteral("FirstName LastName"));
+                QAbstractButton* ok = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+                QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+                return true;
+            });
+            driver.expectMessage();
+            QCOMPARE(CSettingDialog::editSettings(nullptr), int(QDialog::Accepted));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            QCOMPARE(driver.messageTexts(), QStringList {"Please restart Kalvora to apply the changes."});
+        }
+        const kalvora::CSharingSettingData theirs = sharingOf(serverSharingFile());
+        QCOMPARE(theirs.getEnvironment()->getRace(), QStringLiteral("African"));
+        QCOMPARE(theirs.getEnvironment()->getPatientNameOption(), kalvora::eFirstNameLastName);
+        kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
+
+        // This workstation's change, made on the copy it read.
+        QFile::remove(m_requestLog);
+        m_settings.getLocalSettingData()->setSettingLocation(location);
+        CModalDriver driver;
+        QStringList asked;
+        if (writer == QLatin1String("dialog")) {
+            QString failed = QStringLiteral("the settings dialog did not open");
+            driver.expect([&failed, &race](QWidget* widget) {
+                auto* dialog = qobject_cast<CSettingDialog*>(widget);
+                if (!dialog)
+                    return false;
+                failed = chooseShared(dialog, "wdgSettingTabEnvironment", "cmbSetEnvironRace", race);
+                QAbstractButton* ok = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+                QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+                return true;
+            });
+            if (!answer.isEmpty())
+                driver.expectAnswer(answer, &asked);
+            driver.expectMessage();
+            QCOMPARE(CSettingDialog::editSettings(nullptr), int(QDialog::Accepted));
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        } else {
+            kalvora::CSharingSettingData* sharing = m_settings.getSharingSettingData();
+            if (!race.isEmpty())
+                sharing->getEnvironment()->setRace(race);
+            if (writer == QLatin1String("account"))
+                sharing->getService()->setNIMBRELId(account);
+            else
+                sharing->getAnalysis()->setAnalysisChartImageShowXray(false);
+            if (!answer.isEmpty())
+                driver.expectAnswer(answer, &asked);
+            QVERIFY(kalvora::publishSharingSettings());
+        }
+        QVERIFY(!driver.pending());
+        QCOMPARE(asked, answer.isEmpty() ? QStringList()
+                                         : QStringList {kalvora::CServerCopyGuard::question(
+                                               kalvora::CServerCopyGuard::eSharedSettings, {})});
+        if (!asked.isEmpty())
+            QVERIFY(asked.first().contains(QLatin1String("every other value the other workstation stored stays")));
+
+        const kalvora::CSharingSettingData stored = sharingOf(serverSharingFile());
+        const bool sent = location == QLatin1String("Server") || writer == QLatin1String("dialog");
+        QCOMPARE(stored.getEnvironment()->getRace(), sent ? storedRace : QStringLiteral("African"));
+        QCOMPARE(stored.getEnvironment()->getPatientNameOption(), kalvora::eFirstNameLastName);
+        QCOMPARE(stored.getAnalysis()->getAnalysisChartImageShowXray(), !(ownStored && writer == QLatin1String("chart options")));
+        QCOMPARE(stored.getService()->getNIMBRELId() == account, ownStored && writer == QLatin1String("account"));
+        if (!sent)
+            QCOMPARE(writes(), QStringList());
+        // This workstation holds what it stored, with the other's change where it is on the server.
+        const kalvora::CSharingSettingData here = m_settings.refSharingSettingData();
+        if (sent)
+            QVERIFY(here == stored);
+        QVERIFY(sharingOf(kalvora::settingFilePath(QStringLiteral("KalvoraSharingSetting.xml"))) == here);
     }
 };
 

@@ -539,10 +539,17 @@ private slots:
         m_list = reply(listStatus, listBody);
         m_upload.status = writeStatus;
         m_overwrite.status = writeStatus;
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(writeWebServerConfig(conf), 0);
         QVERIFY(saveSharingSettings());
+        // The file goes up only through the store, with a change to send.
+        m_settings->getSharingSettingData()->getEnvironment()->setImageScale(150);
+        const QString sentPath = ktest::environment().root() + QStringLiteral("/tosend.xml");
+        QVERIFY(writeSettingDocument(sentPath, m_settings, true));
 
         CLogCapture log({QStringLiteral("CommonModule")});
-        const int ret = uploadSharingSettingsToServer();
+        const int ret = storeSharingSettings(m_settings);
         QVERIFY2(log.contains(listLine), qPrintable(log.lines().join('\n')));
         if (writeLine.isEmpty()) {
             QVERIFY(ret != 0);
@@ -561,7 +568,7 @@ private slots:
                 write = &request;
         }
         QVERIFY(write && write->part("attachedFile"));
-        QCOMPARE(write->part("attachedFile")->body, readAll(sharingPath()));
+        QCOMPARE(write->part("attachedFile")->body, readAll(sentPath));
         QCOMPARE(write->part("type")->body, QByteArray("SET"));
         QCOMPARE(write->part("attachedFileName")->body, QByteArray("KalvoraSharingSetting.xml"));
     }

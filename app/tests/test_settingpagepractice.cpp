@@ -245,6 +245,58 @@ private slots:
         QCOMPARE(stored.name, QStringLiteral("Renamed Clinic"));
     }
 
+    // The page open here while another workstation stores the clinic record
+    // (a new phone number, and maybe a name): this page's name goes onto the
+    // record the server holds now, so the other's phone stays. Only a name
+    // both changed is asked about, and the answer decides the name alone.
+    void twoWorkstationsOnTheClinicRecord_data()
+    {
+        QTest::addColumn<QString>("thereName"); // "" unchanged there
+        QTest::addColumn<QString>("answer");    // "" when nothing is asked
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("another field there") << "" << "" << "Here Clinic";
+        QTest::newRow("the same name there") << "Here Clinic" << "" << "Here Clinic";
+        QTest::newRow("another name there, mine") << "There Clinic" << "Replace with Mine" << "Here Clinic";
+        QTest::newRow("another name there, theirs") << "There Clinic" << "Keep the Other Settings" << "There Clinic";
+    }
+    void twoWorkstationsOnTheClinicRecord()
+    {
+        QFETCH(QString, thereName);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedName);
+        ktest::CImagingServerStandin server;
+        QVERIFY(server.start(ktest::environment().root() + QStringLiteral("/clinic-%1").arg(QTest::currentDataTag())));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(server.baseUrl());
+        client.setBearerToken(server.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        writeServerAddress(QStringLiteral("127.0.0.1"), server.port());
+
+        CSettingPagePractice page(&m_settings);
+        QVERIFY(page.isEditable());
+        kpquellarclient::zezedor::SPracticeInfo there;
+        QCOMPARE(CPracticesHelper::getPractices(&client, &there), 0);
+        const QString phone = QStringLiteral("555-0101");
+        QVERIFY(there.phone != phone);
+        there.phone = phone;
+        if (!thereName.isEmpty())
+            there.name = thereName;
+        QCOMPARE(CPracticesHelper::putPractices(&client, there), 0);
+
+        child<QLineEdit>(page, "EdtSetClinicName")->setText(QStringLiteral("Here Clinic"));
+        CModalDriver driver;
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        QVERIFY(page.savePracticeData());
+        QVERIFY(!driver.pending());
+        QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+        kpquellarclient::zezedor::SPracticeInfo stored;
+        QCOMPARE(CPracticesHelper::getPractices(&client, &stored), 0);
+        QCOMPARE(stored.name, storedName);
+        QCOMPARE(stored.phone, phone);
+    }
+
     // A server that does not answer: nothing is created or written, the user is told once.
     void silentServerCreatesNothing()
     {

@@ -101,12 +101,18 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
     unzFile handle = nullptr;
     if (CZipHelper::openZip(QFile::encodeName(path).constData(), &handle) != CZipHelper::eOk)
         return result;
+    // Checked before the entries are listed, so a listing never outgrows the bound.
+    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(package.absolutePath()).constData(),
+                                                 k3DPhotoZipBound);
     std::vector<SZipEntry> entries;
-    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk || entries.empty()
-        || CZipHelper::checkEntries(handle, QFile::encodeName(package.absolutePath()).constData()) != CZipHelper::eOk) {
+    if (checked != CZipHelper::eOk || CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk || entries.empty()) {
+        if (checked != CZipHelper::eOk)
+            Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                       QStringLiteral("unpack3DPhotoFile : %1 is refused (%2)").arg(path).arg(checked));
         unzClose(handle);
         return result;
     }
+    QStringList written;
     for (const SZipEntry& entry : entries) {
         const QString suffix = QFileInfo(QString::fromLocal8Bit(entry.name.c_str())).suffix();
         // The suffix becomes part of a file name beside the package.
@@ -117,8 +123,23 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
             continue;
         }
         const QString target = base + QLatin1Char('.') + suffix;
-        if (CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr) != CZipHelper::eOk)
+        const bool there = QFileInfo::exists(target);
+        const int extracted = CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr,
+                                                       k3DPhotoZipBound);
+        if (extracted == CZipHelper::eBadArgument)
             break;
+        if (extracted != CZipHelper::eOk) {
+            // Damaged or cut: no part of the model is left to be taken for it.
+            for (const QString& file : qAsConst(written))
+                QFile::remove(file);
+            Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                       QStringLiteral("unpack3DPhotoFile : %1 is not unpacked (%2); the %3 files written are removed")
+                                           .arg(path).arg(extracted).arg(written.size()));
+            unzClose(handle);
+            return S3DPhotoFile();
+        }
+        if (!there)
+            written << target;
         if (suffix.compare(QLatin1String("obj"), Qt::CaseInsensitive) == 0) {
             result.objFilePath = target;
         } else if (suffix.compare(QLatin1String("mtl"), Qt::CaseInsensitive) == 0) {

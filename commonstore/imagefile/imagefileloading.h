@@ -3,6 +3,7 @@
 // package beside itself. Local files only; the transfers are the callers'.
 
 #include "commonstore_global.h"
+#include "szipbound.h"
 
 #include <QImage>
 #include <QSize>
@@ -33,9 +34,16 @@ COMMONSTORE_EXPORT QSize readPictureFileSize(const QString& path);
 // when the file does not decode.
 COMMONSTORE_EXPORT QImage loadImageFile(const QString& path);
 
+// What a 3D photo package may unpack: a model, its material and a texture.
+// A face scan's model of a million vertices is some 150 MB of OBJ text and
+// an 8192-pixel RGBA texture 256 MB unpacked, so 512 MiB an entry and 1 GiB
+// in all hold the largest a scanner makes; a package has a few entries.
+constexpr SZipBound k3DPhotoZipBound {quint64(1) << 30, quint64(512) << 20, 64};
+
 // Unpacks every entry to "<package folder>/<package base name>.<entry suffix>"
-// and returns the model, material and texture paths; empty paths when the
-// package cannot be read. A failed extraction ends the walk.
+// within k3DPhotoZipBound and returns the model, material and texture paths;
+// empty paths when the package cannot be read or is refused, and then
+// nothing it wrote is left. An entry whose name leaves its folder ends the walk.
 COMMONSTORE_EXPORT S3DPhotoFile unpack3DPhotoFile(const QString& path);
 
 namespace imagefile {

@@ -35,6 +35,7 @@ CSettingData::CSettingData(kprestclient::CHttpClient* client, const CSettingData
     , m_sharingSettingData(other.m_sharingSettingData)
     , m_localSettingData(other.m_localSettingData)
     , m_storedLocalSettingData(other.m_storedLocalSettingData)
+    , m_sharingBase(other.m_sharingBase)
 {
 }
 
@@ -47,6 +48,7 @@ CSettingData& CSettingData::operator=(const CSettingData& other)
         m_sharingSettingData = other.m_sharingSettingData;
         m_localSettingData = other.m_localSettingData;
         m_storedLocalSettingData = other.m_storedLocalSettingData;
+        m_sharingBase = other.m_sharingBase;
     }
     return *this;
 }
@@ -58,6 +60,7 @@ CSettingData& CSettingData::operator=(CSettingData&& other)
         m_sharingSettingData = std::move(other.m_sharingSettingData);
         m_localSettingData = std::move(other.m_localSettingData);
         m_storedLocalSettingData = std::move(other.m_storedLocalSettingData);
+        m_sharingBase = std::move(other.m_sharingBase);
     }
     return *this;
 }

@@ -7,6 +7,8 @@
 #include "settings/clocalsettingdata.h"
 #include "settings/csharingsettingdata.h"
 
+#include <optional>
+
 namespace kalvora {
 
 class COMMONSTORE_EXPORT CSettingData : public AData
@@ -18,7 +20,7 @@ public:
     ~CSettingData() override;
 
     // Copies the client and the load state, then both settings (with the
-    // stored local ones); no signal.
+    // stored local ones and the sharing base); no signal.
     CSettingData& operator=(const CSettingData& other);
     CSettingData& operator=(CSettingData&& other);
 
@@ -42,10 +44,17 @@ public:
     CLocalSettingData* getStoredLocalSettingData() { return &m_storedLocalSettingData; }
     const CLocalSettingData& refStoredLocalSettingData() const { return m_storedLocalSettingData; }
 
+    // The shared settings as this holder last took them from the sharing
+    // file or the server, or last stored them on the server: what a later
+    // store tells this holder's own changes by. Null while none was taken.
+    const CSharingSettingData* sharingBase() const { return m_sharingBase ? &*m_sharingBase : nullptr; }
+    void setSharingBase(const CSharingSettingData& base) { m_sharingBase = base; }
+
 private:
     CSharingSettingData m_sharingSettingData;
     CLocalSettingData m_localSettingData;
     CLocalSettingData m_storedLocalSettingData;
+    std::optional<CSharingSettingData> m_sharingBase;
 };
 
 } // namespace kalvora

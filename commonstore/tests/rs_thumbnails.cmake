@@ -1,3 +1,3 @@
 kalvora_add_test(NAME test_rs_thumbnails
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rs_thumbnails.cpp ${CMAKE_CURRENT_LIST_DIR}/rsfixture.h
-  LIBS commonstore restclient)
+  LIBS commonstore restclient programfolders)

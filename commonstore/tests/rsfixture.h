@@ -100,6 +100,28 @@ inline ktest::SScriptedReply ok() { return reply(200, "{\"errorCode\":0}"); }
 inline ktest::SScriptedReply notFound() { return reply(404, "{\"errorCode\":404}"); }
 inline ktest::SScriptedReply file(const QByteArray& data) { return reply(200, data, "application/octet-stream"); }
 
+// A zip of testdata/uifx's scripts: bombzip.py's arguments (honest entries
+// of zeros), or "inflating" (hostilezip.py: a good entry, then one that
+// inflates past its size).
+inline QByteArray hostileZip(const QStringList& arguments)
+{
+    const QString path = ktest::environment().root() + QStringLiteral("/hostile.tmp.zip");
+    QFile::remove(path);
+    const QString scripts = ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/");
+    QProcess python;
+    if (arguments == QStringList {QStringLiteral("inflating")}) {
+        if (!makeZip(path, {{"Bt_02_rs20240201_2.jpg", jpeg(6, 6)}, {"Ct_03_rs20240201_2.jpg", QByteArray(4000, 'x')}}))
+            return QByteArray();
+        python.start(QStringLiteral("python3"), {scripts + QStringLiteral("hostilezip.py"), path, arguments.first()});
+    } else {
+        python.start(QStringLiteral("python3"), QStringList {scripts + QStringLiteral("bombzip.py"), path} + arguments);
+    }
+    if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Answers "<METHOD> <target>" from a table; everything else gets `fallback`.
 class CRoutes
 {

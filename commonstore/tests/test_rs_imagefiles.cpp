@@ -3,6 +3,7 @@
 #include "ctestenvironment.h"
 #include "dicomfixtures.h"
 #include "rsfixture.h"
+#include "logcapture.h"
 #include "mutations.h"
 #include "peakmemory.h"
 
@@ -307,6 +308,51 @@ private slots:
             QVERIFY(model.open(QIODevice::ReadOnly));
             QVERIFY(entries.contains(QString::fromUtf8(model.readAll())));
         }
+    }
+
+    // 3D photo packages that are small but unpack past a package's bound
+    // (honest entries of zeros, a zip64 entry of 10 GiB), or lie about a
+    // size: no model, nothing of them beside the package, the reason logged.
+    // Each row's peak is printed ("3D photo bomb:").
+    void hostilePackagesLeaveNothing_data()
+    {
+        QTest::addColumn<QStringList>("zip");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("a model of 600 MB") << QStringList {"m.mtl=100", "m.obj=600000000"}
+                                           << "An entry declares 600000000 bytes";
+        QTest::newRow("a zip64 texture of 10 GiB") << QStringList {"m.obj=1000", "t.png=10737418240"}
+                                                   << "An entry declares 10737418240 bytes";
+        QTest::newRow("three of 500 MB") << QStringList {"m.obj=500000000", "t.png=500000000", "t.jpg=500000000"}
+                                         << "The entries declare more than 1073741824 bytes";
+        QTest::newRow("an entry inflating past its size") << QStringList {"inflating"}
+                                                          << "An entry inflates past its declared size";
+    }
+    void hostilePackagesLeaveNothing()
+    {
+        QFETCH(QStringList, zip);
+        QFETCH(QString, logged);
+        constexpr qint64 kPeakKiB = 300 * 1024;
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule")});
+        const QString folder = ktest::environment().root() + QStringLiteral("/3dbomb/") + QTest::currentDataTag();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray bytes = rstest::hostileZip(zip);
+        QVERIFY(!bytes.isEmpty());
+        const QString package = folder + QStringLiteral("/face.3dp");
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const S3DPhotoFile result = kalvora::unpack3DPhotoFile(package);
+        QVERIFY(result.objFilePath.isEmpty() && result.mtlFilePath.isEmpty() && result.texFilePath.isEmpty());
+        QVERIFY2(!log.lines().filter(logged).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        qInfo().noquote() << QStringLiteral("3D photo bomb: %1 | package %2 bytes | peak %3 KiB, %4")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(bytes.size())
+                                 .arg(ktest::peakResidentKiB())
+                                 .arg(left.join(QLatin1Char(' ')));
+        QCOMPARE(left, QStringList {QStringLiteral("face.3dp")});
+        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
     }
 
     void unpackNotAPackage()

@@ -10,6 +10,9 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
+#include "peakmemory.h"
+#include "programfolders.h"
+#include "sconsultcontent.h"
 #include "thumbnail/cthumbnailmanager.h"
 
 #include <QDirIterator>
@@ -32,6 +35,15 @@ const QString kPackageRequest = QStringLiteral("POST /api/v1/fs/multifilesinone"
 ktest::SScriptedReply jsonReply(const QJsonObject& object)
 {
     return reply(200, QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += QFileInfo(it.next()).size();
+    return bytes;
 }
 
 QStringList filesUnder(const QString& folder)
@@ -118,7 +130,7 @@ private slots:
         const QString package = root + QStringLiteral("/package.zip");
         QVERIFY(rstest::makeZip(package, content));
 
-        QCOMPARE(CThumbnailManager::extractZipFile(package, destination), 0);
+        QCOMPARE(CThumbnailManager::extractZipFile(package, destination, CThumbnailManager::kImageThumbnailZipBound), 0);
         QTEST(filesUnder(destination), "files");
         // Nothing lands beside or above the destination.
         QStringList everything{QStringLiteral("package.zip")};
@@ -140,7 +152,7 @@ private slots:
         QVERIFY(QFile::link(root + QStringLiteral("/outside"), destination + QStringLiteral("/Custom")));
         const QString package = root + QStringLiteral("/package.zip");
         QVERIFY(rstest::makeZip(package, {{"Custom/z.jpg", "z"}, {"flat.jpg", "f"}}));
-        QCOMPARE(CThumbnailManager::extractZipFile(package, destination), 0);
+        QCOMPARE(CThumbnailManager::extractZipFile(package, destination, CThumbnailManager::kImageThumbnailZipBound), 0);
         QVERIFY(QDir(root + QStringLiteral("/outside")).entryList(QDir::Files).isEmpty());
         QVERIFY(QFile::exists(destination + QStringLiteral("/flat.jpg")));
     }
@@ -152,10 +164,10 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a zip archive");
         broken.close();
-        QCOMPARE(CThumbnailManager::extractZipFile(broken.fileName(), root + QStringLiteral("/out")), -1);
-        QCOMPARE(CThumbnailManager::extractZipFile(root + QStringLiteral("/missing.zip"), root + QStringLiteral("/out")), -1);
+        QCOMPARE(CThumbnailManager::extractZipFile(broken.fileName(), root + QStringLiteral("/out"), CThumbnailManager::kImageThumbnailZipBound), -1);
+        QCOMPARE(CThumbnailManager::extractZipFile(root + QStringLiteral("/missing.zip"), root + QStringLiteral("/out"), CThumbnailManager::kImageThumbnailZipBound), -1);
         QVERIFY(rstest::makeZip(root + QStringLiteral("/empty.zip"), {}));
-        QCOMPARE(CThumbnailManager::extractZipFile(root + QStringLiteral("/empty.zip"), root + QStringLiteral("/out")), 0);
+        QCOMPARE(CThumbnailManager::extractZipFile(root + QStringLiteral("/empty.zip"), root + QStringLiteral("/out"), CThumbnailManager::kImageThumbnailZipBound), 0);
     }
 
     void recordsetThumbnails()
@@ -302,6 +314,69 @@ private slots:
         m_routes->set("POST", list, reply(200, "{\"errorCode\":9}"));
         QCOMPARE(CThumbnailManager::downloadThumbnailsByChartNo(kChart), -1);
         QCOMPARE(m_routes->calls(), QStringList{QStringLiteral("POST ") + list});
+    }
+
+    // Replies of the package request that are small but unpack past the
+    // kind's bound (honest entries of zeros, a zip64 entry of 10 GiB), or
+    // lie about a size: for each caller of its own bound, refused before a
+    // byte past it is written; the folder holds nothing of it, not even the
+    // archive; the log tells why. Each row's peak is printed ("thumbnail bomb:").
+    void hostilePackagesLeaveNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("zip");
+        QTest::addColumn<QString>("logged");
+        const QStringList four {"Bt_02_rs20240201_2.jpg=1943000000", "a_t.jpg=1943000000", "b.jpg=1943000000",
+                                "c.jpg=1943000000"};
+        const QStringList zip64 {"Bt_02_rs20240201_2.jpg=10737418240"};
+        // Within 4 GiB in all, past a picture's 4 MiB each.
+        const QStringList pictures {"Class2_t.jpg=5000000", "a.jpg=5000000"};
+        for (const char* kind : {"images", "consult contents", "consult layouts"}) {
+            QTest::addRow("%s: four entries of 1.81 GiB", kind)
+                << kind << four << "An entry declares 1943000000 bytes";
+            QTest::addRow("%s: a zip64 entry of 10 GiB", kind) << kind << zip64 << "An entry declares 10737418240 bytes";
+            QTest::addRow("%s: pictures of 5 MB", kind) << kind << pictures << "An entry declares 5000000 bytes";
+            QTest::addRow("%s: an entry inflating past its size", kind)
+                << kind << QStringList {"inflating"} << "An entry inflates past its declared size";
+        }
+    }
+    void hostilePackagesLeaveNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, zip);
+        QFETCH(QString, logged);
+        constexpr qint64 kPeakKiB = 300 * 1024;
+        const QByteArray package = rstest::hostileZip(zip);
+        QVERIFY(!package.isEmpty());
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(package));
+        const QString folder = kind == QLatin1String("images")             ? getImagesFolder()
+                               : kind == QLatin1String("consult contents") ? getConsultFolder()
+                                                                           : getConsultLayoutFolder();
+        QDir(folder).removeRecursively(); // the test's own folder: nothing of another row is left
+        int result = 0;
+        if (kind == QLatin1String("images")) {
+            result = CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, {{kKey, {"B_02.dcm", "C_03.dcm"}}});
+        } else if (kind == QLatin1String("consult contents")) {
+            consultds::SConsultContent content;
+            content.strContentFilePath = QStringLiteral("Cases/Class2.mp4");
+            result = CThumbnailManager::downloadConsultContentThumbnails({content});
+        } else {
+            m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/LCI",
+                          jsonReply({{"errorCode", 0}, {"fileList", QJsonArray {"L1.jpg"}}}));
+            result = CThumbnailManager::downloadConsultLayoutThumbnails();
+        }
+        QCOMPARE(result, -1);
+        QVERIFY2(!m_log->lines().filter(logged).isEmpty(), qPrintable(m_log->lines().join(QLatin1Char('\n'))));
+        QVERIFY(!m_log->lines().filter(QStringLiteral("is not unpacked")).isEmpty());
+        const QStringList left = filesUnder(folder);
+        const qint64 bytes = bytesUnder(folder);
+        qInfo().noquote() << QStringLiteral("thumbnail bomb: %1 | reply %2 bytes | peak %3 KiB, %4 bytes left")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(package.size())
+                                 .arg(ktest::peakResidentKiB())
+                                 .arg(bytes);
+        QCOMPARE(left, QStringList());
+        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
     }
 };
 

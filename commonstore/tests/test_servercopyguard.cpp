@@ -165,9 +165,14 @@ private slots:
         QTest::newRow("superimposition setting")
             << int(CServerCopyGuard::eSuperimpositionSetting) << "S-N at S"
             << asked("superimposition setting \"S-N at S\"", "setting") << "Keep the Other Setting";
-        QTest::newRow("shared settings") << int(CServerCopyGuard::eSharedSettings) << ""
-                                         << asked("shared settings file", "settings file")
-                                         << "Keep the Other Settings";
+        // Merged, not replaced: the question says what stays of the other's.
+        QTest::newRow("shared settings")
+            << int(CServerCopyGuard::eSharedSettings) << ""
+            << QStringLiteral("Some shared settings were changed both here and on another workstation since they "
+                              "were read here.\n\"Replace with Mine\" keeps this workstation's values of those "
+                              "settings, \"Keep the Other Settings\" the other workstation's. Either way every other "
+                              "value the other workstation stored stays.")
+            << "Keep the Other Settings";
         // A name that looks like a placeholder is shown as it is.
         QTest::newRow("name with %2") << int(CServerCopyGuard::eLayout) << "50%2"
                                       << asked("layout 50%2", "layout") << "Keep the Other Layout";

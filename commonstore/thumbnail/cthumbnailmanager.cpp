@@ -71,7 +71,8 @@ int downloadPackages(QVector<CFileTransferHelper::SFilePackage> packages)
         if (one != 0)
             log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(one));
         else
-            one = CThumbnailManager::extractZipFile(folder + QLatin1Char('/') + package.archiveFileName, folder);
+            one = CThumbnailManager::extractZipFile(folder + QLatin1Char('/') + package.archiveFileName, folder,
+                                                    CThumbnailManager::kImageThumbnailZipBound);
         if (one != 0)
             result = one;
     }
@@ -232,7 +233,7 @@ bool CThumbnailManager::startThumbnailsOfRecordsets(const QString& chartNo,
         if (result != 0)
             log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(result));
         else
-            extractZipFile(archive, folder);
+            extractZipFile(archive, folder, kImageThumbnailZipBound);
         for (const QString& name : names)
             comingThumbnails().remove(name);
         emit CThumbnailArrivals::instance()->signalThumbnailsEnded(chartNo, names);
@@ -312,7 +313,7 @@ int CThumbnailManager::downloadConsultLayoutThumbnails()
         log(Logsink::Warning, QStringLiteral("Failed to download consult layout thumbnail files: %1").arg(result));
         return result;
     }
-    return extractZipFile(folder + QLatin1Char('/') + archive, folder);
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound);
 }
 
 int CThumbnailManager::downloadViewerLayoutThumbnails()
@@ -353,7 +354,7 @@ int CThumbnailManager::downloadViewerLayoutThumbnails()
                 QStringLiteral("Failed to download viewer layout thumbnail files: %1(%2)").arg(result).arg(type));
             return result;
         }
-        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder);
+        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound);
         if (unpacked != 0) {
             log(Logsink::Warning,
                 QStringLiteral("Failed to unzip viewer layout thumbnail files: %1(%2)").arg(unpacked).arg(type));
@@ -386,7 +387,7 @@ int CThumbnailManager::downloadConsultContentThumbnails(const QVector<consultds:
         log(Logsink::Warning, QStringLiteral("Failed to download consult content thumbnail files: %1").arg(result));
         return result;
     }
-    return extractZipFile(folder + QLatin1Char('/') + archive, folder);
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kContentThumbnailZipBound);
 }
 
 QString CThumbnailManager::getContentThumbnailFileName(const QString& contentFilePath)
@@ -415,25 +416,33 @@ QImage CThumbnailManager::getContentThumbnail(const QString& contentFilePath)
     return QImage(QStringLiteral(":/images/img/img_default.png"));
 }
 
-int CThumbnailManager::extractZipFile(const QString& archivePath, const QString& destinationFolder)
+int CThumbnailManager::extractZipFile(const QString& archivePath, const QString& destinationFolder,
+                                      const SZipBound& bound)
 {
     unzFile handle = nullptr;
     if (CZipHelper::openZip(QFile::encodeName(archivePath).constData(), &handle) != CZipHelper::eOk)
         return -1;
-    std::vector<SZipEntry> entries;
-    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk) {
-        // The walk also fails on an archive without entries, which is no error.
-        unz_global_info global {};
-        const bool empty = unzGetGlobalInfo(handle, &global) == UNZ_OK && global.number_entry == 0;
+    // A refused archive goes too: kept, it would only fill the folder.
+    const auto refuse = [&](const QString& why) {
+        log(Logsink::Warning, QStringLiteral("extractZipFile : %1 is not unpacked: %2").arg(archivePath, why));
         unzClose(handle);
-        return empty ? 0 : -1;
-    }
-    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(destinationFolder).constData());
-    if (checked != CZipHelper::eOk) {
-        log(Logsink::Warning, QStringLiteral("extractZipFile : %1 is not unpacked (%2)").arg(archivePath).arg(checked));
-        unzClose(handle);
+        QFile::remove(archivePath);
         return -1;
+    };
+    unz_global_info global {};
+    if (unzGetGlobalInfo(handle, &global) == UNZ_OK && global.number_entry == 0) {
+        unzClose(handle);
+        return 0; // no entries is no error
     }
+    // Checked before the entries are listed, so a listing never outgrows the bound.
+    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(destinationFolder).constData(), bound);
+    if (checked != CZipHelper::eOk)
+        return refuse(QStringLiteral("refused (%1)").arg(checked));
+    std::vector<SZipEntry> entries;
+    if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk)
+        return refuse(QStringLiteral("its entries cannot be listed"));
+    QStringList written;
+    int failed = CZipHelper::eOk;
     for (const SZipEntry& entry : entries) {
         const QString name = QString::fromLocal8Bit(entry.name.c_str());
         QString relative;
@@ -451,7 +460,17 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
                                       .arg(name));
             continue;
         }
-        CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr);
+        const bool there = QFileInfo::exists(target);
+        failed = CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr, bound);
+        if (failed != CZipHelper::eOk)
+            break;
+        if (!there)
+            written << target;
+    }
+    if (failed != CZipHelper::eOk) {
+        for (const QString& file : qAsConst(written))
+            QFile::remove(file);
+        return refuse(QStringLiteral("an entry failed (%1); the %2 files it wrote are removed").arg(failed).arg(written.size()));
     }
     unzClose(handle);
     return 0;

@@ -4,6 +4,7 @@
 // the server as one zip package that is unpacked into that folder.
 
 #include "commonstore_global.h"
+#include "szipbound.h"
 #include "data/recordset/srecordsetkey.h"
 #include "x9ds/simageinfo.h"
 
@@ -87,10 +88,23 @@ public:
     // file; null when the chosen file cannot be read.
     static QImage getContentThumbnail(const QString& contentFilePath);
 
+    // What a package of each kind may unpack. An image's thumbnail is a
+    // 180-pixel JPEG of some kilobytes (its raw pixels are 97 KB); a patient
+    // has some thousands of images over all visits.
+    static constexpr SZipBound kImageThumbnailZipBound {quint64(256) << 20, quint64(1) << 20, 20000};
+    // Layout pictures are drawn larger, for a chooser (a 1024-pixel JPEG is
+    // well below 4 MiB); a practice has some hundreds of layouts.
+    static constexpr SZipBound kLayoutThumbnailZipBound {quint64(256) << 20, quint64(4) << 20, 2000};
+    // A consultation content's picture is drawn as a layout's; the library
+    // holds some thousands of contents.
+    static constexpr SZipBound kContentThumbnailZipBound {quint64(512) << 20, quint64(4) << 20, 10000};
+
     // Unpacks the archive into the folder: entries under "Custom" keep their
     // path, all others land flat. Entries that would leave the folder are
-    // skipped. 0, or -1 when the archive cannot be opened or listed.
-    static int extractZipFile(const QString& archivePath, const QString& destinationFolder);
+    // skipped. An archive past the bound, or one whose entry fails, leaves
+    // nothing of what it wrote, is removed itself, and is logged. 0, or -1
+    // when the archive cannot be opened, listed or unpacked whole.
+    static int extractZipFile(const QString& archivePath, const QString& destinationFolder, const SZipBound& bound);
 };
 
 } // namespace kalvora

@@ -1,5 +1,7 @@
 #include "cfiletransferhelper.h"
 
+#include "ccreatebase.h"
+
 #include "dicom/dicomimagefile.h"
 
 #include "cblockingcall.h"
@@ -597,7 +599,9 @@ kpquellarclient::fs::CPostFilesByChartNoR2* makeImageUpload(kprestclient::CHttpC
     request->fileType = CFileTransferHelper::fileTypeCode(0);
     request->modality = modality;
     request->acqMode = acqMode;
-    request->acqTime = acqTime;
+    // The server keeps the acquisition time: chosen here, it is how an
+    // upload whose answer was lost is found among the patient's images.
+    request->acqTime = acqTime.isEmpty() ? QDateTime::currentDateTime().toString(Qt::ISODateWithMs) : acqTime;
     request->isImported = true;
     request->fileExt = QFileInfo(imagePath).suffix();
     request->eGroupingMode = 2;
@@ -654,19 +658,30 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
 
 int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                           const QString& imagePath, const QString& thumbnailFilePath,
-                                          CRequestGroup* group, std::function<void(int, const QString&)> done)
+                                          const QString& acqTime, CRequestGroup* group,
+                                          std::function<void(int, const QString&)> done)
 {
     auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
-                                    QString());
+                                    acqTime);
     if (!request)
         return -1;
     const QString name = QStringLiteral("CPostFilesByChartNoR2");
     auto storedName = std::make_shared<QString>();
+    auto unchecked = std::make_shared<bool>(false);
     return CBlockingCall::start(
         request, name, group,
-        logFileOutcome(name, imageUploadDone(imagePath), imagePath,
-                       [request, storedName] { *storedName = request->updatedFileName; }),
-        [done, storedName](int result) { done(result, result == 0 ? *storedName : QString()); });
+        [request, storedName, unchecked, log = logFileOutcome(name, imageUploadDone(imagePath), imagePath,
+                                                              [request, storedName] {
+                                                                  *storedName = request->updatedFileName;
+                                                              })](bool ok, int networkError, int errorCode) {
+            *unchecked = request->outcome() == kpquellarclient::CCreateBase::eUnchecked;
+            log(ok, networkError, errorCode);
+        },
+        [done, storedName, unchecked](int result) {
+            if (result != 0 && *unchecked)
+                result = kpquellarclient::CCreateBase::kMayBeStored;
+            done(result, result == 0 ? *storedName : QString());
+        });
 }
 
 int CFileTransferHelper::uploadPDFFileToServer(kprestclient::CHttpClient* client, const QString& chartNo,

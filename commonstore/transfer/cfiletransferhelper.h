@@ -94,8 +94,14 @@ public:
     // it. The member, or -1 (done never run) when the image does not open or
     // nothing went out. The acquisition mode is the caller's to set after it
     // (acqModeToSet).
+    // `acqTime` (ISO 8601 with milliseconds) is the image's identity on the
+    // server, the same on every Save of one import: an upload whose answer
+    // was lost is found by it (now when empty, found within this call only).
+    // The result CCreateBase::kMayBeStored: the answer was lost and the
+    // server could not be asked; the next upload of the image asks first.
     static int startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
-                                const QString& imagePath, const QString& thumbnailFilePath, CRequestGroup* group,
+                                const QString& imagePath, const QString& thumbnailFilePath, const QString& acqTime,
+                                CRequestGroup* group,
                                 std::function<void(int result, const QString& serverFileName)> done);
     // True when an image upload sets the acquisition mode after it
     // (radiographs and DICOM files), that mode (it may be empty) in *acqMode.

@@ -161,10 +161,17 @@ int CPracticesHelper::getSchedules(kprestclient::CHttpClient* client, const QDat
                                 });
 }
 
-int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId)
+int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId,
+                                   int* outcome)
 {
     auto* request = new CPostSchedulesR3(client);
     request->schedule = schedule;
+    if (outcome) {
+        *outcome = CPostSchedulesR3::eNotSent;
+        // The request is gone once the wait ends; its finish comes within it.
+        QObject::connect(request, &CPostSchedulesR3::signalFinished, request,
+                         [request, outcome](bool) { *outcome = request->outcome(); });
+    }
     return run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.", nullptr,
                                  [&](CPostSchedulesR3* r) {
                                      if (newId)

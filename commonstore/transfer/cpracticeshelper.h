@@ -52,8 +52,10 @@ public:
     // The appointments between start and end, in the server's order.
     static int getSchedules(kprestclient::CHttpClient* client, const QDateTime& start, const QDateTime& end,
                             QVector<SSchedule>* schedules);
-    // `newId`, when given, gets the id the server gave the new schedule.
-    static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId = nullptr);
+    // `newId`, when given, gets the id the server gave the new schedule;
+    // `outcome` what became of the create (a CCreateBase::EOutcome).
+    static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId = nullptr,
+                            int* outcome = nullptr);
     static int putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule);
     static int deleteSchedule(kprestclient::CHttpClient* client, int scheduleId);
 

@@ -106,6 +106,12 @@ int CServerCopyGuard::checkServerCopy(const QString& name, const QByteArray& bas
 
 QString CServerCopyGuard::question(EKind kind, const QString& name)
 {
+    // The shared settings are merged: only the values both changed are in question.
+    if (kind == eSharedSettings)
+        return words("Some shared settings were changed both here and on another workstation since they were "
+                     "read here.\n\"Replace with Mine\" keeps this workstation's values of those settings, \"Keep the "
+                     "Other Settings\" the other workstation's. Either way every other value the other workstation "
+                     "stored stays.");
     const SKindWords& row = kWords[kind];
     const QString what = name.isEmpty() || !row.named ? words(row.bare) : words(row.named).arg(name);
     return words("The %1 was saved on another workstation after it was opened here.\nKeep the other "

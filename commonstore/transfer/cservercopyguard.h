@@ -59,7 +59,8 @@ public:
 
     // The question before replacing what another workstation stored since
     // the edit's copy was read (askReplaceOtherWorkstation puts it); `name`
-    // names what was edited (may be empty).
+    // names what was edited (may be empty). The shared settings are merged,
+    // so their question is about the values both workstations changed.
     static QString question(EKind kind, const QString& name);
     // The answer that keeps the other workstation's copy (the dialog's
     // other answer replaces it).

@@ -73,6 +73,22 @@ QHash<QString, QString>& sentNames()
     return names;
 }
 
+// What this workstation sent of each server chart this run, as digests.
+QHash<QString, QByteArray>& sentCopies()
+{
+    static QHash<QString, QByteArray> copies;
+    return copies;
+}
+
+// New charts sent without being kept, by patient, file type and the
+// caller's name of the new chart: the digests of the copies sent, so that a
+// send after a lost answer finds the first.
+QHash<QString, QList<QByteArray>>& unkeptSends()
+{
+    static QHash<QString, QList<QByteArray>> sends;
+    return sends;
+}
+
 // The patient chart list's type of a chart file type (7 treatment, 8 history).
 int listedType(int fileType) { return fileType == 8 ? 1 : 0; }
 
@@ -303,6 +319,7 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
             serverName = stored + QStringLiteral(".xml");
         }
         if (result == 0) {
+            sentCopies().insert(serverName, own);
             // The thumbnail becomes the stored chart's cached one.
             if (!thumbnail.isEmpty()) {
                 QFile::remove(thumbnailPath(serverName));
@@ -324,6 +341,8 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
             return COutbox::kChangedElsewhere;
         if (result == 0)
             result = overwriteStored(client, entry, name, chartPath(name), thumbnail, fromHere);
+        if (result == 0)
+            sentCopies().insert(name, CServerCopyGuard::baseOfFile(chartPath(name)));
     }
     if (result == 0) {
         // The outbox takes the item; the chart's local copy goes with it.
@@ -332,6 +351,65 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
             QFile::remove(thumbnailPath(name));
     }
     return result;
+}
+
+QByteArray CUnsentCharts::sentCopy(const QString& name) { return sentCopies().value(name); }
+
+int CUnsentCharts::sendUnkept(const QString& serverName, const QString& attempt, const QString& chartNo,
+                              int fileType, const QString& chartFile, const QString& thumbnailFile, QString* stored)
+{
+    stored->clear();
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!client || chartNo.isEmpty() || (fileType != 7 && fileType != 8)
+        || (!serverName.isEmpty() && !isBareName(serverName)))
+        return CFileTransferHelper::kFailed;
+    const QByteArray own = CServerCopyGuard::baseOfFile(chartFile);
+    if (own.isEmpty())
+        return CFileTransferHelper::kFailed;
+    SKept entry;
+    entry.chartNo = chartNo;
+    entry.fileType = fileType;
+    QString name = serverName;
+    bool fileStored = false;
+    int result = 0;
+    if (name.isEmpty()) {
+        // An earlier send of this run whose answer was lost is looked for first.
+        const QString key = chartNo + QLatin1Char('/') + QString::number(fileType) + QLatin1Char('/') + attempt;
+        QList<QByteArray>& sends = unkeptSends()[key];
+        if (!sends.isEmpty()) {
+            QByteArray found;
+            result = findSentChart(client, chartNo, fileType, sends + QList<QByteArray> {own}, &name, &found);
+            if (result != 0)
+                return result;
+            fileStored = !name.isEmpty() && found == own;
+            if (!name.isEmpty())
+                log(Logsink::Info, QStringLiteral("New chart of %1 found on the server as %2").arg(chartNo, name));
+        }
+        if (name.isEmpty()) {
+            // Recorded before it goes: the next send looks for it.
+            sends << own;
+            QString created;
+            result = CFileTransferHelper::uploadChartFileToServer(client, fileType, chartNo, chartFile, thumbnailFile,
+                                                                  &created);
+            if (result == 0 && !isBareName(created))
+                result = CFileTransferHelper::kFailed;
+            if (result != 0)
+                return result;
+            *stored = created + QStringLiteral(".xml");
+            sends.clear();
+            sentCopies().insert(*stored, own);
+            return 0;
+        }
+    }
+    result = overwriteStored(client, entry, name, chartFile, thumbnailFile, fileStored);
+    if (result != 0)
+        return result;
+    // Found and overwritten: nothing of this patient's new charts is left to look for.
+    if (serverName.isEmpty())
+        unkeptSends().remove(chartNo + QLatin1Char('/') + QString::number(fileType) + QLatin1Char('/') + attempt);
+    *stored = name;
+    sentCopies().insert(name, own);
+    return 0;
 }
 
 int CUnsentCharts::sendAll()

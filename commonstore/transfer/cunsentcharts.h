@@ -56,6 +56,17 @@ public:
     // for that copy, or its own, in the patient's chart list on the server,
     // so that an upload whose answer was lost is not stored a second time.
     static int sendOutboxItem(const COutbox::SItem& item);
+    // The copy (its digest) of the server's chart `name` this workstation
+    // sent last in this run, through the outbox or without keeping; empty
+    // when none. A save after it compares the server's copy with it.
+    static QByteArray sentCopy(const QString& name);
+    // Sends a chart the outbox could not take, without keeping it: a stored
+    // one (`serverName`) over the server's, a new one as a new chart of the
+    // patient after looking for an earlier send of the same new chart
+    // (`attempt`, the caller's name for it) whose answer was lost. 0 and
+    // *stored the server's name, or the failing transfer's code.
+    static int sendUnkept(const QString& serverName, const QString& attempt, const QString& chartNo, int fileType,
+                          const QString& chartFile, const QString& thumbnailFile, QString* stored);
     // Sends every kept chart; the number still unsent.
     static int sendAll();
     // Whether the server's chart `name` is another than `base` (see CServerCopyGuard::checkServerCopy).

@@ -1,13 +1,15 @@
 #pragma once
-// Creates a category; the record is sent whole.
+// Creates a category; the record is sent whole. Its name, made free before
+// the first send, is its identity: the first attempt is the category of that
+// name under the same parent, of the same type, whose id is not a known one.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 #include "consultds/sconsultcategory.h"
 
 namespace kpquellarclient {
 namespace consultds {
 
-class CPostCategories : public CApiBase
+class CPostCategories : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -18,10 +20,14 @@ public:
     // outputs
     int errorCode = 0;
     QString errorMessage;
+    // The id of the category found as the first attempt; 0 otherwise (this reply names none).
+    int foundId = 0;
 
 protected:
     void buildRequest() override;
     void parseReply() override;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace consultds

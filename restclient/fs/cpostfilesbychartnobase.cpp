@@ -2,6 +2,7 @@
 
 #include "chttpmultipartbuilder.h"
 #include "wordlists.h"
+#include "x9ds/cpostimagesbychartno.h"
 
 #include <QHttpMultiPart>
 #include <QJsonObject>
@@ -10,7 +11,7 @@ namespace kpquellarclient {
 namespace fs {
 
 CPostFilesByChartNoBase::CPostFilesByChartNoBase(kprestclient::IHttpClient* client, QString urlPath)
-    : CApiBase(client, ePost)
+    : CCreateBase(client, ePost)
     , m_urlPath(std::move(urlPath))
 {
 }
@@ -55,6 +56,43 @@ void CPostFilesByChartNoBase::parseReply()
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     updatedFileType = reply.value(QStringLiteral("updatedFileType")).toString();
     updatedFileName = reply.value(QStringLiteral("updatedFileName")).toString();
+}
+
+namespace {
+
+// The most images of one patient the lookup reads.
+constexpr int kLookupImages = 5000;
+
+} // namespace
+
+CApiBase* CPostFilesByChartNoBase::newLookup()
+{
+    if (fileType != QLatin1String("IMG") || acqTime.isEmpty())
+        return nullptr;
+    auto* lookup = new x9ds::CPostImagesByChartNo(m_client); // the create base takes it over
+    lookup->chartNo = chartNo;
+    lookup->pageNum = 0;
+    lookup->numItems = kLookupImages;
+    return lookup;
+}
+
+bool CPostFilesByChartNoBase::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    for (const x9ds::SImageInfo& image : static_cast<x9ds::CPostImagesByChartNo*>(lookup)->imageList) {
+        if (image.dtAcqTime != acqTime || (modality != -1 && image.modality != modality)
+            || known.contains(image.strImgFileName, Qt::CaseInsensitive))
+            continue;
+        updatedFileType = fileType;
+        updatedFileName = image.strImgFileName;
+        return true;
+    }
+    return false;
+}
+
+QString CPostFilesByChartNoBase::attemptKey() const
+{
+    return QStringList {m_urlPath, chartNo, fileType, attachedFileName, acqTime, QString::number(modality)}.join(
+        QLatin1Char('\n'));
 }
 
 } // namespace fs

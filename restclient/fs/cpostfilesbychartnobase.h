@@ -2,8 +2,14 @@
 // Uploads a patient file with its form fields in the server's order. The
 // companion tag, thumbnail and raw files take their place in that order; how
 // they are sent (as names or as files) is what the two uploads differ in.
+//
+// A new image ("IMG") is named by the server: its first attempt is found in
+// the patient's image list as the image of the same modality whose
+// acquisition time is the one this upload carries (chosen before its first
+// send). The other files are stored under the name they are sent with, and
+// a repeat replaces them.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 
 #include <QString>
 
@@ -14,7 +20,7 @@ namespace kpquellarclient {
 class CHttpMultiPartBuilder;
 namespace fs {
 
-class CPostFilesByChartNoBase : public CApiBase
+class CPostFilesByChartNoBase : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -44,6 +50,9 @@ protected:
 
     void buildRequest() final;
     void parseReply() final;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QString attemptKey() const override;
     // The "tagFile", "thmFile" and "rawFile" parts, in that order.
     virtual void addCompanionFiles(CHttpMultiPartBuilder& builder) = 0;
 

@@ -1,5 +1,7 @@
 #include "cpostsysfiles.h"
 
+#include "consultds/cpostcontentsbycategoryid.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include "chttpmultipartbuilder.h"
@@ -10,7 +12,7 @@ namespace kpquellarclient {
 namespace fs {
 
 CPostSysFiles::CPostSysFiles(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CCreateBase(client, ePost)
 {
 }
 
@@ -41,6 +43,43 @@ void CPostSysFiles::parseReply()
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     updatedFileType = reply.value(QStringLiteral("updatedFileType")).toString();
     updatedFileName = reply.value(QStringLiteral("updatedFileName")).toString();
+}
+
+namespace {
+
+// The most contents of one category the lookup reads.
+constexpr int kLookupContents = 1000;
+
+} // namespace
+
+CApiBase* CPostSysFiles::newLookup()
+{
+    if (categoryId <= 0)
+        return nullptr;
+    auto* lookup = new consultds::CPostContentsByCategoryId(m_client); // the create base takes it over
+    lookup->nCategoryId = categoryId;
+    lookup->pageNum = 0;
+    lookup->numItems = kLookupContents;
+    return lookup;
+}
+
+bool CPostSysFiles::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    for (const consultds::SConsultContent& content : static_cast<consultds::CPostContentsByCategoryId*>(lookup)->contentList) {
+        if (content.strContentName != attachedFileName || known.contains(QString::number(content.nContentId)))
+            continue;
+        updatedFileType = fileType;
+        updatedFileName = content.strContentFilePath;
+        return true;
+    }
+    return false;
+}
+
+QString CPostSysFiles::attemptKey() const
+{
+    return QStringList {fileType, attachedFileName, QString::number(categoryId), contentExt,
+                        QString::number(contentType)}
+        .join(QLatin1Char('\n'));
 }
 
 } // namespace fs

@@ -1,7 +1,10 @@
 #pragma once
-// Uploads a new system file.
+// Uploads a new system file. A user content (a category given) is named by
+// the server: its first attempt is the category's content of the attached
+// name whose id is not a known one. Other system files are stored under the
+// name they are sent with, and a repeat replaces them.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 
 #include <QString>
 
@@ -10,7 +13,7 @@ class QIODevice;
 namespace kpquellarclient {
 namespace fs {
 
-class CPostSysFiles : public CApiBase
+class CPostSysFiles : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -34,6 +37,9 @@ public:
 protected:
     void buildRequest() override;
     void parseReply() override;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QString attemptKey() const override;
 };
 
 } // namespace fs

@@ -1,31 +1,71 @@
 #include "cpostschedulesr3.h"
 
-#include <QJsonArray>
+#include "cgetschedulesr3.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace kpquellarclient {
 namespace zezedor {
 
+namespace {
+
+// The period's bound a minute wider, so that an appointment of no length is listed too.
+QString widened(const QString& stamp, int seconds)
+{
+    const QDateTime time = QDateTime::fromString(stamp, Qt::ISODate);
+    return time.isValid() ? time.addSecs(seconds).toString(Qt::ISODate) : stamp;
+}
+
+bool sameAppointment(const SSchedule& a, const SSchedule& b)
+{
+    return a.startTimestamp == b.startTimestamp && a.endTimestamp == b.endTimestamp && a.docName == b.docName
+           && a.chartNo == b.chartNo && a.patLastName == b.patLastName && a.patFirstName == b.patFirstName
+           && a.chairName == b.chairName && a.description == b.description
+           && recurrenceTypeName(a.recurrenceType) == recurrenceTypeName(b.recurrenceType)
+           && a.recurrenceStartTime == b.recurrenceStartTime && a.recurrenceEndTime == b.recurrenceEndTime;
+}
+
+} // namespace
+
 CPostSchedulesR3::CPostSchedulesR3(kprestclient::IHttpClient* client)
-    : CZezedorWriteBase(client, ePost)
+    : CCreateBase(client, ePost)
 {
 }
 
-QString CPostSchedulesR3::urlPath() const
+void CPostSchedulesR3::buildRequest()
 {
-    return QStringLiteral("/api/v1/zezedor/schedulesr3");
-}
-
-bool CPostSchedulesR3::writeBody(QJsonObject& body) const
-{
-    body.insert(QStringLiteral("schedule"), schedule.toJson());
-    return true;
+    setUrlPath(QStringLiteral("/api/v1/zezedor/schedulesr3"));
+    setBodyType(eJsonBody);
+    setRequestJson(QJsonDocument(QJsonObject {{QStringLiteral("schedule"), schedule.toJson()}}));
 }
 
 void CPostSchedulesR3::parseReply()
 {
-    CZezedorWriteBase::parseReply();
-    id = m_replyJson.object().value(QStringLiteral("id")).toInt();
+    const QJsonObject reply = m_replyJson.object();
+    errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    errorMessage = reply.value(QStringLiteral("errorMessage")).toString();
+    id = reply.value(QStringLiteral("id")).toInt();
+}
+
+CApiBase* CPostSchedulesR3::newLookup()
+{
+    auto* lookup = new CGetSchedulesR3(m_client); // the create base takes it over
+    lookup->startTimestamp = widened(schedule.startTimestamp, -60);
+    lookup->endTimestamp = widened(schedule.endTimestamp, 60);
+    return lookup;
+}
+
+bool CPostSchedulesR3::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    for (const SScheduleInfo& listed : static_cast<CGetSchedulesR3*>(lookup)->schedules) {
+        if (sameAppointment(listed, schedule) && !known.contains(QString::number(listed.id))) {
+            id = listed.id;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace zezedor

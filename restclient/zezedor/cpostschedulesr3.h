@@ -1,13 +1,15 @@
 #pragma once
-// Adds one appointment.
+// Adds one appointment. Its first attempt is found in the schedules of its
+// own period: one equal to it in every member the server takes but the type
+// (which that list sends as a text), whose id is not among the known ones.
 
-#include "czezedorwritebase.h"
+#include "ccreatebase.h"
 #include "sschedule.h"
 
 namespace kpquellarclient {
 namespace zezedor {
 
-class CPostSchedulesR3 : public CZezedorWriteBase
+class CPostSchedulesR3 : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -15,13 +17,16 @@ public:
 
     // inputs
     SSchedule schedule;
-    // outputs: the new schedule's id, written only by a parsed reply
+    // outputs: the new schedule's id, written only by a parsed reply or the lookup
+    int errorCode = 0;
+    QString errorMessage;
     int id = -1;
 
 protected:
-    QString urlPath() const override;
-    bool writeBody(QJsonObject& body) const override;
+    void buildRequest() override;
     void parseReply() override;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

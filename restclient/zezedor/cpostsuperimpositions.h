@@ -1,5 +1,7 @@
 #pragma once
-// Creates one superimposition definition.
+// Creates one superimposition definition. Its name is its identity (the
+// server holds one of a name): the first attempt is the definition of that
+// name with this one's fields.
 
 #include "csuperimpositionwritebase.h"
 
@@ -11,6 +13,10 @@ class CPostSuperimpositions : public CSuperimpositionWriteBase
     Q_OBJECT
 public:
     explicit CPostSuperimpositions(kprestclient::IHttpClient* client);
+
+protected:
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

@@ -1,12 +1,14 @@
 #include "czezedorwritebase.h"
 
+#include "clookuprequest.h"
+
 #include <QJsonDocument>
 
 namespace kpquellarclient {
 namespace zezedor {
 
 CZezedorWriteBase::CZezedorWriteBase(kprestclient::IHttpClient* client, int method)
-    : CApiBase(client, method)
+    : CCreateBase(client, method)
 {
 }
 
@@ -30,6 +32,21 @@ void CZezedorWriteBase::parseReply()
 bool CZezedorWriteBase::writeBody(QJsonObject&) const
 {
     return false;
+}
+
+QString CZezedorWriteBase::lookupPath() const { return QString(); }
+
+CApiBase* CZezedorWriteBase::newLookup()
+{
+    const QString path = lookupPath();
+    // The create base takes it over.
+    return path.isEmpty() ? nullptr : new CLookupRequest(m_client, path);
+}
+
+bool CZezedorWriteBase::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    const QString name = m_requestJson.object().value(QStringLiteral("name")).toString();
+    return !name.isEmpty() && !known.contains(name) && static_cast<CLookupRequest*>(lookup)->holdsRecordNamed(name);
 }
 
 } // namespace zezedor

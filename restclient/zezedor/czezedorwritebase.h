@@ -1,8 +1,10 @@
 #pragma once
 // Base of the practice and schedule writes: a path, an optional JSON body,
-// and a reply of "errorCode" and "errorMessage".
+// and a reply of "errorCode" and "errorMessage". A write that makes a record
+// names its lookup (see CCreateBase); the others name their record
+// themselves, and a repeat replaces it.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -10,7 +12,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-class CZezedorWriteBase : public CApiBase
+class CZezedorWriteBase : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -26,6 +28,13 @@ protected:
     virtual QString urlPath() const = 0;
     // False: no body is sent.
     virtual bool writeBody(QJsonObject& body) const;
+    // The path whose answer lists this write's record when it makes one by
+    // name (the body's "name"); empty, the default: the write names its
+    // record and a repeat replaces it.
+    virtual QString lookupPath() const;
+    CApiBase* newLookup() override;
+    // The lookup's answer holds a record of the body's name not in `known`.
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

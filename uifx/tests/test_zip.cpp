@@ -3,9 +3,11 @@
 #include "ctestenvironment.h"
 #include "cziphelper.h"
 #include "logcapture.h"
+#include "peakmemory.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,9 +22,13 @@
 #include <utime.h>
 
 using kalvora::CZipHelper;
+using kalvora::SZipBound;
 using kalvora::SZipEntryInfo;
 
 namespace {
+
+// A bound none of the small fixtures comes near, where the bound is not the point.
+constexpr SZipBound kAny {quint64(1) << 30, quint64(1) << 30, 100000};
 
 QByteArray local(const QString& path)
 {
@@ -149,6 +155,17 @@ private slots:
         QVERIFY(!run(QStringLiteral("python3"),
                      {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/makezips.py"), m_root})
                      .isNull());
+        const QString bombs = ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/bombzip.py");
+        const QList<QStringList> made {
+            {path(QStringLiteral("bomb-four.zip")), QStringLiteral("a.jpg=1943000000"), QStringLiteral("b.jpg=1943000000"),
+             QStringLiteral("c.jpg=1943000000"), QStringLiteral("d.jpg=1943000000")},
+            {path(QStringLiteral("bomb-zip64.zip")), QStringLiteral("patientExport.xml=100"), QStringLiteral("big.dcm=10737418240")},
+            {path(QStringLiteral("bomb-many.zip")), QStringLiteral("--many"), QStringLiteral("30000")},
+            {path(QStringLiteral("small-zip64.zip")), QStringLiteral("--zip64"), QStringLiteral("zeros.bin=70000"),
+             QStringLiteral("empty.txt=0")},
+        };
+        for (const QStringList& arguments : made)
+            QVERIFY(!run(QStringLiteral("python3"), QStringList {bombs} + arguments).isNull());
 
         // An archive of the zip program, plain and with a password.
         const QString source = ktest::environment().root() + QStringLiteral("/zipsource");
@@ -215,7 +232,7 @@ private slots:
         unzFile handle = open(QStringLiteral("python.zip"));
         QVERIFY(handle);
         const QString target = ktest::environment().root() + QStringLiteral("/out1/x/y/Images/a.dcm");
-        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), nullptr, kAny), 0);
         QByteArray bytes;
         for (int i = 0; i < 256; ++i)
             bytes.append(static_cast<char>(i));
@@ -225,18 +242,18 @@ private slots:
         // Names compare without regard to case; an existing file is replaced.
         const QString text = ktest::environment().root() + QStringLiteral("/out1/a.txt");
         QVERIFY(writeFile(text, "old content that is longer"));
-        QCOMPARE(CZipHelper::extractFile(handle, "A.TXT", local(text).constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "A.TXT", local(text).constData(), nullptr, kAny), 0);
         QCOMPARE(readFile(text), QByteArray("alpha\n"));
         QCOMPARE(QFileInfo(text).lastModified(), QDateTime(QDate(2021, 6, 15), QTime(10, 20, 30)));
 
-        QCOMPARE(CZipHelper::extractFile(handle, "missing.txt", local(text).constData(), nullptr), 107);
-        QCOMPARE(CZipHelper::extractFile(handle, nullptr, local(text).constData(), nullptr), 2);
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", nullptr, nullptr), 2);
-        QCOMPARE(CZipHelper::extractFile(nullptr, "a.txt", local(text).constData(), nullptr), 2);
+        QCOMPARE(CZipHelper::extractFile(handle, "missing.txt", local(text).constData(), nullptr, kAny), 107);
+        QCOMPARE(CZipHelper::extractFile(handle, nullptr, local(text).constData(), nullptr, kAny), 2);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", nullptr, nullptr, kAny), 2);
+        QCOMPARE(CZipHelper::extractFile(nullptr, "a.txt", local(text).constData(), nullptr, kAny), 2);
 
         // A folder entry makes the folder.
         const QString folder = ktest::environment().root() + QStringLiteral("/out1/folder/");
-        QCOMPARE(CZipHelper::extractFile(handle, "folder/", local(folder).constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "folder/", local(folder).constData(), nullptr, kAny), 0);
         QVERIFY(QFileInfo(folder).isDir());
         unzClose(handle);
 
@@ -244,10 +261,10 @@ private slots:
         handle = open(QStringLiteral("tool.zip"));
         QVERIFY(handle);
         const QString dcm = ktest::environment().root() + QStringLiteral("/out2/Images/a.dcm");
-        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(dcm).constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(dcm).constData(), nullptr, kAny), 0);
         QCOMPARE(readFile(dcm), QByteArray(50000, 'x') + "end");
         const QString a = ktest::environment().root() + QStringLiteral("/out2/a.txt");
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(a).constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(a).constData(), nullptr, kAny), 0);
         QCOMPARE(QFileInfo(a).lastModified(), QDateTime(QDate(2020, 2, 29), QTime(23, 58, 10)));
         unzClose(handle);
     }
@@ -257,33 +274,34 @@ private slots:
         unzFile handle = open(QStringLiteral("secret.zip"));
         QVERIFY(handle);
         const QString target = ktest::environment().root() + QStringLiteral("/out3/Images/a.dcm");
-        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), "wrong"), 105);
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), "wrong", kAny), 105);
         QVERIFY(!QFileInfo::exists(target));
-        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), nullptr), 105);
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), nullptr, kAny), 105);
         QVERIFY(!QFileInfo::exists(target));
 
         // A wrong password leaves an existing file as it was.
         const QString text = ktest::environment().root() + QStringLiteral("/out3/a.txt");
         QVERIFY(writeFile(text, "keep me"));
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "Secret"), 105);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "Secret", kAny), 105);
         QCOMPARE(readFile(text), QByteArray("keep me"));
 
-        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), "s3cret"), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "Images/a.dcm", local(target).constData(), "s3cret", kAny), 0);
         QCOMPARE(readFile(target), QByteArray(50000, 'x') + "end");
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "s3cret"), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "s3cret", kAny), 0);
         QCOMPARE(readFile(text), QByteArray("alpha\n"));
         unzClose(handle);
 
         // A password given for an entry without encryption is not applied.
         handle = open(QStringLiteral("tool.zip"));
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "unused"), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(text).constData(), "unused", kAny), 0);
         QCOMPARE(readFile(text), QByteArray("alpha\n"));
         unzClose(handle);
     }
 
     // big.bin of each zip is hostile (testdata/uifx/hostilezip.py). Refused by
-    // unzipToFolder, and by checkEntries or extractEntry, as the layout,
-    // thumbnail and 3D photo archives read them; nothing of it is written.
+    // unzipToFolder, which then leaves nothing it wrote, and by checkEntries
+    // or extractEntry, as the layout, thumbnail and 3D photo archives read
+    // them; nothing of it is written.
     void hostileEntriesAreRefused_data()
     {
         QTest::addColumn<QString>("zip");
@@ -297,20 +315,21 @@ private slots:
         QFETCH(QString, zip);
         QFETCH(int, checked);
         const QString folder = ktest::environment().root() + QStringLiteral("/hostile/") + QString::fromLatin1(QTest::currentDataTag());
-        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder + QStringLiteral("/all")).constData(),
+        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder + QStringLiteral("/all")).constData(), kAny,
                                            nullptr, nullptr, nullptr),
                  int(CZipHelper::eDamaged));
-        QStringList written = QDir(folder + QStringLiteral("/all")).entryList(QDir::Files);
-        QCOMPARE(written, checked == CZipHelper::eOk ? QStringList{QStringLiteral("small.txt")} : QStringList());
+        // What came before the hostile entry goes with it.
+        QCOMPARE(QDir(folder + QStringLiteral("/all")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/all")));
 
         unzFile handle = open(zip);
         QVERIFY(handle);
-        QCOMPARE(CZipHelper::checkEntries(handle, local(folder).constData()), checked);
+        QCOMPARE(CZipHelper::checkEntries(handle, local(folder).constData(), kAny), checked);
         std::vector<SZipEntryInfo> entries;
         QCOMPARE(CZipHelper::listEntries(handle, &entries), 0);
         QList<int> results;
         for (const SZipEntryInfo& entry : entries)
-            results << CZipHelper::extractEntry(handle, entry, local(folder + QLatin1Char('/') + QString::fromStdString(entry.name)).constData(), nullptr);
+            results << CZipHelper::extractEntry(handle, entry, local(folder + QLatin1Char('/') + QString::fromStdString(entry.name)).constData(), nullptr, kAny);
         unzClose(handle);
         if (checked == CZipHelper::eOk) {
             QCOMPARE(results, (QList<int>{0, int(CZipHelper::eDamaged)}));
@@ -330,37 +349,145 @@ private slots:
     {
         QFETCH(QString, zip);
         const QString folder = ktest::environment().root() + QStringLiteral("/duplicate/") + QString::fromLatin1(QTest::currentDataTag());
-        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder).constData(), kAny, nullptr, nullptr, nullptr),
                  int(CZipHelper::eDuplicateName));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
         unzFile handle = open(zip);
         QVERIFY(handle);
-        QCOMPARE(CZipHelper::checkEntries(handle, nullptr), int(CZipHelper::eDuplicateName));
+        QCOMPARE(CZipHelper::checkEntries(handle, nullptr, kAny), int(CZipHelper::eDuplicateName));
         unzClose(handle);
     }
 
-    // checkEntries adds up what the entries declare against the bound.
+    // checkEntries holds the entries to the bound: their count, each one's
+    // declared size, and their sum.
     void declaredSizesAreBounded_data()
     {
-        QTest::addColumn<qint64>("bound");
+        QTest::addColumn<quint64>("total");
+        QTest::addColumn<quint64>("entry");
+        QTest::addColumn<quint64>("entries");
+        QTest::addColumn<QByteArray>("lowered"); // KALVORA_UNZIP_MAX_BYTES
         QTest::addColumn<int>("checked");
-        // tool.zip declares 6 + 0 + 50003 bytes.
-        QTest::newRow("at the bound") << qint64(50009) << int(CZipHelper::eOk);
-        QTest::newRow("one byte below") << qint64(50008) << int(CZipHelper::eTooLarge);
+        // tool.zip lists a.txt, Images/ and Images/a.dcm: 6 + 0 + 50003 bytes.
+        QTest::newRow("at the bound") << quint64(50009) << quint64(50003) << quint64(3) << QByteArray() << int(CZipHelper::eOk);
+        QTest::newRow("one byte below in all") << quint64(50008) << quint64(50003) << quint64(3) << QByteArray()
+                                               << int(CZipHelper::eTooLarge);
+        QTest::newRow("one byte below for an entry") << quint64(50009) << quint64(50002) << quint64(3) << QByteArray()
+                                                     << int(CZipHelper::eEntryTooLarge);
+        QTest::newRow("one entry too many") << quint64(50009) << quint64(50003) << quint64(2) << QByteArray()
+                                            << int(CZipHelper::eTooManyEntries);
+        QTest::newRow("lowered below it") << quint64(50009) << quint64(50003) << quint64(3) << QByteArray("50008")
+                                          << int(CZipHelper::eTooLarge);
+        QTest::newRow("never raised") << quint64(50008) << quint64(50003) << quint64(3) << QByteArray("90000")
+                                      << int(CZipHelper::eTooLarge);
     }
     void declaredSizesAreBounded()
     {
-        QFETCH(qint64, bound);
+        QFETCH(quint64, total);
+        QFETCH(quint64, entry);
+        QFETCH(quint64, entries);
+        QFETCH(QByteArray, lowered);
         QFETCH(int, checked);
-        // A zip of 20 GiB cannot be made here: the bound is lowered around tool.zip's size.
-        qputenv("KALVORA_UNZIP_MAX_BYTES", QByteArray::number(bound));
+        if (!lowered.isEmpty())
+            qputenv("KALVORA_UNZIP_MAX_BYTES", lowered);
         const QString folder = ktest::environment().root() + QStringLiteral("/bounded/") + QString::fromLatin1(QTest::currentDataTag());
         const int result = CZipHelper::unzipToFolder(local(path(QStringLiteral("tool.zip"))).constData(),
-                                                     local(folder).constData(), nullptr, nullptr, nullptr);
+                                                     local(folder).constData(), SZipBound {total, entry, entries},
+                                                     nullptr, nullptr, nullptr);
         qunsetenv("KALVORA_UNZIP_MAX_BYTES");
         QCOMPARE(result, checked);
         QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/a.txt")), checked == CZipHelper::eOk);
-        QCOMPARE(CZipHelper::maxExtractedBytes(), CZipHelper::kMaxExtractedBytes);
+    }
+
+    // Honest zips of deflated zeros (testdata/uifx/bombzip.py): a few
+    // megabytes that inflate to gigabytes, and a zip64 entry of 10 GiB, whose
+    // sizes are read as 64-bit. Each is refused before a byte is written, as
+    // too large (not as damaged), with its reason in the log; the process
+    // stays small. Each row's peak and what it wrote are printed ("bomb:").
+    void bombsAreRefusedBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("zip");
+        QTest::addColumn<quint64>("total");
+        QTest::addColumn<quint64>("entry");
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("logged");
+        const quint64 MiB = quint64(1) << 20;
+        const quint64 GiB = quint64(1) << 30;
+        // Four entries of 1.81 GiB in 7.6 MB, as a thumbnail reply brought them.
+        QTest::newRow("entries past one's bound") << "bomb-four.zip" << 256 * MiB << 4 * MiB
+                                                  << int(CZipHelper::eEntryTooLarge) << "An entry declares 1943000000 bytes";
+        QTest::newRow("entries past the sum's bound") << "bomb-four.zip" << 4 * GiB << 2 * GiB
+                                                      << int(CZipHelper::eTooLarge) << "The entries declare more than 4294967296 bytes";
+        QTest::newRow("zip64 entry of 10 GiB") << "bomb-zip64.zip" << 20 * GiB << 3 * GiB
+                                               << int(CZipHelper::eEntryTooLarge) << "An entry declares 10737418240 bytes";
+        QTest::newRow("zip64 entry past the sum") << "bomb-zip64.zip" << 8 * GiB << 16 * GiB
+                                                  << int(CZipHelper::eTooLarge) << "The entries declare more than 8589934592 bytes";
+        QTest::newRow("many entries") << "bomb-many.zip" << GiB << MiB << int(CZipHelper::eTooManyEntries)
+                                      << "The zip lists 30000 entries, more than 20000";
+    }
+    void bombsAreRefusedBeforeWriting()
+    {
+        QFETCH(QString, zip);
+        QFETCH(quint64, total);
+        QFETCH(quint64, entry);
+        QFETCH(int, checked);
+        QFETCH(QString, logged);
+        constexpr qint64 kPeakKiB = 200 * 1024;
+        const SZipBound bound {total, entry, 20000};
+        const QString folder = ktest::environment().root() + QStringLiteral("/bombs/") + QString::fromLatin1(QTest::currentDataTag());
+        CLogCapture log({QStringLiteral("CommonModule")});
+        QCOMPARE(CZipHelper::unzipToFolder(local(path(zip)).constData(), local(folder).constData(), bound, nullptr,
+                                           nullptr, nullptr),
+                 checked);
+        QVERIFY2(!log.lines().filter(logged).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!QFileInfo::exists(folder));
+        // Each entry on its own, as the thumbnail, layout and 3D photo callers take them.
+        if (checked == CZipHelper::eEntryTooLarge) {
+            unzFile handle = open(zip);
+            QVERIFY(handle);
+            QCOMPARE(CZipHelper::checkEntries(handle, nullptr, bound), checked);
+            std::vector<SZipEntryInfo> entries;
+            QCOMPARE(CZipHelper::listEntries(handle, &entries), 0);
+            for (const SZipEntryInfo& one : entries) {
+                const QString target = folder + QLatin1Char('/') + QString::fromStdString(one.name);
+                QCOMPARE(CZipHelper::extractEntry(handle, one, local(target).constData(), nullptr, bound),
+                         one.uncompressedSize > entry ? int(CZipHelper::eEntryTooLarge) : 0);
+            }
+            unzClose(handle);
+            if (zip == QLatin1String("bomb-zip64.zip")) {
+                QCOMPARE(entries.size(), size_t(2));
+                QCOMPARE(entries.back().uncompressedSize, quint64(10) << 30);
+            }
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/big.dcm")));
+        }
+        qint64 written = 0;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            written += QFileInfo(it.next()).size();
+        qInfo().noquote() << QStringLiteral("bomb: %1 | %2 bytes | %3 | peak %4 KiB, %5 bytes written")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(QFileInfo(path(zip)).size())
+                                 .arg(checked)
+                                 .arg(ktest::peakResidentKiB())
+                                 .arg(written);
+        QVERIFY(written <= 100);
+        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+    }
+
+    // Sizes that only an entry's zip64 field holds (minizip reads them as
+    // 4 GiB) are read from the field, for the bound and the listing.
+    void zip64SizesAreRead()
+    {
+        unzFile handle = open(QStringLiteral("small-zip64.zip"));
+        QVERIFY(handle);
+        std::vector<SZipEntryInfo> entries;
+        QCOMPARE(CZipHelper::listEntries(handle, &entries), 0);
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries.front().uncompressedSize, quint64(70000));
+        QVERIFY(entries.front().compressedSize < 1000);
+        QCOMPARE(entries.back().uncompressedSize, quint64(0));
+        QCOMPARE(CZipHelper::checkEntries(handle, nullptr, SZipBound {70000, 70000, 2}), 0);
+        QCOMPARE(CZipHelper::checkEntries(handle, nullptr, SZipBound {69999, 70000, 2}), int(CZipHelper::eTooLarge));
+        unzClose(handle);
     }
 
     // Names are bytes: those that are no text, at the top or in a folder,
@@ -371,7 +498,7 @@ private slots:
         const QString zip = path(QStringLiteral("rawnames.zip"));
         QVERIFY(rawZip(zip, names));
         const QByteArray folder = local(ktest::environment().root() + QStringLiteral("/rawout"));
-        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), folder.constData(), nullptr, nullptr, nullptr), 0);
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), folder.constData(), kAny, nullptr, nullptr, nullptr), 0);
         for (const QByteArray& name : names)
             QVERIFY2(linkExists(folder + '/' + name), name.toHex().constData());
 
@@ -447,7 +574,7 @@ private slots:
         const QString zip = path(QStringLiteral("deep-%1.zip").arg(QString::fromLatin1(QTest::currentDataTag())));
         QVERIFY(rawZip(zip, {"first.txt", name}));
         const QString folder = ktest::environment().root() + QStringLiteral("/deep/") + QString::fromLatin1(QTest::currentDataTag());
-        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), kAny, nullptr, nullptr, nullptr),
                  result);
         if (result == CZipHelper::eOk) {
             QCOMPARE(readFile(folder + QLatin1Char('/') + QString::fromLatin1(name)), QByteArray("x"));
@@ -476,7 +603,7 @@ private slots:
         const QString zip = path(QStringLiteral("long.zip"));
         QVERIFY(rawZip(zip, {name}));
         const QString folder = ktest::environment().root() + QStringLiteral("/long/") + QString::fromLatin1(QTest::currentDataTag());
-        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), nullptr, nullptr, nullptr),
+        QCOMPARE(CZipHelper::unzipToFolder(local(zip).constData(), local(folder).constData(), kAny, nullptr, nullptr, nullptr),
                  result);
         const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name);
         QCOMPARE(readFile(file), QByteArray(result == CZipHelper::eOk ? "x" : "<missing>"));
@@ -500,11 +627,11 @@ private slots:
         QVERIFY(handle);
         CLogCapture log({QStringLiteral("CommonModule")});
         const QByteArray target = local(folder) + '/' + entry;
-        QCOMPARE(CZipHelper::extractFile(handle, entry.constData(), target.constData(), nullptr), 2);
+        QCOMPARE(CZipHelper::extractFile(handle, entry.constData(), target.constData(), nullptr, kAny), 2);
         QVERIFY(log.contains(QStringLiteral("CZipHelper::extractFile : An entry that leaves its folder is skipped. (")
                              + QString::fromLatin1(entry) + QLatin1Char(')')));
         const QByteArray fine = local(folder) + "/fine.txt";
-        QCOMPARE(CZipHelper::extractFile(handle, "fine.txt", fine.constData(), nullptr), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "fine.txt", fine.constData(), nullptr, kAny), 0);
         unzClose(handle);
         const QStringList outside = QDir(ktest::environment().root() + QStringLiteral("/out4"))
                                         .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
@@ -571,8 +698,8 @@ private slots:
         unzFile handle = nullptr;
         QCOMPARE(CZipHelper::openZip(local(zip).constData(), &handle), 0);
         const QString target = ktest::environment().root() + QStringLiteral("/out6/A.txt");
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(target).constData(), "wrong"), 105);
-        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(target).constData(), "pa55word"), 0);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(target).constData(), "wrong", kAny), 105);
+        QCOMPARE(CZipHelper::extractFile(handle, "a.txt", local(target).constData(), "pa55word", kAny), 0);
         QCOMPARE(readFile(target), QByteArray("alpha ").repeated(2000));
         unzClose(handle);
     }

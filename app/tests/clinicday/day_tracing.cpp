@@ -872,6 +872,20 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(landmarksShown(), shown, 20000);
             QTRY_COMPARE_WITH_TIMEOUT(answers.texts, (QStringList {unread.arg(secondCeph), unread.arg(kTracedCeph)}), 20000);
         }
+        {
+            // Told once per tracing and visit: chosen again, or the tab left
+            // and entered again, the visits say nothing more.
+            CMessageBoxWatcher answers;
+            QVERIFY(chooseVisit(tab, second));
+            QVERIFY(chooseVisit(tab, first));
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QVERIFY(m_tabs->openTab(tab));
+            m_tabs->settled(tab);
+            QTRY_COMPARE_WITH_TIMEOUT(landmarksShown(), shown, 20000);
+            QTest::qWait(1000);
+            QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('|'))));
+        }
         QFile local(kalvora::getImagesFolder() + QLatin1Char('/') + tagName);
         QVERIFY2(local.exists() && QFile::exists(local.fileName() + QStringLiteral(".server")), qPrintable(local.fileName()));
 

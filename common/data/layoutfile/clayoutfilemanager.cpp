@@ -177,31 +177,50 @@ int CLayoutFileManager::downloadLayouts(int type)
 int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& folder)
 {
     unzFile handle = nullptr;
-    if (CZipHelper::openZip(archivePath.toLocal8Bit().constData(), &handle) != 0)
+    if (CZipHelper::openZip(QFile::encodeName(archivePath).constData(), &handle) != 0)
         return -1;
-    std::vector<SZipEntryInfo> entries;
-    if (CZipHelper::listEntries(handle, &entries) != 0) {
-        // The walk also fails on an archive without entries, which is no error.
-        unz_global_info global {};
-        const bool empty = unzGetGlobalInfo(handle, &global) == UNZ_OK && global.number_entry == 0;
+    // A refused archive goes too: kept, it would only fill the folder.
+    const auto refuse = [&](const QString& why) {
+        log(Logsink::Warning, QStringLiteral("Cannot unpack %1: %2").arg(archivePath, why));
         CZipHelper::closeZip(handle);
-        return empty ? 0 : -1;
+        QFile::remove(archivePath);
+        return -1;
+    };
+    unz_global_info global {};
+    if (unzGetGlobalInfo(handle, &global) == UNZ_OK && global.number_entry == 0) {
+        CZipHelper::closeZip(handle);
+        return 0; // no entries is no error
     }
     QDir().mkpath(folder);
-    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(folder).constData());
-    if (checked != CZipHelper::eOk) {
-        log(Logsink::Warning, QStringLiteral("Cannot unpack %1: %2").arg(archivePath).arg(checked));
-        CZipHelper::closeZip(handle);
-        return -1;
-    }
+    // Checked before the entries are listed, so a listing never outgrows the bound.
+    const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(folder).constData(), kLayoutZipBound);
+    if (checked != CZipHelper::eOk)
+        return refuse(QString::number(checked));
+    std::vector<SZipEntryInfo> entries;
+    if (CZipHelper::listEntries(handle, &entries) != 0)
+        return refuse(QStringLiteral("its entries cannot be listed"));
+    QStringList written;
     for (const SZipEntryInfo& entry : entries) {
         const QString entryName = QString::fromLocal8Bit(entry.name.c_str());
         const QString name = filePart(entryName);
         if (!isBareFileName(name)) // folder entries and "." or ".." stay out
             continue;
         const QString target = folder + QLatin1Char('/') + name;
-        if (CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr) != 0)
-            log(Logsink::Warning, QStringLiteral("Cannot unpack %1 from %2").arg(entryName, archivePath));
+        const bool there = QFileInfo::exists(target);
+        const int result = CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr,
+                                                    kLayoutZipBound);
+        if (result == CZipHelper::eBadArgument) {
+            log(Logsink::Warning, QStringLiteral("Skipped %1 of %2: it leaves its folder").arg(entryName, archivePath));
+            continue;
+        }
+        if (result != 0) {
+            for (const QString& file : qAsConst(written))
+                QFile::remove(file);
+            return refuse(QStringLiteral("%1 failed (%2); the %3 files written are removed")
+                              .arg(entryName).arg(result).arg(written.size()));
+        }
+        if (!there)
+            written << target;
     }
     CZipHelper::closeZip(handle);
     return 0;
@@ -209,23 +228,13 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
 
 int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath, const QString& name)
 {
+    // The visible layout list is shared by every workstation: it goes up only merged.
+    if (type == kVisibleLayoutList)
+        return storeVisibleLayoutList(localFilePath, QByteArray());
     QString serverName = name;
     const int result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(), type,
                                                                      localFilePath, &serverName);
     log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
-    if (type == kVisibleLayoutList) {
-        if (result == 0) {
-            COutbox::take(COutbox::eLayout, layoutkeys::VISIBLE_LAYOUT_LIST_FILE);
-        } else {
-            COutbox::SItem item;
-            item.kind = COutbox::eLayout;
-            item.name = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
-            item.path = localFilePath;
-            item.fileType = kVisibleLayoutList;
-            if (!COutbox::put(item))
-                log(Logsink::Warning, QStringLiteral("Cannot keep the visible layout list unsent"));
-        }
-    }
     return result;
 }
 

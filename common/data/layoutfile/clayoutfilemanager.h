@@ -3,6 +3,7 @@
 // missing ones down, sending and deleting them. The layouts live in
 // getViewerLayoutFolder() (names beginning with "VWR") and its "Custom" folder.
 
+#include "szipbound.h"
 #include "transfer/coutbox.h"
 
 #include <QString>
@@ -23,11 +24,17 @@ public:
     // Type 11 replaces the local visible layout list; types 12 to 15 fetch the
     // listed files missing locally as one archive. 0, or the failing step's result.
     static int downloadLayouts(int type);
-    // Unpacks every entry flat into the folder (folder parts dropped). 0, or -1
-    // when the archive cannot be opened or listed.
+    // What a layout archive may unpack: a layout is an XML file of some
+    // kilobytes and its picture a JPEG well below 4 MiB, so 16 MiB an entry
+    // leaves room for both; a practice has some hundreds of layouts.
+    static constexpr SZipBound kLayoutZipBound {quint64(256) << 20, quint64(16) << 20, 2000};
+    // Unpacks every entry flat into the folder (folder parts dropped), within
+    // kLayoutZipBound. An archive refused, or one whose entry fails, leaves
+    // nothing of what it wrote, is removed itself, and is logged. 0, or -1
+    // when the archive cannot be opened, listed or unpacked whole.
     static int unzipLayouts(const QString& archivePath, const QString& folder);
-    // The visible layout list the server refused goes into the outbox: its
-    // next download sends it again first and keeps it while the server refuses it.
+    // A layout or thumbnail file as it is. The visible layout list goes
+    // through storeVisibleLayoutList (no base: the names both lists show).
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);
     // Stores the visible layout list at `localFilePath`, changed here from
     // the list `base` (the list's bytes when the change began): the layouts

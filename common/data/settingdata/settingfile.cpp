@@ -164,8 +164,11 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
     if (!pSettingData)
         return false;
     QString error;
-    if (readSettingDocument(path, pSettingData, &error))
+    if (readSettingDocument(path, pSettingData, &error)) {
+        if (sharing)
+            pSettingData->setSharingBase(pSettingData->refSharingSettingData());
         return true;
+    }
 
     if (QFile::exists(path)) {
         // Keep the unreadable file for inspection; an earlier kept copy stays too.
@@ -178,6 +181,7 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
     }
     if (sharing) {
         pSettingData->setDefaultSharingSettings();
+        pSettingData->setSharingBase(pSettingData->refSharingSettingData());
         writeSettingDocument(path, pSettingData, sharing);
     } else {
         pSettingData->setDefaultLocalSettings();

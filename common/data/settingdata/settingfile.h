@@ -38,7 +38,8 @@ bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData,
 // Reads the document; when that fails, keeps an existing file as
 // "<path>.bad" (or "<path>.1.bad", "<path>.2.bad", ... when an earlier copy
 // is there), applies the defaults of that part and writes the file anew.
-// True when the file was read.
+// True when the file was read. The shared settings read or defaulted become
+// the holder's sharing base.
 bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingData, bool sharing);
 
 // Writes the hub's sharing and local documents as "KalvoraSharingSetting.xml"

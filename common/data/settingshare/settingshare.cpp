@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "chttpclient.h"
+#include "cuifxmessagedialog.h"
 #include "cwaits.h"
 #include "fs/cgetsysfilesbytype.h"
 #include "hub/ccommonstore.h"
@@ -12,6 +13,7 @@
 #include "settings/csharingsettingdata.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +53,36 @@ int listSettingFilesOnServer(kprestclient::CHttpClient* client, QVector<QString>
         else
             CBlockingCall::logFailure(name, net, errorCode);
     });
+}
+
+// Lists the server's setting files, then uploads the local sharing file as a
+// new one or overwrites the listed one; 0 or the failing transfer's code.
+// Only the store calls it, after the merge.
+int uploadSharingFile()
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    QVector<QString> list;
+    const int listed = listSettingFilesOnServer(client, &list);
+    logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(listed).arg(list.size()));
+    // Without the server's list it is not known whether the file is new there:
+    // nothing is sent as new after a failed read.
+    if (listed != 0)
+        return listed;
+
+    const QString localFile = sharingFilePath();
+    int ret = 0;
+    // The settings type holds other files too (the visible layout list): only
+    // the sharing setting file itself is overwritten.
+    const QString serverName = QString::fromLatin1(kSharingFileName);
+    if (!list.contains(serverName)) {
+        QString stored;
+        ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, localFile, &stored);
+        logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
+    } else {
+        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName, localFile);
+        logTransfer(QStringLiteral("Overwrite system file on server ret:%1").arg(ret));
+    }
+    return ret;
 }
 
 } // namespace
@@ -133,53 +165,61 @@ bool isServerOnThisComputer(const QString& serverAddress)
            || serverAddress.compare(localIPv4Address(), Qt::CaseInsensitive) == 0;
 }
 
-int uploadSharingSettingsToServer()
-{
-    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    QVector<QString> list;
-    const int listed = listSettingFilesOnServer(client, &list);
-    logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(listed).arg(list.size()));
-    // Without the server's list it is not known whether the file is new there:
-    // nothing is sent as new after a failed read.
-    if (listed != 0)
-        return listed;
-
-    const QString localFile = sharingFilePath();
-    int ret = 0;
-    // The settings type holds other files too (the visible layout list): only
-    // the sharing setting file itself is overwritten.
-    const QString serverName = QString::fromLatin1(kSharingFileName);
-    if (!list.contains(serverName)) {
-        QString stored;
-        ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, localFile, &stored);
-        logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
-    } else {
-        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName, localFile);
-        logTransfer(QStringLiteral("Overwrite system file on server ret:%1").arg(ret));
-    }
-    return ret;
-}
-
-int storeSharingSettings(CSettingData* settings, bool* written)
+int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWidget* askParent)
 {
     if (written)
         *written = false;
+    const bool kept = by == EShareBy::eSettingsDialog
+                      || settings->refLocalSettingData().getSettingLocation() == QLatin1String("Server");
+    const bool toServer = kept && isServerOnThisComputer(configuredServerAddress());
+    const CSharingSettingData before = settings->refSharingSettingData();
+    const CSharingSettingData* base = settings->sharingBase();
+    // Nothing changed here since the base: the server's copy is not this holder's to touch.
+    const bool changedHere = !base || !(before == *base);
+
+    bool absent = true;
+    CSharingSettingData onServer;
+    if (toServer && changedHere && base) {
+        onServer = *base;
+        const int read = readSharingSettingsOnServer(&onServer, &absent);
+        if (read != 0) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       QStringLiteral("The server's sharing settings could not be read; nothing is stored"));
+            return read;
+        }
+        if (!absent) {
+            const SSharingMerge merged = mergeSharingSettings(*base, *base, before, onServer);
+            const bool replace = !merged.clash
+                                 || askReplaceOtherWorkstation(
+                                     askParent, CServerCopyGuard::question(CServerCopyGuard::eSharedSettings, {}),
+                                     CServerCopyGuard::keepAnswer(CServerCopyGuard::eSharedSettings));
+            *settings->getSharingSettingData() = replace ? merged.mine : merged.theirs;
+        }
+    }
+
     const QString path = sharingFilePath();
     QFile current(path);
     const bool existed = current.open(QIODevice::ReadOnly);
     const QByteArray former = existed ? current.readAll() : QByteArray();
     current.close();
     bool changed = false;
-    if (!storeSharingSettingDocument(path, settings, &changed))
+    if (!storeSharingSettingDocument(path, settings, &changed)) {
+        *settings->getSharingSettingData() = before;
         return -1;
+    }
     if (written)
         *written = changed;
-    if (!changed || !isServerOnThisComputer(configuredServerAddress()))
+    if (!toServer || !changedHere)
         return 0;
-    const int uploaded = uploadSharingSettingsToServer();
-    if (uploaded == 0)
+    // Without a base only a changed file is sent; with one, whatever the server lacks.
+    const bool send = base ? absent || !(settings->refSharingSettingData() == onServer) : changed;
+    const int uploaded = send ? uploadSharingFile() : 0;
+    if (uploaded == 0) {
+        settings->setSharingBase(settings->refSharingSettingData());
         return 0;
-    // The server keeps its copy, so this computer keeps it too.
+    }
+    // The server keeps its copy, so this computer keeps what it held too.
+    *settings->getSharingSettingData() = before;
     QSaveFile back(path);
     const bool restored = existed ? back.open(QIODevice::WriteOnly) && back.write(former) == former.size() && back.commit()
                                   : QFile::remove(path);
@@ -191,14 +231,14 @@ int storeSharingSettings(CSettingData* settings, bool* written)
     return uploaded;
 }
 
-bool publishSharingSettings()
+bool publishSharingSettings(QWidget* askParent)
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
     if (!settings)
         return false;
     if (!makeSettingFolder())
         return false;
-    if (storeSharingSettings(settings) != 0)
+    if (storeSharingSettings(settings, nullptr, EShareBy::eWhereKept, askParent) != 0)
         return false;
     // Listeners hear only of a change of state.
     settings->setState(AData::eNotLoaded, false);

@@ -1,11 +1,14 @@
 #pragma once
 // The sharing setting file and the server's copy of it: which computer hosts
-// the server, the upload of the local file, and the save that makes a change
-// to the shared settings known at once.
+// the server, and the one store of a change to the shared settings, which
+// merges it onto the server's copy. The upload of the whole file is this
+// unit's own: no caller sends the file past the merge.
 
 #include "settings/csharingsettingdata.h"
 
 #include <QString>
+
+class QWidget;
 
 namespace kalvora {
 
@@ -18,10 +21,6 @@ QString localIPv4Address();
 QString configuredServerAddress();
 // True when settings saved here belong on the server at `serverAddress`.
 bool isServerOnThisComputer(const QString& serverAddress);
-
-// Lists the server's setting files, then uploads the local sharing file as a
-// new one or overwrites the first listed; 0 or the failing transfer's code.
-int uploadSharingSettingsToServer();
 
 class CSettingData;
 
@@ -46,18 +45,36 @@ struct SSharingMerge
 SSharingMerge mergeSharingSettings(const CSharingSettingData& read, const CSharingSettingData& shown,
                                    const CSharingSettingData& edited, const CSharingSettingData& onServer);
 
-// Writes the sharing document of `settings` into the sharing setting file
-// (`written`: its bytes changed) and, when they changed and this computer
-// hosts the server, puts the file on the server. A refused upload puts the
-// former file back, so that this computer holds what the server holds.
-// 0; -1 when the file could not be written; else the upload's code.
-int storeSharingSettings(CSettingData* settings, bool* written = nullptr);
+// Who stores the shared settings.
+enum class EShareBy {
+    // The Settings dialog's OK, where the shared settings are edited: the
+    // server's copy whenever this computer hosts the server.
+    eSettingsDialog,
+    // Every other writer (chart options, a kept account): the server's copy
+    // only while the settings are kept there (setting location "Server")
+    // and this computer hosts the server.
+    eWhereKept,
+};
 
-// Writes the hub's shared settings to the sharing setting file, puts the file
-// on the server when it changed and this computer hosts it, then announces the settings as
-// loaded so that every listener sees the change. False when the file could
-// not be written or the server refused it: the file then holds what it held,
-// nothing is announced, and the caller takes its change back.
-bool publishSharingSettings();
+// Stores the shared settings of `settings`: the sharing setting file
+// (`written`: its bytes changed) and, where `by` says so, the server's copy.
+// Only what the holder changed since its sharing base goes onto the server's
+// copy as it is now; where another workstation changed the same value to
+// another since, the user chooses (asked over `askParent`). The holder then
+// holds the result, which becomes its base. Without a base every value is
+// the holder's own. A failed read of the server's copy stores nothing; a
+// refused upload puts the former file and settings back, so that this
+// computer holds what the server holds. 0; -1 when the file could not be
+// written; else the failing transfer's code.
+int storeSharingSettings(CSettingData* settings, bool* written = nullptr, EShareBy by = EShareBy::eSettingsDialog,
+                         QWidget* askParent = nullptr);
+
+// The hub's shared settings stored as another writer than the Settings
+// dialog stores them (EShareBy::eWhereKept), then announced as loaded so
+// that every listener sees the change. False when the file could not be
+// written or the server's copy could not be read or refused it: the file and
+// the settings then hold what they held, nothing is announced, and the
+// caller takes its change back.
+bool publishSharingSettings(QWidget* askParent = nullptr);
 
 } // namespace kalvora

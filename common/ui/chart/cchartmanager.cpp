@@ -120,11 +120,19 @@ bool CChartManager::newChart(int nType, QString strName)
     deletePages();
     m_chartType = nType;
     m_chartName.clear();
-    if (!strName.isEmpty() && openChart(strName))
+    m_unreadChart.clear();
+    // A stored chart that could not be read leaves no pages: no blank chart
+    // stands in for it, and nothing is saved in its place.
+    if (strName.isEmpty())
+        createChart(nType);
+    else if (openChart(strName))
         m_chartName = strName;
     else
-        createChart(nType);
-    setCurrentPage(0);
+        m_unreadChart = strName;
+    if (!m_unreadChart.isEmpty())
+        deletePages();
+    if (!m_pages.isEmpty())
+        setCurrentPage(0);
     fitPage();
     clearModified();
     blocker.end();

@@ -93,6 +93,9 @@ public:
     int chartType() const { return m_chartType; }
     void setChartType(int type) { m_chartType = type; }
     QString chartName() const { return m_chartName; }
+    // The stored chart the last newChart was asked for and could not read
+    // (no pages then); empty otherwise.
+    QString unreadChartName() const { return m_unreadChart; }
     void setAnonymize(bool anonymize) { m_anonymize = anonymize; }
     bool isAnonymized() const { return m_anonymize; }
     void setDentalAgeText(const QString& text) { m_dentalAgeText = text; }
@@ -191,6 +194,7 @@ protected:
     SChartParaAttribute m_paraAttribute;
     SChartBoxAttribute m_boxAttribute;
     QString m_chartName;
+    QString m_unreadChart;
     int m_chartType = -1;
     bool m_anonymize = false;
     QString m_dentalAgeText;

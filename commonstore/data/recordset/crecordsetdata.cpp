@@ -184,7 +184,10 @@ QVector<CRecordset> CRecordsetData::getRecordsets() const { return m_recordsetLi
 
 CRecordset CRecordsetData::getRecordset(SRecordsetKey key) const { return m_recordsetList->getRecordset(key); }
 
-int CRecordsetData::addRecordsetToServer(CRecordset recordset) { return m_recordsetList->addRecordsetToServer(recordset); }
+int CRecordsetData::addRecordsetToServer(CRecordset recordset, int* outcome)
+{
+    return m_recordsetList->addRecordsetToServer(recordset, outcome);
+}
 
 int CRecordsetData::updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset)
 {

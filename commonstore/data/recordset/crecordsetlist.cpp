@@ -126,9 +126,21 @@ int CRecordsetList::changeOnServer(kpquellarclient::CApiBase* request, const QSt
     return wait.result();
 }
 
-int CRecordsetList::addRecordsetToServer(const CRecordset& recordset)
+int CRecordsetList::addRecordsetToServer(const CRecordset& recordset, int* outcome)
 {
     auto* request = new CPostRecordsets(getHttpClient());
+    // The recordsets there before this one are not taken for it.
+    QStringList known;
+    for (const CRecordset& listed : m_recordsets) {
+        const SRecordsetKey key = listed.getRecordsetKey();
+        known << key.createdDate.toString(Qt::ISODate) + QLatin1Char('/') + QString::number(key.number);
+    }
+    request->setKnownRecords(known);
+    if (outcome) {
+        *outcome = kpquellarclient::CCreateBase::eNotSent;
+        connect(request, &kpquellarclient::CApiBase::signalFinished, this,
+                [request, outcome](bool) { *outcome = request->outcome(); });
+    }
     request->chartNo = m_chartNo;
     request->recordsetStage = recordset.getStage();
     request->createdDate = recordset.getCreatedDate().toString(Qt::ISODate);

@@ -45,8 +45,10 @@ public:
     // leaves the list "not loaded", so the next load reads it afresh.
     // Loads only from eNotLoaded; returns 0 at once otherwise.
     int loadDataFromServer();
-    // The new recordset takes the number the server gave it.
-    int addRecordsetToServer(const CRecordset& recordset);
+    // The new recordset takes the number the server gave it. `outcome`
+    // learns what became of it (a CCreateBase::EOutcome): a lost answer is
+    // settled on the server, and a recordset found there is taken as added.
+    int addRecordsetToServer(const CRecordset& recordset, int* outcome = nullptr);
     int updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset);
     int removeRecordsetOnServer(const SRecordsetKey& key);
 

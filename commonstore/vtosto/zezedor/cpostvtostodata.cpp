@@ -1,5 +1,7 @@
 #include "cpostvtostodata.h"
 
+#include "vtosto/zezedor/cgetvtostodata.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -7,7 +9,7 @@ namespace kpquellarclient {
 namespace zezedor {
 
 CPostVTOSTOData::CPostVTOSTOData(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CCreateBase(client, ePost)
 {
 }
 
@@ -34,6 +36,24 @@ void CPostVTOSTOData::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     errorMessage = reply.value(QStringLiteral("errorMessage")).toString();
+}
+
+CApiBase* CPostVTOSTOData::newLookup()
+{
+    auto* lookup = new CGetVTOSTOData(m_client); // the create base takes it over
+    lookup->chartNo = chartNo;
+    lookup->createdDate = createdDate;
+    lookup->seqNo = seqNo;
+    return lookup;
+}
+
+bool CPostVTOSTOData::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    for (const CGetVTOSTOData::SEntry& entry : static_cast<CGetVTOSTOData*>(lookup)->entries) {
+        if (entry.name == dataName && !known.contains(entry.name))
+            return true;
+    }
+    return false;
 }
 
 } // namespace zezedor

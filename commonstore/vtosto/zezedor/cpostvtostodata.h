@@ -1,7 +1,8 @@
 #pragma once
-// Adds a simulation entry to a recordset.
+// Adds a simulation entry to a recordset. Its name is its identity: the
+// first attempt is the recordset's entry of that name.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 #include "commonstore_global.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-class COMMONSTORE_EXPORT CPostVTOSTOData : public CApiBase
+class COMMONSTORE_EXPORT CPostVTOSTOData : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 protected:
     void buildRequest() override;
     void parseReply() override;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

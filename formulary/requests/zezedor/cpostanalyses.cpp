@@ -1,5 +1,6 @@
 #include "cpostanalyses.h"
 
+#include "clookuprequest.h"
 #include "editorbodies.h"
 
 #include <QJsonArray>
@@ -42,6 +43,19 @@ bool CPostAnalyses::writeBody(QJsonObject& body) const
     body.insert(QStringLiteral("userAdded"), userAdded);
     putModality(body, modalityIndex);
     return true;
+}
+
+QString CPostAnalyses::lookupPath() const
+{
+    return namedModalityPath(QStringLiteral("/api/v1/zezedor/analyses/name/"), name, modalityIndex);
+}
+
+bool CPostAnalyses::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    // An analysis is listed under its "analysisName".
+    auto* listed = static_cast<CLookupRequest*>(lookup);
+    return !known.contains(name)
+           && (listed->holdsRecordNamed(name, QStringLiteral("analysisName")) || listed->holdsRecordNamed(name));
 }
 
 } // namespace zezedor

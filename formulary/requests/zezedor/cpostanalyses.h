@@ -26,6 +26,9 @@ public:
 protected:
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
+    // The definition of its name and modality: its first attempt.
+    QString lookupPath() const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

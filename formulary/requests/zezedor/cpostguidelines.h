@@ -11,6 +11,10 @@ class CPostGuidelines : public CGuidelineWriteBase
     Q_OBJECT
 public:
     explicit CPostGuidelines(kprestclient::IHttpClient* client);
+
+protected:
+    // The definition of its name and modality: its first attempt.
+    QString lookupPath() const override;
 };
 
 } // namespace zezedor

@@ -11,6 +11,10 @@ class CPostLandmarks : public CLandmarkWriteBase
     Q_OBJECT
 public:
     explicit CPostLandmarks(kprestclient::IHttpClient* client);
+
+protected:
+    // The definition of its name and modality: its first attempt.
+    QString lookupPath() const override;
 };
 
 } // namespace zezedor

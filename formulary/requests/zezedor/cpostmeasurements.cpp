@@ -1,11 +1,18 @@
 #include "cpostmeasurements.h"
 
+#include "editorbodies.h"
+
 namespace kpquellarclient {
 namespace zezedor {
 
 CPostMeasurements::CPostMeasurements(kprestclient::IHttpClient* client)
     : CMeasurementWriteBase(client, ePost)
 {
+}
+
+QString CPostMeasurements::lookupPath() const
+{
+    return namedModalityPath(QStringLiteral("/api/v1/zezedor/measurements/name/"), name, modalityIndex);
 }
 
 } // namespace zezedor

@@ -11,6 +11,10 @@ class CPostMeasurements : public CMeasurementWriteBase
     Q_OBJECT
 public:
     explicit CPostMeasurements(kprestclient::IHttpClient* client);
+
+protected:
+    // The definition of its name and modality: its first attempt.
+    QString lookupPath() const override;
 };
 
 } // namespace zezedor

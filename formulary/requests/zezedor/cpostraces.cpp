@@ -23,5 +23,10 @@ bool CPostRaces::writeBody(QJsonObject& body) const
     return true;
 }
 
+QString CPostRaces::lookupPath() const
+{
+    return QStringLiteral("/api/v1/zezedor/races");
+}
+
 } // namespace zezedor
 } // namespace kpquellarclient

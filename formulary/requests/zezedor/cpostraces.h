@@ -20,6 +20,8 @@ public:
 protected:
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
+    // The race list holds its first attempt under its name.
+    QString lookupPath() const override;
 };
 
 } // namespace zezedor

@@ -325,8 +325,11 @@ void CAnalysisUICore::showServersNewerTag()
     if (!tag || CTagFileManager::isReadWithoutServer(name)) {
         // What shows may no longer be the server's: the user is told.
         log(Logsink::Warning, QStringLiteral("Tag file %1 could not be read again").arg(name));
-        m_toldReadWithoutServer.insert(name);
-        showReadWithoutServer(image.getFileName(), workspaceWidget());
+        // Told once while the copy shown stays unread from the server.
+        if (!m_toldReadWithoutServer.contains(name)) {
+            m_toldReadWithoutServer.insert(name);
+            showReadWithoutServer(image.getFileName(), workspaceWidget());
+        }
         return;
     }
     // The tag read since the view was drawn (also by a save that found nothing to store) is shown.

@@ -112,8 +112,8 @@ void CDoviDadaTracingNimbrel::rememberAccount(kalvora::CSharingSettingData::CSer
     const QString formerPassword = service->getNIMBRELPassword();
     service->setNIMBRELId(id);
     service->setNIMBRELPassword(password);
-    // Kept where the shared settings are kept: the setting file and the server's copy.
-    if (kalvora::publishSharingSettings())
+    // Kept where the shared settings are kept: the setting file and, merged, the server's copy.
+    if (kalvora::publishSharingSettings(parentWidget()))
         return;
     service->setNIMBRELId(formerId);
     service->setNIMBRELPassword(formerPassword);

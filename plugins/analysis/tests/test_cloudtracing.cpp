@@ -21,6 +21,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "settingfile.h"
+#include "settingshare.h"
 #include "transfer/cfiletransferhelper.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QCryptographicHash>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -453,6 +455,59 @@ private slots:
         QVERIFY2(answersAgain.texts.isEmpty(), qPrintable(answersAgain.texts.join(QLatin1Char('\n'))));
         QTRY_COMPARE(cloudPaths(), (QStringList {"/v1/auth/login", "/v1/lumitrace/request", "/v1/auth/logout"}));
         QFile::remove(sharingFile());
+    }
+
+    // Another workstation changed the race after this one read the shared
+    // settings; then "Remember me" keeps the account here. The server holds
+    // both, and nobody is asked.
+    void rememberedAfterAnotherWorkstation()
+    {
+        const CSettingData kept(nullptr, *m_settings);
+        auto restore = qScopeGuard([&] {
+            *m_settings = kept;
+            QFile::remove(sharingFile());
+        });
+        const QByteArray served = serverSharingFile();
+        QVERIFY(!served.isEmpty());
+        // Both workstations start with the server's copy as their sharing file.
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile file(sharingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(served), qint64(served.size()));
+        file.close();
+        // The clinic's copy as both workstations read it keeps no account.
+        CSettingData clinic(nullptr);
+        QVERIFY(loadSettingDocumentOrDefaults(sharingFile(), &clinic, true));
+        clinic.getSharingSettingData()->getService()->setNIMBRELId(CSharingSettingData::CService::placeholderNIMBRELId());
+        clinic.getSharingSettingData()->getService()->setNIMBRELPassword(QString());
+        QCOMPARE(storeSharingSettings(&clinic), 0);
+        QVERIFY(loadSettingDocumentOrDefaults(sharingFile(), m_settings.get(), true));
+        CSettingData other(nullptr);
+        QVERIFY(loadSettingDocumentOrDefaults(sharingFile(), &other, true));
+        QVERIFY(!service()->hasNIMBRELAccount());
+        const QString race = m_settings->getSharingSettingData()->getEnvironment()->getRace();
+        const QString theirs = race == QLatin1String("African") ? QStringLiteral("Caucasian") : QStringLiteral("African");
+        other.getSharingSettingData()->getEnvironment()->setRace(theirs);
+        QCOMPARE(storeSharingSettings(&other), 0);
+
+        QVERIFY2(startCloud({}), qPrintable(m_cloud->errorText()));
+        bool dialog = false;
+        CMessageBoxWatcher answers;
+        CModalDriver driver;
+        driver.expect(signIn(kEmail, kPassword, true, &dialog));
+        CDoviDadaTracingNimbrel workflow(nullptr);
+        QCOMPARE(workflow.run(m_image, m_output), 0);
+        QVERIFY(dialog);
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
+
+        const QString copy = m_dir.filePath("server-copy/KalvoraSharingSetting.xml");
+        QVERIFY(!serverSharingFile().isEmpty());
+        CSettingData stored(nullptr);
+        QVERIFY(readSettingDocument(copy, &stored));
+        QCOMPARE(stored.getSharingSettingData()->getService()->getNIMBRELId(), kEmail);
+        QCOMPARE(stored.getSharingSettingData()->getService()->getNIMBRELPassword(), kPassword);
+        QCOMPARE(stored.getSharingSettingData()->getEnvironment()->getRace(), theirs);
+        QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getRace(), theirs);
     }
 
     // Failures after the log-in always end with the log-out and leave no result.

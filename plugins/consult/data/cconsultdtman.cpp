@@ -231,14 +231,33 @@ bool CConsultDtMan::uniqueCategoryName(const QString& name, QString* unique)
 
 void CConsultDtMan::postCategories(SConsultCategory category)
 {
-    // A failed lookup is not a free name: sending then could make a duplicate.
-    if (!uniqueCategoryName(category.strCategoryName, &category.strCategoryName)) {
+    m_lastCreateOutcome = CPostCategories::eNotSent;
+    m_lastCreateCode = -1;
+    m_lastCreateName = category.strCategoryName;
+    // A try after one that may have been stored sends the name that one was
+    // sent under, so that the create finds it rather than a free name.
+    const QString asked = QString::number(category.nParentsId) + QLatin1Char('/') + category.strCategoryName;
+    const QString unsettled = m_unsettledNames.value(asked);
+    if (!unsettled.isEmpty()) {
+        category.strCategoryName = unsettled;
+    } else if (!uniqueCategoryName(category.strCategoryName, &category.strCategoryName)) {
+        // A failed lookup is not a free name: sending then could make a duplicate.
         emit signalPostCategories(false, SConsultCategory());
         return;
     }
     auto* request = new CPostCategories(httpClient());
     request->category = category;
-    if (wait(request, nullptr) != EWait::eReply) {
+    connect(request, &CPostCategories::signalFinished, this, [this, request](bool) {
+        m_lastCreateOutcome = request->outcome();
+        m_lastCreateCode = request->getErrorCode();
+    });
+    const EWait outcome = wait(request, nullptr, "[Consult] category create : network error %1, error %2",
+                               &m_lastCreateCode);
+    if (m_lastCreateOutcome == CPostCategories::eUnchecked)
+        m_unsettledNames.insert(asked, category.strCategoryName);
+    else
+        m_unsettledNames.remove(asked);
+    if (outcome != EWait::eReply) {
         emit signalPostCategories(false, SConsultCategory());
         return;
     }

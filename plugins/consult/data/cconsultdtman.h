@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QObject>
 #include <QStandardItem>
+#include <QHash>
 #include <QStandardItemModel>
 
 #include <functional>
@@ -89,6 +90,13 @@ public:
     // `name` is empty) with its thumbnail; true when the content was stored.
     bool addContentFile(int categoryId, const QString& name, const QString& filePath);
 
+    // What became of the last category create (a CCreateBase::EOutcome),
+    // and its failing code; read in signalPostCategories.
+    int lastCreateOutcome() const { return m_lastCreateOutcome; }
+    int lastCreateCode() const { return m_lastCreateCode; }
+    // The name the user asked for in that create.
+    QString lastCreateName() const { return m_lastCreateName; }
+
     QStandardItemModel* getModel() { return &m_model; }
     const QStandardItem* getBasicItem() const { return &m_basicItem; }
     const QStandardItem* getFavoritesItem() const { return &m_favoritesItem; }
@@ -121,6 +129,12 @@ private:
     static QVector<SConsultCategory> withoutDuplicates(QVector<SConsultCategory> list);
     void buildCategoryTree(QVector<SConsultCategory> list);
 
+    // The name each category asked for was sent under, while its create is
+    // unsettled (no answer and no check): a new try sends that name again.
+    QHash<QString, QString> m_unsettledNames;
+    int m_lastCreateOutcome = 0;
+    int m_lastCreateCode = 0;
+    QString m_lastCreateName;
     QStandardItemModel m_model;
     QStandardItem m_basicItem;
     QStandardItem m_favoritesItem;

@@ -227,6 +227,55 @@ private slots:
         QCOMPARE(count(QStringLiteral("GET /api/v1/consultds/categories")), 1);
     }
 
+    // Create whose answer is lost (the stand-in stores the category and
+    // closes the connection): the press finds it on the server and says so;
+    // with the check lost too, it says the category may have been stored,
+    // and the second press finds it. One category either way, no "(1)" twin.
+    void createWithLostAnswer_data()
+    {
+        QTest::addColumn<bool>("checkLost");
+        QTest::newRow("one press after the loss") << false;
+        QTest::newRow("check lost too, a second press") << true;
+    }
+    void createWithLostAnswer()
+    {
+        QFETCH(bool, checkLost);
+        const QString name = QStringLiteral("Lost one");
+        QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/consultds/categories"), QStringLiteral("1")};
+        // The free-name look before the send is the first; the check after it the second.
+        if (checkLost)
+            switches << QStringLiteral("--drop-reply") << QStringLiteral("GET")
+                     << QStringLiteral("/api/v1/consultds/categoriesbyname/name/Lost%20one") << QStringLiteral("2");
+        start(switches);
+        Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
+        QTreeWidget* tree = dialog.form().tree;
+        tree->setCurrentItem(findItem(tree, QStringLiteral("My Cases")));
+        QVERIFY(tree->currentItem());
+        const int posts = count(QStringLiteral("POST /api/v1/consultds/categories"));
+
+        CModalDriver driver;
+        expectName(driver, name);
+        driver.expectMessage();
+        dialog.form().create->click();
+        QCOMPARE(driver.messageTexts().size(), 1);
+        if (checkLost) {
+            QVERIFY2(driver.messageTexts().first().contains(QStringLiteral("may have been stored")),
+                     qPrintable(driver.messageTexts().first()));
+            QVERIFY(driver.messageTexts().first().contains(name));
+            QCOMPARE(dialog.form().create->isEnabled(), true);
+            expectName(driver, name);
+            driver.expectMessage();
+            dialog.form().create->click();
+            QCOMPARE(driver.messageTexts().size(), 2);
+        }
+        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("was not stored a second time")),
+                 qPrintable(driver.messageTexts().last()));
+        QVERIFY(findItem(tree, name));
+        QVERIFY(!findItem(tree, name + QStringLiteral("(1)")));
+        QCOMPARE(count(QStringLiteral("POST /api/v1/consultds/categories")), posts + 1);
+    }
+
     void createAndImportFolder()
     {
         start();

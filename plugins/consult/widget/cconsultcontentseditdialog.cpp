@@ -1,5 +1,7 @@
 #include "cconsultcontentseditdialog.h"
 
+#include "createoutcome.h"
+
 #include "ccontentlistwidget.h"
 #include "ccontentlistwidgetitem.h"
 #include "cconsultcategoryname.h"
@@ -34,6 +36,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStack>
+
+#include <utility>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -249,8 +253,16 @@ void CConsultContentsEditDialog::connectSignals()
             CConsultDtMan::getInstance()->requestCategories();
     });
     connect(man, &CConsultDtMan::signalPostCategories, this, [this](bool bSuccess, SConsultCategory category) {
-        if (!bSuccess)
+        CConsultDtMan* manager = CConsultDtMan::getInstance();
+        const QString what = tr8("The category \"%1\"")
+                                 .arg(bSuccess ? category.strCategoryName : manager->lastCreateName());
+        if (!bSuccess) {
+            m_folderFiles.clear();
+            kalvora::tellCreateOutcome(manager->lastCreateOutcome(), manager->lastCreateCode(), what, this);
             return;
+        }
+        // A create whose lost answer was found on the server says so once the tree shows it.
+        m_createdText = kalvora::createOutcomeText(manager->lastCreateOutcome(), 0, what);
         m_createdCategoryName = category.strCategoryName;
         if (!m_folderFiles.isEmpty())
             CConsultDtMan::getInstance()->requestCategoryByName(m_createdCategoryName);
@@ -383,8 +395,9 @@ void CConsultContentsEditDialog::rebuildTree()
         if (created)
             m_ui->tree->setCurrentItem(created);
         m_createdCategoryName.clear();
-        kalvora::showMessageBox(tr8("INFORMATION"), tr8("The category is created successfully."), kInformationIcon,
-                                this);
+        const QString text = std::exchange(m_createdText, QString());
+        kalvora::showMessageBox(tr8("INFORMATION"), text.isEmpty() ? tr8("The category is created successfully.") : text,
+                                kInformationIcon, this);
     } else {
         m_createdCategoryName.clear();
     }

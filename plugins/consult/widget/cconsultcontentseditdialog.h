@@ -69,6 +69,8 @@ public:
     SConsultContent m_initialContent;
     QListWidgetItem* m_currentContentItem = nullptr;
     QString m_createdCategoryName;
+    // What to say once the created category shows, when more than that it was created.
+    QString m_createdText;
     bool m_changed = false;
 
 protected:

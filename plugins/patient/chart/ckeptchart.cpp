@@ -57,12 +57,12 @@ CKeptChart::EPrepared CKeptChart::prepare(CChartManager* manager, QByteArray* fi
     m_placed.clear();
     m_items.clear();
     if (!manager)
-        return eFailed;
+        return EPrepared::eFailed;
     CPatientChartMaker maker(manager);
     std::unique_ptr<CPatientChartInfo> document(maker.takeChartInfo(false));
     QByteArray items;
     if (!document || !CPatientChartMaker::writeChartFile(manager->chartType(), document.get(), &items))
-        return eFailed;
+        return EPrepared::eFailed;
     m_prepared.items = QString::fromUtf8(items);
     m_items = maker.takenItems();
     const QHash<QString, QString> places = maker.takenPlaces();
@@ -75,7 +75,7 @@ CKeptChart::EPrepared CKeptChart::prepare(CChartManager* manager, QByteArray* fi
                                    QStringLiteral(": The stored chart file does not take the changes; it is written anew."));
     if (patched) {
         if (written == m_kept.file)
-            return eUnchanged;
+            return EPrepared::eSameAsKept;
         for (auto it = places.cbegin(); it != places.cend(); ++it) {
             if (it.value() == unstoredPlace())
                 m_placed.insert(it.key(), unstoredPlace());
@@ -89,7 +89,26 @@ CKeptChart::EPrepared CKeptChart::prepare(CChartManager* manager, QByteArray* fi
     }
     m_prepared.file = written;
     *file = written.toUtf8();
-    return eReady;
+    return EPrepared::eReady;
+}
+
+EStoreResult CKeptChart::save(CChartManager* manager, const FStore& store)
+{
+    QByteArray file;
+    const EPrepared prepared = prepare(manager, &file);
+    if (prepared == EPrepared::eFailed)
+        return EStoreResult::eFailed;
+    if (prepared == EPrepared::eSameAsKept) {
+        // What the server or the outbox holds already: nothing sent, nothing dated anew.
+        manager->clearModified();
+        return EStoreResult::eStored;
+    }
+    const EStoreResult result = store ? store(file) : EStoreResult::eFailed;
+    if (result == EStoreResult::eStored || result == EStoreResult::eKeptUnsent) {
+        stored();
+        manager->clearModified();
+    }
+    return result;
 }
 
 void CKeptChart::stored()

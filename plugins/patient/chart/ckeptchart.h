@@ -5,10 +5,13 @@
 // written as its items give it.
 
 #include "chartfilechanges.h"
+#include "transfer/coutbox.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+
+#include <functional>
 
 class CChartManager;
 class QGraphicsItem;
@@ -18,7 +21,8 @@ namespace kalvora {
 class CKeptChart
 {
 public:
-    enum EPrepared { eFailed = 0, eUnchanged = 1, eReady = 2 };
+    // Stores a chart file: what happened to it (CPatientChartMaker::storeChartFile).
+    using FStore = std::function<EStoreResult(const QByteArray& file)>;
 
     // Keeps `file`, just read and made into the manager's pages; nothing is
     // kept (the next save writes the file anew) when it is not UTF-8 text.
@@ -27,14 +31,21 @@ public:
     bool isEmpty() const { return m_kept.file.isEmpty(); }
     QByteArray file() const { return m_kept.file.toUtf8(); }
 
-    // The file to store for the items as they are now; eUnchanged when it
-    // would be the kept file itself.
+    // Saves the manager's pages: the file for the items as they are now goes
+    // to `store`, unless it would be the kept file itself (which the server
+    // or the outbox holds). The pages are marked unmodified here and only
+    // here, when the server holds them or the outbox keeps them (eStored,
+    // eKeptUnsent, or nothing to store); any other answer leaves them as
+    // they are. No answer of `store` reads as "nothing to store".
+    [[nodiscard]] EStoreResult save(CChartManager* manager, const FStore& store);
+
+private:
+    enum class EPrepared { eFailed, eSameAsKept, eReady };
     EPrepared prepare(CChartManager* manager, QByteArray* file);
     // After the prepared file was stored, with the pages as prepare found them:
     // it is the kept file and the items hold their places in it.
     void stored();
 
-private:
     SKeptChartFile m_kept;
     SKeptChartFile m_prepared;
     QHash<QString, QString> m_placed;

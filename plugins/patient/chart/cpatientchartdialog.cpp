@@ -782,7 +782,9 @@ void CPatientChartDialog::slotHandleShortCut(const QKeySequence& keyseq)
 
 void CPatientChartDialog::slotChartModified()
 {
-    const bool enable = m_chartManager.isModified() || !m_chartManager.chartName().isEmpty();
+    // A chart that could not be read leaves room for a new one.
+    const bool enable = m_chartManager.isModified() || !m_chartManager.chartName().isEmpty()
+                        || !m_chartManager.unreadChartName().isEmpty();
     if (m_treatmentToolBar->isButtonEnabled(CPatientChartToolBar::eNewChart) != enable)
         m_treatmentToolBar->setButtonEnabled(CPatientChartToolBar::eNewChart, enable);
 }

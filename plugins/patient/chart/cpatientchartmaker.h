@@ -61,9 +61,13 @@ public:
     // workstation stored since `base` (the server copy the chart was opened
     // from) is left alone and eChangedElsewhere answered, unless `replace`.
     // What the server did not take is kept on this computer (CUnsentCharts,
-    // eKeptUnsent): then the name is the kept one.
+    // eKeptUnsent): then the name is the kept one. What the outbox cannot
+    // take goes to the server directly (*sentUnkept then), a new chart after
+    // looking for an earlier send of the same `attempt` (the caller's name
+    // for the new chart in hand).
     EStoreResult storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName,
-                                const QByteArray& base = QByteArray(), bool replace = false);
+                                const QByteArray& base = QByteArray(), bool replace = false,
+                                const QString& attempt = QString(), bool* sentUnkept = nullptr);
     // The document as a chart file of its kind; false when it could not be written.
     static bool writeChartFile(int chartType, CPatientChartInfo* info, QByteArray* chartFile);
     // A name from the server used as a file name: no separators, no "..".

@@ -414,6 +414,11 @@ bool CPatientChartManager::newChart(int nType, QString strName)
     m_bPrepared = true;
     const bool started = CChartManager::newChart(nType, strName);
     m_bPrepared = false;
+    if (started && !unreadChartName().isEmpty())
+        messageBox(msg("WARNING"),
+                   msg("The chart could not be read from the server, so it is not shown. Nothing is saved in its "
+                       "place: choose it again once the server answers, or start a new chart."),
+                   2, {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
     return started;
 }
 
@@ -485,6 +490,9 @@ void CPatientChartManager::buildChart(int nType)
 void CPatientChartManager::createChart(int nType)
 {
     m_kept.clear();
+    m_base.clear();
+    m_attempt.clear();
+    m_sentByOutbox = false;
     setChartType(nType);
     if (!m_bPrepared)
         loadChart(nType);
@@ -497,6 +505,8 @@ void CPatientChartManager::createChart(int nType)
 bool CPatientChartManager::openChart(QString strName)
 {
     m_kept.clear();
+    m_attempt.clear();
+    m_sentByOutbox = false;
     if (!m_bPrepared)
         loadChart(chartType());
     CPatientChartMaker maker(this);
@@ -520,61 +530,83 @@ bool CPatientChartManager::openChart(QString strName)
 
 void CPatientChartManager::saveChart()
 {
+    // No pages (a stored chart that could not be read): nothing to store, least of all a new chart.
+    if (pageCount() == 0) {
+        log(Logsink::Info, QStringLiteral(": Nothing to save, no chart is open."));
+        return;
+    }
     // A stored chart that nothing changed stays as it is on the server.
     if (!m_chartName.isEmpty() && !isModified())
         return;
     Inputguard::CAutoBlocker blocker;
     blocker.begin(60000, QString());
     const int current = currentPageIndex();
-    QByteArray file;
-    const CKeptChart::EPrepared prepared = m_kept.prepare(this, &file);
-    if (prepared == CKeptChart::eUnchanged) {
-        // What the file holds did not change: nothing is sent, nothing dated anew.
-        clearModified();
-        blocker.end();
-        setCurrentPage(current);
-        return;
-    }
-    CPatientChartMaker maker(this);
-    // The thumbnail shows the date the file gets.
-    if (prepared == CKeptChart::eReady)
-        maker.stampModifiedDates();
     QString name = m_chartName;
-    EStoreResult result = prepared == CKeptChart::eReady ? maker.storeChartFile(chartType(), file, name, m_base)
-                                                         : EStoreResult::eFailed;
-    if (result == EStoreResult::eChangedElsewhere) {
+    // What this window kept unsent went with the outbox meanwhile: the
+    // server's copy is what was sent, no other workstation's.
+    if (m_sentByOutbox && !CUnsentCharts::isKept(name)) {
+        const QByteArray sent = CUnsentCharts::sentCopy(CUnsentCharts::sentAs(name));
+        if (!sent.isEmpty())
+            m_base = sent;
+    }
+    if (m_attempt.isEmpty())
+        m_attempt = QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('_')
+                    + QString::number(quintptr(this), 16);
+    QByteArray storedFile;
+    bool sentUnkept = false;
+    bool keepOther = false;
+    const EStoreResult result = m_kept.save(this, [&](const QByteArray& file) {
+        storedFile = file;
+        CPatientChartMaker maker(this);
+        // The thumbnail shows the date the file gets.
+        maker.stampModifiedDates();
+        EStoreResult stored = maker.storeChartFile(chartType(), file, name, m_base, false, m_attempt, &sentUnkept);
+        if (stored != EStoreResult::eChangedElsewhere)
+            return stored;
         blocker.end();
         const bool replace = askReplaceOtherWorkstation(view(), CServerCopyGuard::question(CServerCopyGuard::eChart, {}),
                                                         CServerCopyGuard::keepAnswer(CServerCopyGuard::eChart));
         blocker.begin(60000, QString());
-        if (replace) {
-            result = maker.storeChartFile(chartType(), file, name, m_base, true);
+        if (replace)
+            return maker.storeChartFile(chartType(), file, name, m_base, true, m_attempt, &sentUnkept);
+        keepOther = true;
+        return EStoreResult::eKeptOther;
+    });
+    if (keepOther) {
+        // The server's chart in place of this one's: read again and shown.
+        CUnsentCharts::forget(name);
+        blocker.end();
+        if (openChart(name)) {
+            emit signalChartSaved(name);
         } else {
-            // The server's chart in place of this one's: read again and shown.
-            CUnsentCharts::forget(name);
-            blocker.end();
-            if (openChart(name)) {
-                emit signalChartSaved(name);
-            } else {
-                messageBox(msg("WARNING"), msg("The chart could not be loaded."), 2,
-                           {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
-            }
-            return;
+            messageBox(msg("WARNING"), msg("The chart could not be loaded."), 2,
+                       {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
         }
+        return;
     }
     const bool stored = result == EStoreResult::eStored;
     const bool keptUnsent = result == EStoreResult::eKeptUnsent;
     // A chart kept on this computer is saved there: it goes to the server later.
-    if (stored || keptUnsent) {
+    if (stored || keptUnsent)
         m_chartName = name;
-        m_kept.stored();
-        clearModified();
+    if (stored && !storedFile.isEmpty()) {
+        m_base = CServerCopyGuard::baseOf(storedFile);
+        m_sentByOutbox = false;
     }
-    if (stored)
-        m_base = CServerCopyGuard::baseOf(file);
+    if (keptUnsent)
+        m_sentByOutbox = true;
     blocker.end();
     if (stored || keptUnsent)
         emit signalChartSaved(name);
+    if (sentUnkept) {
+        // On the server, but this computer could not have kept it had the server not taken it.
+        messageBox(msg("WARNING"),
+                   msg("The chart was saved to the server, but it could not be kept on this computer first: the "
+                       "folder %1 cannot be written. Work the server does not take while this lasts is not kept "
+                       "across a restart.")
+                       .arg(QDir::toNativeSeparators(COutbox::folder())),
+                   2, {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
+    }
     // Not even kept: the folder of this computer that refused it is named, and the pages stay modified.
     if (!stored)
         messageBox(msg("WARNING"), COutbox::keptMessage(msg("The chart"), keptUnsent, CUnsentCharts::folder()), 2,

@@ -171,4 +171,8 @@ private:
     kalvora::CKeptChart m_kept;
     // The server copy the pages were opened from or last stored as (a digest).
     QByteArray m_base;
+    // Kept unsent by this window's last save: the outbox may have sent it since.
+    bool m_sentByOutbox = false;
+    // This window's name for the new chart in hand, carried on each send.
+    QString m_attempt;
 };

@@ -181,8 +181,11 @@ bool CPatientChartMaker::storeChart(int chartType, CPatientChartInfo* info, QStr
 }
 
 EStoreResult CPatientChartMaker::storeChartFile(int chartType, const QByteArray& chartFile, QString& fileName,
-                                                const QByteArray& base, bool replace)
+                                                const QByteArray& base, bool replace, const QString& attempt,
+                                                bool* sentUnkept)
 {
+    if (sentUnkept)
+        *sentUnkept = false;
     int type = 0;
     if (chartType == eHistoryChart)
         type = kHistoryFile;
@@ -225,8 +228,24 @@ EStoreResult CPatientChartMaker::storeChartFile(int chartType, const QByteArray&
     // the server has it. A new chart keeps the outbox's record of its sends.
     const QString name = CUnsentCharts::keep(kept, chartNo(), type, xml.fileName(), thumbnail.fileName(),
                                              serverName.isEmpty() ? QByteArray() : base);
-    if (name.isEmpty())
-        return EStoreResult::eFailed;
+    if (name.isEmpty()) {
+        // The outbox cannot take it: with the server answering it goes as it
+        // is, kept nowhere on this computer; otherwise nothing was saved.
+        if (!COutbox::instance().isServerReachable())
+            return EStoreResult::eFailed;
+        QString stored;
+        const int result = CUnsentCharts::sendUnkept(serverName, attempt.isEmpty() ? kept : attempt, chartNo(), type,
+                                                     xml.fileName(), thumbnail.fileName(), &stored);
+        if (result != 0) {
+            warn(QStringLiteral("Chart %1 not kept and not sent: %2").arg(kept, QString::number(result)));
+            return EStoreResult::eFailed;
+        }
+        warn(QStringLiteral("Chart %1 stored on the server without a copy kept on this computer").arg(stored));
+        if (sentUnkept)
+            *sentUnkept = true;
+        fileName = stored;
+        return EStoreResult::eStored;
+    }
     fileName = name;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     if (!serverName.isEmpty()) {

@@ -165,6 +165,16 @@ void CPatientImportDialog::openZipFile()
     local->getLocalSelectedPath()->setLastPatientImportPath(QFileInfo(path).absolutePath());
     local->setImportedPatient(true);
 
+    const QString escaping = escapingEntryOfPackage(path);
+    if (!escaping.isEmpty()) {
+        Logsink::GetInstance().Log(kPatient, Logsink::Warning,
+                                   QStringLiteral("Patient import: %1 is not imported, its entry %2 leads out of its folder")
+                                       .arg(path, escaping));
+        showMessageBox(tr_("WARNING"),
+                       tr_("The package holds files that lead out of its folder (%1); it is not imported.").arg(escaping),
+                       2, this);
+        return;
+    }
     const int result = unzipPatientPackage(QString(), path);
     if (result == eUnzipOk)
         VerifyChartNumber();
@@ -205,8 +215,8 @@ int CPatientImportDialog::unzipPatientPackage(const QString& password, const QSt
     group.setReason(QStringLiteral("unzipping a patient package"));
     const int step = group.addStep(QStringLiteral("unzip"));
     const std::unique_ptr<QThread> unzip(QThread::create([&code, &zip, &folder, &local, withPassword, progress] {
-        code = CZipHelper::unzipToFolder(zip.constData(), folder.constData(), unzipProgressCallback, progress,
-                                         withPassword ? local.constData() : nullptr);
+        code = CZipHelper::unzipToFolder(zip.constData(), folder.constData(), kPatientZipBound, unzipProgressCallback,
+                                         progress, withPassword ? local.constData() : nullptr);
     }));
     connect(unzip.get(), &QThread::finished, &group, [&group, step] { group.finish(step, true); });
     unzip->start();
@@ -264,7 +274,13 @@ bool CPatientImportDialog::showRefusedPackage(int result)
     QString text;
     if (result == CZipHelper::eTooLarge)
         text = tr_("The package holds more data than a patient package may (%1); it is not unpacked.")
-                   .arg(QLocale().formattedDataSize(CZipHelper::maxExtractedBytes()));
+                   .arg(QLocale().formattedDataSize(qint64(CZipHelper::totalBytes(kPatientZipBound))));
+    else if (result == CZipHelper::eEntryTooLarge)
+        text = tr_("The package holds a file larger than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().formattedDataSize(qint64(kPatientZipBound.entryBytes)));
+    else if (result == CZipHelper::eTooManyEntries)
+        text = tr_("The package holds more files than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().toString(kPatientZipBound.entries));
     else if (result == CZipHelper::eNoSpace)
         text = tr_("There is not enough free disk space to unpack the package.");
     else if (result == CZipHelper::eDamaged)
@@ -278,6 +294,36 @@ bool CPatientImportDialog::showRefusedPackage(int result)
         return false;
     showMessageBox(tr_("WARNING"), text, 2, this);
     return true;
+}
+
+QString CPatientImportDialog::escapingEntryOfPackage(const QString& zipPath)
+{
+    unzFile handle = nullptr;
+    if (CZipHelper::openZip(QFile::encodeName(zipPath).constData(), &handle) != CZipHelper::eOk)
+        return QString();
+    // Counted before anything is listed; a package past it is refused by the unzip.
+    unz_global_info64 global {};
+    std::vector<SZipEntry> entries;
+    if (unzGetGlobalInfo64(handle, &global) != UNZ_OK || global.number_entry > kPatientZipBound.entries
+        || CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk) {
+        CZipHelper::closeZip(handle);
+        return QString();
+    }
+    CZipHelper::closeZip(handle);
+    QString escaping;
+    for (const SZipEntry& entry : entries) {
+        if (!CZipHelper::isSafeEntryName(entry.name.c_str())) {
+            if (escaping.isEmpty())
+                escaping = QString::fromLocal8Bit(entry.name.c_str());
+            continue;
+        }
+        QString name = QString::fromLocal8Bit(entry.name.c_str());
+        while (name.startsWith(QLatin1String("./")))
+            name.remove(0, 2);
+        if (name.compare(patientexport::indexFileName(), Qt::CaseInsensitive) == 0)
+            return QString(); // a package; what leaves it is skipped and told later
+    }
+    return escaping;
 }
 
 void CPatientImportDialog::showPasswordDialog(const QString& zipPath)

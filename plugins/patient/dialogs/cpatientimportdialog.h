@@ -9,6 +9,7 @@
 
 #include "cuifxdialogbase.h"
 #include "spatientdisplayinfo.h"
+#include "szipbound.h"
 
 #include <QMap>
 #include <QStringList>
@@ -46,6 +47,13 @@ public:
     // unzipPatientPackage's own results beside the zip helper's codes.
     enum EUnzipResult { eUnzipOk = 0, eUnzipNothing = 104, eUnzipNotPackage = 107, eUnzipIndexUnreadable = 108 };
 
+    // What a patient package may unpack. It holds every image of a patient's
+    // visits: 20 GiB in all. One file is at most a DICOM image the viewer can
+    // open (2 GiB of decoded pixels) and its other elements, so 3 GiB; that
+    // is also below the 4 GiB where zip64 sizes begin. The export writes a
+    // few files an image; a patient has some thousands of images.
+    static constexpr SZipBound kPatientZipBound {quint64(20) << 30, quint64(3) << 30, 200000};
+
     explicit CPatientImportDialog(QWidget* parent = nullptr);
     ~CPatientImportDialog() override;
 
@@ -56,6 +64,10 @@ public:
     // The message for a package the zip helper refused as too large, too big
     // for the disk or damaged; false for any other result.
     bool showRefusedPackage(int result);
+    // The first entry of the package that leads out of its folder, when the
+    // entries that stay inside hold no patient information; empty otherwise.
+    // Names are read without the password, so this is told before one is asked.
+    static QString escapingEntryOfPackage(const QString& zipPath);
     void VerifyChartNumber();
     void addNewPatient(const QString& chartNo);
     CPatientInfo makeNewPatientInfo();

@@ -1,6 +1,9 @@
 #include "cpatientinformationdialog.h"
 
 #include "appfolders.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
+#include "patient/x9ds/cpostpatientsr2.h"
 #include "cbirthdateedit.h"
 #include "chttpclient.h"
 #include "clabelwithbutton.h"
@@ -707,7 +710,9 @@ bool CPatientInformationDialog::checkInput()
     }
     if (!checkBirthDate(m_patientInfo.getDateOfBirth()))
         return false;
-    if (m_mode == eAdd) {
+    // After an add whose answer was lost, the patient found may be that add's
+    // own: the add looks for it itself.
+    if (m_mode == eAdd && !kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(m_patientInfo.getChartNo())) {
         CPatientData existing(CCommonstore::getInstance().getHttpClient());
         existing.loadPatientFromServer(m_patientInfo.getChartNo());
         if (existing.getPatientInfo().getChartNo() == m_patientInfo.getChartNo()) {
@@ -878,15 +883,30 @@ bool CPatientInformationDialog::storePatient()
         logLine("Main", Logsink::Debug,
                 adding ? QStringLiteral("Add patient to server failed : %1").arg(result)
                        : QStringLiteral("Update patient to server failed %1 : %2").arg(chartNo).arg(result));
-        // The new photo belongs to no patient.
-        if (uploaded)
-            CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, storedPhoto);
-        m_patientInfo.setPhotoIDName(previousPhoto);
+        const int code = data->getLastErrorCode();
+        // The answer was lost and the server could not be asked: the patient
+        // may hold the new photo, and the next OK looks for the patient first.
+        const bool mayBeStored = adding && code == kpquellarclient::CCreateBase::kMayBeStored;
+        if (!mayBeStored) {
+            // The new photo belongs to no patient.
+            if (uploaded)
+                CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, storedPhoto);
+            m_patientInfo.setPhotoIDName(previousPhoto);
+        }
+        if (adding && (mayBeStored || code == kpquellarclient::CCreateBase::kNotStoredAfterLoss)) {
+            const QString who = QStringLiteral("%1 %2 (%3)")
+                                    .arg(m_patientInfo.getFirstName(), m_patientInfo.getLastName(), chartNo)
+                                    .simplified();
+            kalvora::tellCreateOutcome(mayBeStored ? kpquellarclient::CCreateBase::eUnchecked
+                                                   : kpquellarclient::CCreateBase::eNotFound,
+                                       code, translate("messages", "The patient %1").arg(who), this);
+            return false;
+        }
         warn(translate("messages", "WARNING"),
              QStringLiteral("%1\n(error code: %2)")
                  .arg(adding ? translate("messages", "Failed to add the patient.")
                              : translate("messages", "Failed to update the patient."))
-                 .arg(data->getLastErrorCode()));
+                 .arg(code));
         return false;
     }
     if (!adding && uploaded && !previousPhoto.isEmpty() && previousPhoto != storedPhoto)

@@ -22,6 +22,7 @@
 #include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 #include "transfer/cunsentcharts.h"
 #include "zezedor/cgetpatientcharts.h"
 
@@ -176,6 +177,9 @@ private slots:
     void savedChartsStayAsStored();
     void chartsTheServerDidNotTakeAreKept();
     void unwritableOutboxNamedAndWorkKept();
+    void failedKeepAfterLostReplyLosesNothing_data();
+    void failedKeepAfterLostReplyLosesNothing();
+    void unreadChartIsNoBlankChart();
 
 private:
     // Every request that stores something (POST, PUT, DELETE), as "METHOD path".
@@ -509,7 +513,8 @@ void TestPatientChartDialog::chartListOpensWindow()
                 return false;
             auto* poll = new QTimer(dialog);
             connect(poll, &QTimer::timeout, dialog, [&, dialog] {
-                if (dialog->manager()->pageCount() == 0)
+                // The chart the server does not give opens as no chart at all.
+                if (dialog->manager()->pageCount() == 0 && dialog->manager()->unreadChartName().isEmpty())
                     return;
                 kind = dialog->chartKind();
                 closed = true;
@@ -1164,6 +1169,159 @@ void TestPatientChartDialog::unwritableOutboxNamedAndWorkKept()
     m_answer = 3;
     QCOMPARE(serverCharts(&hub.client()), before);
     QVERIFY(CUnsentCharts::kept(QStringLiteral("K0001")).isEmpty());
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// Charts saved with a lost reply earlier in the run, then the outbox cannot
+// take an item (a file where its folder goes): a save with the server up
+// reaches the server directly, once, and the user is told it is not kept on
+// this computer; with the server away the pages stay modified and the close
+// asks. Nothing typed is lost either way.
+void TestPatientChartDialog::failedKeepAfterLostReplyLosesNothing_data()
+{
+    QTest::addColumn<bool>("stored");   // the chart was stored before the lost reply
+    QTest::addColumn<bool>("serverUp"); // the server answers when the outbox cannot keep
+    QTest::newRow("new chart, server up") << false << true;
+    QTest::newRow("new chart, server away") << false << false;
+    QTest::newRow("stored chart, server up") << true << true;
+    QTest::newRow("stored chart, server away") << true << false;
+}
+
+void TestPatientChartDialog::failedKeepAfterLostReplyLosesNothing()
+{
+    QFETCH(bool, stored);
+    QFETCH(bool, serverUp);
+    m_standin.stop();
+    QFile::remove(m_requestLog);
+    const QString path = stored ? QStringLiteral("/api/v1/fs/filesforupdate") : QStringLiteral("/api/v1/fs/filesbychartnor2");
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                             {QStringLiteral("--request-log"), m_requestLog, QStringLiteral("--drop-reply"),
+                              QStringLiteral("POST"), path, QStringLiteral("1")}),
+             qPrintable(m_standin.errorText()));
+    m_token = m_standin.requestClientToken();
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    const QStringList before = serverCharts(&hub.client());
+    m_questions.clear();
+    m_answer = 0;
+    const auto type = [](CPatientChartDialog& dialog, const QString& text) {
+        CChartItemTextBox* box = dialog.manager()->insertTextBox();
+        QVERIFY(box);
+        box->setPlainText(text);
+        box->notifyModified();
+    };
+    {
+        CPatientChartDialog dialog(stored ? kDemoChart : QString(), 0);
+        if (stored)
+            QTRY_COMPARE(dialog.manager()->chartName(), kDemoChart);
+        QTRY_VERIFY(dialog.manager()->pageCount() >= 1);
+        type(dialog, QStringLiteral("Saved with a lost reply"));
+        dialog.slotSaveChart();
+        QVERIFY(!dialog.manager()->isModified());
+        QCOMPARE(CUnsentCharts::kept(QStringLiteral("K0001")).size(), 1);
+        // The outbox's next try finds the first send on the server.
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QVERIFY(CUnsentCharts::kept(QStringLiteral("K0001")).isEmpty());
+
+        // The outbox cannot take an item now.
+        const QString outbox = appData.path() + QStringLiteral("/Outbox");
+        QVERIFY(QDir(outbox).removeRecursively());
+        QFile occupied(outbox);
+        QVERIFY(occupied.open(QIODevice::WriteOnly) && occupied.write("x") == 1);
+        occupied.close();
+        if (!serverUp)
+            m_standin.stop();
+        type(dialog, QStringLiteral("Typed while nothing could be kept"));
+        m_questions.clear();
+        dialog.slotSaveChart();
+        QVERIFY2(!m_questions.isEmpty(), "the save told nothing");
+        if (serverUp) {
+            QVERIFY2(m_questions.first().contains(QLatin1String("not kept")), qPrintable(m_questions.join('|')));
+        } else {
+            QVERIFY2(m_questions.first().contains(QDir::toNativeSeparators(outbox)), qPrintable(m_questions.join('|')));
+            QVERIFY(dialog.manager()->isModified());
+        }
+        // Escape: asked, unless the edit is on the server.
+        m_questions.clear();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        if (!serverUp) {
+            QVERIFY2(m_questions.size() == 1 && m_questions.first().contains(QLatin1String("Do you want to save changes?")),
+                     qPrintable(m_questions.join('|')));
+            QVERIFY(dialog.isVisible());
+            m_answer = 3;
+            dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+        }
+        QVERIFY(!dialog.isVisible());
+    }
+    m_answer = 3;
+    if (serverUp) {
+        // One chart more than before at most, holding both edits.
+        const QStringList after = serverCharts(&hub.client());
+        QCOMPARE(after.size(), before.size() + (stored ? 0 : 1));
+        QString name = kDemoChart;
+        for (const QString& one : after)
+            if (!before.contains(one))
+                name = one;
+        const QByteArray file = storedChart(&hub.client(), 0, name);
+        QVERIFY(file.contains("Saved with a lost reply"));
+        QVERIFY(file.contains("Typed while nothing could be kept"));
+    } else {
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                                 {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_standin.errorText()));
+        m_token = m_standin.requestClientToken();
+    }
+    CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+// Offline, a stored chart cannot be read: the window says so and shows no
+// blank page in its place; Save makes no chart of it. A new chart is made
+// only when the user asks for one.
+void TestPatientChartDialog::unreadChartIsNoBlankChart()
+{
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    copyTemplates(appData.path());
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    const QStringList before = serverCharts(&hub.client());
+    QVERIFY(before.contains(kDemoChart));
+    m_standin.stop();
+    m_questions.clear();
+    m_answer = 0;
+    {
+        CPatientChartDialog dialog(kDemoChart, 0);
+        // The requested chart is tried once the event loop runs.
+        QTRY_VERIFY(!m_questions.isEmpty() || dialog.manager()->pageCount() > 0);
+        QCOMPARE(dialog.manager()->pageCount(), 0);
+        QVERIFY(dialog.manager()->chartName().isEmpty());
+        QVERIFY2(m_questions.size() == 1 && m_questions.first().contains(QLatin1String("could not be read")),
+                 qPrintable(m_questions.join('|')));
+        dialog.slotSaveChart();
+        QVERIFY(CUnsentCharts::kept(QStringLiteral("K0001")).isEmpty());
+        QVERIFY(!dialog.manager()->isModified());
+        // Asked for: a new chart from the template.
+        QVERIFY(dialog.toolBar(0)->isButtonEnabled(CPatientChartToolBar::eNewChart));
+        dialog.slotAddNewChart();
+        QVERIFY(dialog.manager()->pageCount() >= 1);
+        QVERIFY(dialog.close());
+    }
+    m_answer = 3;
+    QVERIFY(CUnsentCharts::kept(QStringLiteral("K0001")).isEmpty());
+    QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/standin"),
+                             {QStringLiteral("--request-log"), m_requestLog}),
+             qPrintable(m_standin.errorText()));
+    m_token = m_standin.requestClientToken();
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 

@@ -257,11 +257,11 @@ struct SStored
     QString saved()
     {
         QByteArray bytes;
-        const CKeptChart::EPrepared prepared = kept.prepare(manager(), &bytes);
-        if (prepared != CKeptChart::eReady)
-            return QString();
-        kept.stored();
-        return QString::fromUtf8(bytes);
+        const EStoreResult result = kept.save(manager(), [&bytes](const QByteArray& file) {
+            bytes = file;
+            return EStoreResult::eStored;
+        });
+        return result == EStoreResult::eStored ? QString::fromUtf8(bytes) : QString();
     }
     template <class T>
     QList<T*> items() const

@@ -1131,6 +1131,78 @@ private slots:
         QVERIFY(m_standin.patientRecord(m_token, chartNo).isEmpty());
     }
 
+    // Packages refused for what their entries declare or where they lead,
+    // told before any password is asked for and before a byte is unpacked:
+    // honest entries of zeros (testdata/uifx/bombzip.py) that add up past
+    // the bound, a zip64 entry of 10 GiB (refused as too large, not as
+    // damaged), more entries than a package may list, and entries that all
+    // lead out of the package's folder. Each row's peak is printed ("package bomb:").
+    void oversizedPackagesAreToldBeforeUnpacking_data()
+    {
+        QTest::addColumn<QStringList>("made"); // bombzip.py's arguments, or "escaping"
+        QTest::addColumn<QString>("text");
+        const auto bound = CPatientImportDialog::kPatientZipBound;
+        QTest::newRow("a zip64 entry of 10 GiB")
+            << QStringList {"patientExport.xml=100", "K9031.dcm=10737418240"}
+            << QStringLiteral("The package holds a file larger than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().formattedDataSize(qint64(bound.entryBytes)));
+        QStringList seven {"patientExport.xml=100"};
+        for (int i = 0; i < 7; ++i)
+            seven << QStringLiteral("K9032_%1.dcm=3113851289").arg(i); // 2.9 GiB each
+        QTest::newRow("entries of 20.3 GiB in all")
+            << seven
+            << QStringLiteral("The package holds more data than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().formattedDataSize(qint64(bound.totalBytes)));
+        QTest::newRow("more entries than a package may")
+            << QStringList {"--many", QString::number(bound.entries + 1)}
+            << QStringLiteral("The package holds more files than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().toString(bound.entries));
+        QTest::newRow("every entry leads out")
+            << QStringList {"escaping"}
+            << "The package holds files that lead out of its folder (../patientExport.xml); it is not imported.";
+    }
+    void oversizedPackagesAreToldBeforeUnpacking()
+    {
+        QFETCH(QStringList, made);
+        QFETCH(QString, text);
+        constexpr qint64 kPeakKiB = 1024 * 1024;
+        const QString package = ktest::environment().root() + QStringLiteral("/bomb_%1.zip").arg(QTest::currentDataTag());
+        QFile::remove(package);
+        if (made == QStringList {QStringLiteral("escaping")}) {
+            QVERIFY(python(QStringLiteral("import zipfile,sys\n"
+                                          "with zipfile.ZipFile(sys.argv[1],'w') as z:\n"
+                                          "    z.writestr('../patientExport.xml','<PatientInfo/>')\n"
+                                          "    z.writestr('../../K9034.dcm','x')\n"),
+                           {package})
+                    == 0);
+        } else {
+            QProcess process;
+            process.start(QStringLiteral("/usr/bin/python3"),
+                          QStringList {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/bombzip.py"), package}
+                              + made);
+            QVERIFY(process.waitForFinished(120000) && process.exitCode() == 0);
+        }
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QSignalSpy done(&dialog, &CPatientImportDialog::signalImportPatientDone);
+        QStringList seen;
+        answerFile(driver, package, false);
+        recordNextWindow(driver, &seen);
+        dialog.openZipFile();
+        qInfo().noquote() << QStringLiteral("package bomb: %1 | package %2 bytes | peak %3 KiB | %4")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(QFileInfo(package).size())
+                                 .arg(ktest::peakResidentKiB())
+                                 .arg(seen.join(QStringLiteral(" / ")));
+        QCOMPARE(seen, QStringList {text});
+        QCOMPARE(done.size(), 0);
+        QVERIFY(dialog.importFolder().isEmpty() || !QFileInfo::exists(dialog.importFolder()));
+        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        QFile::remove(package);
+    }
+
     // Names that are no text, at the top or in a folder, go with the import
     // folder, whether the package was imported or refused.
     void nothingOfAPackageOutlivesItsImport_data()

@@ -123,12 +123,14 @@ private slots:
 
     void unzipProgressAndCancel()
     {
+        // Far past the three small files, whose bound is not the point here.
+        constexpr kalvora::SZipBound kBound {quint64(1) << 20, quint64(1) << 20, 10};
         QTemporaryDir dir;
         const QString zip = dir.filePath(QStringLiteral("three.zip"));
         QVERIFY(makeZip(zip, {QStringLiteral("a.txt"), QStringLiteral("sub/b.txt"), QStringLiteral("c.txt")}));
         const QString folder = dir.filePath(QStringLiteral("out"));
         SProgress progress;
-        QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(), QFile::encodeName(folder).constData(),
+        QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(), QFile::encodeName(folder).constData(), kBound,
                                            &recordProgress, &progress, nullptr),
                  0);
         QCOMPARE(progress.calls, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
@@ -138,21 +140,22 @@ private slots:
         SProgress stop;
         stop.cancelAt = 2;
         QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(),
-                                           QFile::encodeName(cancelled).constData(), &recordProgress, &stop, nullptr),
+                                           QFile::encodeName(cancelled).constData(), kBound, &recordProgress, &stop, nullptr),
                  int(CZipHelper::eCancelled));
         QVERIFY(QFile::exists(cancelled + QStringLiteral("/a.txt")));
         QVERIFY(QFile::exists(cancelled + QStringLiteral("/sub/b.txt")));
         QVERIFY(!QFile::exists(cancelled + QStringLiteral("/c.txt")));
 
-        QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(), "", nullptr, nullptr, nullptr),
+        QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(), "", kBound, nullptr, nullptr, nullptr),
                  int(CZipHelper::eBadArgument));
         QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(dir.filePath(QStringLiteral("none.zip"))).constData(),
-                                           QFile::encodeName(folder).constData(), nullptr, nullptr, nullptr),
+                                           QFile::encodeName(folder).constData(), kBound, nullptr, nullptr, nullptr),
                  int(CZipHelper::eOpenFailed));
     }
 
     void hostileEntriesStayOut()
     {
+        constexpr kalvora::SZipBound kBound {quint64(1) << 20, quint64(1) << 20, 10};
         QTemporaryDir dir;
         const QString zip = dir.filePath(QStringLiteral("hostile.zip"));
         QVERIFY(makeZip(zip, {QStringLiteral("ok.txt"), QStringLiteral("../escaped.txt"),
@@ -161,7 +164,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("in/side"));
         QVERIFY(QDir().mkpath(folder));
         CLogCapture log({QStringLiteral("CommonModule"), QStringLiteral("common"), QStringLiteral("Main")});
-        QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(), QFile::encodeName(folder).constData(),
+        QCOMPARE(CZipHelper::unzipToFolder(QFile::encodeName(zip).constData(), QFile::encodeName(folder).constData(), kBound,
                                            nullptr, nullptr, nullptr),
                  0);
         QVERIFY(QFile::exists(folder + QStringLiteral("/ok.txt")));

@@ -14,7 +14,7 @@ CScheduleChange::CScheduleChange(kprestclient::CHttpClient* client)
 int CScheduleChange::post(const kpquellarclient::zezedor::SScheduleInfo& schedule)
 {
     int id = -1;
-    const int result = CPracticesHelper::postSchedule(m_client, schedule, &id);
+    const int result = CPracticesHelper::postSchedule(m_client, schedule, &id, &m_lastOutcome);
     if (result == 0) {
         if (id > 0) {
             m_posted.append(id);

@@ -21,6 +21,8 @@ public:
 
     // Each returns 0 or -1, as the blocking calls do.
     int post(const kpquellarclient::zezedor::SScheduleInfo& schedule);
+    // What became of the last post (a CCreateBase::EOutcome).
+    int lastOutcome() const { return m_lastOutcome; }
     int put(int oldId, const kpquellarclient::zezedor::SScheduleInfo& schedule);
     int remove(int id);
 
@@ -30,6 +32,7 @@ public:
     QVector<int> postedIds() const { return m_posted; }
 
 private:
+    int m_lastOutcome = 0;
     kprestclient::CHttpClient* m_client = nullptr;
     QVector<int> m_posted;
 };

@@ -263,8 +263,12 @@ bool CPracticeClinicScheduleDialog::isOutsideSeries() const
 int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::SScheduleInfo& record)
 {
     CScheduleChange change;
-    if (m_recurrenceType == 0)
-        return change.post(record);
+    m_addOutcome = 0;
+    if (m_recurrenceType == 0) {
+        const int result = change.post(record);
+        m_addOutcome = change.lastOutcome();
+        return result;
+    }
     logPractice(QStringLiteral("add recurrence schedule case. add normal schedule if schedule datetime(%1-%2) is not "
                                "in recurrence datetime range(%3-%5)")
                     .arg(record.startTimestamp, record.endTimestamp, record.recurrenceStartTime,
@@ -281,6 +285,7 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
     if (count <= 0)
         return 0;
     const int result = change.post(record);
+    m_addOutcome = change.lastOutcome();
     if (result != 0)
         change.undo();
     return result;
@@ -340,7 +345,13 @@ void CPracticeClinicScheduleDialog::slotAccept()
         }
         record = editedSchedule(m_pSchedule->toScheduleInfo(), record, m_opened, now);
     }
-    const int result = editing ? editSchedule(record) : addSchedule(record);
+    if (!editing) {
+        const int result = addSchedule(record);
+        if (tellScheduleAdded(this, result, m_addOutcome, record))
+            accept();
+        return;
+    }
+    const int result = editSchedule(record);
     if (result == 0) {
         accept();
         return;

@@ -215,7 +215,11 @@ void CPracticeScheduleDialog::slotAccept()
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     int result = -1;
     if (m_mode == 0 || !m_pSchedule) {
-        result = CPracticesHelper::postSchedule(client, info);
+        int outcome = 0;
+        result = CPracticesHelper::postSchedule(client, info, nullptr, &outcome);
+        if (tellScheduleAdded(this, result, outcome, info))
+            accept();
+        return;
     } else {
         const SScheduleShown now = shown();
         if (now == m_opened) {

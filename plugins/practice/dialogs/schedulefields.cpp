@@ -1,5 +1,7 @@
 #include "schedulefields.h"
 
+#include "ccreatebase.h"
+#include "createoutcome.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
@@ -10,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -122,6 +125,25 @@ void showScheduleSaveFailure(QWidget* parent, int result)
                    QStringLiteral("%1\n(error code: %2)").arg(translate("messages", "Failed to save schedule."))
                        .arg(result),
                    kWarningIcon, parent);
+}
+
+bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellarclient::zezedor::SScheduleInfo& record)
+{
+    using kpquellarclient::CCreateBase;
+    const bool checked = outcome == CCreateBase::eFoundFirst || outcome == CCreateBase::eUnchecked
+                         || outcome == CCreateBase::eNotFound;
+    if (!checked) {
+        if (result != 0)
+            showScheduleSaveFailure(parent, result);
+        return result == 0;
+    }
+    const QDateTime start = QDateTime::fromString(record.startTimestamp, Qt::ISODate);
+    const QString when = start.isValid() ? QLocale().toString(start, QLocale::ShortFormat) : record.startTimestamp;
+    const QString what = record.patLastName.isEmpty() && record.patFirstName.isEmpty()
+                             ? translate("messages", "The schedule of %1").arg(when)
+                             : translate("messages", "The schedule of %1 for %2")
+                                   .arg(when, (record.patFirstName + QLatin1Char(' ') + record.patLastName).trimmed());
+    return tellCreateOutcome(outcome, result, what, parent) && result == 0;
 }
 
 } // namespace kalvora

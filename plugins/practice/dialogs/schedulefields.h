@@ -85,5 +85,9 @@ kpquellarclient::zezedor::SScheduleInfo editedSchedule(const kpquellarclient::ze
 
 // "Failed to save schedule." with the error code, under "WARNING".
 void showScheduleSaveFailure(QWidget* parent, int result);
+// After a new appointment's save (`result`, its create's `outcome`, a
+// CCreateBase::EOutcome): tells what a lost answer's check found, or the
+// failure. True when the appointment is on the server.
+bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellarclient::zezedor::SScheduleInfo& record);
 
 } // namespace kalvora

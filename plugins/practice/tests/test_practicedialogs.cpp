@@ -428,6 +428,55 @@ private slots:
         QCOMPARE(child<QPlainTextEdit>(add, "edtScheduleDescription")->toPlainText(), QStringLiteral("keep me"));
     }
 
+    // Add schedule → OK with the server's answer lost (it stored the
+    // appointment): the press finds it and says so; with the check lost too,
+    // it says the appointment may have been stored, the dialog stays, and the
+    // second OK finds it. One appointment either way.
+    void lostAnswerStoredOnce_data()
+    {
+        QTest::addColumn<bool>("checkLost");
+        QTest::newRow("one press after the loss") << false;
+        QTest::newRow("check lost too, a second press") << true;
+    }
+    void lostAnswerStoredOnce()
+    {
+        QFETCH(bool, checkLost);
+        QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/zezedor/schedulesr3"), QStringLiteral("1")};
+        if (checkLost)
+            switches << QStringLiteral("--drop-reply") << QStringLiteral("GET")
+                     << QStringLiteral("/api/v1/zezedor/schedulesr3/") << QStringLiteral("1");
+        SServer server;
+        QVERIFY(server.start(switches));
+        CModalDriver driver;
+        CPracticeScheduleDialog add(0, &m_hours24);
+        add.setDoctorList(doctors(), 0);
+        QDateTime start(QDate(2024, 3, 4), QTime(9, 0));
+        QDateTime end = start.addSecs(3600);
+        add.setScheduleTime(start, end);
+        child<QPlainTextEdit>(add, "edtScheduleDescription")->setPlainText(QStringLiteral("lost answer"));
+        driver.expectMessage();
+        clickOk(add);
+        if (checkLost) {
+            QVERIFY2(driver.messages().value(0).text.contains(QStringLiteral("may have been stored")),
+                     qPrintable(driver.messages().value(0).text));
+            QCOMPARE(add.result(), int(QDialog::Rejected));
+            driver.expectMessage();
+            clickOk(add);
+        }
+        QCOMPARE(driver.messages().size(), checkLost ? 2 : 1);
+        QVERIFY2(driver.messages().last().text.contains(QStringLiteral("was not stored a second time")),
+                 qPrintable(driver.messages().last().text));
+        QCOMPARE(add.result(), int(QDialog::Accepted));
+        QCOMPARE(server.requests(QStringLiteral("POST")).size(), 1);
+        QVector<kpquellarclient::zezedor::SSchedule> stored;
+        QCOMPARE(kalvora::CPracticesHelper::getSchedules(&server.client, start.addSecs(-60), start.addSecs(7200), &stored), 0);
+        int found = 0;
+        for (const auto& schedule : stored)
+            found += schedule.description == QLatin1String("lost answer") ? 1 : 0;
+        QCOMPARE(found, 1);
+    }
+
     void clinicDialogChecks()
     {
         SServer server;

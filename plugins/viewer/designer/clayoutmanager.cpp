@@ -478,6 +478,19 @@ bool CLayoutManager::slotSaveLayout()
     updateButtonStates();
     const bool thumbnails = m_pView->createThumbnails(m_pCurrent);
     const QStringList failed = uploadLayout(m_pCurrent);
+    // Kept only when every file the server lacks is in the outbox.
+    bool kept = true;
+    for (const QString& path : QStringList {m_pCurrent->getPath()} + m_pCurrent->getThumbnailPaths())
+        kept = kept && (!failed.contains(QFileInfo(path).fileName()) || CLayoutFileManager::isUnsent(path));
+    if (!failed.isEmpty() && thumbnails && !kept) {
+        // Neither on the server nor kept here: it stays in edit mode to be saved again.
+        m_pView->setEditMode(true);
+        updateButtonStates();
+        notice(COutbox::keptMessage(msg("The layout %1").arg(m_pCurrent->getLayoutInfo()->getName()), false,
+                                    QFileInfo(m_pCurrent->getPath()).absolutePath()),
+               kIconWarning);
+        return false;
+    }
     if (!failed.isEmpty() && thumbnails) {
         // What the server did not take is kept here, marked unsent: it goes
         // with the next save or once the server is back.

@@ -19,12 +19,14 @@
 #include "patienttabfixture.h"
 #include "programfolders.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -574,6 +576,51 @@ private slots:
         QCOMPARE(stored(local, QStringLiteral("Re")),
                  (QStringList {"Renamed.lay", "Renamed_focused.png", "Renamed_normal.png"}));
         manager.slotDeleteLayout(added);
+    }
+
+    // The server refuses a save's layout file and this computer cannot keep
+    // it (a file where the outbox folder goes): the message does not promise
+    // a later send, and the layout stays in edit mode to be saved again.
+    void unkeptLayoutStaysInEditMode()
+    {
+        m_standin.stop();
+        QFile::remove(m_requestLog);
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog, QStringLiteral("--refuse-request"),
+                                  QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("1")}),
+                 qPrintable(m_standin.errorText()));
+        CHubFixture hub(m_standin.baseUrl(), m_standin.requestUserToken());
+        const QString outbox = COutbox::folder();
+        const QString aside = outbox + QStringLiteral(".aside");
+        QDir(aside).removeRecursively();
+        QVERIFY(!QFileInfo::exists(outbox) || QDir().rename(outbox, aside));
+        QFile occupied(outbox);
+        QVERIFY(occupied.open(QIODevice::WriteOnly) && occupied.write("x") == 1);
+        occupied.close();
+        CModalDriver driver;
+        CLayoutManager manager;
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        nameNextLayout(driver, QStringLiteral("Unkept"));
+        manager.slotAddLayout();
+        CLCLayoutItem* added = manager.currentLayout();
+        QVERIFY(added);
+        manager.canvas()->canvasScene()->addView(view("1", 0, 0, 1, 1, "Panorama"));
+        driver.expectMessage();
+        QVERIFY(!manager.slotSaveLayout());
+        const QString told = driver.messageTexts().isEmpty() ? QString() : driver.messageTexts().last();
+        QVERIFY2(told.contains(QStringLiteral("could not be saved")) && !told.contains(QStringLiteral("will be sent again")),
+                 qPrintable(driver.messageTexts().join('|')));
+        QVERIFY(manager.isEditing());
+        QVERIFY(QFile::remove(outbox));
+        QVERIFY(!QFileInfo::exists(aside) || QDir().rename(aside, outbox));
+        // The server never had it: its removal there is told as failed.
+        driver.expectMessage();
+        manager.slotDeleteLayout(added);
+        m_standin.stop();
+        QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
+                                 {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_standin.errorText()));
     }
 
     // The shared visible list as the demo workstation holds it: four delivered

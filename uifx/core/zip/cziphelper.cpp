@@ -48,16 +48,56 @@ struct SCloseFile
 };
 using File = std::unique_ptr<std::FILE, SCloseFile>;
 
-// The current entry's information and whole stored name.
-bool currentEntry(unzFile handle, unz_file_info* info, std::string* name)
+constexpr quint64 kMax32 = 0xffffffffu;
+
+// minizip takes a zip64 size from the entry's extra field only where its
+// 32-bit field reads as unsigned long's -1, which a 32-bit field never does
+// on this platform: the sizes are read from the field here. Its values come
+// in this order, each only where the 32-bit field is all ones.
+void readZip64Sizes(const std::string& extra, unz_file_info64* info)
 {
-    if (unzGetCurrentFileInfo(handle, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    const auto value = [&](size_t at, size_t width) {
+        quint64 v = 0;
+        for (size_t i = 0; i < width; ++i)
+            v |= quint64(static_cast<unsigned char>(extra[at + i])) << (8 * i);
+        return v;
+    };
+    for (size_t at = 0; at + 4 <= extra.size();) {
+        const quint64 id = value(at, 2);
+        const size_t length = static_cast<size_t>(value(at + 2, 2));
+        const size_t begin = at + 4;
+        if (begin + length > extra.size())
+            return;
+        if (id == 1) {
+            size_t field = begin;
+            for (ZPOS64_T* size : {&info->uncompressed_size, &info->compressed_size}) {
+                if (*size != kMax32)
+                    continue;
+                if (field + 8 > begin + length)
+                    return;
+                *size = value(field, 8);
+                field += 8;
+            }
+            return;
+        }
+        at = begin + length;
+    }
+}
+
+// The current entry's information, with its zip64 sizes, and whole stored name.
+bool currentEntry(unzFile handle, unz_file_info64* info, std::string* name)
+{
+    if (unzGetCurrentFileInfo64(handle, info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
     name->assign(info->size_filename + 1, '\0');
-    if (unzGetCurrentFileInfo(handle, info, &(*name)[0], static_cast<uLong>(name->size()), nullptr, 0, nullptr, 0)
+    std::string extra(info->size_file_extra, '\0');
+    if (unzGetCurrentFileInfo64(handle, info, &(*name)[0], static_cast<uLong>(name->size()),
+                                extra.empty() ? nullptr : &extra[0], static_cast<uLong>(extra.size()), nullptr, 0)
         != UNZ_OK)
         return false;
     name->resize(info->size_filename);
+    if (info->uncompressed_size == kMax32 || info->compressed_size == kMax32)
+        readZip64Sizes(extra, info);
     return true;
 }
 
@@ -160,9 +200,10 @@ bool startsWithEndRecord(const char* path)
 
 // Copies the rest of the current entry (opened raw, an encryption header
 // already read) into fd: deciphers when crypto is given, inflates a deflated
-// entry and checks size and CRC. Read raw, an entry cannot pass its declared
-// size unseen: minizip would cut it there and take a CRC of the cut part.
-int copyEntry(unzFile handle, const unz_file_info& info, CZipCrypto* crypto, int fd, char* buffer)
+// entry and checks size and CRC. Read raw and no further than its stored
+// size, an entry cannot pass its declared size unseen: minizip would cut it
+// there and take a CRC of the cut part.
+int copyEntry(unzFile handle, const unz_file_info64& info, CZipCrypto* crypto, int fd, char* buffer)
 {
     const bool deflated = info.compression_method == Z_DEFLATED;
     z_stream stream {};
@@ -177,7 +218,10 @@ int copyEntry(unzFile handle, const unz_file_info& info, CZipCrypto* crypto, int
 
     int code = CZipHelper::eOk;
     uLong crc = crc32(0L, Z_NULL, 0);
-    uLong size = 0;
+    quint64 size = 0;
+    quint64 stored = info.compressed_size;
+    if (crypto)
+        stored = stored >= CZipCrypto::kHeaderSize ? stored - CZipCrypto::kHeaderSize : 0;
     bool ended = !deflated;
     const auto sink = [&](const char* data, size_t n) {
         if (n > info.uncompressed_size - size) {
@@ -185,21 +229,23 @@ int copyEntry(unzFile handle, const unz_file_info& info, CZipCrypto* crypto, int
             return false;
         }
         crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
-        size += static_cast<uLong>(n);
+        size += n;
         if (!writeAll(fd, data, n)) {
             code = CZipHelper::eWriteFailed;
             return false;
         }
         return true;
     };
-    for (;;) {
-        const int n = unzReadCurrentFile(handle, buffer, CZipHelper::kBufferSize);
+    while (stored > 0) {
+        const unsigned wanted = static_cast<unsigned>(qMin<quint64>(stored, CZipHelper::kBufferSize));
+        const int n = unzReadCurrentFile(handle, buffer, wanted);
         if (n < 0) {
             code = CZipHelper::eReadFailed;
             break;
         }
         if (n == 0)
             break;
+        stored -= static_cast<quint64>(n);
         if (crypto)
             crypto->decrypt(buffer, static_cast<size_t>(n));
         if (!deflated) {
@@ -220,7 +266,7 @@ int copyEntry(unzFile handle, const unz_file_info& info, CZipCrypto* crypto, int
             ended = z == Z_STREAM_END;
             sink(output.get(), CZipHelper::kBufferSize - stream.avail_out);
         }
-        if (code != CZipHelper::eOk)
+        if (code != CZipHelper::eOk || ended)
             break;
     }
     if (deflated)
@@ -356,12 +402,11 @@ int CZipHelper::listEntries(unzFile handle, std::vector<SZipEntryInfo>* entries)
         return eWalkFailed;
     for (uLong i = 0; i < count; ++i) {
         // The whole stored name, however long.
-        unz_file_info info {};
+        unz_file_info64 info {};
         std::string name;
         if (!currentEntry(handle, &info, &name))
             return eWalkFailed;
-        SZipEntryInfo entry {name, static_cast<quint32>(info.compressed_size),
-                             static_cast<quint32>(info.uncompressed_size), static_cast<quint32>(info.crc), {}};
+        SZipEntryInfo entry {name, info.compressed_size, info.uncompressed_size, static_cast<quint32>(info.crc), {}};
         if (unzGetFilePos64(handle, &entry.position) != UNZ_OK)
             return eWalkFailed;
         entries->push_back(entry);
@@ -371,34 +416,50 @@ int CZipHelper::listEntries(unzFile handle, std::vector<SZipEntryInfo>* entries)
     return eOk;
 }
 
-qint64 CZipHelper::maxExtractedBytes()
+quint64 CZipHelper::totalBytes(const SZipBound& bound)
 {
     bool ok = false;
     const qint64 lowered = qgetenv("KALVORA_UNZIP_MAX_BYTES").toLongLong(&ok);
-    return ok && lowered > 0 && lowered < kMaxExtractedBytes ? lowered : kMaxExtractedBytes;
+    return ok && lowered > 0 && quint64(lowered) < bound.totalBytes ? quint64(lowered) : bound.totalBytes;
 }
 
-int CZipHelper::checkEntries(unzFile handle, const char* folder)
+int CZipHelper::checkEntries(unzFile handle, const char* folder, const SZipBound& bound)
 {
     if (!handle)
         return eBadArgument;
     unz_global_info64 global {};
-    if (unzGetGlobalInfo64(handle, &global) != UNZ_OK || unzGoToFirstFile(handle) != UNZ_OK)
+    if (unzGetGlobalInfo64(handle, &global) != UNZ_OK)
         return eWalkFailed;
+    // Counted before anything of the entries is kept.
+    if (global.number_entry > bound.entries) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::checkEntries : The zip lists %llu entries, more than %llu; nothing is unpacked.",
+                                   static_cast<unsigned long long>(global.number_entry),
+                                   static_cast<unsigned long long>(bound.entries));
+        return eTooManyEntries;
+    }
+    if (unzGoToFirstFile(handle) != UNZ_OK)
+        return eWalkFailed;
+    const quint64 entryBound = bound.entryBytes;
     // Stored data by start, so that each entry is compared with its neighbours only.
     std::map<ZPOS64_T, ZPOS64_T> stored;
     std::unordered_set<std::string> landings;
     quint64 declared = 0;
-    const quint64 bound = static_cast<quint64>(maxExtractedBytes());
+    const quint64 total = totalBytes(bound);
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         unz_file_info64 info {};
-        if (unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        std::string name;
+        if (!currentEntry(handle, &info, &name))
             return eWalkFailed;
-        std::string name(info.size_filename, '\0');
-        if (!name.empty()
-            && unzGetCurrentFileInfo64(handle, &info, &name[0], static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0)
-                   != UNZ_OK)
-            return eWalkFailed;
+        // Refused as too large, before its data is looked at: an honest
+        // entry of that size is no entry of this kind either.
+        if (info.uncompressed_size > entryBound) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       "CZipHelper::checkEntries : An entry declares %llu bytes, more than %llu; nothing is unpacked. (%s)",
+                                       static_cast<unsigned long long>(info.uncompressed_size),
+                                       static_cast<unsigned long long>(entryBound), name.c_str());
+            return eEntryTooLarge;
+        }
         if (folderDepth(name) > kMaxFolderDepth) {
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        "CZipHelper::checkEntries : An entry lies more than %d folders deep; nothing is unpacked.",
@@ -427,14 +488,14 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder)
             return eDamaged;
         }
         stored.emplace(begin, end);
-        declared = info.uncompressed_size > bound - qMin(declared, bound) ? bound + 1 : declared + info.uncompressed_size;
+        declared = info.uncompressed_size > total - qMin(declared, total) ? total + 1 : declared + info.uncompressed_size;
         if (i + 1 < global.number_entry && unzGoToNextFile(handle) != UNZ_OK)
             return eWalkFailed;
     }
-    if (declared > bound) {
+    if (declared > total) {
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                   "CZipHelper::checkEntries : The entries declare more than %lld bytes; nothing is unpacked.",
-                                   static_cast<long long>(bound));
+                                   "CZipHelper::checkEntries : The entries declare more than %llu bytes; nothing is unpacked.",
+                                   static_cast<unsigned long long>(total));
         return eTooLarge;
     }
     const qint64 available = folder ? freeBytes(folder) : -1;
@@ -447,8 +508,8 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder)
     return eOk;
 }
 
-int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgressCallback progress, void* userData,
-                              const char* password)
+int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, const SZipBound& bound,
+                              ZipProgressCallback progress, void* userData, const char* password)
 {
     if (!zipPath || !folder || !*zipPath || !*folder)
         return eBadArgument;
@@ -456,9 +517,9 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
     const int opened = openZip(zipPath, &handle);
     if (opened != eOk)
         return opened;
-    int result = checkEntries(handle, folder);
-    unz_global_info global {};
-    if (result == eOk && (unzGetGlobalInfo(handle, &global) != UNZ_OK || unzGoToFirstFile(handle) != UNZ_OK))
+    int result = checkEntries(handle, folder, bound);
+    unz_global_info64 global {};
+    if (result == eOk && (unzGetGlobalInfo64(handle, &global) != UNZ_OK || unzGoToFirstFile(handle) != UNZ_OK))
         result = eWalkFailed;
     if (result != eOk) {
         closeZip(handle);
@@ -469,6 +530,14 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
     const size_t separator = prefix.find_last_of("/\\");
     if (separator != std::string::npos && separator + 1 != prefix.size())
         prefix += prefix[separator];
+    // What this extraction made, so that a failed one leaves none of it:
+    // files and folders that were not there before, in the order made.
+    std::vector<std::string> createdFiles;
+    std::vector<std::string> createdFolders;
+    const auto exists = [](const std::string& path) {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0;
+    };
     // Each folder is made once, when the first entry in it comes (by its
     // stored name, "" for the target folder itself), with those above it.
     std::unordered_set<std::string> made;
@@ -477,7 +546,26 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
             relative.pop_back();
         if (made.count(relative))
             return true;
-        if (!makeDirectories(relative.empty() ? folder : (prefix + relative).c_str()))
+        // The missing ones among it and those above it, top first.
+        std::vector<std::string> missing;
+        for (std::string up = relative;;) {
+            const std::string path = up.empty() ? std::string(folder) : prefix + up;
+            if (made.count(up) || exists(path))
+                break;
+            missing.insert(missing.begin(), path);
+            if (up.empty())
+                break;
+            while (!up.empty() && !isSeparator(up.back()))
+                up.pop_back();
+            while (!up.empty() && isSeparator(up.back()))
+                up.pop_back();
+        }
+        const bool ok = makeDirectories(relative.empty() ? folder : (prefix + relative).c_str());
+        for (const std::string& path : missing) {
+            if (exists(path))
+                createdFolders.push_back(path);
+        }
+        if (!ok)
             return false;
         for (;;) {
             if (!made.insert(relative).second || relative.empty())
@@ -492,7 +580,7 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
     // One walk in the zip's order; each entry is read where the walk stands.
     const int total = static_cast<int>(global.number_entry);
     for (int i = 0; i < total; ++i) {
-        unz_file_info info {};
+        unz_file_info64 info {};
         std::string name;
         if (!currentEntry(handle, &info, &name)) {
             result = eWalkFailed;
@@ -513,7 +601,11 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
                 result = eWriteFailed;
                 break;
             }
-            result = extractCurrent(handle, (prefix + name).c_str(), password, false);
+            const std::string target = prefix + name;
+            const bool there = exists(target);
+            result = extractCurrent(handle, target.c_str(), password, bound, false);
+            if (!there && exists(target))
+                createdFiles.push_back(target);
             if (result != eOk)
                 break;
         }
@@ -527,6 +619,17 @@ int CZipHelper::unzipToFolder(const char* zipPath, const char* folder, ZipProgre
         }
     }
     closeZip(handle);
+    // What a cancel leaves is the caller's to keep or remove.
+    if (result != eOk && result != eCancelled) {
+        for (const std::string& file : createdFiles)
+            ::unlink(file.c_str());
+        // Deepest first; a folder that still holds something is kept.
+        for (auto it = createdFolders.rbegin(); it != createdFolders.rend(); ++it)
+            ::rmdir(it->c_str());
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::unzipToFolder : Unpacking failed (%d); the %zu files it wrote are removed.",
+                                   result, createdFiles.size());
+    }
     return result;
 }
 
@@ -554,7 +657,8 @@ bool CZipHelper::isSafeEntryName(const char* name)
     return true;
 }
 
-int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password)
+int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password,
+                            const SZipBound& bound)
 {
     if (!handle || !entryName || !outputPath || !*entryName || !*outputPath)
         return eBadArgument;
@@ -566,26 +670,28 @@ int CZipHelper::extractFile(unzFile handle, const char* entryName, const char* o
                                    entryName);
         return eBadArgument;
     }
-    return extractCurrent(handle, outputPath, password);
+    return extractCurrent(handle, outputPath, password, bound);
 }
 
-int CZipHelper::extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password)
+int CZipHelper::extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password,
+                             const SZipBound& bound)
 {
     if (!handle || !outputPath || !*outputPath)
         return eBadArgument;
     unz64_file_pos position = entry.position;
     if (unzGoToFilePos64(handle, &position) != UNZ_OK)
         return eNoSuchEntry;
-    return extractCurrent(handle, outputPath, password);
+    return extractCurrent(handle, outputPath, password, bound);
 }
 
-int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password, bool makeFolder)
+int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const char* password, const SZipBound& bound,
+                               bool makeFolder)
 {
     Buffer buffer = newBuffer();
     if (!buffer)
         return eNoBuffer;
 
-    unz_file_info info {};
+    unz_file_info64 info {};
     std::string storedName;
     if (!currentEntry(handle, &info, &storedName))
         return eReadFailed;
@@ -594,6 +700,14 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
                                    "CZipHelper::extractFile : An entry that leaves its folder is skipped. (%s)",
                                    storedName.c_str());
         return eBadArgument;
+    }
+    const quint64 entryBound = qMin(bound.entryBytes, totalBytes(bound));
+    if (info.uncompressed_size > entryBound) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   "CZipHelper::extractFile : An entry declares %llu bytes, more than %llu; it is not unpacked. (%s)",
+                                   static_cast<unsigned long long>(info.uncompressed_size),
+                                   static_cast<unsigned long long>(entryBound), storedName.c_str());
+        return eEntryTooLarge;
     }
 
     // Every entry is read raw and inflated (and deciphered) here, so that its

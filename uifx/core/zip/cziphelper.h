@@ -3,6 +3,8 @@
 // files of one folder, with or without a password (traditional zip
 // encryption). Names and paths are local 8-bit text; results are codes.
 
+#include "szipbound.h"
+
 #include <unzip.h>
 #include <zip.h>
 
@@ -16,12 +18,13 @@ namespace kalvora {
 struct SZipEntryInfo
 {
     std::string name; // as stored in the zip
-    quint32 compressedSize = 0;
-    quint32 uncompressedSize = 0;
+    quint64 compressedSize = 0;   // zip64 sizes read as such
+    quint64 uncompressedSize = 0;
     quint32 crc32 = 0;
     unz64_file_pos position {}; // where listEntries found it, for extractEntry
 };
 typedef SZipEntryInfo SZipEntry;
+
 
 // Called after each packed file; a non-zero answer cancels.
 typedef int (*ZipProgressCallback)(int filesDone, int totalFiles, void* context);
@@ -46,13 +49,14 @@ public:
         eTooLarge = 110,        // the entries declare more than one extraction may write
         eDamaged = 111,         // entries share stored data, or one inflates past its declared size
         eTooDeep = 112,         // an entry lies more than kMaxFolderDepth folders deep
-        eDuplicateName = 113    // two file entries land on one path, the second would replace the first
+        eDuplicateName = 113,   // two file entries land on one path, the second would replace the first
+        eEntryTooLarge = 114,   // one entry declares more than an entry of its kind may hold
+        eTooManyEntries = 115   // the zip lists more entries than a package of its kind may
     };
 
     static constexpr int kBufferSize = 16384;
-    // What one extraction may write in all; KALVORA_UNZIP_MAX_BYTES lowers it.
-    static constexpr qint64 kMaxExtractedBytes = qint64(20) << 30;
-    static qint64 maxExtractedBytes();
+    // The bound's total, lowered by KALVORA_UNZIP_MAX_BYTES where that is less.
+    static quint64 totalBytes(const SZipBound& bound);
     // How many folders deep an entry may lie; no patient package comes near it.
     static constexpr int kMaxFolderDepth = 32;
 
@@ -63,28 +67,37 @@ public:
     // Writes one entry (names compared without regard to case) to outputPath,
     // creating its folders and keeping the entry's date. An existing file is
     // replaced only by a complete copy. An entry whose name is absolute or
-    // climbs out with ".." is skipped and logged; one that inflates past its
-    // declared size is refused (eDamaged).
-    static int extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password);
+    // climbs out with ".." is skipped and logged; one that declares more than
+    // the bound lets one entry hold is refused before a byte is written
+    // (eEntryTooLarge); one that inflates past its declared size is cut
+    // there and refused (eDamaged). Callers that write several entries check
+    // them first (checkEntries) with the same bound.
+    static int extractFile(unzFile handle, const char* entryName, const char* outputPath, const char* password,
+                           const SZipBound& bound);
     // As extractFile, for an entry of listEntries, found again by its position
     // (no search by name, so a walk over all entries stays linear).
-    static int extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password);
-    // Walks the entries once before anything is written: eDamaged when two
-    // entries' stored data overlap, eDuplicateName when two file entries land
-    // on one path ("a.xml", "./a.xml"), eTooDeep when a name lies more than
-    // kMaxFolderDepth folders deep, eTooLarge when their declared sizes add up
-    // past maxExtractedBytes, eNoSpace past the free space of folder's disk
-    // (null: not checked), eWalkFailed or eReadFailed when the walk fails.
-    static int checkEntries(unzFile handle, const char* folder);
+    static int extractEntry(unzFile handle, const SZipEntryInfo& entry, const char* outputPath, const char* password,
+                            const SZipBound& bound);
+    // Walks the entries once before anything is written: eTooManyEntries
+    // when the zip lists more than the bound's entries, eEntryTooLarge when
+    // one declares more than its entryBytes, eTooLarge when their declared
+    // sizes add up past its total, eDamaged when two entries' stored data
+    // overlap, eDuplicateName when two file entries land on one path ("a.xml",
+    // "./a.xml"), eTooDeep when a name lies more than kMaxFolderDepth folders
+    // deep, eNoSpace past the free space of folder's disk (null: not
+    // checked), eWalkFailed or eReadFailed when the walk fails. As nothing
+    // inflates past its declared size, what passes bounds what is written.
+    static int checkEntries(unzFile handle, const char* folder, const SZipBound& bound);
 
     // Extracts every entry into folder, in the zip's order, calling progress
     // (entries done, entries in all, userData) after each; a non-zero answer
     // cancels with eCancelled. Entries whose names would leave the folder are
-    // skipped and logged. The entries are checked first (checkEntries), so a
-    // refused zip writes nothing. 0, eBadArgument, an open, walk or check code,
-    // or the code of the first entry that failed.
-    static int unzipToFolder(const char* zipPath, const char* folder, ZipProgressCallback progress, void* userData,
-                             const char* password);
+    // skipped and logged. The entries are checked first (checkEntries with
+    // the bound), so a refused zip writes nothing; one that fails later
+    // (not cancelled) leaves none of the files and folders it made. 0, eBadArgument, an open,
+    // walk or check code, or the code of the first entry that failed.
+    static int unzipToFolder(const char* zipPath, const char* folder, const SZipBound& bound,
+                             ZipProgressCallback progress, void* userData, const char* password);
     // Close a zip opened for reading, or one being written (no global comment).
     static int closeZip(unzFile handle);
     static int closeNewZip(zipFile handle);
@@ -124,7 +137,8 @@ public:
 private:
     // extractFile's work on the entry the handle stands on; the target's
     // folder is made unless the caller made it.
-    static int extractCurrent(unzFile handle, const char* outputPath, const char* password, bool makeFolder = true);
+    static int extractCurrent(unzFile handle, const char* outputPath, const char* password, const SZipBound& bound,
+                              bool makeFolder = true);
 };
 
 } // namespace kalvora

@@ -7,6 +7,7 @@
 #include "clclayoutitem.h"
 #include "cvisiblelayoutlist.h"
 #include "mutations.h"
+#include "peakmemory.h"
 #include "programfolders.h"
 #include "rsfixture.h"
 #include "serverfixture.h"
@@ -330,6 +331,60 @@ private slots:
         QVERIFY(!asserts.lines().filter(QStringLiteral("Expression: '0'")).isEmpty());
     }
 
+    // Archives of the package request that are small but unpack past the
+    // layouts' bound (honest entries of zeros, a zip64 entry of 10 GiB), or
+    // lie about a size: refused before a byte past it is written, nothing of
+    // them left in the folder, not even the archive, the reason logged.
+    // Each row's peak is printed ("layout bomb:").
+    void hostileArchivesLeaveNothing_data()
+    {
+        QTest::addColumn<bool>("pictures"); // the viewer's layout pictures, else the custom layouts
+        QTest::addColumn<QStringList>("zip");
+        QTest::addColumn<QString>("logged");
+        const QStringList four {"B.lay=1943000000", "C.lay=1943000000", "D.lay=1943000000", "E.lay=1943000000"};
+        for (const bool pictures : {false, true}) {
+            const char* kind = pictures ? "layout pictures" : "layouts";
+            QTest::addRow("%s: four entries of 1.81 GiB", kind) << pictures << four << "An entry declares 1943000000 bytes";
+            QTest::addRow("%s: a zip64 entry of 10 GiB", kind)
+                << pictures << QStringList {"B.lay=10737418240"} << "An entry declares 10737418240 bytes";
+            QTest::addRow("%s: an entry inflating past its size", kind)
+                << pictures << QStringList {"inflating"} << "An entry inflates past its declared size";
+        }
+        QTest::newRow("layouts: a layout of 20 MB") << false << QStringList {"B.lay=20000000"}
+                                                    << "An entry declares 20000000 bytes";
+        QTest::newRow("layout pictures: a picture of 5 MB") << true << QStringList {"B.lay=5000000"}
+                                                            << "An entry declares 5000000 bytes";
+    }
+    void hostileArchivesLeaveNothing()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(QStringList, zip);
+        QFETCH(QString, logged);
+        constexpr qint64 kPeakKiB = 300 * 1024;
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule")});
+        const QString folder = pictures ? kalvora::getViewerLayoutFolder() : kalvora::getCustomLayoutFolder();
+        QDir(kalvora::getViewerLayoutFolder()).removeRecursively();
+        QDir(kalvora::getCustomLayoutFolder()).removeRecursively();
+        const QByteArray package = rstest::hostileZip(zip);
+        QVERIFY(!package.isEmpty());
+        m_routes->set("GET", QStringLiteral("/api/v1/fs/sysfilesbytype/type/%1").arg(pictures ? "LTO" : "LMO"),
+                      json(listReply({"B.lay"})));
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/LMI", json(listReply({})));
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(package));
+        const int result = pictures ? CThumbnailManager::downloadViewerLayoutThumbnails()
+                                    : CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts);
+        QCOMPARE(result, -1);
+        QVERIFY2(!log.lines().filter(logged).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        qInfo().noquote() << QStringLiteral("layout bomb: %1 | reply %2 bytes | peak %3 KiB, %4 files left")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                 .arg(package.size())
+                                 .arg(ktest::peakResidentKiB())
+                                 .arg(left.size());
+        QCOMPARE(left, QStringList());
+        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+    }
+
     void visibleListDownload()
     {
         CLogCapture log({QStringLiteral("Main")});
@@ -434,8 +489,9 @@ private slots:
     // the other one stores first. This one's store keeps the other's change:
     // the server's list then holds both, and so does this workstation's file,
     // also when the server refused this one's first and the outbox sends it
-    // after the other's. Indexes name the demo list's built-in layouts; -1
-    // and "" change nothing.
+    // after the other's, and when it goes as a layout file (no base known:
+    // what either list shows stays). Indexes name the demo list's built-in
+    // layouts; -1 and "" change nothing.
     void visibleListOfTwoWorkstations_data()
     {
         QTest::addColumn<int>("otherHides");
@@ -443,12 +499,15 @@ private slots:
         QTest::addColumn<int>("hereHides");
         QTest::addColumn<QString>("hereShows");
         QTest::addColumn<bool>("refusedFirst");
-        QTest::newRow("each hid one") << 0 << QString() << 1 << QString() << false;
-        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString() << false;
-        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay" << false;
-        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString() << false;
-        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay" << false;
-        QTest::newRow("refused, then sent from the outbox") << 0 << "Theirs.lay" << 1 << "Mine.lay" << true;
+        QTest::addColumn<bool>("asLayoutFile"); // sent by the layout file upload, which knows no base
+        QTest::newRow("each hid one") << 0 << QString() << 1 << QString() << false << false;
+        QTest::newRow("other showed a custom one, here hid one") << -1 << "Theirs.lay" << 1 << QString() << false << false;
+        QTest::newRow("each showed a custom one") << -1 << "Theirs.lay" << -1 << "Mine.lay" << false << false;
+        QTest::newRow("both hid the same") << 2 << QString() << 2 << QString() << false << false;
+        QTest::newRow("the other changed nothing") << -1 << QString() << 0 << "Mine.lay" << false << false;
+        QTest::newRow("refused, then sent from the outbox") << 0 << "Theirs.lay" << 1 << "Mine.lay" << true << false;
+        QTest::newRow("each showed a custom one, sent as a layout file")
+            << -1 << "Theirs.lay" << -1 << "Mine.lay" << false << true;
     }
     void visibleListOfTwoWorkstations()
     {
@@ -457,6 +516,7 @@ private slots:
         QFETCH(int, hereHides);
         QFETCH(QString, hereShows);
         QFETCH(bool, refusedFirst);
+        QFETCH(bool, asLayoutFile);
         // A clinic of its own for each row.
         const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/clinic-XXXXXX"));
         QVERIFY(clinic.isValid());
@@ -507,7 +567,12 @@ private slots:
             QCOMPARE(CLayoutFileManager::sendUnsentLayouts(), 0);
         } else {
             QVERIFY(writeFile(local, changed(hereHides, hereShows)));
-            QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
+            if (asLayoutFile)
+                QCOMPARE(CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kVisibleLayoutList, local,
+                                                              QStringLiteral("KalvoraVisibleLayoutList.xml")),
+                         0);
+            else
+                QCOMPARE(CLayoutFileManager::storeVisibleLayoutList(local, base), 0);
         }
         QVERIFY(!CLayoutFileManager::isUnsent(local));
 

@@ -755,7 +755,7 @@ void CAnalysisChartDialog::saveChartOptions(QWidget* messageParent)
         analysis->setAnalysisChartImageShowOtherOverlay(m_bShowOtherOverlays);
         written = true;
     }
-    if (!written || publishSharingSettings())
+    if (!written || publishSharingSettings(messageParent))
         return;
     // The file and the server keep the former options: so do the settings in force.
     *analysis = former;

@@ -1,5 +1,8 @@
 #include "cimageimportdialog.h"
 
+#include "ccreatebase.h"
+#include "createoutcome.h"
+
 #include "dicomtext.h"
 
 #include "analysis/imagetypes.h"
@@ -50,6 +53,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <utility>
 #include <QFrame>
 #include <QGridLayout>
 #include <QClipboard>
@@ -941,6 +946,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     auto* change = new SPendingImageChange;
     change->kind = eImport;
     change->fileName = newName;
+    change->sourceName = QFileInfo(path).fileName();
     change->image = image;
     change->uploadThumbnail = uploadThumbnail;
     addPendingChange(change);
@@ -1548,6 +1554,9 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         if (result != 0 || serverName.isEmpty()) {
             log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(localName));
             failedNames->append(localName);
+            // Its answer lost and the server not to be asked: the next Save asks first.
+            if (result == kpquellarclient::CCreateBase::kMayBeStored)
+                m_maybeStored.append(localName);
             return false;
         }
         const int index = indexOfRecordsetImage(localName);
@@ -1649,6 +1658,7 @@ void CImageImportDialog::slotRecordsetSave()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     emit signalStartProgress(msg("Saving..."));
+    m_maybeStored.clear();
     const QString chartNo = chartNumber();
     QStringList failedNames;
     QList<SPendingImageChange*> kept;
@@ -1666,7 +1676,9 @@ void CImageImportDialog::slotRecordsetSave()
         if (change->kind == eImport) {
             const QString path = imagesPath(change->fileName);
             const QFuture<QByteArray> thumbnail = change->uploadThumbnail;
+            // The import's time is the image's identity on the server, on this Save and the next.
             requests.addUpload(change, path, kalvora::imageTypeFromString(change->image.getModality()),
+                               change->image.getImportedDateTime().toString(Qt::ISODateWithMs),
                                [path, thumbnail] { return writeImportThumbnail(path, thumbnail); });
         }
     m_pRequests = &requests;
@@ -1685,6 +1697,14 @@ void CImageImportDialog::slotRecordsetSave()
     finishSideSendsBefore(nullptr, &failedNames, &failed);
     requests.waitForUploads();
     m_pRequests = nullptr;
+    // An imported image is named as the user's own file, not by its local
+    // copy or the server's name: by either, its import's file.
+    QHash<QString, QString> sourceNames;
+    for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (change->kind == eImport && !change->sourceName.isEmpty()) {
+            sourceNames.insert(change->fileName.toLower(), change->sourceName);
+            sourceNames.insert(change->image.getFileName().toLower(), change->sourceName);
+        }
     for (SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (failed.contains(change))
             kept.append(change);
@@ -1711,12 +1731,19 @@ void CImageImportDialog::slotRecordsetSave()
     handServerImagesToList();
     QApplication::restoreOverrideCursor();
     QStringList names;
-    for (const SPendingImageChange* change : qAsConst(kept))
-        if (!names.contains(change->fileName, Qt::CaseInsensitive))
-            names << change->fileName;
-    kalvora::showMessageBox(QStringLiteral("WARNING"),
-                            msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n')),
-                            2, this);
+    for (const SPendingImageChange* change : qAsConst(kept)) {
+        const QString name = sourceNames.value(change->fileName.toLower(), change->fileName);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    QString text = msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    QStringList unsure;
+    for (const QString& local : std::exchange(m_maybeStored, {}))
+        unsure << sourceNames.value(local.toLower(), local);
+    if (!unsure.isEmpty())
+        text += QStringLiteral("\n\n")
+                + kalvora::createOutcomeText(kpquellarclient::CCreateBase::eUnchecked, 0, unsure.join(QStringLiteral(", ")));
+    kalvora::showMessageBox(QStringLiteral("WARNING"), text, 2, this);
 }
 
 void CImageImportDialog::slotRecordsetRestore()

@@ -173,6 +173,8 @@ private:
     QList<SPendingImageChange*> m_lstPendingChanges;
     // The requests of the Save that runs, or nullptr.
     CImportSaveRequests* m_pRequests = nullptr;
+    // Imports of that Save whose upload may have been stored (local names).
+    QStringList m_maybeStored;
     kalvora::SRecordsetKey m_currentKey;
     CUIProgressDialog* m_pProgressDialog = nullptr;
 
@@ -194,6 +196,7 @@ struct SPendingImageChange
 {
     int kind = CImageImportDialog::eNone;
     QString fileName;
+    QString sourceName; // an import's file as the user chose it
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
     SImageEditResult editResult {};

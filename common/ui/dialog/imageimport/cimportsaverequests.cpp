@@ -14,12 +14,13 @@ CImportSaveRequests::CImportSaveRequests(kprestclient::CHttpClient* client, cons
 }
 
 void CImportSaveRequests::addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
-                                    std::function<QString()> writeThumbnail)
+                                    const QString& acqTime, std::function<QString()> writeThumbnail)
 {
     SUpload upload;
     upload.change = change;
     upload.imagePath = imagePath;
     upload.imageKind = imageKind;
+    upload.acqTime = acqTime;
     upload.writeThumbnail = std::move(writeThumbnail);
     upload.step = m_group.addStep(QStringLiteral("CPostFilesByChartNoR2"));
     m_uploads.push_back(std::move(upload));
@@ -34,7 +35,7 @@ void CImportSaveRequests::startNext()
         SUpload& upload = m_uploads[index];
         writeThumbnail(&upload);
         const int sent = CFileTransferHelper::startImageUpload(
-            m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, &m_group,
+            m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, upload.acqTime, &m_group,
             [this, index](int result, const QString& serverName) {
                 SUpload& done = m_uploads[index];
                 done.result = result;

@@ -29,6 +29,7 @@ public:
         const SPendingImageChange* change = nullptr;
         QString imagePath;
         int imageKind = 0;
+        QString acqTime; // the image's identity on the server, the same on every Save
         std::function<QString()> writeThumbnail; // the upload's thumbnail file, written when it is next
         QString thumbnail;
         bool thumbnailWritten = false;
@@ -49,7 +50,7 @@ public:
     CImportSaveRequests(kprestclient::CHttpClient* client, const QString& chartNo);
 
     void addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
-                   std::function<QString()> writeThumbnail);
+                   const QString& acqTime, std::function<QString()> writeThumbnail);
     void startUploads();
     // The ended upload of `change`, waited for; nullptr when it has none.
     // An upload that sets the acquisition mode ends once that is set too.

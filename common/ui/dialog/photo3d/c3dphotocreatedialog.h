@@ -137,6 +137,8 @@ private:
     void onCreateProgressFinished();
     void closeConfirmedDialog();
     void storeResult();
+    // The new package's identity on the server (m_packageTime), chosen once.
+    QString packageTime();
     int loadStoredLandmarks();
     int placeStoredLandmarks(viewdeck::CView* view, const QVector<QPoint>& points);
     QVector<kalvora::CRecordsetImage> recordsetImages() const;
@@ -164,6 +166,8 @@ private:
     int m_nProgressCounter = 0;
     bool m_bCloseConfirmed = false;
     QString m_strResultFileName;
+    // The new package's identity on the server, chosen at its first store.
+    QString m_packageTime;
     CUIProgressDialog* m_pDetectProgress = nullptr;
     QDomElement m_frontalGroup;
     float m_fDetectScale = 1.0f;

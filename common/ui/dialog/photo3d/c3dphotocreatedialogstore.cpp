@@ -18,6 +18,7 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTimer>
 
@@ -53,6 +54,13 @@ void C3DPhotoCreateDialog::slotFinished3DPhotoCreateThread()
     close();
 }
 
+QString C3DPhotoCreateDialog::packageTime()
+{
+    if (m_packageTime.isEmpty())
+        m_packageTime = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+    return m_packageTime;
+}
+
 // Point files, package, model: the first failing step is told and ends the
 // chain; the result name is set only once the package is stored.
 void C3DPhotoCreateDialog::storeResult()
@@ -64,7 +72,7 @@ void C3DPhotoCreateDialog::storeResult()
     if (kalvora::photo3d::uploadStoredPointFiles(*m_pRecordset, {QStringLiteral("Photo_PA"),
                                                                  QStringLiteral("Photo_Lateral")}) != 0)
         failure = "Failed to upload the landmark files of the 3D Photo.";
-    else if (kalvora::photo3d::savePackage(*m_pRecordset, m_nMode, &resultFileName) != 0)
+    else if (kalvora::photo3d::savePackage(*m_pRecordset, m_nMode, &resultFileName, packageTime()) != 0)
         failure = "Failed to save the 3D Photo.";
     if (!resultFileName.isEmpty())
         m_strResultFileName = resultFileName;

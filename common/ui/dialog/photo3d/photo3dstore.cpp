@@ -205,7 +205,7 @@ int addPhoto3DImage(CRecordset& recordset, const QString& fileName)
     return image.addToRecordset(recordset.getRecordsetKey());
 }
 
-int savePackage(CRecordset& recordset, int mode, QString* resultFileName)
+int savePackage(CRecordset& recordset, int mode, QString* resultFileName, const QString& acqTime)
 {
     if (mode < 0 || mode > 2)
         return -1;
@@ -222,7 +222,7 @@ int savePackage(CRecordset& recordset, int mode, QString* resultFileName)
             return -1;
         QString stored;
         if (CFileTransferHelper::uploadImageFileToServer(httpClient(), data->getChartNo(), k3DPhotoImageKind,
-                                                         QString(), package, &stored, QString(), thumbnail)
+                                                         QString(), package, &stored, QString(), thumbnail, acqTime)
                 != 0
             || stored.isEmpty())
             return -1;

@@ -53,7 +53,10 @@ int addPhoto3DImage(CRecordset& recordset, const QString& fileName);
 // "Photo_3D" image of the recordset, modes 1 and 2 over the recordset's first
 // "Photo_3D" image (its cached copy removed, the recordset's images reloaded).
 // *resultFileName is the server file name, set only once stored. 0 or -1.
-int savePackage(CRecordset& recordset, int mode, QString* resultFileName);
+// `acqTime` (ISO 8601 with milliseconds) is a new package's identity on the
+// server, the same on every try of one creation: a try after a lost answer
+// finds the package stored (see CFileTransferHelper::startImageUpload).
+int savePackage(CRecordset& recordset, int mode, QString* resultFileName, const QString& acqTime = QString());
 
 // Uploads the fitted model at modelPath as "<base of resultFileName>.fg".
 // 0 or -1 (also when modelPath does not exist).

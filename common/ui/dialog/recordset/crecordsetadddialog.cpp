@@ -1,6 +1,8 @@
 #include "crecordsetadddialog.h"
 
 #include "appfolders.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
@@ -234,11 +236,19 @@ void CRecordsetAddDialog::accepting()
                              m_pCmbClass->currentData().toString(), m_pTxtDescription->toPlainText());
     if (!checkDateAndType())
         return;
-    if (addNewRecordsetToServer() != 0) {
+    int outcome = kpquellarclient::CCreateBase::eNotSent;
+    const int result = addNewRecordsetToServer(&outcome);
+    // A lost answer was settled on the server: the user learns what was found.
+    const QString what = msg("The recordset \"%1, %2\"").arg(m_pCmbType->currentText(), created.toString(Qt::ISODate));
+    if (result != 0) {
         // The patient keeps the race it had: nothing was added.
-        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
+        if (outcome == kpquellarclient::CCreateBase::eUnchecked || outcome == kpquellarclient::CCreateBase::eNotFound)
+            kalvora::tellCreateOutcome(outcome, result, what, this);
+        else
+            kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
         return;
     }
+    kalvora::tellCreateOutcome(outcome, result, what, this);
     if (kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData()) {
         kalvora::CPatientInfo patient = patients->getPatientInfo();
         const QString race = m_pCmbRace->currentData().toString();
@@ -251,14 +261,14 @@ void CRecordsetAddDialog::accepting()
     accept();
 }
 
-int CRecordsetAddDialog::addNewRecordsetToServer()
+int CRecordsetAddDialog::addNewRecordsetToServer(int* outcome)
 {
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CRecordsetAddDialog : addNewRecordsetToServer %1").arg(m_recordset.toString(1)));
     kalvora::CRecordsetData* data = hubRecordsets();
     if (!data)
         return -1;
-    const int result = data->addRecordsetToServer(m_recordset);
+    const int result = data->addRecordsetToServer(m_recordset, outcome);
     if (result != 0)
         return result;
     const QVector<CRecordset> recordsets = data->getRecordsets();

@@ -47,7 +47,8 @@ private:
 
     void initControls();
     bool checkDateAndType();
-    int addNewRecordsetToServer();
+    // `outcome`: what became of the create (a CCreateBase::EOutcome).
+    int addNewRecordsetToServer(int* outcome);
     int updateRecordsetToServer(const kalvora::SRecordsetKey& oldKey);
     void accepting();
 

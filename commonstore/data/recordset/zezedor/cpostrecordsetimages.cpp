@@ -1,4 +1,6 @@
 #include "cpostrecordsetimages.h"
+
+#include "data/recordset/zezedor/cgetrecordsetimages.h"
 #include "analysis/zezedor/canalysiscodes.h"
 
 #include <QJsonArray>
@@ -8,7 +10,7 @@ namespace kpquellarclient {
 namespace zezedor {
 
 CPostRecordsetImages::CPostRecordsetImages(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CCreateBase(client, ePost)
 {
 }
 
@@ -35,6 +37,24 @@ void CPostRecordsetImages::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     errorMessage = reply.value(QStringLiteral("errorMessage")).toString();
+}
+
+CApiBase* CPostRecordsetImages::newLookup()
+{
+    auto* lookup = new CGetRecordsetImages(m_client); // the create base takes it over
+    lookup->chartNo = chartNo;
+    lookup->createdDate = createdDate;
+    lookup->seqNo = seqNo;
+    return lookup;
+}
+
+bool CPostRecordsetImages::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    for (const SRecordsetImageInfo& image : static_cast<CGetRecordsetImages*>(lookup)->images) {
+        if (image.fileName.compare(fileName, Qt::CaseInsensitive) == 0 && !known.contains(image.fileName))
+            return true;
+    }
+    return false;
 }
 
 } // namespace zezedor

@@ -1,7 +1,7 @@
 #pragma once
 // Adds an image to a recordset.
 
-#include "capibase.h"
+#include "ccreatebase.h"
 #include "commonstore_global.h"
 
 #include <QString>
@@ -10,7 +10,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-class COMMONSTORE_EXPORT CPostRecordsetImages : public CApiBase
+class COMMONSTORE_EXPORT CPostRecordsetImages : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -31,6 +31,9 @@ public:
 protected:
     void buildRequest() override;
     void parseReply() override;
+    // The image is in the recordset once: its first attempt is the entry of its name.
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

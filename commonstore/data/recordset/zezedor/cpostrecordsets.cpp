@@ -1,5 +1,7 @@
 #include "cpostrecordsets.h"
 
+#include "data/recordset/zezedor/cgetrecordsets.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -7,7 +9,7 @@ namespace kpquellarclient {
 namespace zezedor {
 
 CPostRecordsets::CPostRecordsets(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CCreateBase(client, ePost)
 {
 }
 
@@ -33,6 +35,27 @@ void CPostRecordsets::parseReply()
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     errorMessage = reply.value(QStringLiteral("errorMessage")).toString();
     seqNo = reply.value(QStringLiteral("seqNo")).toInt();
+}
+
+CApiBase* CPostRecordsets::newLookup()
+{
+    auto* lookup = new CGetRecordsets(m_client); // the create base takes it over
+    lookup->chartNo = chartNo;
+    return lookup;
+}
+
+bool CPostRecordsets::findOwn(CApiBase* lookup, const QStringList& known)
+{
+    for (const SRecordsetInfo& info : static_cast<CGetRecordsets*>(lookup)->recordsets) {
+        if (info.createdDate != createdDate || info.stage != recordsetStage || info.classification != classification
+            || info.dentalAge != dentalAge || info.description != description)
+            continue;
+        if (known.contains(info.createdDate + QLatin1Char('/') + QString::number(info.seqNo)))
+            continue;
+        seqNo = info.seqNo;
+        return true;
+    }
+    return false;
 }
 
 } // namespace zezedor

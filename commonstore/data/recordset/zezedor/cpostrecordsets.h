@@ -1,7 +1,9 @@
 #pragma once
-// Creates a recordset; the server gives it its number.
+// Creates a recordset; the server gives it its number. Its first attempt
+// is found in the patient's recordsets: one equal to it whose number is not
+// among the known ones (known ids: "<createdDate>/<seqNo>").
 
-#include "capibase.h"
+#include "ccreatebase.h"
 #include "commonstore_global.h"
 
 #include <QString>
@@ -10,7 +12,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-class COMMONSTORE_EXPORT CPostRecordsets : public CApiBase
+class COMMONSTORE_EXPORT CPostRecordsets : public CCreateBase
 {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
 protected:
     void buildRequest() override;
     void parseReply() override;
+    CApiBase* newLookup() override;
+    bool findOwn(CApiBase* lookup, const QStringList& known) override;
 };
 
 } // namespace zezedor

@@ -32,6 +32,7 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "settingfile.h"
+#include "settingshare.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
@@ -593,6 +594,73 @@ private slots:
         tab.uninitialize();
         QVERIFY(QFile::remove(getServerConfigFilePath()));
         *settings = kept;
+    }
+
+    // Another workstation changed the shared settings (race, patient-name
+    // order) after this one read them; this one then shows the chart with
+    // its X-ray or without it and closes. The server keeps both changes, nobody is asked,
+    // and this workstation holds them too.
+    void imageOptionAfterAnotherWorkstation()
+    {
+        CSettingData* settings = m_hub->settings();
+        const CSettingData kept(&m_hub->client(), *settings);
+        m_hub->client().setBearerToken(m_standin.requestUserToken());
+        const QString served = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+        const QString local = getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml");
+        const auto bytes = [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        };
+        const QByteArray servedBefore = bytes(served);
+        // Both workstations start with the server's copy as their sharing file.
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile::remove(local);
+        QVERIFY(QFile::copy(served, local));
+        QVERIFY(loadSettingDocumentOrDefaults(local, settings, true));
+        CSettingData other(nullptr);
+        QVERIFY(loadSettingDocumentOrDefaults(local, &other, true));
+        const QString race = settings->getSharingSettingData()->getEnvironment()->getRace();
+        QVERIFY(race != QLatin1String("African"));
+        const bool xray = settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray();
+        settings->getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        conf.nSearchPort = m_standin.port();
+        conf.nPort = m_standin.port();
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        auto restore = qScopeGuard([&] {
+            QFile::remove(getServerConfigFilePath());
+            const QString former = m_out.filePath(QStringLiteral("KalvoraSharingSetting.xml"));
+            QFile file(former);
+            if (file.open(QIODevice::WriteOnly) && file.write(servedBefore) == servedBefore.size()) {
+                file.close();
+                CFileTransferHelper::overwriteSystemFileOnServer(&m_hub->client(), 11,
+                                                                 QStringLiteral("KalvoraSharingSetting.xml"), former);
+            }
+            m_hub->client().setBearerToken(m_clientToken);
+            *settings = kept;
+        });
+
+        // The other workstation's Settings change.
+        other.getSharingSettingData()->getEnvironment()->setRace(QStringLiteral("African"));
+        other.getSharingSettingData()->getEnvironment()->setPatientNameOption(eFirstNameLastName);
+        QCOMPARE(storeSharingSettings(&other), 0);
+
+        CMessageBoxWatcher answers;
+        {
+            auto dialog = open(0);
+            dialog->onToolBarEvent(CAnalysisChartToolBar::eAnalysisImage, 1);
+            QCOMPARE(dialog->isShowXray(), xray);
+            dialog->slotImageXray(!xray);
+        }
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(QLatin1Char('\n'))));
+        CSettingData stored(nullptr);
+        QVERIFY(readSettingDocument(served, &stored));
+        const CSharingSettingData& onServer = stored.refSharingSettingData();
+        QCOMPARE(onServer.getEnvironment()->getRace(), QStringLiteral("African"));
+        QCOMPARE(onServer.getEnvironment()->getPatientNameOption(), eFirstNameLastName);
+        QCOMPARE(onServer.getAnalysis()->getAnalysisChartImageShowXray(), !xray);
+        QVERIFY(settings->refSharingSettingData() == onServer);
     }
 
     // Right, anonymise question, print options: any cancel ends the flow with

@@ -28,7 +28,9 @@
 #include "sthumbnailinfo.h"
 #include "tag/ctagfilemanager.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
+#include "x9ds/cpostimagesbychartno.h"
 
 #include "appfolders.h"
 
@@ -218,6 +220,17 @@ class TestImageImport : public QObject
         return lines;
     }
     void markRequests() { QFile::remove(m_requestLog); }
+    // How many images K0001 has on the server.
+    int patientImages()
+    {
+        auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(&m_hub->client());
+        request->chartNo = QStringLiteral("K0001");
+        request->numItems = 1000;
+        int count = -1;
+        CBlockingCall::execute(request, QStringLiteral("CPostImagesByChartNo"), 10000,
+                               [&](bool ok, int, int) { count = ok ? request->imageList.size() : -1; });
+        return count;
+    }
     // The stand-in again on its port and request log, with `extra` options.
     bool restartServer(const QStringList& extra)
     {
@@ -828,7 +841,9 @@ private slots:
         markRequests();
         const QString warning = saveWarning();
         const QString name = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
-        QVERIFY2(warning.contains(name), qPrintable(warning + QLatin1Char(' ') + requests().join('\n')));
+        // Named as the user's file, not by the server's name.
+        QVERIFY2(warning.contains(QStringLiteral("pair_refused.jpg")) && !warning.contains(name),
+                 qPrintable(warning + QLatin1Char(' ') + requests().join('\n')));
         QVERIFY(button("btnRSSave")->isEnabled());
         QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         QVERIFY(!button("btnRSSave")->isEnabled());
@@ -952,7 +967,9 @@ private slots:
         driver.expectMessage();
         button("btnRSSave")->click();
         QCOMPARE(driver.messages().size(), 1);
-        QVERIFY(driver.messages().first().text.contains(locals.at(1)));
+        // Named as the user's file, not by its local copy.
+        QVERIFY(driver.messages().first().text.contains(QStringLiteral("order_pano.dcm")));
+        QVERIFY(!driver.messages().first().text.contains(locals.at(1)));
         QCOMPARE(slotImage(QStringLiteral("Panorama")).getFileName(), locals.at(1));
         const QString pa = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
         const QString front = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
@@ -1090,11 +1107,11 @@ private slots:
         QTest::qWait(2);
         QVERIFY(drop(QStringLiteral("Intraoral_Front"),
                      urlDrop({picture(m_files.path(), tag + QStringLiteral("_front.jpg"), "JPG", Qt::darkGreen)})));
-        const QString refusedSlot = nth == 2 ? QStringLiteral("Intraoral_Front") : QStringLiteral("Cephalo_PA");
-        const QString refusedLocal = slotImage(refusedSlot).getFileName();
+        // Named as the user's own file, not by its local copy or the server's name.
+        const QString refusedFile = tag + (nth == 2 ? QStringLiteral("_front.jpg") : QStringLiteral("_pa.dcm"));
         markRequests();
         const QString warning = saveWarning();
-        QVERIFY2(warning.contains(nth == 2 ? refusedLocal : slotImage(refusedSlot).getFileName()), qPrintable(warning));
+        QVERIFY2(warning.contains(refusedFile), qPrintable(warning));
         QVERIFY(button("btnRSSave")->isEnabled());
         QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
         QVERIFY(!button("btnRSSave")->isEnabled());
@@ -1118,6 +1135,50 @@ private slots:
         QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
     }
 
+    // Save with the upload's answer lost (the server stored the image): the
+    // upload is found by the import's time, registered, and said saved; with
+    // the check lost too, the warning names the user's file and says it may
+    // have been stored, and the next Save takes the stored image. The server
+    // holds the image once, in the recordset, and no orphan beside it.
+    void lostUploadAnswer_data()
+    {
+        QTest::addColumn<bool>("checkLost");
+        QTest::newRow("one press after the loss") << false;
+        QTest::newRow("check lost too, a second press") << true;
+    }
+    void lostUploadAnswer()
+    {
+        QFETCH(bool, checkLost);
+        openPatient(QStringLiteral("K0001"));
+        const QString file = checkLost ? QStringLiteral("smile_again.jpg") : QStringLiteral("smile.jpg");
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), file, "JPG", checkLost ? Qt::darkCyan : Qt::darkMagenta)})));
+        const int before = patientImages();
+        QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/fs/filesbychartnor2"), QStringLiteral("1")};
+        if (checkLost)
+            switches << QStringLiteral("--drop-reply") << QStringLiteral("POST")
+                     << QStringLiteral("/api/v1/x9ds/imagesbychartno") << QStringLiteral("1");
+        QVERIFY2(restartServer(switches), qPrintable(m_server.errorText()));
+        markRequests();
+        if (checkLost) {
+            const QString warning = saveWarning();
+            QVERIFY2(warning.contains(file) && warning.contains(QStringLiteral("may have been stored")),
+                     qPrintable(warning));
+            QVERIFY(button("btnRSSave")->isEnabled());
+        }
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        QCOMPARE(requests().count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 1);
+        QCOMPARE(patientImages(), before + 1);
+        const QString stored = slotImage(QStringLiteral("Intraoral_Front")).getFileName();
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, stored).getModality(), QStringLiteral("Intraoral_Front"));
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), stored), 0);
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+    }
+
     void failedUploadStaysPending()
     {
         openPatient(QStringLiteral("K0001"));
@@ -1128,7 +1189,7 @@ private slots:
         QVERIFY(QFile::remove(getImagesFolder() + QLatin1Char('/') + local));
         markRequests();
         const QString warning = saveWarning();
-        QVERIFY2(warning.contains(local), qPrintable(warning));
+        QVERIFY2(warning.contains(QStringLiteral("lost.png")) && !warning.contains(local), qPrintable(warning));
         QVERIFY(button("btnRSSave")->isEnabled());
         QVERIFY(button("btnRSRestore")->isEnabled());
         QCOMPARE(slotImage(QStringLiteral("Intraoral_Front")).getFileName(), local);

@@ -97,6 +97,16 @@ class TestRecordsetDialogs : public QObject
         return lines;
     }
     void markRequests() { QFile::remove(m_requestLog); }
+    // The stand-in again on its data with these switches, and the hub on it.
+    void restartServer(const QStringList& switches)
+    {
+        m_hub.reset();
+        m_server.stop();
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"), switches),
+                 qPrintable(m_server.errorText()));
+        m_token = m_server.requestUserToken();
+        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_token));
+    }
     QString serverRace(const QString& chartNo)
     {
         CPatientData fresh(&m_hub->client());
@@ -414,6 +424,58 @@ private slots:
         QCOMPARE(dialog.findChild<QDateEdit*>()->date(), QDate(2025, 2, 1));
         QCOMPARE(changes(), QStringList({"POST /api/v1/zezedor/recordsets"}));
         QVERIFY(serverRace(QStringLiteral("K0003")) != QStringLiteral("African"));
+    }
+
+    // Add Recordset → OK with the server's answer lost (it stored the
+    // recordset): the press finds it on the server and says so; with the
+    // check lost too, the press says it may have been stored and leaves the
+    // dialog open, and the second OK finds it. One recordset either way.
+    void addingWithLostAnswer_data()
+    {
+        QTest::addColumn<bool>("checkLost");
+        QTest::addColumn<QDate>("created");
+        QTest::newRow("one press after the loss") << false << QDate(2025, 4, 1);
+        QTest::newRow("check lost too, a second press") << true << QDate(2025, 4, 2);
+    }
+    void addingWithLostAnswer()
+    {
+        QFETCH(bool, checkLost);
+        QFETCH(QDate, created);
+        // The list the dialog checks the day against is the first read; the check the second.
+        QStringList switches {QStringLiteral("--request-log"), m_requestLog, QStringLiteral("--drop-reply"),
+                              QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsets"), QStringLiteral("1")};
+        if (checkLost)
+            switches << QStringLiteral("--drop-reply") << QStringLiteral("GET")
+                     << QStringLiteral("/api/v1/zezedor/recordsets/chartno/K0001") << QStringLiteral("2");
+        restartServer(switches);
+        openPatient(QStringLiteral("K0001"));
+        CRecordsetAddDialog dialog(0);
+        dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetAddType"))->setCurrentIndex(1);
+        dialog.findChild<QDateEdit*>()->setDate(created);
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&dialog);
+        QTRY_VERIFY(!driver.pending());
+        if (checkLost) {
+            QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("may have been stored")),
+                     qPrintable(driver.messageTexts().last()));
+            QCOMPARE(dialog.result(), 0);
+            driver.expectMessage();
+            pressOk(&dialog);
+            QTRY_VERIFY(!driver.pending());
+        }
+        QCOMPARE(driver.messageTexts().size(), checkLost ? 2 : 1);
+        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("was not stored a second time")),
+                 qPrintable(driver.messageTexts().last()));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(changes().count(QStringLiteral("POST /api/v1/zezedor/recordsets")), 1);
+        openPatient(QStringLiteral("K0001"));
+        int listed = 0;
+        for (const CRecordset& recordset : m_hub->recordsets()->getRecordsets())
+            listed += recordset.getCreatedDate() == created ? 1 : 0;
+        QCOMPARE(listed, 1);
+        restartServer({QStringLiteral("--request-log"), m_requestLog});
     }
 
     // The Edit and the Add dialog's buttons, in the program's skin, read:

@@ -1,0 +1,300 @@
+// Creates whose answer is lost on the way, against the imaging server
+// stand-in (--drop-reply: the server stores the record and closes the
+// connection without its answer). One press after the loss finds the record
+// on the server and says so; when the check fails too, the press says the
+// record may have been stored, and a second press finds it and stores
+// nothing again. Each ends with one record on the server.
+#include "standinclinic.h"
+
+#include "ccreatebase.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/zezedor/cgetrecordsets.h"
+#include "patient/cpatientdata.h"
+#include "patient/x9ds/cpostpatientsr2.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/cpracticeshelper.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/crequestgroup.h"
+#include "x9ds/cpostimagesbychartno.h"
+#include "zezedor/cgetschedulesr3.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kalvora;
+using kpquellarclient::CCreateBase;
+
+namespace {
+const QString kChart = QStringLiteral("K0002");
+} // namespace
+
+class TestCreateOnce : public QObject
+{
+    Q_OBJECT
+
+    rstest::CStandinClinic m_clinic;
+    kprestclient::CHttpClient& m_client = m_clinic.client;
+
+    // The stand-in's switches losing the answer of the first create of
+    // `path`, and with `checkLost` that of the first check `lookup` too.
+    static QStringList losing(const QString& path, bool checkLost, const QString& lookup)
+    {
+        QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"), path, QStringLiteral("1")};
+        if (checkLost)
+            switches << QStringLiteral("--drop-reply") << QStringLiteral("GET") << lookup << QStringLiteral("1");
+        return switches;
+    }
+
+    // The recordsets of K0002 with that description, as the server lists them.
+    int storedRecordsets(const QString& description)
+    {
+        auto* request = new kpquellarclient::zezedor::CGetRecordsets(&m_client);
+        request->chartNo = kChart;
+        int found = -1;
+        CBlockingCall::execute(request, QStringLiteral("CGetRecordsets"), 10000, [&](bool ok, int, int) {
+            if (!ok)
+                return;
+            found = 0;
+            for (const auto& info : request->recordsets)
+                found += info.description == description ? 1 : 0;
+        });
+        return found;
+    }
+
+    // K0002's recordsets as the hub lists them, read again.
+    void openPatient()
+    {
+        CRecordsetData& data = *m_clinic.data;
+        data.setChartNo(QString());
+        QCOMPARE(data.setChartNo(kChart), 0);
+        QCOMPARE(data.loadRecordsetsFromServer(), 0);
+    }
+
+    int storedSchedules(const QDateTime& start, const QString& description)
+    {
+        QVector<kpquellarclient::zezedor::SSchedule> schedules;
+        if (CPracticesHelper::getSchedules(&m_client, start.addSecs(-3600), start.addSecs(3 * 3600), &schedules) != 0)
+            return -1;
+        int found = 0;
+        for (const auto& schedule : schedules)
+            found += schedule.description == description ? 1 : 0;
+        return found;
+    }
+
+    // K0002's images stored with that acquisition time; their names in *names.
+    int storedImages(const QString& acqTime, QStringList* names = nullptr)
+    {
+        auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(&m_client);
+        request->chartNo = kChart;
+        request->numItems = 1000;
+        int found = -1;
+        CBlockingCall::execute(request, QStringLiteral("CPostImagesByChartNo"), 10000, [&](bool ok, int, int) {
+            if (!ok)
+                return;
+            found = 0;
+            for (const auto& image : request->imageList) {
+                if (image.dtAcqTime != acqTime)
+                    continue;
+                ++found;
+                if (names)
+                    *names << image.strImgFileName;
+            }
+        });
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        m_clinic.attach();
+    }
+    void cleanupTestCase() { m_clinic.detach(); }
+
+    void lostAnswer_data()
+    {
+        QTest::addColumn<bool>("checkLost");
+        QTest::newRow("one press after the loss") << false;
+        QTest::newRow("check lost too, a second press") << true;
+    }
+
+    // Manage Recordsets → Add Recordset → OK.
+    void recordset_data() { lostAnswer_data(); }
+    void recordset()
+    {
+        QFETCH(bool, checkLost);
+        // The list as the dialog shows it, read before the server loses anything.
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        CRecordsetData& data = *m_clinic.data;
+        openPatient();
+        const int before = data.getRecordsets().size();
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/zezedor/recordsets"), checkLost,
+                                       QStringLiteral("/api/v1/zezedor/recordsets/chartno/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        const QString description = QStringLiteral("Lost answer, %1").arg(QTest::currentDataTag());
+        const CRecordset recordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 12, 31), 1), 40,
+                                   QStringLiteral("Class I"), description);
+
+        int outcome = -1;
+        int result = data.addRecordsetToServer(recordset, &outcome);
+        if (checkLost) {
+            QVERIFY(result != 0);
+            QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+            QCOMPARE(storedRecordsets(description), 1);
+            // The second press looks first and takes the stored one.
+            result = data.addRecordsetToServer(recordset, &outcome);
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
+        QCOMPARE(storedRecordsets(description), 1);
+        // The hub lists it once, with the server's number.
+        QCOMPARE(data.loadRecordsetsFromServer(), 0);
+        QCOMPARE(data.getRecordsets().size(), before + 1);
+        // A third press is a new recordset of its own: the first is settled.
+        QCOMPARE(data.addRecordsetToServer(recordset, &outcome), 0);
+        QCOMPARE(outcome, int(CCreateBase::eCreated));
+        QCOMPARE(storedRecordsets(description), 2);
+    }
+
+    // A recordset equal to one the list already held is not taken for the lost one.
+    void recordsetEqualToAnEarlierOne()
+    {
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        CRecordsetData& data = *m_clinic.data;
+        openPatient();
+        const QString description = QStringLiteral("Twin");
+        const CRecordset recordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 12, 30), 1), 40,
+                                   QStringLiteral("Class I"), description);
+        int outcome = -1;
+        QCOMPARE(data.addRecordsetToServer(recordset, &outcome), 0);
+        QCOMPARE(outcome, int(CCreateBase::eCreated));
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/zezedor/recordsets"), false, QString())),
+                 qPrintable(m_clinic.server.errorText()));
+        QCOMPARE(data.addRecordsetToServer(recordset, &outcome), 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
+        QCOMPARE(storedRecordsets(description), 2);
+        // The hub holds both under their own numbers.
+        QStringList keys;
+        for (const CRecordset& listed : data.getRecordsets())
+            keys << listed.getRecordsetKey().createdDate.toString(Qt::ISODate) + QLatin1Char('/')
+                        + QString::number(listed.getRecordsetKey().number);
+        QCOMPARE(keys.removeDuplicates(), 0);
+    }
+
+    // Practice → add schedule → OK.
+    void schedule_data() { lostAnswer_data(); }
+    void schedule()
+    {
+        QFETCH(bool, checkLost);
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/zezedor/schedulesr3"), checkLost,
+                                       QStringLiteral("/api/v1/zezedor/schedulesr3/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        const QDateTime start(QDate(2027, 1, 4), QTime(checkLost ? 10 : 14, 0));
+        kpquellarclient::zezedor::SSchedule schedule;
+        schedule.startTimestamp = start.toString(Qt::ISODate);
+        schedule.endTimestamp = start.addSecs(1800).toString(Qt::ISODate);
+        schedule.docName = QStringLiteral("Doctor 1");
+        schedule.chairName = QStringLiteral("Chair 1");
+        schedule.chartNo = kChart;
+        schedule.patFirstName = QStringLiteral("Min-jun");
+        schedule.patLastName = QStringLiteral("Kim");
+        schedule.description = QStringLiteral("Lost answer, %1").arg(QTest::currentDataTag());
+
+        int id = -1;
+        int outcome = -1;
+        int result = CPracticesHelper::postSchedule(&m_client, schedule, &id, &outcome);
+        if (checkLost) {
+            QVERIFY(result != 0);
+            QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+            result = CPracticesHelper::postSchedule(&m_client, schedule, &id, &outcome);
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
+        QVERIFY(id > 0);
+        QCOMPARE(storedSchedules(start, schedule.description), 1);
+    }
+
+    // Patient → New → OK: the chart number is the new patient's identity.
+    void patient_data() { lostAnswer_data(); }
+    void patient()
+    {
+        QFETCH(bool, checkLost);
+        const QString chartNo = checkLost ? QStringLiteral("K0902") : QStringLiteral("K0901");
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/x9ds/patientsr2"), checkLost,
+                                       QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        CPatientInfo info;
+        info.setChartNo(chartNo);
+        info.setFirstName(QStringLiteral("Ada"));
+        info.setLastName(QStringLiteral("Lost"));
+        info.setDateOfBirth(QDate(2012, 5, 6));
+        CPatientData patients(&m_client);
+        int result = patients.addPatientToServer(info);
+        if (checkLost) {
+            QVERIFY(result != 0);
+            QCOMPARE(patients.getLastErrorCode(), CCreateBase::kMayBeStored);
+            // The patient dialog's "chart number exists" check gives way to the add's own look.
+            QVERIFY(kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(chartNo));
+            result = patients.addPatientToServer(info);
+        }
+        QCOMPARE(result, 0);
+        QVERIFY(!kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(chartNo));
+        CPatientData stored(&m_client);
+        QCOMPARE(stored.loadPatientFromServer(chartNo), 0);
+        QCOMPARE(stored.getPatientInfo().getLastName(), QStringLiteral("Lost"));
+    }
+
+    // Manage Recordsets → a photo dropped → Save: the upload of the import
+    // carries the import's time; its answer lost, the image is found by it,
+    // and not uploaded a second time as an image in no recordset.
+    void imageUpload_data() { lostAnswer_data(); }
+    void imageUpload()
+    {
+        QFETCH(bool, checkLost);
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/fs/filesbychartnor2"), false, QString())
+                                + (checkLost ? QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                                            QStringLiteral("/api/v1/x9ds/imagesbychartno"),
+                                                            QStringLiteral("1")}
+                                             : QStringList())),
+                 qPrintable(m_clinic.server.errorText()));
+        QTemporaryDir folder;
+        const QString photo = folder.filePath(QStringLiteral("smile.jpg"));
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(checkLost ? Qt::darkGreen : Qt::darkBlue);
+        QVERIFY(picture.save(photo));
+        const QString acqTime =
+            QDateTime(QDate(2026, 12, 31), QTime(9, 30, 15, checkLost ? 125 : 250)).toString(Qt::ISODateWithMs);
+
+        // As the import's Save sends it, in a request group.
+        auto save = [&](QString* serverName) {
+            CRequestGroup group;
+            int result = -2;
+            const int sent = CFileTransferHelper::startImageUpload(
+                &m_client, kChart, 1, photo, QString(), acqTime, &group,
+                [&](int done, const QString& name) {
+                    result = done;
+                    *serverName = name;
+                });
+            if (sent < 0)
+                return -3;
+            group.wait(30000);
+            return result;
+        };
+        QString serverName;
+        int result = save(&serverName);
+        if (checkLost) {
+            QVERIFY(result != 0);
+            QCOMPARE(storedImages(acqTime), 1);
+            result = save(&serverName);
+        }
+        QCOMPARE(result, 0);
+        QStringList names;
+        QCOMPARE(storedImages(acqTime, &names), 1);
+        QCOMPARE(serverName, names.value(0));
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestCreateOnce)
+
+#include "test_createonce.moc"

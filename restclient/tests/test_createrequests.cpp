@@ -1,0 +1,250 @@
+// The create requests when the server's answer is lost on the way: each
+// asks the server for its first attempt (the lookup on the wire, and what
+// its answer gives the create's outputs), tells a record found from none
+// found and from a check that failed too, and a later create of the same
+// record after a failed check looks before it sends.
+#include "ccreatebase.h"
+#include "chttpclient.h"
+#include "consultds/cpostcategories.h"
+#include "crecordinghttpserver.h"
+#include "ctestenvironment.h"
+#include "fs/cpostfilesbychartnor2.h"
+#include "fs/cpostsysfiles.h"
+#include "requesttable.h"
+#include "zezedor/cpostschedulesr3.h"
+#include "zezedor/cpostsuperimpositions.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+using namespace kpquellarclient;
+
+namespace {
+
+using Maker = std::function<CCreateBase*(kprestclient::IHttpClient*, QObject* owner)>;
+
+struct SCase
+{
+    const char* name = nullptr;
+    QByteArray create;  // "METHOD target" of the create
+    QByteArray lookup;  // "METHOD target" of its lookup
+    Maker make;
+    QByteArray listed;  // the lookup's answer that holds the first attempt
+    QByteArray missing; // and one that does not
+    std::function<void(CCreateBase*)> check; // the outputs of a found first attempt
+};
+
+template <typename T>
+Maker with(std::function<void(T*, QObject*)> set)
+{
+    return [set](kprestclient::IHttpClient* c, QObject* owner) {
+        auto* r = new T(c);
+        set(r, owner);
+        return r;
+    };
+}
+
+QIODevice* photo(QObject* owner)
+{
+    auto* buffer = new QBuffer(owner); // the test's owner keeps it past the request
+    buffer->setData(QByteArrayLiteral("\xff\xd8 a picture \xff\xd9"));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+const QVector<SCase>& cases()
+{
+    static const QVector<SCase> rows = {
+        {"consult category", "POST /api/v1/consultds/categories", "GET /api/v1/consultds/categoriesbyname/name/Plan%20A",
+         with<kpquellarclient::consultds::CPostCategories>([](kpquellarclient::consultds::CPostCategories* r, QObject*) {
+             r->category.strCategoryName = QStringLiteral("Plan A");
+             r->category.nParentsId = 3;
+             r->category.nCategoryType = 3;
+         }),
+         R"({"errorCode":0,"vecCategoryPassInfo":{"nCategoryId":41,"nParentsId":3,"nCategoryType":3,"strCategoryName":"Plan A"}})",
+         R"({"errorCode":0,"vecCategoryPassInfo":{}})",
+         [](CCreateBase* b) { QCOMPARE(static_cast<kpquellarclient::consultds::CPostCategories*>(b)->foundId, 41); }},
+        {"appointment", "POST /api/v1/zezedor/schedulesr3",
+         "GET /api/v1/zezedor/schedulesr3/starttimestamp/2027-01-04T09%3A59%3A00/endtimestamp/2027-01-04T10%3A31%3A00",
+         with<zezedor::CPostSchedulesR3>([](zezedor::CPostSchedulesR3* r, QObject*) {
+             r->schedule.startTimestamp = QStringLiteral("2027-01-04T10:00:00");
+             r->schedule.endTimestamp = QStringLiteral("2027-01-04T10:30:00");
+             r->schedule.docName = QStringLiteral("Doctor 1");
+             r->schedule.description = QStringLiteral("Check");
+         }),
+         R"({"errorCode":0,"schedules":[{"id":7,"startTimestamp":"2027-01-04T10:00:00","endTimestamp":"2027-01-04T10:30:00","type":"0","docName":"Doctor 1","chartNo":"","patLastName":"","patFirstName":"","chairName":"","description":"Other","recurrenceType":"NoRecurrence","recurrenceStartTime":"","recurrenceEndTime":""},{"id":8,"startTimestamp":"2027-01-04T10:00:00","endTimestamp":"2027-01-04T10:30:00","type":"0","docName":"Doctor 1","chartNo":"","patLastName":"","patFirstName":"","chairName":"","description":"Check","recurrenceType":"NoRecurrence","recurrenceStartTime":"","recurrenceEndTime":""}]})",
+         R"({"errorCode":0,"schedules":[{"id":7,"startTimestamp":"2027-01-04T10:00:00","endTimestamp":"2027-01-04T10:30:00","type":"0","docName":"Doctor 1","chartNo":"","patLastName":"","patFirstName":"","chairName":"","description":"Other","recurrenceType":"NoRecurrence","recurrenceStartTime":"","recurrenceEndTime":""}]})",
+         [](CCreateBase* b) { QCOMPARE(static_cast<zezedor::CPostSchedulesR3*>(b)->id, 8); }},
+        {"image upload", "POST /api/v1/fs/filesbychartnor2", "POST /api/v1/x9ds/imagesbychartno",
+         with<fs::CPostFilesByChartNoR2>([](fs::CPostFilesByChartNoR2* r, QObject* owner) {
+             r->chartNo = QStringLiteral("K0002");
+             r->fileType = QStringLiteral("IMG");
+             r->attachedFile = photo(owner);
+             r->attachedFileName = QStringLiteral("31_232048_189_189.jpg");
+             r->acqTime = QStringLiteral("2026-12-31T23:20:48.189");
+         }),
+         R"({"errorCode":0,"vecImageInfo":[{"strImgFileName":"20261231_0001.jpg","dtAcqTime":"2026-12-31T23:20:48"},{"strImgFileName":"20261231_0002.jpg","dtAcqTime":"2026-12-31T23:20:48.189"}]})",
+         R"({"errorCode":0,"vecImageInfo":[{"strImgFileName":"20261231_0001.jpg","dtAcqTime":"2026-12-31T23:20:48"}]})",
+         [](CCreateBase* b) {
+             QCOMPARE(static_cast<fs::CPostFilesByChartNoR2*>(b)->updatedFileName, QStringLiteral("20261231_0002.jpg"));
+         }},
+        {"consult content", "POST /api/v1/fs/sysfiles", "POST /api/v1/consultds/contentsbycategoryid",
+         with<fs::CPostSysFiles>([](fs::CPostSysFiles* r, QObject* owner) {
+             r->fileType = QStringLiteral("SCU");
+             r->attachedFile = photo(owner);
+             r->attachedFileName = QStringLiteral("Smile");
+             r->categoryId = 12;
+             r->contentExt = QStringLiteral("jpg");
+         }),
+         R"({"errorCode":0,"contentList":[{"nContentId":5,"strContentName":"Smile","strContentFilePath":"Smile.jpg"}]})",
+         R"({"errorCode":0,"contentList":[]})",
+         [](CCreateBase* b) { QCOMPARE(static_cast<fs::CPostSysFiles*>(b)->updatedFileName, QStringLiteral("Smile.jpg")); }},
+        {"superimposition definition", "POST /api/v1/zezedor/superimpositions",
+         "GET /api/v1/zezedor/superimpositions/name/Mine",
+         with<zezedor::CPostSuperimpositions>([](zezedor::CPostSuperimpositions* r, QObject*) {
+             r->name = QStringLiteral("Mine");
+             r->origin = QStringLiteral("S");
+         }),
+         R"({"errorCode":0,"superimposition":{"name":"Mine","origin":"S","order":4}})",
+         R"({"errorCode":0,"superimposition":{}})", [](CCreateBase*) {}},
+    };
+    return rows;
+}
+
+QByteArray line(const ktest::SRecordedRequest& request) { return request.method + ' ' + request.target; }
+
+ktest::SScriptedReply lost()
+{
+    ktest::SScriptedReply reply;
+    reply.dropped = true;
+    return reply;
+}
+
+} // namespace
+
+class TestCreateRequests : public QObject
+{
+    Q_OBJECT
+
+    ktest::CRecordingHttpServer m_server;
+    kprestclient::CHttpClient m_client;
+
+    // Sends a fresh create of the row; its finish's success.
+    bool send(const SCase& row, CCreateBase** made, QObject* owner)
+    {
+        CCreateBase* request = row.make(&m_client, owner);
+        request->setParent(owner);
+        *made = request;
+        QSignalSpy finished(request, &CApiBase::signalFinished);
+        if (request->send() != 0 || !finished.wait(10000))
+            return false;
+        return finished.at(0).at(0).toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_client.setBearerToken(QStringLiteral("t0k"));
+    }
+
+    void foundAfterTheLoss_data() { ktest::addCaseRows(cases()); }
+    void foundAfterTheLoss()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        m_server.clear();
+        m_server.enqueue(lost());
+        m_server.enqueueBytes(200, row.listed, "application/json");
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
+        QVERIFY(request->answerWasLost());
+        QCOMPARE(request->getErrorCode(), 0);
+        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(line(m_server.requests().at(0)), row.create);
+        QCOMPARE(line(m_server.requests().at(1)), row.lookup);
+        row.check(request);
+    }
+
+    void notFoundAfterTheLoss_data() { ktest::addCaseRows(cases()); }
+    void notFoundAfterTheLoss()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        m_server.clear();
+        m_server.enqueue(lost());
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eNotFound);
+        QCOMPARE(request->getErrorCode(), CCreateBase::kNotStoredAfterLoss);
+        QCOMPARE(m_server.requestCount(), 2);
+        // Not found: the next create looks first all the same, and sends when the server holds none.
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueueBytes(200, R"({"errorCode":0})", "application/json");
+        QVERIFY(send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eCreated);
+        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
+    }
+
+    // The check lost as well: "may have been stored"; the next create of the
+    // same record asks before it sends and takes what the server holds.
+    void checkLostThenASecondPress_data() { ktest::addCaseRows(cases()); }
+    void checkLostThenASecondPress()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        m_server.clear();
+        m_server.enqueue(lost());
+        m_server.enqueue(lost());
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+        QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
+
+        m_server.clear();
+        m_server.enqueueBytes(200, row.listed, "application/json");
+        QVERIFY(send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        row.check(request);
+
+        // Settled: a third create is a record of its own.
+        m_server.clear();
+        m_server.enqueueBytes(200, R"({"errorCode":0})", "application/json");
+        QVERIFY(send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eCreated);
+        QCOMPARE(line(m_server.requests().at(0)), row.create);
+    }
+
+    // A refusal is the server's answer: nothing is looked up.
+    void refusalIsNotLookedUp_data() { ktest::addCaseRows(cases()); }
+    void refusalIsNotLookedUp()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        m_server.clear();
+        m_server.enqueueBytes(200, R"({"errorCode":9,"errorMessage":"no"})", "application/json");
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner));
+        QCOMPARE(request->outcome(), CCreateBase::eNotStored);
+        QCOMPARE(m_server.requestCount(), 1);
+    }
+};
+
+KALVORA_TEST_GUILESS_MAIN(TestCreateRequests)
+
+#include "test_createrequests.moc"

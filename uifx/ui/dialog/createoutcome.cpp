@@ -1,0 +1,50 @@
+#include "createoutcome.h"
+
+#include "ccreatebase.h"
+#include "cuifxmessagedialog.h"
+#include "translation.h"
+
+namespace kalvora {
+
+namespace {
+
+QString msg(const char* text) { return kalvora::translate("messages", text); }
+
+} // namespace
+
+QString createOutcomeText(int outcome, int code, const QString& what)
+{
+    using kpquellarclient::CCreateBase;
+    switch (outcome) {
+    case CCreateBase::eCreated:
+        return QString();
+    case CCreateBase::eFoundFirst:
+        return msg("%1 is stored. The server's answer was lost on the way, so the program checked the server "
+                   "and found it there; it was not stored a second time.")
+            .arg(what);
+    case CCreateBase::eUnchecked:
+        return msg("%1 may have been stored: the server's answer was lost, and the program could not check "
+                   "the server. Trying again checks the server first and stores nothing twice.")
+            .arg(what);
+    case CCreateBase::eNotFound:
+        return msg("%1 was not stored: the server's answer was lost, and the program checked: the server "
+                       "does not hold it. You can try again.")
+            .arg(what);
+    default:
+        return code != 0 && code != -1 ? msg("%1 could not be stored. (error code: %2)").arg(what).arg(code)
+                                       : msg("%1 could not be stored.").arg(what);
+    }
+}
+
+bool tellCreateOutcome(int outcome, int code, const QString& what, QWidget* parent)
+{
+    using kpquellarclient::CCreateBase;
+    const QString text = createOutcomeText(outcome, code, what);
+    const bool stored = outcome == CCreateBase::eCreated || outcome == CCreateBase::eFoundFirst;
+    if (!text.isEmpty())
+        showMessageBox(stored ? QStringLiteral("INFORMATION") : QStringLiteral("WARNING"), text, stored ? 1 : 2,
+                       parent);
+    return stored;
+}
+
+} // namespace kalvora
