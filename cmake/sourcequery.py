@@ -78,7 +78,7 @@ PLAIN = 'anyOf(builtinType(), enumType(), pointerType(), memberPointerType())'
 EIGEN_FIXED = ('classTemplateSpecializationDecl(hasAnyName("::Eigen::Matrix", "::Eigen::Array"),'
                ' hasTemplateArgument(1, templateArgument(unless(equalsIntegralValue("-1")))))')
 # A record of the libraries (std::array, std::atomic, a C struct) that sets nothing itself.
-LIBRARY_PLAIN = ('recordType(hasDeclaration(cxxRecordDecl(isExpansionInSystemHeader(),'
+LIBRARY_PLAIN = ('recordType(hasDeclaration(cxxRecordDecl(isExpansionInSystemHeader(), unless(isDerivedFrom(namedDecl())),'
                  ' unless(has(cxxConstructorDecl(isDefaultConstructor(), isUserProvided()))),'
                  ' unless(has(fieldDecl(hasInClassInitializer(anything())))), unless(has(cxxMethodDecl(isVirtual()))))))')
 VALUE = 'hasUnqualifiedDesugaredType(anyOf(%s, recordType(hasDeclaration(%s)), %s))' % (PLAIN, EIGEN_FIXED, LIBRARY_PLAIN)
@@ -87,10 +87,13 @@ UNSET = ('hasUnqualifiedDesugaredType(anyOf(%s, recordType(hasDeclaration(%s)), 
 # A member whose own default constructor does something makes the class not trivial.
 NOT_TRIVIAL = ('hasUnqualifiedDesugaredType(recordType(hasDeclaration(cxxRecordDecl(unless(%s), anyOf('
                'has(cxxConstructorDecl(isDefaultConstructor(), isUserProvided())),'
-               ' has(fieldDecl(hasInClassInitializer(anything()))), has(cxxMethodDecl(isVirtual())))))))' % EIGEN_FIXED)
+               ' has(fieldDecl(hasInClassInitializer(anything()))), has(cxxMethodDecl(isVirtual())),'
+               ' isDerivedFrom(namedDecl()))))))' % EIGEN_FIXED)
 TRIVIAL_RECORD = ('cxxRecordDecl(isDefinition(), unless(isLambda()), unless(has(cxxConstructorDecl(isUserProvided()))),'
                   ' unless(has(fieldDecl(hasInClassInitializer(anything())))), unless(has(fieldDecl(hasType(%s)))),'
-                  ' unless(has(cxxMethodDecl(isVirtual()))))' % NOT_TRIVIAL)
+                  ' unless(has(cxxMethodDecl(isVirtual()))),'
+                  ' unless(isDerivedFrom(cxxRecordDecl(anyOf(has(cxxConstructorDecl(isUserProvided())),'
+                  ' has(cxxMethodDecl(isVirtual())), has(fieldDecl(hasInClassInitializer(anything()))))))))' % NOT_TRIVIAL)
 
 
 def matchers(helpers=()):

@@ -9,10 +9,11 @@ import zipfile
 
 from . import catalog, dicomheader, multipart
 from .analyses import VTOSTO_CONTROL_POINTS, VTOSTO_SETTINGS
+from .records import (base_name, chart_number, check_setting_write, date_text, field, file_type,  # noqa: F401
+                      load_patient, seq_number, text_list, thumbnail_name, time_text)
+from .routing import FileReply, ok, route
 from .store import StoreError, check_file_name, now_iso
 
-ROUTES = []
-DATE_RE = re.compile(r"^\d{4}-\d{2}-\d{2}$")
 
 PATIENT_TEXT_KEYS = ("dtBirthdate", "dtRegisteredDateTime", "strAddress", "strAge", "strChartNo",
                      "strEmail", "strFirstName", "strGender", "strLastName", "strMiddleName",
@@ -22,150 +23,9 @@ ACCOUNT_RIGHTS = ("bDataDel", "bDataExport", "bDataTransfer", "bDataAddModify",
                   "bPatientAddModify", "bUserAccountEdit", "bSharedContentsEdit")
 
 
-def route(method, pattern, auth=True):
-    segments = pattern.strip("/").split("/")
-
-    def register(func):
-        ROUTES.append((method, segments, auth, func))
-        return func
-    return register
-
-
-def match(method, segments):
-    """Finds the handler for a decoded path; returns (handler, auth, args) or a status."""
-    path_found = False
-    for m, pattern, auth, func in ROUTES:
-        if len(pattern) != len(segments):
-            continue
-        args = {}
-        for p, s in zip(pattern, segments):
-            if p.startswith("{"):
-                args[p[1:-1]] = s
-            elif p != s:
-                break
-        else:
-            path_found = True
-            if m == method:
-                return func, auth, args
-    return 405 if path_found else 404
-
-
-class Request:
-    def __init__(self, api, method, args, body, content_type, query, subject):
-        self.api = api
-        self.method = method
-        self.args = args
-        self.body = body
-        self.content_type = content_type or ""
-        self.query = query
-        self.subject = subject
-        # Faults a switch injected into the reply: (kind, switch, effect), for the fault log.
-        self.faults = []
-        self._json = None
-
-    def json(self):
-        if self._json is None:
-            if not self.body:
-                raise StoreError(400, "Missing JSON body")
-            try:
-                self._json = json.loads(self.body.decode("utf-8"))
-            except (UnicodeDecodeError, ValueError):
-                raise StoreError(400, "Malformed JSON body")
-            if not isinstance(self._json, dict):
-                raise StoreError(400, "JSON body must be an object")
-        return self._json
-
-    def form(self):
-        return multipart.parse(self.content_type, self.body)
-
-
-class FileReply:
-    def __init__(self, data, content_type="application/octet-stream"):
-        self.data = data
-        self.content_type = content_type
-
-
-def ok(**members):
-    reply = {"errorCode": 0, "errorMessage": ""}
-    reply.update(members)
-    return reply
-
 
 # --- value checks -----------------------------------------------------------------
-def field(obj, key, kind, required=True, default=None):
-    if key not in obj:
-        if required:
-            raise StoreError(400, "Missing field: " + key)
-        return default
-    value = obj[key]
-    if kind is int:
-        if isinstance(value, bool) or not isinstance(value, int):
-            raise StoreError(400, "Field must be an integer: " + key)
-    elif kind is bool:
-        if not isinstance(value, bool):
-            raise StoreError(400, "Field must be a boolean: " + key)
-    elif not isinstance(value, kind):
-        raise StoreError(400, "Field has the wrong type: " + key)
-    return value
 
-
-def text_list(obj, key, required=True):
-    value = field(obj, key, list, required, [])
-    if not all(isinstance(v, str) for v in value):
-        raise StoreError(400, "Field must be a list of texts: " + key)
-    return value
-
-
-def date_text(value, key="createdDate"):
-    if not isinstance(value, str) or not DATE_RE.match(value):
-        raise StoreError(400, "Date must be yyyy-MM-dd: " + key)
-    try:
-        time.strptime(value, "%Y-%m-%d")
-    except ValueError:
-        raise StoreError(400, "Invalid date: " + key)
-    return value
-
-
-def time_text(obj, key):
-    """An optional ISO 8601 date-time the client gives to keep (an imported
-    record's own time); now when it gives none."""
-    value = field(obj, key, str, False, "")
-    if not value:
-        return now_iso()
-    try:
-        time.strptime(value[:19], "%Y-%m-%dT%H:%M:%S")
-    except ValueError:
-        raise StoreError(400, "Date-time must be ISO 8601: " + key)
-    return value
-
-
-def seq_number(text):
-    if not re.fullmatch(r"-?\d{1,9}", text or ""):
-        raise StoreError(400, "Sequence number must be an integer")
-    return int(text)
-
-
-def chart_number(value):
-    if not isinstance(value, str) or not value or len(value) > 64 or "\0" in value:
-        raise StoreError(400, "Invalid chart number")
-    return value
-
-
-def file_type(code, allowed):
-    if code not in allowed:
-        raise StoreError(400, "Unknown file type: " + code)
-    return code
-
-
-def thumbnail_name(image_name):
-    """Image 20240131_0042.dcm has the thumbnail 20240131t_0042.jpg."""
-    i = image_name.rfind("_")
-    name = image_name[:i] + "t" + image_name[i:] if i >= 0 else image_name
-    return name.split("/")[-1].split(".")[0] + ".jpg"
-
-
-def base_name(file_name):
-    return file_name.split(".")[0]
 
 
 # --- info and auth ----------------------------------------------------------------
@@ -314,12 +174,6 @@ def patient_record(obj):
     chart_number(rec["strChartNo"])
     return rec
 
-
-def load_patient(store, chart_no):
-    row = store.one("SELECT info FROM patients WHERE chart_no=?", (chart_no,))
-    if row is None:
-        raise StoreError(404, "Patient not found: " + chart_no)
-    return json.loads(row["info"])
 
 
 @route("POST", "/api/v1/x9ds/patientsr2")
@@ -690,21 +544,12 @@ def _system_type(code):
     return file_type(code, catalog.SYSTEM_FILE_TYPES)
 
 
-def _check_setting_write(req, ftype):
-    """The practice's shared setting file changes only for an account with the right
-    to modify shared data; a token without an account (client credentials) may not."""
-    if ftype != "SET":
-        return
-    info = req.api.store.user_info(req.subject) if req.subject else None
-    if not info or info.get("bSharedContentsEdit") is not True:
-        raise StoreError(403, "The account may not change the shared settings")
-
 
 @route("POST", "/api/v1/fs/sysfiles")
 def post_sys_files(req):
     parts = req.form()
     ftype = _system_type(multipart.text(parts, "type"))
-    _check_setting_write(req, ftype)
+    check_setting_write(req, ftype)
     name = multipart.text(parts, "attachedFileName")
     check_file_name(name)
     for key in ("contentId", "categoryId", "contentType"):
@@ -732,7 +577,7 @@ def post_sys_files(req):
 def post_sys_files_for_update(req):
     parts = req.form()
     ftype = _system_type(multipart.text(parts, "type"))
-    _check_setting_write(req, ftype)
+    check_setting_write(req, ftype)
     name = multipart.text(parts, "attachedFileName")
     check_file_name(name)
     if not req.api.store.has_file(ftype, name):
@@ -1176,11 +1021,3 @@ def get_control_points(req):
 @route("GET", "/api/v1/zezedor/vtostosettings")
 def get_vtosto_settings(req):
     return ok(vtostoSettings=VTOSTO_SETTINGS)
-
-
-# The practice and schedule endpoints register their routes on import.
-from . import practice  # noqa: E402,F401
-from . import definitionstore  # noqa: E402,F401
-from . import consult  # noqa: E402,F401
-from . import vtostosettings  # noqa: E402,F401
-from . import superimpositions  # noqa: E402,F401

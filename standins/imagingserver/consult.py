@@ -3,7 +3,8 @@ flags, contents with favourite flags and access times, and the demo catalogue.""
 
 import re
 
-from .api import ok, route, field, _check_setting_write
+from .records import check_setting_write, field
+from .routing import ok, route
 from .store import StoreError, now_iso
 
 USER_TYPE = 3
@@ -77,7 +78,7 @@ def _content(store, content_id):
 
 def _write(req):
     # Shared contents change only for an account with that right.
-    _check_setting_write(req, "SET")
+    check_setting_write(req, "SET")
     tables(req.api.store)
     return req.api.store
 

@@ -9,7 +9,7 @@ import json
 import threading
 
 from . import analyses, catalog, profilogramdemo
-from .api import ok, route
+from .routing import ok, route
 from .store import StoreError
 
 SCHEMA = """

@@ -84,7 +84,7 @@ def pixels():
 
 def seed(store, work, bmp, tool, imaging_tag):
     """bmp: the seed's BMP writer; tool: its command runner; imaging_tag: its imaging tag maker."""
-    from . import api
+    from . import records
     w, h, rows = pixels()
     source = os.path.join(work, "model.bmp")
     with open(source, "wb") as f:
@@ -99,10 +99,10 @@ def seed(store, work, bmp, tool, imaging_tag):
     ymd = DATE.replace("-", "")
     image_id = int(store.meta("image_id") or "0") + 1
     store.put_file("IMG", IMAGE, content, CHART_NO)
-    thumb_name = api.thumbnail_name(IMAGE)
+    thumb_name = records.thumbnail_name(IMAGE)
     store.put_file("THM", thumb_name, thumbnail, CHART_NO)
     store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumbnail, CHART_NO)
-    store.put_file("TAG", api.base_name(IMAGE) + ".tag", imaging_tag(True, PIXEL_SPACING), CHART_NO)
+    store.put_file("TAG", records.base_name(IMAGE) + ".tag", imaging_tag(True, PIXEL_SPACING), CHART_NO)
     stamp = DATE + "T10:00:00"
     info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": IMAGE,
             "modality": "eDSLR", "strAcqMode": "Model Photo", "dtAcqTime": stamp,

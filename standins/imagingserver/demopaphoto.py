@@ -85,17 +85,17 @@ def make_photo(work):
 
 
 def seed(store, work):
-    from . import api
+    from . import records
     photo, thumb = make_photo(work)
     ymd = DATE.replace("-", "")
     row = store.one("SELECT MAX(id) AS id FROM images")
     image_id = (int(row["id"] or 0) if row else 0) + 1
     stamp = DATE + "T10:05:00"
     store.put_file("IMG", PHOTO, photo, CHART_NO)
-    thumb_name = api.thumbnail_name(PHOTO)
+    thumb_name = records.thumbnail_name(PHOTO)
     store.put_file("THM", thumb_name, thumb, CHART_NO)
     store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, CHART_NO)
-    store.put_file("TAG", api.base_name(PHOTO) + ".tag", demo.imaging_tag(False, 0.0), CHART_NO)
+    store.put_file("TAG", records.base_name(PHOTO) + ".tag", demo.imaging_tag(False, 0.0), CHART_NO)
     info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": PHOTO,
             "modality": "eDSLR", "strAcqMode": "Facial Front", "dtAcqTime": stamp,
             "bIsImported": True, "fKvp": 0.0, "fMa": 0.0, "fDose": 0.0,

@@ -33,14 +33,14 @@ def put_visit_image(store, date, image_id, name, modality, image_modality, acq, 
     """Stores one image of a K0002 visit recordset: the file, its thumbnails and
     imaging tag, its image row and its place in the recordset (a cephalogram
     counts as traced)."""
-    from . import api
+    from . import records
     ymd = date.replace("-", "")
     dicom_image = name.endswith(".dcm")
     store.put_file("IMG", name, content, CHART_NO)
-    thumb_name = api.thumbnail_name(name)
+    thumb_name = records.thumbnail_name(name)
     store.put_file("THM", thumb_name, thumb, CHART_NO)
     store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, CHART_NO)
-    store.put_file("TAG", api.base_name(name) + ".tag",
+    store.put_file("TAG", records.base_name(name) + ".tag",
                    demo.imaging_tag(dicom_image, demo.PIXEL_SPACING if dicom_image else 0.0), CHART_NO)
     info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": name,
             "modality": image_modality, "strAcqMode": acq, "dtAcqTime": stamp,

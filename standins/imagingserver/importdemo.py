@@ -15,7 +15,7 @@ CHART_NO = "K0002"
 
 def seed_unassigned_images(store, images):
     """images: (dicom, dicom_thumb, photo, photo_thumb) bytes of the demo pictures."""
-    from . import api
+    from . import records
     dicom, dicom_thumb, photo, photo_thumb = images
     image_id = int(store.meta("image_id") or "0")
     for date, files in DAYS:
@@ -23,7 +23,7 @@ def seed_unassigned_images(store, images):
             image_id += 1
             radiograph = name.endswith(".dcm")
             store.put_file("IMG", name, dicom if radiograph else photo, CHART_NO)
-            store.put_file("THM", api.thumbnail_name(name), dicom_thumb if radiograph else photo_thumb, CHART_NO)
+            store.put_file("THM", records.thumbnail_name(name), dicom_thumb if radiograph else photo_thumb, CHART_NO)
             stamp = date + "T09:30:00"
             info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": name,
                     "modality": modality, "strAcqMode": acq, "dtAcqTime": stamp,
@@ -60,14 +60,14 @@ def _stl(name, dz):
 
 def seed_models(store, scan_thumbs):
     """scan_thumbs: (upper, lower) JPEG bytes of the placeholder thumbnails."""
-    from . import api
+    from . import records
     chart_no, date = MODEL_VISIT
     image_id = int(store.meta("image_id") or "0")
     ymd = date.replace("-", "")
     for (name, modality, acq), thumb, dz in zip(MODELS, scan_thumbs, (0, -20)):
         image_id += 1
         store.put_file("IMG", name, _stl(modality, dz), chart_no)
-        thumb_name = api.thumbnail_name(name)
+        thumb_name = records.thumbnail_name(name)
         store.put_file("THM", thumb_name, thumb, chart_no)
         store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, chart_no)
         stamp = date + "T10:30:00"

@@ -4,7 +4,8 @@ imported charts and the thumbnail of K0001's treatment chart."""
 import os
 
 from . import patientlists
-from .api import chart_number, field, load_patient, ok, route
+from .records import chart_number, field, load_patient
+from .routing import ok, route
 from .store import StoreError
 
 def seed(store, work, tool):

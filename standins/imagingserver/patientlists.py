@@ -6,7 +6,8 @@ import re
 import time
 
 from . import practice
-from .api import FileReply, chart_number, field, load_patient, ok, route, text_list
+from .records import chart_number, field, load_patient
+from .routing import FileReply, ok, route
 from .store import StoreError, now_iso
 
 DOCTOR_SELECT = ("eDoctorAccountAll", "eDoctorAccountNone", "eDoctorAccountName")

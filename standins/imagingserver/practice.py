@@ -6,7 +6,8 @@ import re
 import time
 
 from . import catalog
-from .api import ok, route, field, _check_setting_write
+from .records import check_setting_write, field
+from .routing import ok, route
 from .store import StoreError, check_file_name
 
 STAMP_RE = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d+)?)?(Z|[+-]\d{2}:\d{2})?$")
@@ -20,7 +21,7 @@ SCHEDULE_TEXTS = ("startTimestamp", "endTimestamp", "docName", "chartNo", "patLa
 
 def _check_practice_write(req):
     """Clinic data changes only for an account with the right to edit shared contents."""
-    _check_setting_write(req, "SET")
+    check_setting_write(req, "SET")
 
 
 def _stamp(text, key):
@@ -252,7 +253,7 @@ def delete_sys_file(req):
     name = field(body, "name", str)
     field(body, "contentId", int, False, 0)
     check_file_name(name)
-    _check_setting_write(req, ftype)
+    check_setting_write(req, ftype)
     store = req.api.store
     if not store.has_file(ftype, name):
         raise StoreError(404, "File not found")

@@ -12,7 +12,8 @@ answers an empty list, so the program falls back to its built-in tables.
 import json
 from xml.sax.saxutils import escape, quoteattr
 
-from .api import base_name, ok, route, thumbnail_name
+from .records import base_name, thumbnail_name
+from .routing import ok, route
 
 serve_normal_data = True
 
@@ -225,12 +226,10 @@ def seed_visit(store, images, imaging_tag, image_id, sella_at, spacing):
     store.next_counter("image_seq_" + ymd)
 
 
-def seed(store, work):
-    """Called once by the demo seed, after every other image is numbered."""
-    from . import seed as demo
-    patient = next(p for p in demo.PATIENTS if p["strChartNo"] == CHART_NO)
-    dicom, dicom_thumb, _photo, _photo_thumb = demo.make_images(work, patient)
+def seed(store, images, imaging_tag, sella_at, pixel_spacing):
+    """Called once by the demo seed, after every other image is numbered, with
+    the images it made of the patient and the cephalogram's imaging tag."""
+    dicom, dicom_thumb, _photo, _photo_thumb = images
     image_id = int(store.meta("image_id") or "0") + 1
-    seed_visit(store, (dicom, dicom_thumb), demo.imaging_tag(True, demo.PIXEL_SPACING), image_id, demo.SELLA_AT,
-               demo.PIXEL_SPACING)
+    seed_visit(store, (dicom, dicom_thumb), imaging_tag, image_id, sella_at, pixel_spacing)
     store.set_meta("image_id", str(image_id))

@@ -350,7 +350,9 @@ def seed(store, user, password, client_id, client_secret, login_enabled, log=sys
         _seed_consult_thumbnails(store, work)
         _seed_consult_catalogue(store, work)
         from . import profilogramdemo
-        profilogramdemo.seed(store, work)
+        profilogramdemo.seed(store, make_images(work, next(p for p in PATIENTS
+                                                           if p["strChartNo"] == profilogramdemo.CHART_NO)),
+                             imaging_tag(True, PIXEL_SPACING), SELLA_AT, PIXEL_SPACING)
     except (OSError, RuntimeError) as e:
         log.write("imagingserver: demo images not made: %s\n" % e)
     finally:
@@ -439,7 +441,7 @@ def _scan_thumbnails():
 
 
 def _seed_images(store, work):
-    from . import api
+    from . import records
     visits = [("K0001", "2024-02-01", "Initial", "Class I", 33, "First visit",
                [("20240201_0001.dcm", "Cephalo_Lateral", "eCephalo", "Lateral"),
                 ("20240201_0002.jpg", "Photo_Lateral", "eDSLR", "Facial Lateral")]),
@@ -461,12 +463,12 @@ def _seed_images(store, work):
             image_id += 1
             content, thumb = (dicom, dicom_thumb) if name.endswith(".dcm") else (photo, photo_thumb)
             store.put_file("IMG", name, content, chart_no)
-            thumb_name = api.thumbnail_name(name)
+            thumb_name = records.thumbnail_name(name)
             store.put_file("THM", thumb_name, thumb, chart_no)
             store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, chart_no)
             # Cephalograms calibrated as their DICOM header says, photos not.
             dicom_image = name.endswith(".dcm")
-            store.put_file("TAG", api.base_name(name) + ".tag",
+            store.put_file("TAG", records.base_name(name) + ".tag",
                            imaging_tag(dicom_image, PIXEL_SPACING if dicom_image else 0.0), chart_no)
             stamp = date + "T10:00:00"
             info = {"nImageID": image_id, "strChartNo": chart_no, "strImgFileName": name,

@@ -16,7 +16,7 @@ import urllib.parse
 
 from tlshttpserver import LowLatencyHandler, TlsHttpServer
 
-from . import api, multipart, patientexport, patientlists  # noqa: F401 (they register their routes)
+from . import endpoints, multipart, routing  # noqa: F401 (endpoints registers every route)
 from . import hostile
 from .oauth import OAuthError, is_loopback_redirect, with_query
 from .store import StoreError
@@ -308,7 +308,7 @@ class Handler(LowLatencyHandler):
             raise StoreError(400, "Path is not UTF-8")
         if any("\0" in s for s in segments):
             raise StoreError(400, "Invalid path")
-        found = api.match(method, segments)
+        found = routing.match(method, segments)
         if isinstance(found, int):
             raise StoreError(found, "Unknown resource" if found == 404 else "Method not allowed")
         func, needs_auth, args = found
@@ -319,14 +319,14 @@ class Handler(LowLatencyHandler):
             self.record_fault("failed", ["--fail-request"] + failing[:4], status=failing[3])
             raise StoreError(failing[3], "Failed by the stand-in's fault switch")
         subject = app.oauth.check_bearer(self.headers.get("Authorization")) if needs_auth else ""
-        req = api.Request(app, method, args, body, self.headers.get("Content-Type"),
+        req = routing.Request(app, method, args, body, self.headers.get("Content-Type"),
                           urllib.parse.parse_qs(raw_query), subject)
         reply = func(req)
         for fault, switch, effect in req.faults:
             self.record_fault(fault, switch, **effect)
         if self.send_hostile(method, raw_path, reply):
             return
-        if isinstance(reply, api.FileReply):
+        if isinstance(reply, routing.FileReply):
             self._send(200, reply.data, reply.content_type)
         else:
             self.send_json(200, reply)
@@ -339,14 +339,14 @@ class Handler(LowLatencyHandler):
             return False
         kind, switch_method, regex = found
         if kind == "oversized":
-            if not isinstance(reply, api.FileReply):
+            if not isinstance(reply, routing.FileReply):
                 return False
             self.record_fault("hostile", ["--hostile-reply", kind, switch_method, regex], kind=kind,
                               fields=["body of %d bytes streamed" % hostile.OVERSIZED], changed=1,
                               bytes=hostile.OVERSIZED)
             self.send_oversized(reply)
             return True
-        if isinstance(reply, api.FileReply):
+        if isinstance(reply, routing.FileReply):
             if not hostile.looks_like_xml(reply.data):
                 return False
             body, fields = hostile.mutate_xml(kind, reply.data)

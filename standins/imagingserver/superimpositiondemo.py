@@ -66,7 +66,7 @@ def tag_file():
 
 def seed(store, images):
     """images: (dicom, dicom thumbnail, photo, photo thumbnail) bytes of the demo pictures."""
-    from . import api
+    from . import records
     dicom, dicom_thumb, photo, photo_thumb = images
     image_id = int(store.meta("image_id") or "0")
     ymd = DATE.replace("-", "")
@@ -79,11 +79,11 @@ def seed(store, images):
         image_id += 1
         radiograph = name.endswith(".dcm")
         store.put_file("IMG", name, dicom if radiograph else photo, CHART_NO)
-        thumb_name = api.thumbnail_name(name)
+        thumb_name = records.thumbnail_name(name)
         thumb = dicom_thumb if radiograph else photo_thumb
         store.put_file("THM", thumb_name, thumb, CHART_NO)
         store.put_file("THM", "%s_rs%s_1.jpg" % (thumb_name[:-4], ymd), thumb, CHART_NO)
-        store.put_file("TAG", api.base_name(name) + ".tag",
+        store.put_file("TAG", records.base_name(name) + ".tag",
                        demo.imaging_tag(radiograph, SPACING if radiograph else 0.0), CHART_NO)
         stamp = DATE + "T10:00:00"
         info = {"nImageID": image_id, "strChartNo": CHART_NO, "strImgFileName": name,

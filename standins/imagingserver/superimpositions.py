@@ -9,7 +9,7 @@ shared contents; a refused or malformed request changes nothing.
 import json
 
 from . import catalog
-from .api import ok, route
+from .routing import ok, route
 from .store import StoreError
 
 SCHEMA = """

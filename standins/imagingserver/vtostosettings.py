@@ -4,7 +4,8 @@ class and control point, replaced whole."""
 import threading
 
 from .analyses import VTOSTO_SETTINGS
-from .api import _check_setting_write, field, ok, route
+from .records import check_setting_write, field
+from .routing import ok, route
 from .store import StoreError
 
 _LOCK = threading.Lock()
@@ -26,7 +27,7 @@ def _movement(item):
 
 @route("PUT", "/api/v1/zezedor/vtostosettings")
 def put_vtosto_settings(req):
-    _check_setting_write(req, "SET")
+    check_setting_write(req, "SET")
     body = req.json()
     race = field(body, "raceName", str)
     cls = field(body, "className", str)

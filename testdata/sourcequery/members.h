@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -182,6 +183,24 @@ struct SSampled
 {
     Eigen::VectorXd samples;
     int nCount; // clang-tidy's: VectorXd is not trivial
+};
+
+// A library container sets itself up, and so makes its class not trivial.
+struct SListed
+{
+    std::vector<int> values;
+    int nCount; // clang-tidy's: std::vector is not trivial
+};
+
+struct SOfLists
+{
+    std::vector<SPlain> plains;
+    std::vector<double> values;
+};
+
+struct SCounted : QObject
+{
+    int nCount; // clang-tidy's: QObject is not trivial
 };
 
 class HSV
