@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <memory>
+
 using kpquellarclient::zezedor::STreatmentCategory;
 
 namespace {
@@ -158,6 +160,9 @@ private:
     int m_getStatus = 200;
     bool m_getSilent = false;
     int m_putStatus = 200;
+    std::unique_ptr<ktest::CImagingServerStandin> m_standin;
+    QString m_standinToken;
+    QVector<STreatmentCategory> m_standinTree;
 };
 
 void TestTreatmentCategories::initTestCase()
@@ -190,6 +195,8 @@ void TestTreatmentCategories::init()
 
 void TestTreatmentCategories::cleanupTestCase()
 {
+    if (m_standin)
+        m_standin->stop();
     kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
 }
 
@@ -560,16 +567,22 @@ void TestTreatmentCategories::twoWorkstations()
     QFETCH(QString, there);
     QFETCH(QString, answer);
     QFETCH(QStringList, expected);
-    ktest::CImagingServerStandin server;
-    QVERIFY2(server.start(ktest::environment().root() + QStringLiteral("/two-%1").arg(QTest::currentDataTag())),
-             qPrintable(server.errorText()));
+    // One stand-in for the rows; each starts from its tree as seeded.
+    if (!m_standin) {
+        m_standin.reset(new ktest::CImagingServerStandin);
+        QVERIFY2(m_standin->start(ktest::environment().root() + QStringLiteral("/two-workstations")),
+                 qPrintable(m_standin->errorText()));
+        m_standinToken = m_standin->requestClientToken();
+    }
     kprestclient::CHttpClient client;
-    client.setBaseUrl(server.baseUrl());
-    client.setBearerToken(server.requestClientToken());
+    client.setBaseUrl(m_standin->baseUrl());
+    client.setBearerToken(m_standinToken);
     kalvora::CCommonstore::getInstance().setHttpClient(&client);
+    if (m_standinTree.isEmpty())
+        m_standinTree = serverTree(&client);
+    QVERIFY(!m_standinTree.isEmpty());
     // The practice's own categories beside the stand-in's.
-    QVector<STreatmentCategory> tree = serverTree(&client);
-    QVERIFY(!tree.isEmpty());
+    QVector<STreatmentCategory> tree = m_standinTree;
     STreatmentCategory inlay {QStringLiteral("Inlay"), {}, true, true};
     tree.prepend({QStringLiteral("Bridge"), {}, true, true});
     tree.prepend({QStringLiteral("Crown"), {inlay}, true, true});
