@@ -766,15 +766,16 @@ void CTreatmentCategoryDataModel::collectEdits(QVector<STreatmentCategoryEdit>& 
     if (m_pRootItem->m_vecChildItems.isEmpty())
         return;
     // The categories below the third level are as read.
-    std::function<STreatmentCategoryEdit(const STreatmentCategory&)> hidden = [&hidden](const STreatmentCategory& node) {
-        STreatmentCategoryEdit edit;
-        edit.readName = edit.name = node.name;
-        edit.visible = node.visible;
-        edit.userAdded = node.userAdded;
-        for (const STreatmentCategory& child : node.children)
-            edit.children.append(hidden(child));
-        return edit;
-    };
+    std::function<STreatmentCategoryEdit(const STreatmentCategory&)> hidden =
+        [&hidden](const STreatmentCategory& node) {
+            STreatmentCategoryEdit edit;
+            edit.readName = edit.name = node.name;
+            edit.visible = node.visible;
+            edit.userAdded = node.userAdded;
+            for (const STreatmentCategory& child : node.children)
+                edit.children.append(hidden(child));
+            return edit;
+        };
     std::function<QVector<STreatmentCategoryEdit>(const CTreatmentCategoryItem*)> collect =
         [&](const CTreatmentCategoryItem* parent) {
             QVector<STreatmentCategoryEdit> nodes;

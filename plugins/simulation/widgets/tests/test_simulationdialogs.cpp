@@ -273,7 +273,8 @@ private slots:
             dialog.form()->btnVTOSettingModify->click();
             // A value changed: an unchanged form would send nothing.
             dialog.form()->rows[0].x->setText(QStringLiteral("3.5"));
-            m_recorder.enqueueJson(200, {{"errorCode", 0}, {"vtostoSettings", QJsonArray {record("A", "I", "UIT", 2)}}});
+            const QJsonArray list {record("A", "I", "UIT", 2)};
+            m_recorder.enqueueJson(200, {{"errorCode", 0}, {"vtostoSettings", list}});
             m_recorder.enqueueJson(200, {{"errorCode", 12}, {"errorMessage", "no"}});
             driver.expectMessage();
             dialog.form()->btnVTOSettingSave->click();
