@@ -147,6 +147,7 @@ private slots:
     void deleteAsks();
     void failedFetch_data();
     void failedFetch();
+    void refusedPutKeepsDialog_data();
     void refusedPutKeepsDialog();
     void againstStandin();
     void twoWorkstations_data();
@@ -481,24 +482,39 @@ void TestTreatmentCategories::failedFetch()
     QVERIFY(!pick.buttonBox()->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+void TestTreatmentCategories::refusedPutKeepsDialog_data()
+{
+    QTest::addColumn<bool>("readRefused"); // the server's tree, read again at Close
+    QTest::newRow("store refused") << false;
+    QTest::newRow("tree not read again") << true;
+}
+
+// Nothing is stored over a tree that could not be read again.
 void TestTreatmentCategories::refusedPutKeepsDialog()
 {
+    QFETCH(bool, readRefused);
     m_putStatus = 500;
     CChartCategorySettingDialog dialog;
     dialog.show();
     CModalDriver driver;
     driver.expect(nameAnswer("Crown"));
     dialog.addButton()->click();
+    if (readRefused) {
+        m_putStatus = 200;
+        m_getStatus = 500;
+    }
     driver.expectMessage();
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
     QCOMPARE(driver.messageTexts().size(), 1);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.model()->index(0, 1, dialog.model()->index(0, 0)).data().toString(), QStringLiteral("Crown"));
+    QCOMPARE(requestsOf("PUT"), readRefused ? 0 : 1);
     // The next try goes through.
     m_putStatus = 200;
+    m_getStatus = 200;
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(requestsOf("PUT"), 2);
+    QCOMPARE(requestsOf("PUT"), readRefused ? 1 : 2);
 }
 
 void TestTreatmentCategories::againstStandin()

@@ -284,6 +284,23 @@ private slots:
             clickClose(dialog);
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
         }
+        // The record not read again before the save: nothing is sent.
+        m_recorder.clear();
+        const QJsonArray one {record("A", "I", "UIT", 2)};
+        m_recorder.enqueueJson(200, {{"errorCode", 0}, {"vtostoSettings", one}});
+        {
+            CVTOSTOSettingDialog dialog;
+            dialog.form()->btnVTOSettingModify->click();
+            dialog.form()->rows[0].x->setText(QStringLiteral("3.5"));
+            m_recorder.enqueueJson(500, {{"errorCode", 500}});
+            driver.expectMessage();
+            dialog.form()->btnVTOSettingSave->click();
+            QVERIFY(!driver.pending());
+            QVERIFY(!dialog.isSaved());
+            QCOMPARE(m_recorder.requestCount(), 2);
+            QCOMPARE(m_recorder.last().method, QByteArray("GET"));
+            QCOMPARE(dialog.form()->rows[0].x->text(), QStringLiteral("0.5"));
+        }
         // No answer: the local wait ends, the user is told, the form keeps its defaults.
         CLogCapture log({QStringLiteral("CommonModule")});
         m_recorder.enqueueSilence();
@@ -294,7 +311,7 @@ private slots:
         QCOMPARE(dialog.form()->cmbVTOSettingClassTitle->count(), 0);
         QCOMPARE(dialog.form()->rows[18].landmark->text(), QStringLiteral("Cervical point"));
         QCOMPARE(visibleRows(dialog.form()), 19);
-        QCOMPARE(driver.messages().size(), 2);
+        QCOMPARE(driver.messages().size(), 3);
         QCOMPARE(driver.messages().at(0).title, QStringLiteral("WARNING"));
     }
 
