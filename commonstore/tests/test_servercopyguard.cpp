@@ -173,6 +173,13 @@ private slots:
                               "settings, \"Keep the Other Settings\" the other workstation's. Either way every other "
                               "value the other workstation stored stays.")
             << "Keep the Other Settings";
+        QTest::newRow("treatment categories")
+            << int(CServerCopyGuard::eTreatmentCategories) << ""
+            << QStringLiteral("Some treatment categories were changed both here and on another workstation since "
+                              "they were read here.\n\"Replace with Mine\" keeps this workstation's version of those "
+                              "categories, \"Keep the Other Categories\" the other workstation's. Either way every "
+                              "other change the other workstation stored stays.")
+            << "Keep the Other Categories";
         // A name that looks like a placeholder is shown as it is.
         QTest::newRow("name with %2") << int(CServerCopyGuard::eLayout) << "50%2"
                                       << asked("layout 50%2", "layout") << "Keep the Other Layout";

@@ -40,8 +40,9 @@ const SKindWords kWords[] = {
     {"standard data of %1", "standard data", "standard data", "Keep the Other Standard Data"},
     {"superimposition setting \"%1\"", "superimposition setting", "setting", "Keep the Other Setting"},
     {nullptr, "shared settings file", "settings file", "Keep the Other Settings"},
+    {nullptr, "treatment categories", "categories", "Keep the Other Categories"},
 };
-static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eSharedSettings + 1, "one row per kind");
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eTreatmentCategories + 1, "one row per kind");
 
 QString words(const char* text) { return translate("messages", text); }
 
@@ -112,6 +113,11 @@ QString CServerCopyGuard::question(EKind kind, const QString& name)
                      "read here.\n\"Replace with Mine\" keeps this workstation's values of those settings, \"Keep the "
                      "Other Settings\" the other workstation's. Either way every other value the other workstation "
                      "stored stays.");
+    if (kind == eTreatmentCategories)
+        return words("Some treatment categories were changed both here and on another workstation since they were "
+                     "read here.\n\"Replace with Mine\" keeps this workstation's version of those categories, \"Keep "
+                     "the Other Categories\" the other workstation's. Either way every other change the other "
+                     "workstation stored stays.");
     const SKindWords& row = kWords[kind];
     const QString what = name.isEmpty() || !row.named ? words(row.bare) : words(row.named).arg(name);
     return words("The %1 was saved on another workstation after it was opened here.\nKeep the other "

@@ -32,6 +32,7 @@ public:
         eStandardData,
         eSuperimpositionSetting,
         eSharedSettings,
+        eTreatmentCategories,
     };
 
     // The base of a copy read from the server.
@@ -59,8 +60,9 @@ public:
 
     // The question before replacing what another workstation stored since
     // the edit's copy was read (askReplaceOtherWorkstation puts it); `name`
-    // names what was edited (may be empty). The shared settings are merged,
-    // so their question is about the values both workstations changed.
+    // names what was edited (may be empty). The shared settings and the
+    // treatment categories are merged, so their question is about what both
+    // workstations changed.
     static QString question(EKind kind, const QString& name);
     // The answer that keeps the other workstation's copy (the dialog's
     // other answer replaces it).

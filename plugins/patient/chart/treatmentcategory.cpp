@@ -1,6 +1,7 @@
 #include "treatmentcategory.h"
 
 #include "transfer/cblockingcall.h"
+#include "transfer/cservercopyguard.h"
 #include "zezedor/cgettreatmentcategories.h"
 #include "zezedor/cputtreatmentcategories.h"
 #include "chttpclient.h"
@@ -92,6 +93,134 @@ bool putCategories(const QVector<STreatmentCategory>& categories)
     if (notSent)
         Logsink::GetInstance().Log(kPatient, Logsink::Critical, QStringLiteral("Failed to update Treatment Category."));
     return result == 0;
+}
+
+QJsonArray json(const QVector<STreatmentCategory>& nodes)
+{
+    return kpquellarclient::zezedor::treatmentCategoriesToJson(nodes);
+}
+
+bool sameNode(const STreatmentCategory& a, const STreatmentCategory& b)
+{
+    return json({a}) == json({b});
+}
+
+STreatmentCategory plainNode(const STreatmentCategoryEdit& edit)
+{
+    STreatmentCategory node;
+    node.name = edit.name;
+    node.visible = edit.visible;
+    node.userAdded = edit.userAdded;
+    for (const STreatmentCategoryEdit& child : edit.children)
+        node.children.append(plainNode(child));
+    return node;
+}
+
+// Whether the category is still the one read, all below it too.
+bool unchanged(const STreatmentCategoryEdit& edit, const STreatmentCategory& read)
+{
+    if (edit.name != read.name || edit.visible != read.visible || edit.userAdded != read.userAdded
+        || edit.children.size() != read.children.size())
+        return false;
+    for (int i = 0; i < edit.children.size(); ++i) {
+        if (edit.children.at(i).readName != read.children.at(i).name
+            || !unchanged(edit.children.at(i), read.children.at(i)))
+            return false;
+    }
+    return true;
+}
+
+const STreatmentCategory* byName(const QVector<STreatmentCategory>& nodes, const QString& name)
+{
+    for (const STreatmentCategory& node : nodes) {
+        if (node.name == name)
+            return &node;
+    }
+    return nullptr;
+}
+
+// One level of the tree: what was changed here since `read` (categories
+// added, removed, renamed, shown or hidden) put onto the server's `now`.
+// A category both workstations changed sets *clash and is taken from here
+// with `mine`, else from the server.
+QVector<STreatmentCategory> mergeCategories(const QVector<STreatmentCategory>& read,
+                                            const QVector<STreatmentCategoryEdit>& edits,
+                                            const QVector<STreatmentCategory>& now, bool mine, bool* clash)
+{
+    QVector<STreatmentCategory> merged;
+    QVector<bool> named; // the category's name was given here
+    const auto editOf = [&edits](const QString& readName) -> const STreatmentCategoryEdit* {
+        for (const STreatmentCategoryEdit& edit : edits) {
+            if (!edit.readName.isEmpty() && edit.readName == readName)
+                return &edit;
+        }
+        return nullptr;
+    };
+    for (const STreatmentCategory& there : now) {
+        const STreatmentCategory* before = byName(read, there.name);
+        const STreatmentCategoryEdit* edit = before ? editOf(before->name) : nullptr;
+        if (!before) {
+            // Added there.
+            merged.append(there);
+            named.append(false);
+        } else if (!edit) {
+            // Removed here: one changed there since is a clash.
+            if (!sameNode(there, *before)) {
+                *clash = true;
+                if (!mine) {
+                    merged.append(there);
+                    named.append(false);
+                }
+            }
+        } else {
+            STreatmentCategory node = there;
+            node.name = edit->name;
+            if (edit->visible != before->visible)
+                node.visible = edit->visible;
+            node.children = mergeCategories(before->children, edit->children, there.children, mine, clash);
+            merged.append(node);
+            named.append(edit->name != before->name);
+        }
+    }
+    // Kept (or changed) here, gone there: a change here is a clash.
+    for (const STreatmentCategoryEdit& edit : edits) {
+        const STreatmentCategory* before = edit.readName.isEmpty() ? nullptr : byName(read, edit.readName);
+        if (!before || byName(now, before->name) || unchanged(edit, *before))
+            continue;
+        *clash = true;
+        if (mine) {
+            merged.append(plainNode(edit));
+            named.append(true);
+        }
+    }
+    // Added here: in front, as the dialog adds them.
+    int at = 0;
+    for (const STreatmentCategoryEdit& edit : edits) {
+        if (!edit.readName.isEmpty())
+            continue;
+        merged.insert(at, plainNode(edit));
+        named.insert(at, true);
+        ++at;
+    }
+    // One name given on both workstations: the same category, the same
+    // unless they differ.
+    for (int i = 0; i < merged.size(); ++i) {
+        for (int j = merged.size() - 1; j > i; --j) {
+            if (merged.at(j).name != merged.at(i).name)
+                continue;
+            const bool same = sameNode(merged.at(i), merged.at(j));
+            *clash = *clash || !same;
+            // Of the two, the one given here goes when the other is kept.
+            const int drop = same || mine ? (named.at(j) ? i : j) : (named.at(j) ? j : i);
+            merged.remove(drop);
+            named.remove(drop);
+            if (drop == i) {
+                --i;
+                break;
+            }
+        }
+    }
+    return merged;
 }
 
 // The frame of the category dialogs: centre widget over the button box.
@@ -384,6 +513,7 @@ void CTreatmentCategoryDataModel::setupModelData(const QVector<STreatmentCategor
         [&add](const QVector<STreatmentCategory>& nodes, CTreatmentCategoryItem* parent, int level) {
             for (const STreatmentCategory& node : nodes) {
                 auto* item = new CTreatmentCategoryItem({node.visible, node.name, node.userAdded}, parent);
+                item->m_strReadName = node.name;
                 parent->m_vecChildItems.append(item);
                 if (level < 3)
                     add(node.children, item, level + 1);
@@ -630,6 +760,44 @@ void CTreatmentCategoryDataModel::collectCategories(QVector<STreatmentCategory>&
     categories = collect(m_pRootItem->m_vecChildItems.first());
 }
 
+void CTreatmentCategoryDataModel::collectEdits(QVector<STreatmentCategoryEdit>& edits) const
+{
+    edits.clear();
+    if (m_pRootItem->m_vecChildItems.isEmpty())
+        return;
+    // The categories below the third level are as read.
+    std::function<STreatmentCategoryEdit(const STreatmentCategory&)> hidden =
+        [&hidden](const STreatmentCategory& node) {
+            STreatmentCategoryEdit edit;
+            edit.readName = edit.name = node.name;
+            edit.visible = node.visible;
+            edit.userAdded = node.userAdded;
+            for (const STreatmentCategory& child : node.children)
+                edit.children.append(hidden(child));
+            return edit;
+        };
+    std::function<QVector<STreatmentCategoryEdit>(const CTreatmentCategoryItem*)> collect =
+        [&](const CTreatmentCategoryItem* parent) {
+            QVector<STreatmentCategoryEdit> nodes;
+            for (const CTreatmentCategoryItem* item : parent->m_vecChildItems) {
+                STreatmentCategoryEdit edit;
+                edit.readName = item->m_strReadName;
+                edit.name = item->m_vecItemData.value(1).toString();
+                edit.visible = item->m_vecItemData.value(0).toBool();
+                edit.userAdded = item->m_vecItemData.value(2).toBool();
+                if (!item->m_vecChildItems.isEmpty()) {
+                    edit.children = collect(item);
+                } else {
+                    for (const STreatmentCategory& child : item->m_vecHiddenChildren)
+                        edit.children.append(hidden(child));
+                }
+                nodes.append(edit);
+            }
+            return nodes;
+        };
+    edits = collect(m_pRootItem->m_vecChildItems.first());
+}
+
 // --- name dialog ----------------------------------------------------------------------
 
 CChartCategoryAddDialog::CChartCategoryAddDialog(int mode, QWidget* parent)
@@ -741,9 +909,23 @@ bool CChartCategorySettingDialog::fetchTreatmentCategories()
 
 bool CChartCategorySettingDialog::updateTreatmentCategories()
 {
-    if (!putCategories(m_vecCategory))
+    // The server's tree as it is now: what another workstation stored since
+    // this dialog read it stays, apart from a category both changed.
+    QVector<STreatmentCategory> now;
+    if (!fetchCategories(&now))
         return false;
-    m_vecStoredCategory = m_vecCategory;
+    QVector<STreatmentCategoryEdit> edits;
+    m_pModel->collectEdits(edits);
+    bool clash = false;
+    QVector<STreatmentCategory> merged = mergeCategories(m_vecStoredCategory, edits, now, true, &clash);
+    if (clash
+        && !kalvora::askReplaceOtherWorkstation(
+            this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eTreatmentCategories, {}),
+            kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eTreatmentCategories)))
+        merged = mergeCategories(m_vecStoredCategory, edits, now, false, &clash);
+    if (json(merged) != json(now) && !putCategories(merged))
+        return false;
+    m_vecCategory = m_vecStoredCategory = merged;
     return true;
 }
 

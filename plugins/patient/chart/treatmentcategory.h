@@ -2,7 +2,7 @@
 // Treatment categories: the chart item that shows up to three levels joined
 // by " > ", the dialog that picks them from the practice's tree on the
 // server, and the setting dialog (with its model and name dialog) in which
-// the user edits that tree and writes it back.
+// the user edits that tree and puts the changes onto the server's.
 
 #include "cchartitemlabel.h"
 #include "cuifxdialogbase.h"
@@ -87,6 +87,18 @@ private:
     bool m_bLoaded = false;
 };
 
+// A category as the setting dialog leaves it, with the name it was read
+// under (empty for one added here): what the dialog changed, to be put onto
+// the server's tree as it is when the dialog closes.
+struct STreatmentCategoryEdit
+{
+    QString readName;
+    QString name;
+    bool visible = false;
+    bool userAdded = false;
+    QVector<STreatmentCategoryEdit> children;
+};
+
 class CTreatmentCategoryItem
 {
 public:
@@ -96,6 +108,8 @@ public:
     QVector<CTreatmentCategoryItem*> m_vecChildItems;
     QVector<QVariant> m_vecItemData;
     CTreatmentCategoryItem* m_pParentItem = nullptr;
+    // The name the category was read under; empty for one added here.
+    QString m_strReadName;
     // The categories below the third level, which the model does not show:
     // kept as they came and sent back with their third-level category.
     QVector<kpquellarclient::zezedor::STreatmentCategory> m_vecHiddenChildren;
@@ -131,6 +145,7 @@ public:
     bool renameCategory(const QModelIndex& index, const QString& name);
     void removeCategory(const QModelIndex& index);
     void collectCategories(QVector<kpquellarclient::zezedor::STreatmentCategory>& categories) const;
+    void collectEdits(QVector<STreatmentCategoryEdit>& edits) const;
     CTreatmentCategoryItem* itemOf(const QModelIndex& index) const;
 
 private:
@@ -190,6 +205,8 @@ public slots:
 
 private:
     bool fetchTreatmentCategories();
+    // Puts what this dialog changed onto the server's tree as it is now (a
+    // category both workstations changed is the user's choice).
     bool updateTreatmentCategories();
     void createModel();
     void updateButtons();

@@ -9,6 +9,9 @@
 #include "hub/ccommonstore.h"
 #include "cuifxmessagedialog.h"
 #include "modaldriver.h"
+#include "transfer/cblockingcall.h"
+#include "zezedor/cgettreatmentcategories.h"
+#include "zezedor/cputtreatmentcategories.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,6 +21,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QtTest>
+
+#include <memory>
 
 using kpquellarclient::zezedor::STreatmentCategory;
 
@@ -52,6 +57,76 @@ std::function<bool(QWidget*)> nameAnswer(const QString& name)
     };
 }
 
+QVector<STreatmentCategory> serverTree(kprestclient::CHttpClient* client)
+{
+    QVector<STreatmentCategory> tree;
+    auto* request = new kpquellarclient::zezedor::CGetTreatmentCategories(client);
+    kalvora::CBlockingCall::execute(request, QStringLiteral("CGetTreatmentCategories"), 30000,
+                                    [&](bool ok, int, int) {
+                                        if (ok)
+                                            tree = request->categories;
+                                    });
+    return tree;
+}
+
+bool storeTree(kprestclient::CHttpClient* client, const QVector<STreatmentCategory>& tree)
+{
+    auto* request = new kpquellarclient::zezedor::CPutTreatmentCategories(client);
+    request->categories = tree;
+    bool stored = false;
+    kalvora::CBlockingCall::execute(request, QStringLiteral("CPutTreatmentCategories"), 30000,
+                                    [&](bool ok, int, int) { stored = ok && request->errorCode == 0; });
+    return stored;
+}
+
+// The list holding the category of that path ("Crown/Inlay"), and its place in it.
+QVector<STreatmentCategory>* levelOf(QVector<STreatmentCategory>& tree, const QString& path, int* at)
+{
+    QVector<STreatmentCategory>* level = &tree;
+    const QStringList names = path.split(QLatin1Char('/'));
+    for (int i = 0; i < names.size(); ++i) {
+        *at = -1;
+        for (int j = 0; j < level->size(); ++j) {
+            if (level->at(j).name == names.at(i))
+                *at = j;
+        }
+        if (*at < 0 || i == names.size() - 1)
+            return *at < 0 && i < names.size() - 1 ? nullptr : level;
+        level = &(*level)[*at].children;
+    }
+    return nullptr;
+}
+
+// "path=1" shown, "path=0" hidden, "!path" not there.
+QStringList missing(QVector<STreatmentCategory> tree, const QStringList& expected)
+{
+    QStringList wrong;
+    for (const QString& one : expected) {
+        const bool absent = one.startsWith(QLatin1Char('!'));
+        const QString path = absent ? one.mid(1) : one.section(QLatin1Char('='), 0, 0);
+        int at = -1;
+        QVector<STreatmentCategory>* level = levelOf(tree, path, &at);
+        const bool there = level && at >= 0;
+        if (absent ? there : !there || (*level)[at].visible != (one.section(QLatin1Char('='), 1) == "1"))
+            wrong << one;
+    }
+    return wrong;
+}
+
+QModelIndex indexOf(CTreatmentCategoryDataModel* model, const QString& path)
+{
+    QModelIndex index = model->index(0, 0);
+    for (const QString& name : path.split(QLatin1Char('/'))) {
+        const QModelIndex parent = index;
+        index = QModelIndex();
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (model->index(row, 1, parent).data().toString() == name)
+                index = model->index(row, 0, parent);
+        }
+    }
+    return index;
+}
+
 } // namespace
 
 class TestTreatmentCategories : public QObject
@@ -72,8 +147,11 @@ private slots:
     void deleteAsks();
     void failedFetch_data();
     void failedFetch();
+    void refusedPutKeepsDialog_data();
     void refusedPutKeepsDialog();
     void againstStandin();
+    void twoWorkstations_data();
+    void twoWorkstations();
 
 private:
     int requestsOf(const QByteArray& method) const;
@@ -83,6 +161,9 @@ private:
     int m_getStatus = 200;
     bool m_getSilent = false;
     int m_putStatus = 200;
+    std::unique_ptr<ktest::CImagingServerStandin> m_standin;
+    QString m_standinToken;
+    QVector<STreatmentCategory> m_standinTree;
 };
 
 void TestTreatmentCategories::initTestCase()
@@ -115,6 +196,8 @@ void TestTreatmentCategories::init()
 
 void TestTreatmentCategories::cleanupTestCase()
 {
+    if (m_standin)
+        m_standin->stop();
     kalvora::CCommonstore::getInstance().setHttpClient(nullptr);
 }
 
@@ -399,24 +482,39 @@ void TestTreatmentCategories::failedFetch()
     QVERIFY(!pick.buttonBox()->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+void TestTreatmentCategories::refusedPutKeepsDialog_data()
+{
+    QTest::addColumn<bool>("readRefused"); // the server's tree, read again at Close
+    QTest::newRow("store refused") << false;
+    QTest::newRow("tree not read again") << true;
+}
+
+// Nothing is stored over a tree that could not be read again.
 void TestTreatmentCategories::refusedPutKeepsDialog()
 {
+    QFETCH(bool, readRefused);
     m_putStatus = 500;
     CChartCategorySettingDialog dialog;
     dialog.show();
     CModalDriver driver;
     driver.expect(nameAnswer("Crown"));
     dialog.addButton()->click();
+    if (readRefused) {
+        m_putStatus = 200;
+        m_getStatus = 500;
+    }
     driver.expectMessage();
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
     QCOMPARE(driver.messageTexts().size(), 1);
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.model()->index(0, 1, dialog.model()->index(0, 0)).data().toString(), QStringLiteral("Crown"));
+    QCOMPARE(requestsOf("PUT"), readRefused ? 0 : 1);
     // The next try goes through.
     m_putStatus = 200;
+    m_getStatus = 200;
     dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(requestsOf("PUT"), 2);
+    QCOMPARE(requestsOf("PUT"), readRefused ? 1 : 2);
 }
 
 void TestTreatmentCategories::againstStandin()
@@ -449,6 +547,123 @@ void TestTreatmentCategories::againstStandin()
     QCOMPARE(again.list(0)->count(), 3);
     kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
     server.stop();
+}
+
+void TestTreatmentCategories::twoWorkstations_data()
+{
+    QTest::addColumn<QString>("here");  // "add:Name", "rename:Path:Name" or "delete:Path", in the dialog
+    QTest::addColumn<QString>("there"); // "add:Path/Name" or "hide:Path", stored meanwhile elsewhere
+    QTest::addColumn<QString>("answer"); // "" when nothing is asked
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("added on both") << "add:Implant" << "add:Surgery" << ""
+                                   << QStringList {"Implant=1", "Surgery=1", "Crown/Inlay=1", "Bridge=1"};
+    QTest::newRow("the same added on both") << "add:Implant" << "add:Implant" << "" << QStringList {"Implant=1"};
+    QTest::newRow("renamed here, another hidden there")
+        << "rename:Bridge:Veneer" << "hide:Retention" << "" << QStringList {"Veneer=1", "!Bridge", "Retention=0"};
+    QTest::newRow("a child renamed here, its parent hidden there")
+        << "rename:Crown/Inlay:Onlay" << "hide:Crown" << "" << QStringList {"Crown=0", "Crown/Onlay=1", "!Crown/Inlay"};
+    QTest::newRow("deleted here, a child added there, mine")
+        << "delete:Crown" << "add:Crown/Post" << "Replace with Mine" << QStringList {"!Crown", "Bridge=1"};
+    QTest::newRow("deleted here, a child added there, theirs")
+        << "delete:Crown" << "add:Crown/Post" << "Keep the Other Categories"
+        << QStringList {"Crown=1", "Crown/Post=1", "Crown/Inlay=1"};
+    QTest::newRow("renamed here, deleted there, mine")
+        << "rename:Bridge:Veneer" << "delete:Bridge" << "Replace with Mine" << QStringList {"Veneer=1", "!Bridge"};
+    QTest::newRow("renamed here, deleted there, theirs")
+        << "rename:Bridge:Veneer" << "delete:Bridge" << "Keep the Other Categories"
+        << QStringList {"!Veneer", "!Bridge", "Crown=1"};
+}
+
+// Two workstations on the practice's tree: what the dialog changed goes onto
+// the tree the server holds when it closes; only a category both changed is
+// asked about.
+void TestTreatmentCategories::twoWorkstations()
+{
+    QFETCH(QString, here);
+    QFETCH(QString, there);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, expected);
+    // One stand-in for the rows; each starts from its tree as seeded.
+    if (!m_standin) {
+        m_standin.reset(new ktest::CImagingServerStandin);
+        QVERIFY2(m_standin->start(ktest::environment().root() + QStringLiteral("/two-workstations")),
+                 qPrintable(m_standin->errorText()));
+        m_standinToken = m_standin->requestClientToken();
+    }
+    kprestclient::CHttpClient client;
+    client.setBaseUrl(m_standin->baseUrl());
+    client.setBearerToken(m_standinToken);
+    kalvora::CCommonstore::getInstance().setHttpClient(&client);
+    if (m_standinTree.isEmpty())
+        m_standinTree = serverTree(&client);
+    QVERIFY(!m_standinTree.isEmpty());
+    // The practice's own categories beside the stand-in's.
+    QVector<STreatmentCategory> tree = m_standinTree;
+    STreatmentCategory inlay {QStringLiteral("Inlay"), {}, true, true};
+    tree.prepend({QStringLiteral("Bridge"), {}, true, true});
+    tree.prepend({QStringLiteral("Crown"), {inlay}, true, true});
+    QVERIFY(storeTree(&client, tree));
+
+    CChartCategorySettingDialog dialog;
+    QVERIFY(dialog.model());
+    // Meanwhile on the other workstation.
+    tree = serverTree(&client);
+    const QStringList op = there.split(QLatin1Char(':'));
+    int at = -1;
+    if (op.at(0) == "add") {
+        const QString parent = op.at(1).section(QLatin1Char('/'), 0, -2);
+        QVector<STreatmentCategory>* level = &tree;
+        if (!parent.isEmpty()) {
+            level = levelOf(tree, parent, &at);
+            QVERIFY(level && at >= 0);
+            level = &(*level)[at].children;
+        }
+        level->prepend({op.at(1).section(QLatin1Char('/'), -1), {}, true, true});
+    } else {
+        QVector<STreatmentCategory>* level = levelOf(tree, op.at(1), &at);
+        QVERIFY(level && at >= 0);
+        if (op.at(0) == "hide")
+            (*level)[at].visible = false;
+        else
+            level->remove(at);
+    }
+    QVERIFY(storeTree(&client, tree));
+
+    CModalDriver driver;
+    const QStringList edit = here.split(QLatin1Char(':'));
+    if (edit.at(0) == "add") {
+        dialog.view()->setCurrentIndex(dialog.model()->index(0, 0));
+        driver.expect(nameAnswer(edit.at(1)));
+        dialog.addButton()->click();
+    } else {
+        const QModelIndex index = indexOf(dialog.model(), edit.at(1));
+        QVERIFY(index.isValid());
+        dialog.view()->setCurrentIndex(index);
+        if (edit.at(0) == "rename") {
+            driver.expect(nameAnswer(edit.at(2)));
+            dialog.renameButton()->click();
+        } else {
+            driver.expectAnswer(QStringLiteral("Yes"));
+            dialog.deleteButton()->click();
+        }
+    }
+    QTRY_VERIFY(!driver.pending());
+    QStringList asked;
+    if (!answer.isEmpty())
+        driver.expectAnswer(answer, &asked);
+    dialog.buttonBox()->button(QDialogButtonBox::Close)->click();
+    QTRY_VERIFY(!driver.pending());
+    QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const QVector<STreatmentCategory> stored = serverTree(&client);
+    QCOMPARE(missing(stored, expected), QStringList());
+    // The stand-in's own categories stay, each once.
+    QCOMPARE(missing(stored, {"Orthodontics/Fixed appliances/Metal brackets=1"}), QStringList());
+    QStringList names;
+    for (const STreatmentCategory& category : stored)
+        names << category.name;
+    QCOMPARE(names.removeDuplicates(), 0);
+    kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
 }
 
 QTEST_MAIN(TestTreatmentCategories)

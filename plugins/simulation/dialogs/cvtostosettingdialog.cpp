@@ -6,6 +6,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "transfer/crequestgroup.h"
+#include "transfer/cservercopyguard.h"
 #include "zezedor/cgetvtostosettings.h"
 #include "zezedor/cputvtostosettings.h"
 
@@ -231,6 +232,19 @@ void CVTOSTOSettingDialog::connectSignals()
 
 bool CVTOSTOSettingDialog::fetchSettings()
 {
+    QVector<SVTOSTOSetting> fetched;
+    const QPointer<CVTOSTOSettingDialog> self(this);
+    const bool succeeded = readServerSettings(&fetched);
+    // The dialog went with its tab meanwhile.
+    if (!self)
+        return false;
+    m_vecSettings += fetched;
+    fillSelectors();
+    return succeeded;
+}
+
+bool CVTOSTOSettingDialog::readServerSettings(QVector<SVTOSTOSetting>* out)
+{
     auto* request = new kpquellarclient::zezedor::CGetVTOSTOSettings(kalvora::CCommonstore::getInstance().getHttpClient());
     kalvora::CRequestGroup group;
     connect(request, &kpquellarclient::CApiBase::signalError, &group, [](QNetworkReply::NetworkError error) {
@@ -254,17 +268,11 @@ bool CVTOSTOSettingDialog::fetchSettings()
                                  });
     if (group.outcome(member).state == kalvora::CRequestGroup::eNotSent) {
         log(Logsink::Critical, QStringLiteral("Failed to fetch VTO STO setting"));
-        fillSelectors();
         return false;
     }
-    const QPointer<CVTOSTOSettingDialog> self(this);
     if (group.wait(settingsWait()).outcomes.value(0).state == kalvora::CRequestGroup::eTimedOut)
         log(Logsink::Debug, QStringLiteral("CGetVTOSTOSettings : Not responding"));
-    // The dialog went with its tab meanwhile.
-    if (!self)
-        return false;
-    m_vecSettings += fetched;
-    fillSelectors();
+    *out = fetched;
     return succeeded;
 }
 
@@ -386,8 +394,9 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
 {
     const int index = selectedSetting();
     if (index >= 0) {
-        // The held setting is the server's until the server took the change.
-        SVTOSTOSetting setting = m_vecSettings.at(index);
+        // The held setting is the server's as read, until the server took a change.
+        const SVTOSTOSetting read = m_vecSettings.at(index);
+        SVTOSTOSetting typed = read;
         bool changed = false;
         // A field left as shown keeps the stored value, not its rounded text.
         const auto take = [&changed](const QLineEdit* field, double& value) {
@@ -396,7 +405,7 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
             value = field->text().toDouble();
             changed = true;
         };
-        for (SSoftTissueMovement& movement : setting.softTissueLandmarkMovements) {
+        for (SSoftTissueMovement& movement : typed.softTissueLandmarkMovements) {
             if (SSettingRow* row = m_rowMap.value(movement.label)) {
                 take(row->x, movement.x);
                 take(row->y, movement.y);
@@ -404,19 +413,97 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
         }
         // Nothing typed stores nothing.
         const QPointer<CVTOSTOSettingDialog> self(this);
-        const bool pushed = changed && pushSetting(setting);
+        SVTOSTOSetting stored;
+        const bool pushed = changed && storeOntoServerCopy(read, typed, &stored);
         // The dialog went with its tab during the wait: the server has the change.
         if (!self)
             return;
         if (pushed) {
-            m_vecSettings[index] = setting;
+            m_vecSettings[index] = stored;
             m_bSaved = true;
+            showSelectedSetting();
         } else if (changed) {
             kalvora::showMessageBox(tr("WARNING"), tr("Failed to save the VTO/STO settings on the server."), 2, this);
             showSelectedSetting();
         }
     }
     setEditMode(false);
+}
+
+bool CVTOSTOSettingDialog::storeOntoServerCopy(const SVTOSTOSetting& read, const SVTOSTOSetting& typed,
+                                               SVTOSTOSetting* stored)
+{
+    // The server's record as it is now: another workstation may have stored
+    // other values of it since this dialog read it.
+    QVector<SVTOSTOSetting> list;
+    const QPointer<CVTOSTOSettingDialog> self(this);
+    if (!readServerSettings(&list) || !self)
+        return false;
+    const SVTOSTOSetting* now = nullptr;
+    for (const SVTOSTOSetting& setting : qAsConst(list)) {
+        if (setting.raceName == read.raceName && setting.className == read.className
+            && setting.landmarkName == read.landmarkName) {
+            now = &setting;
+            break;
+        }
+    }
+    if (!now) {
+        log(Logsink::Info, QStringLiteral("VTO STO setting %1/%2/%3 is no longer on the server")
+                               .arg(read.raceName, read.className, read.landmarkName));
+        return false;
+    }
+    // Only the values typed here go onto the server's; `theirs` keeps the
+    // server's where both workstations changed one value.
+    SVTOSTOSetting mine = *now;
+    SVTOSTOSetting theirs = *now;
+    bool clash = false;
+    // A movement is the same one by its label and its place among those of that label.
+    const auto occurrence = [](const QVector<SSoftTissueMovement>& list, int at) {
+        int n = 0;
+        for (int i = 0; i < at; ++i)
+            n += list.at(i).label == list.at(at).label ? 1 : 0;
+        return n;
+    };
+    const auto find = [](const QVector<SSoftTissueMovement>& list, const QString& label, int nth) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.at(i).label == label && nth-- == 0)
+                return i;
+        }
+        return -1;
+    };
+    for (int i = 0; i < typed.softTissueLandmarkMovements.size(); ++i) {
+        const SSoftTissueMovement& before = read.softTissueLandmarkMovements.at(i);
+        const SSoftTissueMovement& after = typed.softTissueLandmarkMovements.at(i);
+        const int at = find(now->softTissueLandmarkMovements, after.label,
+                            occurrence(typed.softTissueLandmarkMovements, i));
+        if (at < 0)
+            continue;
+        const SSoftTissueMovement& server = now->softTissueLandmarkMovements.at(at);
+        const auto merge = [&](double SSoftTissueMovement::*value) {
+            if (after.*value == before.*value)
+                return;
+            mine.softTissueLandmarkMovements[at].*value = after.*value;
+            if (server.*value == before.*value)
+                theirs.softTissueLandmarkMovements[at].*value = after.*value;
+            else if (server.*value != after.*value)
+                clash = true;
+        };
+        merge(&SSoftTissueMovement::x);
+        merge(&SSoftTissueMovement::y);
+    }
+    if (clash) {
+        const bool replace = kalvora::askReplaceOtherWorkstation(
+            this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSharedSettings, {}),
+            kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSharedSettings));
+        if (!self)
+            return false;
+        if (!replace)
+            mine = theirs;
+    }
+    if (!pushSetting(mine))
+        return false;
+    *stored = mine;
+    return true;
 }
 
 bool CVTOSTOSettingDialog::pushSetting(const SVTOSTOSetting& setting)

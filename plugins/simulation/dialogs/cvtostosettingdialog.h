@@ -1,6 +1,7 @@
 #pragma once
 // The server's soft-tissue ratios, one record at a time by classification and
-// landmark; Modify, Save sends the shown record back.
+// landmark; Modify, Save puts the values typed onto the server's record as it
+// is then (a value another workstation changed too is the user's choice).
 
 #include "cuifxdialogbase.h"
 #include "zezedor/svtostosettinginfo.h"
@@ -75,6 +76,11 @@ private:
     void buildRows();
     void connectSignals();
     bool fetchSettings();
+    // The server's records; false when they could not be read.
+    bool readServerSettings(QVector<SVTOSTOSetting>* out);
+    // Stores the values changed from `read` to `typed` onto the server's
+    // record as it is now; *stored is what the server then holds.
+    bool storeOntoServerCopy(const SVTOSTOSetting& read, const SVTOSTOSetting& typed, SVTOSTOSetting* stored);
     void fillSelectors();
     void showSelectedSetting();
     void showSetting(const SVTOSTOSetting& setting);

@@ -1,6 +1,6 @@
 // The simulation's dialogs with real peers: the soft-tissue settings dialog
-// (fetch, display, edit, the PUT body at the recording server, saving and the
-// rights refusal at the stand-in), the data-set name and list dialogs and the
+// (fetch, display, edit, the PUT body at the recording server, saving, two
+// workstations and the rights refusal at the stand-in), the data-set name and list dialogs and the
 // selector on the stand-in's demo clinic.
 #include "ccontrolitemvtodata.h"
 #include "ccontrolitemvtoresult.h"
@@ -20,6 +20,7 @@
 #include "settings/csettingdata.h"
 #include "transfer/cblockingcall.h"
 #include "zezedor/cgetvtostosettings.h"
+#include "zezedor/cputvtostosettings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -220,9 +221,12 @@ private slots:
         ui->btnVTOSettingModify->click();
         ui->rows[0].x->setText(QStringLiteral("2.25"));
         ui->rows[1].y->setText(QStringLiteral("-"));
+        // The server's records are read again before the save.
+        m_recorder.enqueueJson(200, {{"errorCode", 0}, {"vtostoSettings", list}});
         m_recorder.enqueueJson(200, {{"errorCode", 0}, {"errorMessage", ""}});
         ui->btnVTOSettingSave->click();
-        QCOMPARE(m_recorder.requestCount(), 2);
+        QCOMPARE(m_recorder.requestCount(), 3);
+        QCOMPARE(m_recorder.requests().at(1).method, QByteArray("GET"));
         const ktest::SRecordedRequest put = m_recorder.last();
         QCOMPARE(put.method, QByteArray("PUT"));
         QCOMPARE(put.target, QByteArray("/api/v1/zezedor/vtostosettings"));
@@ -251,7 +255,7 @@ private slots:
         QCOMPARE(ui->rows[18].landmark->text(), QStringLiteral("S19"));
         ui->btnVTOSettingModify->click();
         ui->btnVTOSettingSave->click();
-        QCOMPARE(m_recorder.requestCount(), 2);
+        QCOMPARE(m_recorder.requestCount(), 3);
 
         dialog.show();
         clickClose(dialog);
@@ -269,6 +273,8 @@ private slots:
             dialog.form()->btnVTOSettingModify->click();
             // A value changed: an unchanged form would send nothing.
             dialog.form()->rows[0].x->setText(QStringLiteral("3.5"));
+            const QJsonArray list {record("A", "I", "UIT", 2)};
+            m_recorder.enqueueJson(200, {{"errorCode", 0}, {"vtostoSettings", list}});
             m_recorder.enqueueJson(200, {{"errorCode", 12}, {"errorMessage", "no"}});
             driver.expectMessage();
             dialog.form()->btnVTOSettingSave->click();
@@ -277,6 +283,23 @@ private slots:
             dialog.show();
             clickClose(dialog);
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        }
+        // The record not read again before the save: nothing is sent.
+        m_recorder.clear();
+        const QJsonArray one {record("A", "I", "UIT", 2)};
+        m_recorder.enqueueJson(200, {{"errorCode", 0}, {"vtostoSettings", one}});
+        {
+            CVTOSTOSettingDialog dialog;
+            dialog.form()->btnVTOSettingModify->click();
+            dialog.form()->rows[0].x->setText(QStringLiteral("3.5"));
+            m_recorder.enqueueJson(500, {{"errorCode", 500}});
+            driver.expectMessage();
+            dialog.form()->btnVTOSettingSave->click();
+            QVERIFY(!driver.pending());
+            QVERIFY(!dialog.isSaved());
+            QCOMPARE(m_recorder.requestCount(), 2);
+            QCOMPARE(m_recorder.last().method, QByteArray("GET"));
+            QCOMPARE(dialog.form()->rows[0].x->text(), QStringLiteral("0.5"));
         }
         // No answer: the local wait ends, the user is told, the form keeps its defaults.
         CLogCapture log({QStringLiteral("CommonModule")});
@@ -288,7 +311,7 @@ private slots:
         QCOMPARE(dialog.form()->cmbVTOSettingClassTitle->count(), 0);
         QCOMPARE(dialog.form()->rows[18].landmark->text(), QStringLiteral("Cervical point"));
         QCOMPARE(visibleRows(dialog.form()), 19);
-        QCOMPARE(driver.messages().size(), 2);
+        QCOMPARE(driver.messages().size(), 3);
         QCOMPARE(driver.messages().at(0).title, QStringLiteral("WARNING"));
     }
 
@@ -345,6 +368,75 @@ private slots:
         QVERIFY(dialog.isSaved());
         QCOMPARE(stored().softTissueLandmarkMovements.value(0).x, 0.333);
         QCOMPARE(stored().softTissueLandmarkMovements.value(1).y, 0.75);
+    }
+
+    void twoWorkstationsKeepBothValues_data()
+    {
+        QTest::addColumn<QString>("thereX"); // "" unchanged there, "same" as here, "other"
+        QTest::addColumn<QString>("answer"); // "" when nothing is asked
+        QTest::addColumn<QString>("storedX"); // "here" or "there"
+        QTest::newRow("another value there") << "" << "" << "here";
+        QTest::newRow("the same value there") << "same" << "" << "here";
+        QTest::newRow("another x there, mine") << "other" << "Replace with Mine" << "here";
+        QTest::newRow("another x there, theirs") << "other" << "Keep the Other Settings" << "there";
+    }
+    // This workstation changes one value of the shown record while another
+    // stores another value of it: the server keeps both, and only the same
+    // value changed on both is asked about.
+    void twoWorkstationsKeepBothValues()
+    {
+        QFETCH(QString, thereX);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedX);
+        CVTOSTOSettingDialog dialog;
+        const Ui_CVTOSTOSettingDialog* ui = dialog.form();
+        const QString cls = ui->cmbVTOSettingClassTitle->currentText();
+        const QString landmark = ui->cmbVTOSettingLandmarkTitle->currentText();
+        auto stored = [&]() {
+            for (const SVtoStoSetting& s : serverSettings()) {
+                if (s.className == cls && s.landmarkName == landmark)
+                    return s;
+            }
+            return SVtoStoSetting();
+        };
+        SVtoStoSetting there = stored();
+        QVERIFY(there.softTissueLandmarkMovements.size() >= 2);
+        const QString hereText = QString::number(there.softTissueLandmarkMovements.at(0).x + 0.25, 'g', 6);
+        const double hereX = hereText.toDouble();
+        const double thereY = there.softTissueLandmarkMovements.at(1).y + 1.5;
+        there.softTissueLandmarkMovements[1].y = thereY;
+        if (thereX == "same")
+            there.softTissueLandmarkMovements[0].x = hereX;
+        else if (thereX == "other")
+            there.softTissueLandmarkMovements[0].x += 5;
+        const double otherX = there.softTissueLandmarkMovements.at(0).x;
+        auto* put = new kpquellarclient::zezedor::CPutVTOSTOSettings(&m_client);
+        put->raceName = there.raceName;
+        put->className = there.className;
+        put->landmarkName = there.landmarkName;
+        put->softTissueLandmarkMovements = there.softTissueLandmarkMovements;
+        bool sent = false;
+        kalvora::CBlockingCall::execute(put, QStringLiteral("CPutVTOSTOSettings"), 30000,
+                                        [&](bool ok, int, int) { sent = ok && put->errorCode == 0; });
+        QVERIFY(sent);
+
+        ui->btnVTOSettingModify->click();
+        ui->rows[0].x->setText(hereText);
+        CModalDriver driver;
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        ui->btnVTOSettingSave->click();
+        QVERIFY(!driver.pending());
+        QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+        QVERIFY(dialog.isSaved());
+        const SVtoStoSetting now = stored();
+        const double expectedX = storedX == "here" ? hereX : otherX;
+        QCOMPARE(now.softTissueLandmarkMovements.at(0).x, expectedX);
+        QCOMPARE(now.softTissueLandmarkMovements.at(1).y, thereY);
+        // The form shows what the server holds.
+        QCOMPARE(ui->rows[0].x->text(), QString::number(expectedX, 'g', 6));
+        QCOMPARE(ui->rows[1].y->text(), QString::number(thereY, 'g', 6));
     }
 
     void nameChecks()
