@@ -846,9 +846,9 @@ public:
 private:
     struct SFragment
     {
-        DcmPixelItem* item;
-        Uint64 start;
-        Uint32 length;
+        DcmPixelItem* item = nullptr;
+        Uint64 start = 0;
+        Uint32 length = 0;
     };
 
     // The block from `at` to at most the end of its fragment.

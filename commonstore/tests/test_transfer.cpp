@@ -583,7 +583,7 @@ private slots:
         QCOMPARE(m_server.requestCount(), followUp ? 2 : 1);
         const ktest::SRecordedRequest& upload = m_server.requests().first();
         QList<QByteArray> expected {"chartNo", "attachedFile", "attachedFileName", "fileType", "eGroupingMode",
-                                    "eSourceType", "thmFile", "modality"};
+                                    "eSourceType", "acqTime", "thmFile", "modality"};
         if (!acqMode.isEmpty())
             expected << "acqMode";
         expected << "fileExt" << "isImported";
@@ -591,6 +591,8 @@ private slots:
         QCOMPARE(upload.part("modality")->body, modality);
         if (!acqMode.isEmpty())
             QCOMPARE(upload.part("acqMode")->body, acqMode);
+        // The upload's identity on the server, chosen before it is sent.
+        QVERIFY(QDateTime::fromString(QString::fromLatin1(upload.part("acqTime")->body), Qt::ISODateWithMs).isValid());
         QCOMPARE(upload.part("eGroupingMode")->body, QByteArray("eX9Mode"));
         QCOMPARE(upload.part("eSourceType")->body, QByteArray("eKalvoraSourceType"));
         QCOMPARE(upload.part("isImported")->body, QByteArray("true"));

@@ -1078,8 +1078,8 @@ QVector<OverlayItem::SHit> OverlayItem::nearestFirst(QVector<SHit> hits, const Q
 //   several, no other mark   | S hit                          | S
 //   several                  | S hit, its mark as near        | S
 //   several                  | S hit, another mark nearer     | the nearest mark
-//   several                  | S, a curve, hit off its points | the nearest mark
-//   several                  | S hit, not by a mark           | S (a label, a line)
+//   several                  | S hit off its mark, a mark hit | that mark (nearest first)
+//   several, no mark hit     | S hit (a label, a line)        | S
 //   several, nearest a curve | S not hit, or none             | that curve's key point
 //   several, otherwise       | S not hit, or none             | the chooser, nearest first
 OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, const QVector2D& p) const
@@ -1115,8 +1115,9 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
         target.painter = hits.first().painter;
     } else if (hits.size() > 1 && selectedHit) {
         bool nearer = false;
+        // A mark under the press beats the selection's label or line.
         if (nearest)
-            nearer = selectedMark >= 0.0f ? best + kPressTie < selectedMark : isCurve(m_selected);
+            nearer = selectedMark < 0.0f || best + kPressTie < selectedMark;
         target.painter = nearer ? nearest : m_selected;
     } else if (hits.size() > 1) {
         // The chooser offers landmarks only: a curve's key point is taken at once.

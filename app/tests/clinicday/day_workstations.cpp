@@ -693,8 +693,23 @@ private slots:
                  qPrintable(told.join(QLatin1Char('|'))));
 
         told.clear();
-        // The stored chart cannot be read now: the window starts a new one from the template.
-        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* plan) {
+        // The stored chart cannot be read now: the window says so and shows no
+        // chart in its place; a new one comes from the template when asked for.
+        QStringList unread;
+        m_modals->expect(answer(QStringLiteral("OK"), &unread));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        const QString failed = inChartWindowOf(m_tabs->page(QStringLiteral("Patient")), [&](QDialog* window) {
+            if (!QTest::qWaitFor([&] { return !m_modals->pending(); }, 60000))
+                return QStringLiteral("not told that the chart could not be read");
+            QGraphicsView* view = chartView(window, 0);
+            if (textBoxStarting(view, kPlanText))
+                return QStringLiteral("a blank chart is shown as the patient's");
+            if (!clickToolIn(window, QStringLiteral("New Chart")))
+                return QStringLiteral("no New Chart button");
+            QGraphicsTextItem* plan = nullptr;
+            if (!QTest::qWaitFor([&] { return (plan = textBoxStarting(view, kPlanText)); }, 30000))
+                return QStringLiteral("no new chart from the template");
             if (plan->toPlainText().contains(QLatin1String("brackets")))
                 return QStringLiteral("not a new chart: the plan shows \"%1\"").arg(plan->toPlainText());
             if (!typeAtTheEnd(view, plan, QStringLiteral(" written while the server was away")))
@@ -704,8 +719,11 @@ private slots:
                 return QStringLiteral("no Save Chart button");
             return QTest::qWaitFor([&] { return !m_modals->pending(); }, 120000) ? QString()
                                                                                    : QStringLiteral("nothing told");
-        }, false);
+        });
+        m_tabs->settled(QStringLiteral("Patient"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(unread.size() == 1 && unread.first().contains(QLatin1String("could not be read")),
+                 qPrintable(unread.join(QLatin1Char('|'))));
         QVERIFY2(told.size() == 1 && told.first().contains(QLatin1String("kept on this computer")),
                  qPrintable(told.join(QLatin1Char('|'))));
         // Killed as a crash or a power cut ends it: nothing of the program's own end runs.

@@ -8,12 +8,13 @@ namespace kalvora {
 
 // What one extraction may write: in all, for any one entry, and how many
 // entries its zip may list. Each kind of package states its own beside the
-// code that unpacks it; there is no default, so no caller can forget it.
+// code that unpacks it; the extraction takes one with no default, so no
+// caller can forget it, and a bound left empty admits nothing.
 struct SZipBound
 {
-    quint64 totalBytes;
-    quint64 entryBytes;
-    quint64 entries;
+    quint64 totalBytes = 0;
+    quint64 entryBytes = 0;
+    quint64 entries = 0;
 };
 
 } // namespace kalvora

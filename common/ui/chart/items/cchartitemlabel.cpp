@@ -3,6 +3,7 @@
 #include "boundedpicture.h"
 #include "cchartitemimagebox.h"
 #include "cchartpage.h"
+#include "cpatientchartinfo.h"
 
 #include "appfolders.h"
 #include "hub/ccommonstore.h"
@@ -370,8 +371,11 @@ void CChartItemLabel::fitTextToBox()
         points -= 0.5;
         measure(points, &width, &height);
     }
-    // A patient's name is carried whole, on two lines where one does not hold it.
-    if (m_labelType == ePatientName && width > box.width() && fitOnTwoLines(text, format, ownPoints, box))
+    // On an analysis chart a patient's name is carried whole, on two lines
+    // where one does not hold it; a patient chart's keeps its one line.
+    const CChartPage* page = chartPage();
+    if (m_labelType == ePatientName && width > box.width() && page && page->chartType() == kalvora::eAnalysisChart
+        && fitOnTwoLines(text, format, ownPoints, box))
         return;
     if (!isToothList() && width > box.width()) {
         // A hair short of the box, so that the layout never wraps the ellipsis.
