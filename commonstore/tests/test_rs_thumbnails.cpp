@@ -423,8 +423,13 @@ private slots:
                 << kind << four << "An entry declares 1943000000 bytes";
             QTest::addRow("%s: a zip64 entry of 10 GiB", kind) << kind << zip64 << "An entry declares 10737418240 bytes";
             QTest::addRow("%s: pictures of 5 MB", kind) << kind << pictures << "An entry declares 5000000 bytes";
+            // The entry that inflates is one the package asked for.
+            const QString asked = QLatin1String(kind) == QLatin1String("images")             ? "Ct_03_rs20240201_2.jpg"
+                                  : QLatin1String(kind) == QLatin1String("consult contents") ? "Class2_t.jpg"
+                                                                                             : "L1.jpg";
             QTest::addRow("%s: an entry inflating past its size", kind)
-                << kind << QStringList {"inflating"} << "An entry inflates past its declared size";
+                << kind << QStringList {"inflating", "Bt_02_rs20240201_2.jpg", asked}
+                << "An entry inflates past its declared size";
         }
     }
     void hostilePackagesLeaveNothing()

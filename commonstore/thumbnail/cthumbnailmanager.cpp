@@ -327,7 +327,8 @@ int CThumbnailManager::downloadConsultLayoutThumbnails()
         log(Logsink::Warning, QStringLiteral("Failed to download consult layout thumbnail files: %1").arg(result));
         return result;
     }
-    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound);
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound,
+                          QStringList(names.cbegin(), names.cend()));
 }
 
 int CThumbnailManager::downloadViewerLayoutThumbnails()
@@ -368,7 +369,8 @@ int CThumbnailManager::downloadViewerLayoutThumbnails()
                 QStringLiteral("Failed to download viewer layout thumbnail files: %1(%2)").arg(result).arg(type));
             return result;
         }
-        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound);
+        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound,
+                                            QStringList(names.cbegin(), names.cend()));
         if (unpacked != 0) {
             log(Logsink::Warning,
                 QStringLiteral("Failed to unzip viewer layout thumbnail files: %1(%2)").arg(unpacked).arg(type));
@@ -401,7 +403,8 @@ int CThumbnailManager::downloadConsultContentThumbnails(const QVector<consultds:
         log(Logsink::Warning, QStringLiteral("Failed to download consult content thumbnail files: %1").arg(result));
         return result;
     }
-    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kContentThumbnailZipBound);
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kContentThumbnailZipBound,
+                          QStringList(names.cbegin(), names.cend()));
 }
 
 QString CThumbnailManager::getContentThumbnailFileName(const QString& contentFilePath)
