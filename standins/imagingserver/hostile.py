@@ -182,7 +182,8 @@ def looks_like_zip(data):
 
 def mutate_zip(kind, data):
     """zip-large: every entry of the zip holds ZIP_LARGE zeros under its own
-    name (honest sizes); zip-many: ZIP_MANY empty entries follow them."""
+    name (honest sizes), an empty zip one such entry; zip-many: ZIP_MANY
+    empty entries follow them."""
     import io
     import zipfile
     with zipfile.ZipFile(io.BytesIO(data)) as source:
@@ -191,6 +192,8 @@ def mutate_zip(kind, data):
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
         if kind == "zip-large":
             zeros = bytes(ZIP_LARGE)
+            # An empty package (the files asked for are not stored) gets one.
+            names = names or ["large.bin"]
             for name in names:
                 target.writestr(name, zeros)
             return out.getvalue(), ["%s of %d zeros" % (name, ZIP_LARGE) for name in names]
