@@ -116,6 +116,7 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
             Logsink::GetInstance().Log("Main", Logsink::Warning,
                                        QStringLiteral("unpack3DPhotoFile : %1 is refused (%2)").arg(path).arg(checked));
         unzClose(handle);
+        result.refused = checked;
         return result;
     }
     QStringList written;
@@ -142,7 +143,9 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
                                        QStringLiteral("unpack3DPhotoFile : %1 is not unpacked (%2); the %3 files written are removed")
                                            .arg(path).arg(extracted).arg(written.size()));
             unzClose(handle);
-            return S3DPhotoFile();
+            S3DPhotoFile refused;
+            refused.refused = extracted;
+            return refused;
         }
         if (!there)
             written << target;

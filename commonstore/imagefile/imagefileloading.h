@@ -17,6 +17,7 @@ struct S3DPhotoFile
     QString objFilePath; // model (".obj")
     QString mtlFilePath; // material (".mtl")
     QString texFilePath; // texture (".png", ".jpg", ".jpeg", ".bmp")
+    int refused = 0;     // the CZipHelper result that refused the package, else 0
 };
 
 // A picture file from outside (a camera, a phone, a scanner) as it was
@@ -46,8 +47,8 @@ constexpr SZipBound k3DPhotoZipBound {quint64(1) << 30, quint64(512) << 20, 64};
 
 // Unpacks every entry to "<package folder>/<package base name>.<entry suffix>"
 // within k3DPhotoZipBound and returns the model, material and texture paths;
-// empty paths when the package cannot be read or is refused, and then
-// nothing it wrote is left. An entry whose name leaves its folder ends the walk.
+// empty paths when the package cannot be read or is refused (`refused`
+// says why), and then nothing it wrote is left. An entry whose name leaves its folder ends the walk.
 COMMONSTORE_EXPORT S3DPhotoFile unpack3DPhotoFile(const QString& path);
 
 namespace imagefile {

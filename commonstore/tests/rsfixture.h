@@ -102,15 +102,17 @@ inline ktest::SScriptedReply file(const QByteArray& data) { return reply(200, da
 
 // A zip of testdata/uifx's scripts: bombzip.py's arguments (honest entries
 // of zeros), or "inflating" (hostilezip.py: a good entry, then one that
-// inflates past its size).
+// inflates past its size), optionally followed by the two entries' names.
 inline QByteArray hostileZip(const QStringList& arguments)
 {
     const QString path = ktest::environment().root() + QStringLiteral("/hostile.tmp.zip");
     QFile::remove(path);
     const QString scripts = ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/");
     QProcess python;
-    if (arguments == QStringList {QStringLiteral("inflating")}) {
-        if (!makeZip(path, {{"Bt_02_rs20240201_2.jpg", jpeg(6, 6)}, {"Ct_03_rs20240201_2.jpg", QByteArray(4000, 'x')}}))
+    if (arguments.value(0) == QLatin1String("inflating")) {
+        const QString good = arguments.size() == 3 ? arguments.at(1) : QStringLiteral("Bt_02_rs20240201_2.jpg");
+        const QString inflating = arguments.size() == 3 ? arguments.at(2) : QStringLiteral("Ct_03_rs20240201_2.jpg");
+        if (!makeZip(path, {{good, jpeg(6, 6)}, {inflating, QByteArray(4000, 'x')}}))
             return QByteArray();
         python.start(QStringLiteral("python3"), {scripts + QStringLiteral("hostilezip.py"), path, arguments.first()});
     } else {

@@ -1,6 +1,7 @@
 // Decoding image files of the images folder (DICOM with the shared windowing)
 // and unpacking 3D photo packages beside themselves.
 #include "ctestenvironment.h"
+#include "cziphelper.h"
 #include "dicomfixtures.h"
 #include "rsfixture.h"
 #include "logcapture.h"
@@ -375,14 +376,19 @@ private slots:
     {
         QTest::addColumn<QStringList>("zip");
         QTest::addColumn<QString>("logged");
+        // What the 3D view tells the user.
+        QTest::addColumn<QString>("reason");
+        const QString large = QStringLiteral("The package is too large.");
         QTest::newRow("a model of 600 MB") << QStringList {"m.mtl=100", "m.obj=600000000"}
-                                           << "An entry declares 600000000 bytes";
+                                           << "An entry declares 600000000 bytes" << large;
         QTest::newRow("a zip64 texture of 10 GiB") << QStringList {"m.obj=1000", "t.png=10737418240"}
-                                                   << "An entry declares 10737418240 bytes";
+                                                   << "An entry declares 10737418240 bytes" << large;
         QTest::newRow("three of 500 MB") << QStringList {"m.obj=500000000", "t.png=500000000", "t.jpg=500000000"}
-                                         << "The entries declare more than 1073741824 bytes";
+                                         << "The entries declare more than 1073741824 bytes" << large;
         QTest::newRow("an entry inflating past its size") << QStringList {"inflating"}
-                                                          << "An entry inflates past its declared size";
+                                                          << "An entry inflates past its declared size" << large;
+        QTest::newRow("65 entries") << QStringList {"--many", "65"} << "The zip lists 65 entries, more than 64"
+                                    << QStringLiteral("The package holds too many entries.");
     }
     void hostilePackagesLeaveNothing()
     {
@@ -399,8 +405,10 @@ private slots:
         QFile file(package);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
+        QFETCH(QString, reason);
         const S3DPhotoFile result = kalvora::unpack3DPhotoFile(package);
         QVERIFY(result.objFilePath.isEmpty() && result.mtlFilePath.isEmpty() && result.texFilePath.isEmpty());
+        QCOMPARE(kalvora::CZipHelper::refusalReason(result.refused), reason);
         QVERIFY2(!log.lines().filter(logged).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
         const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         qInfo().noquote() << QStringLiteral("3D photo bomb: %1 | package %2 bytes | peak %3 KiB, %4")

@@ -288,6 +288,92 @@ private slots:
         QVERIFY(m_log->contains(QStringLiteral("Failed to download thumbnail files: -1")));
     }
 
+    // A package whose entries carry other names than the ones asked for (an
+    // image file of the folder, another thumbnail, one under a folder):
+    // only the asked thumbnail is written; every other file stays as it was.
+    void unaskedEntriesReplaceNothing_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::newRow("waited for") << false;
+        QTest::newRow("started at a patient switch") << true;
+    }
+    void unaskedEntriesReplaceNothing()
+    {
+        QFETCH(bool, started);
+        const QMap<QString, QByteArray> kept {{QStringLiteral("B_02.dcm"), QByteArray("the patient's own image")},
+                                              {QStringLiteral("At_01_rs20240201_2.jpg"), rstest::jpeg(4, 4)},
+                                              {QStringLiteral("Custom/L.jpg"), QByteArray("a layout picture")}};
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            QVERIFY(QDir().mkpath(QFileInfo(rstest::imagesPath(it.key())).absolutePath()));
+            QVERIFY(rstest::writeImagesFile(it.key(), it.value()));
+        }
+        m_routes->set("POST", "/api/v1/fs/multifilesinone",
+                      rstest::file(rstest::zipBytes({{"B_02.dcm", "replaced"},
+                                                     {"x/At_01_rs20240201_2.jpg", rstest::jpeg(9, 9)},
+                                                     {"Custom/L.jpg", "replaced"},
+                                                     {"Bt_02_rs20240201_2.jpg", rstest::jpeg(6, 6)}})));
+        const QVector<QPair<SRecordsetKey, QStringList>> listed {{kKey, {"A_01.dcm", "B_02.dcm"}}};
+        if (started) {
+            QSignalSpy ended(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsEnded);
+            QVERIFY(CThumbnailManager::startThumbnailsOfRecordsets(kChart, listed));
+            QVERIFY(ended.wait(10000));
+        } else {
+            QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), 0);
+        }
+        QCOMPARE(m_server.last().json().value("fileName").toArray(), QJsonArray {"Bt_02_rs20240201_2.jpg"});
+        QCOMPARE(QImage(rstest::imagesPath(QStringLiteral("Bt_02_rs20240201_2.jpg"))).size(), QSize(6, 6));
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            QFile file(rstest::imagesPath(it.key()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == it.value(), qPrintable(it.key()));
+        }
+        QCOMPARE(m_log->lines().filter(QStringLiteral("An entry that was not asked for is skipped")).size(), 3);
+    }
+
+    // A package refused for what it unpacks to is told once, with the
+    // patient and why, whichever way it was fetched; a sane one is not.
+    void refusedPackageIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QStringList>("zip");
+        QTest::addColumn<QString>("reason");
+        const QStringList large {"Bt_02_rs20240201_2.jpg=2000000", "Ct_03_rs20240201_2.jpg=2000000"};
+        const QStringList many {"--many", "20001"};
+        for (const bool started : {false, true}) {
+            const char* how = started ? "started" : "waited for";
+            QTest::addRow("%s: entries past a thumbnail's size", how)
+                << started << large << QStringLiteral("The package is too large.");
+            QTest::addRow("%s: too many entries", how)
+                << started << many << QStringLiteral("The package holds too many entries.");
+            QTest::addRow("%s: sane", how) << started << QStringList {"Bt_02_rs20240201_2.jpg=2000"} << QString();
+        }
+    }
+    void refusedPackageIsToldOnce()
+    {
+        QFETCH(bool, started);
+        QFETCH(QStringList, zip);
+        QFETCH(QString, reason);
+        const QByteArray package = rstest::hostileZip(zip);
+        QVERIFY(!package.isEmpty());
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(package));
+        QSignalSpy refused(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsRefused);
+        const QVector<QPair<SRecordsetKey, QStringList>> listed {{kKey, {"B_02.dcm", "C_03.dcm"}}};
+        if (started) {
+            QSignalSpy ended(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsEnded);
+            QVERIFY(CThumbnailManager::startThumbnailsOfRecordsets(kChart, listed));
+            QVERIFY(ended.wait(10000));
+        } else {
+            QCOMPARE(CThumbnailManager::downloadThumbnailsOfRecordsets(kChart, listed), reason.isEmpty() ? 0 : -1);
+        }
+        if (reason.isEmpty()) {
+            QCOMPARE(refused.count(), 0);
+            return;
+        }
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().at(0).toString(), kChart);
+        QCOMPARE(refused.first().at(1).toString(), reason);
+    }
+
     void patientThumbnails()
     {
         const QString list = QStringLiteral("/api/v1/x9ds/imagesbychartno");
@@ -304,8 +390,9 @@ private slots:
         QCOMPARE(m_routes->calls(), (QStringList{QStringLiteral("POST ") + list, kPackageRequest}));
         QCOMPARE(m_server.last().json().value("fileName").toArray(), QJsonArray{"Qt_2.jpg"});
         QVERIFY(m_log->contains(QStringLiteral("downloadThumbnails by chart no")));
+        // Only the thumbnail asked for: the package's other entries are not written.
         QCOMPARE(filesUnder(getImagesFolder()),
-                 (QStringList{"Custom/Layouts/l.jpg", "Pt_1.jpg", "Qt_2.jpg", "patientimagethumbnails_C1.zip"}));
+                 (QStringList{"Pt_1.jpg", "Qt_2.jpg", "patientimagethumbnails_C1.zip"}));
         QVERIFY(!QFile::exists(ktest::environment().root() + QStringLiteral("/escape.jpg")));
         QVERIFY(!QFile::exists(QFileInfo(getImagesFolder()).absolutePath() + QStringLiteral("/escape.jpg")));
 
@@ -336,8 +423,13 @@ private slots:
                 << kind << four << "An entry declares 1943000000 bytes";
             QTest::addRow("%s: a zip64 entry of 10 GiB", kind) << kind << zip64 << "An entry declares 10737418240 bytes";
             QTest::addRow("%s: pictures of 5 MB", kind) << kind << pictures << "An entry declares 5000000 bytes";
+            // The entry that inflates is one the package asked for.
+            const QString asked = QLatin1String(kind) == QLatin1String("images")             ? "Ct_03_rs20240201_2.jpg"
+                                  : QLatin1String(kind) == QLatin1String("consult contents") ? "Class2_t.jpg"
+                                                                                             : "L1.jpg";
             QTest::addRow("%s: an entry inflating past its size", kind)
-                << kind << QStringList {"inflating"} << "An entry inflates past its declared size";
+                << kind << QStringList {"inflating", "Bt_02_rs20240201_2.jpg", asked}
+                << "An entry inflates past its declared size";
         }
     }
     void hostilePackagesLeaveNothing()

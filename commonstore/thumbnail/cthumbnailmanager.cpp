@@ -58,9 +58,22 @@ CFileTransferHelper::SFilePackage recordsetPackage(const QString& chartNo, const
     return package;
 }
 
+// Unpacks a package of the patient's thumbnails that came: only the names it
+// was asked for; a refused one is told once (CThumbnailArrivals).
+int extractThumbnails(const QString& chartNo, const QString& archive, const QString& folder, const QStringList& names)
+{
+    int refused = CZipHelper::eOk;
+    const int result =
+        CThumbnailManager::extractZipFile(archive, folder, CThumbnailManager::kImageThumbnailZipBound, names, &refused);
+    const QString reason = CZipHelper::refusalReason(refused);
+    if (!reason.isEmpty())
+        emit CThumbnailArrivals::instance()->signalThumbnailsRefused(chartNo, reason);
+    return result;
+}
+
 // Downloads the packages of named thumbnails, all on their way at once, and
 // unpacks each that came: 0, or the result of the last one that failed.
-int downloadPackages(QVector<CFileTransferHelper::SFilePackage> packages)
+int downloadPackages(const QString& chartNo, QVector<CFileTransferHelper::SFilePackage> packages)
 {
     const QString folder = CThumbnailManager::getThumbnailFolder();
     CFileTransferHelper::downloadMultiFilePackagesFromServer(CCommonstore::getInstance().getHttpClient(), &packages,
@@ -71,8 +84,8 @@ int downloadPackages(QVector<CFileTransferHelper::SFilePackage> packages)
         if (one != 0)
             log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(one));
         else
-            one = CThumbnailManager::extractZipFile(folder + QLatin1Char('/') + package.archiveFileName, folder,
-                                                    CThumbnailManager::kImageThumbnailZipBound);
+            one = extractThumbnails(chartNo, folder + QLatin1Char('/') + package.archiveFileName, folder,
+                                    QStringList(package.fileNames.cbegin(), package.fileNames.cend()));
         if (one != 0)
             result = one;
     }
@@ -96,9 +109,10 @@ CFileTransferHelper::SFilePackage patientPackage(const QString& chartNo,
 }
 
 // Downloads the named thumbnails as one package and unpacks it.
-int downloadPackage(const QVector<int>& types, const QVector<QString>& names, const QString& packageName)
+int downloadPackage(const QString& chartNo, const QVector<int>& types, const QVector<QString>& names,
+                    const QString& packageName)
 {
-    return downloadPackages({{types, names, packageName}});
+    return downloadPackages(chartNo, {{types, names, packageName}});
 }
 
 // The deepest folder of `path` that exists, resolved through links.
@@ -204,7 +218,7 @@ int CThumbnailManager::downloadRecordsetThumbnails(CRecordset& recordset)
     if (package.fileNames.isEmpty())
         return 0;
     log(Logsink::Info, QStringLiteral("downloadThumbnails:%1").arg(recordset.toString(CRecordset::eDetailFormat)));
-    return downloadPackage(package.fileTypes, package.fileNames, package.archiveFileName);
+    return downloadPackage(data->getChartNo(), package.fileTypes, package.fileNames, package.archiveFileName);
 }
 
 int CThumbnailManager::downloadThumbnailsOfRecordsets(const QString& chartNo,
@@ -214,7 +228,7 @@ int CThumbnailManager::downloadThumbnailsOfRecordsets(const QString& chartNo,
     if (all.fileNames.isEmpty())
         return 0;
     log(Logsink::Info, QStringLiteral("downloadThumbnails of %1 recordsets").arg(recordsets.size()));
-    return downloadPackages({all});
+    return downloadPackages(chartNo, {all});
 }
 
 bool CThumbnailManager::startThumbnailsOfRecordsets(const QString& chartNo,
@@ -233,7 +247,7 @@ bool CThumbnailManager::startThumbnailsOfRecordsets(const QString& chartNo,
         if (result != 0)
             log(Logsink::Warning, QStringLiteral("Failed to download thumbnail files: %1").arg(result));
         else
-            extractZipFile(archive, folder, kImageThumbnailZipBound);
+            extractThumbnails(chartNo, archive, folder, names);
         for (const QString& name : names)
             comingThumbnails().remove(name);
         emit CThumbnailArrivals::instance()->signalThumbnailsEnded(chartNo, names);
@@ -283,7 +297,7 @@ int CThumbnailManager::downloadThumbnailsOfImages(const QString& chartNo,
     }
     if (names.isEmpty())
         return 0;
-    return downloadPackage(types, names, QStringLiteral("patientimagethumbnails_%1.zip").arg(chartNo));
+    return downloadPackage(chartNo, types, names, QStringLiteral("patientimagethumbnails_%1.zip").arg(chartNo));
 }
 
 int CThumbnailManager::downloadConsultLayoutThumbnails()
@@ -313,7 +327,8 @@ int CThumbnailManager::downloadConsultLayoutThumbnails()
         log(Logsink::Warning, QStringLiteral("Failed to download consult layout thumbnail files: %1").arg(result));
         return result;
     }
-    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound);
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound,
+                          QStringList(names.cbegin(), names.cend()));
 }
 
 int CThumbnailManager::downloadViewerLayoutThumbnails()
@@ -354,7 +369,8 @@ int CThumbnailManager::downloadViewerLayoutThumbnails()
                 QStringLiteral("Failed to download viewer layout thumbnail files: %1(%2)").arg(result).arg(type));
             return result;
         }
-        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound);
+        const int unpacked = extractZipFile(folder + QLatin1Char('/') + archive, folder, kLayoutThumbnailZipBound,
+                                            QStringList(names.cbegin(), names.cend()));
         if (unpacked != 0) {
             log(Logsink::Warning,
                 QStringLiteral("Failed to unzip viewer layout thumbnail files: %1(%2)").arg(unpacked).arg(type));
@@ -387,7 +403,8 @@ int CThumbnailManager::downloadConsultContentThumbnails(const QVector<consultds:
         log(Logsink::Warning, QStringLiteral("Failed to download consult content thumbnail files: %1").arg(result));
         return result;
     }
-    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kContentThumbnailZipBound);
+    return extractZipFile(folder + QLatin1Char('/') + archive, folder, kContentThumbnailZipBound,
+                          QStringList(names.cbegin(), names.cend()));
 }
 
 QString CThumbnailManager::getContentThumbnailFileName(const QString& contentFilePath)
@@ -417,7 +434,7 @@ QImage CThumbnailManager::getContentThumbnail(const QString& contentFilePath)
 }
 
 int CThumbnailManager::extractZipFile(const QString& archivePath, const QString& destinationFolder,
-                                      const SZipBound& bound)
+                                      const SZipBound& bound, const QStringList& onlyNames, int* refused)
 {
     unzFile handle = nullptr;
     if (CZipHelper::openZip(QFile::encodeName(archivePath).constData(), &handle) != CZipHelper::eOk)
@@ -436,8 +453,11 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
     }
     // Checked before the entries are listed, so a listing never outgrows the bound.
     const int checked = CZipHelper::checkEntries(handle, QFile::encodeName(destinationFolder).constData(), bound);
-    if (checked != CZipHelper::eOk)
+    if (checked != CZipHelper::eOk) {
+        if (refused)
+            *refused = checked;
         return refuse(QStringLiteral("refused (%1)").arg(checked));
+    }
     std::vector<SZipEntry> entries;
     if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk)
         return refuse(QStringLiteral("its entries cannot be listed"));
@@ -454,6 +474,17 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
             if (relative.isEmpty())
                 continue; // a folder entry outside "Custom"
         }
+        if (!onlyNames.isEmpty()) {
+            const int asked = onlyNames.indexOf(QRegularExpression(
+                QRegularExpression::anchoredPattern(QRegularExpression::escape(relative)),
+                QRegularExpression::CaseInsensitiveOption));
+            if (asked < 0) {
+                log(Logsink::Warning,
+                    QStringLiteral("extractZipFile : An entry that was not asked for is skipped. (%1)").arg(name));
+                continue;
+            }
+            relative = onlyNames.at(asked);
+        }
         QString target;
         if (!CZipHelper::isSafeEntryName(entry.name.c_str()) || !targetInside(destinationFolder, relative, &target)) {
             log(Logsink::Warning, QStringLiteral("extractZipFile : An entry that leaves its folder is skipped. (%1)")
@@ -468,6 +499,8 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
             written << target;
     }
     if (failed != CZipHelper::eOk) {
+        if (refused)
+            *refused = failed;
         for (const QString& file : qAsConst(written))
             QFile::remove(file);
         return refuse(QStringLiteral("an entry failed (%1); the %2 files it wrote are removed").arg(failed).arg(written.size()));

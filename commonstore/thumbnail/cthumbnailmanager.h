@@ -35,6 +35,9 @@ signals:
     // those it brought are in the thumbnail folder; one it did not bring is
     // fetched on its own where it shows.
     void signalThumbnailsEnded(const QString& chartNo, const QStringList& thumbnailFileNames);
+    // The package of the patient's thumbnails came but was refused unpacked,
+    // once for each package; `reason` is CZipHelper::refusalReason's sentence.
+    void signalThumbnailsRefused(const QString& chartNo, const QString& reason);
 };
 
 class COMMONSTORE_EXPORT CThumbnailManager
@@ -101,10 +104,14 @@ public:
 
     // Unpacks the archive into the folder: entries under "Custom" keep their
     // path, all others land flat. Entries that would leave the folder are
-    // skipped. An archive past the bound, or one whose entry fails, leaves
-    // nothing of what it wrote, is removed itself, and is logged. 0, or -1
+    // skipped; with `onlyNames`, so is every entry not of one of those names
+    // (compared without regard to case, written as spelt there), so a package
+    // replaces no other file of the folder. An archive past the bound, or one
+    // whose entry fails, leaves nothing of what it wrote, is removed itself,
+    // and is logged; `refused` then receives the CZipHelper result. 0, or -1
     // when the archive cannot be opened, listed or unpacked whole.
-    static int extractZipFile(const QString& archivePath, const QString& destinationFolder, const SZipBound& bound);
+    static int extractZipFile(const QString& archivePath, const QString& destinationFolder, const SZipBound& bound,
+                              const QStringList& onlyNames = QStringList(), int* refused = nullptr);
 };
 
 } // namespace kalvora

@@ -89,7 +89,9 @@ Usage:
                    huge-arrays (the root's first child 20000 times). Other files,
                    and replies a KIND leaves as they are, are sent unchanged.
                    Any file reply: oversized (the file's bytes repeated to 2 GiB,
-                   streamed without a Content-Length).
+                   streamed without a Content-Length). A zip reply: zip-large
+                   (each entry 8 MiB of deflated zeros, sizes true), zip-many
+                   (30000 empty entries after its own).
   --fault-log F    appends one JSON line per fault a switch above injects, written
                    before its answer goes out: "fault" (refused, failed, delayed,
                    listed twice, no normal data, dropped, hostile with "kind", the

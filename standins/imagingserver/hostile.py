@@ -9,7 +9,7 @@ import json
 import re
 
 KINDS = ("deep-nesting", "nulls", "wrong-types", "huge-strings", "huge-arrays", "bad-numbers",
-         "entity-expansion", "bad-coordinates", "oversized")
+         "entity-expansion", "bad-coordinates", "oversized", "zip-large", "zip-many")
 
 DEPTH = 100000
 HUGE_STRING = 10 * 1024 * 1024
@@ -168,6 +168,40 @@ def oversized_pieces(data):
     while sent < OVERSIZED:
         yield piece
         sent += len(piece)
+
+
+# A zip reply's entries each made this many zeros (deflated, so the reply
+# stays small), or this many entries listed.
+ZIP_LARGE = 8 * 1024 * 1024
+ZIP_MANY = 30000
+
+
+def looks_like_zip(data):
+    return data[:4] == b"PK\x03\x04" or data[:4] == b"PK\x05\x06"
+
+
+def mutate_zip(kind, data):
+    """zip-large: every entry of the zip holds ZIP_LARGE zeros under its own
+    name (honest sizes), an empty zip one such entry; zip-many: ZIP_MANY
+    empty entries follow them."""
+    import io
+    import zipfile
+    with zipfile.ZipFile(io.BytesIO(data)) as source:
+        names = source.namelist()
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
+        if kind == "zip-large":
+            zeros = bytes(ZIP_LARGE)
+            # An empty package (the files asked for are not stored) gets one.
+            names = names or ["large.bin"]
+            for name in names:
+                target.writestr(name, zeros)
+            return out.getvalue(), ["%s of %d zeros" % (name, ZIP_LARGE) for name in names]
+        for name in names:
+            target.writestr(name, b"")
+        for n in range(ZIP_MANY):
+            target.writestr("e%06d.txt" % n, b"")
+    return out.getvalue(), ["%d entries" % (len(names) + ZIP_MANY)]
 
 
 def looks_like_xml(data):

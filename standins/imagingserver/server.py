@@ -346,7 +346,12 @@ class Handler(LowLatencyHandler):
                               bytes=hostile.OVERSIZED)
             self.send_oversized(reply)
             return True
-        if isinstance(reply, routing.FileReply):
+        if kind in ("zip-large", "zip-many"):
+            if not isinstance(reply, routing.FileReply) or not hostile.looks_like_zip(reply.data):
+                return False
+            body, fields = hostile.mutate_zip(kind, reply.data)
+            content_type = reply.content_type
+        elif isinstance(reply, routing.FileReply):
             if not hostile.looks_like_xml(reply.data):
                 return False
             body, fields = hostile.mutate_xml(kind, reply.data)

@@ -115,3 +115,18 @@ class HostileXmlTest(LoggedServerTestCase):
                          + body.count(b'"-1e308"') + body.count(b'"2147483648"'), met[0]["changed"])
         # The list of layouts is JSON: no XML kind changes it.
         self.assertEqual(self.faults_of(lambda: self.ok("GET", "/api/v1/fs/sysfilesbytype/type/LVO")), [])
+
+
+class HostileZipTest(LoggedServerTestCase):
+    switches = ("--hostile-reply", "zip-many", "POST", "^/api/v1/fs/multifilesinone$")
+
+    def test_zip_reply_lists_many_entries(self):
+        import io
+        import zipfile
+        replies = []
+        met = self.faults_of(lambda: replies.append(self.call(
+            "POST", "/api/v1/fs/multifilesinone",
+            {"method": "zip", "fileType": ["THM"], "fileName": ["missing.jpg"], "skipOnError": True}).body))
+        self.assertEqual([m["kind"] for m in met], ["zip-many"])
+        with zipfile.ZipFile(io.BytesIO(replies[0])) as zf:
+            self.assertEqual(len(zf.namelist()), 30000)

@@ -171,10 +171,10 @@ int CLayoutFileManager::downloadLayouts(int type)
         log(Logsink::Warning, QStringLiteral("Failed to download viewer layout thumbnail files: %1").arg(result));
         return result;
     }
-    return unzipLayouts(folder + QLatin1Char('/') + archive, folder);
+    return unzipLayouts(folder + QLatin1Char('/') + archive, folder, QStringList(names.cbegin(), names.cend()));
 }
 
-int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& folder)
+int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& folder, const QStringList& onlyNames)
 {
     unzFile handle = nullptr;
     if (CZipHelper::openZip(QFile::encodeName(archivePath).constData(), &handle) != 0)
@@ -205,6 +205,10 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
         const QString name = filePart(entryName);
         if (!isBareFileName(name)) // folder entries and "." or ".." stay out
             continue;
+        if (!onlyNames.isEmpty() && !onlyNames.contains(name, Qt::CaseInsensitive)) {
+            log(Logsink::Warning, QStringLiteral("Skipped %1 of %2: it was not asked for").arg(entryName, archivePath));
+            continue;
+        }
         const QString target = folder + QLatin1Char('/') + name;
         const bool there = QFileInfo::exists(target);
         const int result = CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr,

@@ -29,10 +29,13 @@ public:
     // leaves room for both; a practice has some hundreds of layouts.
     static constexpr SZipBound kLayoutZipBound {quint64(256) << 20, quint64(16) << 20, 2000};
     // Unpacks every entry flat into the folder (folder parts dropped), within
-    // kLayoutZipBound. An archive refused, or one whose entry fails, leaves
-    // nothing of what it wrote, is removed itself, and is logged. 0, or -1
-    // when the archive cannot be opened, listed or unpacked whole.
-    static int unzipLayouts(const QString& archivePath, const QString& folder);
+    // kLayoutZipBound; with `onlyNames`, only entries of those names (so the
+    // folder's other files, the visible layout list among them, stay). An
+    // archive refused, or one whose entry fails, leaves nothing of what it
+    // wrote, is removed itself, and is logged. 0, or -1 when the archive
+    // cannot be opened, listed or unpacked whole.
+    static int unzipLayouts(const QString& archivePath, const QString& folder,
+                            const QStringList& onlyNames = QStringList());
     // A layout or thumbnail file as it is. The visible layout list goes
     // through storeVisibleLayoutList (no base: the names both lists show).
     static int uploadSystemFile(int type, const QString& localFilePath, const QString& name);

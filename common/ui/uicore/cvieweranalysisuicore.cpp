@@ -1,6 +1,7 @@
 #include "cvieweranalysisuicore.h"
 
 #include "boundedpicture.h"
+#include "cziphelper.h"
 #include "aplugin.h"
 #include "analysis/imagetypes.h"
 #include "analyticsevents.h"
@@ -426,6 +427,14 @@ void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage&
         return;
     if (files.objFilePath.isEmpty() || files.texFilePath.isEmpty()) {
         log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
+        // A package refused for its contents is told in the view, as an
+        // image that cannot be read is.
+        const QString reason = CZipHelper::refusalReason(files.refused);
+        if (!reason.isEmpty()) {
+            view->setInfoText(CView::InfoTopCenter,
+                              msg("The 3D photo %1 cannot be shown. %2").arg(image.getFileName(), reason));
+            view->setInfoVisible(CView::InfoTopCenter, true);
+        }
         return;
     }
     auto* view3D = qobject_cast<viewdeck::CView3D*>(view);

@@ -28,6 +28,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "translation.h"
 #include "x9ds/cpostpatientsforconditionp2.h"
 #include "x9ds/cpostrecentpatientsbase.h"
@@ -189,6 +190,28 @@ CPatientPracticeUICore::CPatientPracticeUICore(QObject* plugin)
 {
     const auto* env = environment();
     m_listType = env->isAutomaticallySelectPatient() ? static_cast<int>(env->getDefaultListType()) : 0;
+    connect(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsRefused, this,
+            &CPatientPracticeUICore::tellRefusedThumbnails);
+}
+
+namespace {
+// The core whose switch last started a patient's thumbnails: only it tells
+// of their refusal, so the patient and practice tabs do not both.
+QPointer<CPatientPracticeUICore>& thumbnailStarter()
+{
+    static QPointer<CPatientPracticeUICore> core;
+    return core;
+}
+} // namespace
+
+void CPatientPracticeUICore::tellRefusedThumbnails(const QString& chartNo, const QString& reason)
+{
+    if (thumbnailStarter() != this || chartNo != m_thumbnailChartNo)
+        return;
+    showMessageBox(translate("messages", "WARNING"),
+                   translate("messages", "The thumbnails of the patient %1 from the server could not be shown. %2")
+                       .arg(chartNo, reason),
+                   2, getWorkspace(), true, false);
 }
 
 CPatientPracticeUICore::~CPatientPracticeUICore() = default;
@@ -640,6 +663,8 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
     QString failedPart;
     CPatientData loaded(client);
     QVector<kpquellarclient::x9ds::SImageInfo> images;
+    thumbnailStarter() = this;
+    m_thumbnailChartNo = chartNo;
     if (!CPatientPreload::run(client, chartNo, CWaits::list(), &failedPart, &images)
         || loaded.loadPatientFromServer(chartNo) != 0) {
         if (!failedPart.isEmpty())

@@ -115,7 +115,13 @@ private:
     // of the automatic first-row choice when `keepCurrent`.
     void showFoundList(const PatientList& entries, bool keepCurrent);
 
+    // Tells that the thumbnail package of a patient this core chose was
+    // refused; another core's is told by that core.
+    void tellRefusedThumbnails(const QString& chartNo, const QString& reason);
+
     SListQuery m_query;
+    // The patient whose thumbnails this core's last switch started.
+    QString m_thumbnailChartNo;
     // A list asked again: the next updatePatientList keeps the current patient.
     bool m_keepCurrent = false;
 };

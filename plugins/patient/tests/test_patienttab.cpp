@@ -5,6 +5,7 @@
 #include "ccontrolitemdoctor.h"
 #include "ccontrolitempatientlist.h"
 #include "ccontrolitemsearch.h"
+#include "appfolders.h"
 #include "cimagingserverstandin.h"
 #include "cpatientuicore.h"
 #include "crecordsetadddialog.h"
@@ -700,6 +701,59 @@ private slots:
         search->clear();
         clickRow(1);
         QTRY_COMPARE_WITH_TIMEOUT(hub.patients()->getPatientInfo().getChartNo(), second, 10000);
+        window->hide();
+    }
+
+    // A click on K0001 whose thumbnail package lists more entries than
+    // thumbnails may: one message tells the patient and why, nothing of the
+    // package is left in the images folder, and the patient is shown.
+    void refusedThumbnailsAreTold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too many entries") << "zip-many" << "The package holds too many entries.";
+    }
+    void refusedThumbnailsAreTold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        ktest::CImagingServerStandin hostile;
+        QVERIFY2(hostile.start(ktest::environment().root() + QStringLiteral("/hostileserver"),
+                               {QStringLiteral("--hostile-reply"), kind, QStringLiteral("POST"),
+                                QStringLiteral("^/api/v1/fs/multifilesinone")}),
+                 qPrintable(hostile.errorText()));
+        CHubFixture hub(hostile.baseUrl(), hostile.requestClientToken());
+        hub.settings()->getSharingSettingData()->getEnvironment()->setAutomaticallyShowPatientImage(false);
+        QDir images(kalvora::getImagesFolder());
+        images.removeRecursively();
+        QVERIFY(images.mkpath(QStringLiteral(".")));
+        CLogCapture log({QStringLiteral("Main")});
+        STab tab;
+        QTableWidget* table = tab.table();
+        QWidget* window = table->window();
+        window->resize(900, 700);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        tab.core()->slotRecentlyViewed();
+        QTRY_VERIFY_WITH_TIMEOUT(table->rowCount() >= 1, 10000);
+        int row = -1;
+        for (int i = 0; i < table->rowCount(); ++i)
+            if (table->item(i, 0)->text() == QLatin1String("K0001"))
+                row = i;
+        QVERIFY(row >= 0);
+        CModalDriver driver;
+        driver.expectMessage();
+        driver.expectMessage(); // a second would be caught, not left open
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row, 0)).center());
+        QTRY_COMPARE_WITH_TIMEOUT(hub.patients()->getPatientInfo().getChartNo(), QStringLiteral("K0001"), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!driver.messageTexts().isEmpty(),
+                                  qPrintable(log.lines().filter(QStringLiteral("humbnail")).join(QLatin1Char('\n'))), 20000);
+        QTest::qWait(1000);
+        QCOMPARE(driver.messageTexts(),
+                 QStringList {QStringLiteral("The thumbnails of the patient K0001 from the server could not be shown. ")
+                              + reason});
+        QVERIFY(log.lines().filter(QStringLiteral("is not unpacked")).size() == 1);
+        QCOMPARE(images.entryList({QStringLiteral("*.zip"), QStringLiteral("e0*.txt")}, QDir::Files), QStringList());
         window->hide();
     }
 

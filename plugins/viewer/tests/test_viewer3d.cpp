@@ -26,6 +26,8 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTimer>
@@ -289,6 +291,67 @@ private slots:
         QCOMPARE(controller->textureFile(), base + QStringLiteral(".png"));
         QCOMPARE(tab.core()->viewImage(tab.view3D()).getFileName(), m_photo);
         QTRY_VERIFY_WITH_TIMEOUT(tab.faceWidth() > 100, 10000);
+    }
+
+    // The visit's 3D photo package, here as one that unpacks past what a 3D
+    // photo may (a model of 600 MB of zeros, 65 entries), dropped on the
+    // tile: the view says which photo cannot be shown and why, and nothing
+    // of the package is unpacked.
+    void refusedPhoto3DIsTold_data()
+    {
+        QTest::addColumn<QStringList>("zip");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too large") << QStringList {"m.mtl=100", "m.obj=600000000"}
+                                   << QStringLiteral("The package is too large.");
+        QTest::newRow("too many entries") << QStringList {"--many", "65"}
+                                          << QStringLiteral("The package holds too many entries.");
+    }
+    void refusedPhoto3DIsTold()
+    {
+        QFETCH(QStringList, zip);
+        QFETCH(QString, reason);
+        const QString package = getImagesFolder() + QLatin1Char('/') + m_photo;
+        QFile stored(package);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray kept = stored.readAll();
+        stored.close();
+        const QString base = getImagesFolder() + QLatin1Char('/') + QFileInfo(m_photo).baseName();
+        for (const char* suffix : {".obj", ".mtl", ".png", ".txt"})
+            QFile::remove(base + QLatin1String(suffix));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     QStringList {ktest::CTestEnvironment::testDataDir() + QStringLiteral("/uifx/bombzip.py"), package}
+                         + zip);
+        QVERIFY(python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0);
+        const auto restore = qScopeGuard([&] {
+            QFile file(package);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(kept);
+        });
+
+        STab tab(m_standin.baseUrl(), m_token);
+        QVERIFY(QTest::qWaitForWindowExposed(tab.page.data()));
+        QVERIFY2(tab.openVisit(m_photo), "the visit shows its 3D photo's thumbnail");
+        const auto thumb = tab.thumbnail(m_photo);
+        const QPoint from = tab.itemPoint(thumb);
+        const QPoint onto = tab.inWindow(tab.host(), tab.host()->rect().center());
+        bool dropped = false;
+        QTest::mousePress(tab.window(), Qt::LeftButton, Qt::NoModifier, from);
+        QTimer::singleShot(0, this, [&] {
+            QTest::mouseMove(tab.window(), onto - QPoint(40, 0));
+            QTest::mouseMove(tab.window(), onto);
+            QTest::mouseRelease(tab.window(), Qt::LeftButton, Qt::NoModifier, onto);
+            dropped = true;
+        });
+        QTest::mouseMove(tab.window(), from + QPoint(8, 8));
+        QTRY_VERIFY(dropped);
+        const QString told = QStringLiteral("The 3D photo %1 cannot be shown. %2").arg(m_photo, reason);
+        QTRY_VERIFY_WITH_TIMEOUT(tab.host()->views().value(0)
+                                     && tab.host()->views().value(0)->getInfoText(viewdeck::CView::InfoTopCenter) == told,
+                                 20000);
+        QVERIFY(tab.host()->views().value(0)->getInfoTextVisible(viewdeck::CView::InfoTopCenter));
+        for (const char* suffix : {".obj", ".mtl", ".png"})
+            QVERIFY2(!QFile::exists(base + QLatin1String(suffix)), suffix);
     }
 
     // Reference Line on the tool bar freezes the face and hides its buttons

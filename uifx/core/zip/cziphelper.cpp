@@ -2,6 +2,7 @@
 
 #include "czipcrypto.h"
 #include "logsink.h"
+#include "translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,6 +374,25 @@ std::vector<std::string> emptyAllButFolders(int fd, bool* ok)
 }
 
 } // namespace
+
+QString CZipHelper::refusalReason(int result)
+{
+    switch (result) {
+    case eTooLarge:
+    case eEntryTooLarge:
+    case eDamaged: // it inflates past what it declares
+        return translate("messages", "The package is too large.");
+    case eTooManyEntries:
+        return translate("messages", "The package holds too many entries.");
+    case eNoSpace:
+        return translate("messages", "The disk has not enough free space for the package.");
+    case eTooDeep:
+    case eDuplicateName:
+        return translate("messages", "The package is damaged.");
+    default:
+        return QString();
+    }
+}
 
 int CZipHelper::compressionLevel()
 {

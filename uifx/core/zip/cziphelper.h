@@ -8,6 +8,7 @@
 #include <unzip.h>
 #include <zip.h>
 
+#include <QString>
 #include <QtGlobal>
 
 #include <string>
@@ -133,6 +134,11 @@ public:
     static bool getFileDate(const char* path, uLong* dosDate);
 
     static int compressionLevel();
+
+    // Why a package refused with this result is not shown, as a sentence
+    // for the user ("The package is too large."); empty for eOk and for a
+    // result that says nothing of the package's contents.
+    static QString refusalReason(int result);
 
 private:
     // extractFile's work on the entry the handle stands on; the target's

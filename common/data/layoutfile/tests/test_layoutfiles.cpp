@@ -302,14 +302,17 @@ private slots:
         for (const char* name : {"A.lay", "C.lay", "E.lay"})
             QVERIFY(writeFile(customPath(QLatin1String(name)), "kept"));
         m_routes->set("POST", "/api/v1/fs/multifilesinone",
-                      rstest::file(rstest::zipBytes({{"Custom/B.lay", "b"}, {"D.lay", "d"}, {"sub/..", "x"}})));
+                      rstest::file(rstest::zipBytes({{"Custom/B.lay", "b"}, {"D.lay", "d"}, {"sub/..", "x"},
+                                                     {"A.lay", "not asked for"}})));
         QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
         const QJsonObject body = m_server.last().json();
         QCOMPARE(body.value("fileType").toArray(), (QJsonArray {"LMO", "LMO"}));
         QCOMPARE(body.value("fileName").toArray(), (QJsonArray {"B.lay", "D.lay"}));
         QCOMPARE(readFile(customPath("B.lay")), QByteArray("b"));
         QCOMPARE(readFile(customPath("D.lay")), QByteArray("d"));
+        // An entry of a name not asked for replaces nothing.
         QCOMPARE(readFile(customPath("A.lay")), QByteArray("kept"));
+        QVERIFY(log.contains(QStringLiteral("Skipped A.lay of %1: it was not asked for").arg(customPath("ViewerLayouts.zip"))));
         QVERIFY(QFile::exists(customPath("ViewerLayouts.zip")));
         QVERIFY(log.contains(QStringLiteral("Skipped the listed layout file name \"../up.lay\"")));
 
@@ -348,7 +351,7 @@ private slots:
             QTest::addRow("%s: a zip64 entry of 10 GiB", kind)
                 << pictures << QStringList {"B.lay=10737418240"} << "An entry declares 10737418240 bytes";
             QTest::addRow("%s: an entry inflating past its size", kind)
-                << pictures << QStringList {"inflating"} << "An entry inflates past its declared size";
+                << pictures << QStringList {"inflating", "A.lay", "B.lay"} << "An entry inflates past its declared size";
         }
         QTest::newRow("layouts: a layout of 20 MB") << false << QStringList {"B.lay=20000000"}
                                                     << "An entry declares 20000000 bytes";
@@ -417,8 +420,9 @@ private slots:
         m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/LMI",
                       json(listReply({"Custom/Mine_normal.png", "Custom/../../x.png"})));
         m_routes->set("POST", "/api/v1/fs/multifilesinone",
-                      rstest::file(rstest::zipBytes({{"Custom/Mine_normal.png", "m"}})));
+                      rstest::file(rstest::zipBytes({{"Custom/Mine_normal.png", "m"}, {"VWR_A_normal.png", "not asked for"}})));
         QCOMPARE(CThumbnailManager::downloadViewerLayoutThumbnails(), 0);
+        QCOMPARE(readFile(viewerPath("VWR_A_normal.png")), QByteArray("a"));
         QCOMPARE(m_routes->calls().filter(kPackage).size(), 1);
         QCOMPARE(m_server.last().json().value("fileType").toArray(), QJsonArray {"LMI"});
         QCOMPARE(m_server.last().json().value("fileName").toArray(), QJsonArray {"Custom/Mine_normal.png"});
