@@ -65,6 +65,16 @@ void APlugin::setTabPage(QWidget* page)
         tabPage->setPlugin(this);
 }
 
+QWidget* APlugin::getTabPage()
+{
+    if (!m_pTabPage && !m_bTabPageAsked && m_bInitialized) {
+        m_bTabPageAsked = true;
+        if (QWidget* page = createTabPage())
+            setTabPage(page);
+    }
+    return m_pTabPage;
+}
+
 void APlugin::disconnectJobManager()
 {
     for (const QMetaObject::Connection& connection : qAsConst(m_listJobConnections))

@@ -39,12 +39,27 @@ public:
 
     // Stores the page and tells it its plug-in.
     void setTabPage(QWidget* page);
-    QWidget* getTabPage() const { return m_pTabPage; }
+    // The page, built by createTabPage on the first call after initialize;
+    // null for a plug-in without one.
+    QWidget* getTabPage();
+    // The page only when it is built already.
+    QWidget* builtTabPage() const { return m_pTabPage; }
+    // Set before initialize: the page is not built there but on the first
+    // getTabPage (the host builds a tab's page when it is first needed).
+    void setTabPageDeferred(bool deferred) { m_bTabPageDeferred = deferred; }
+    bool isTabPageDeferred() const { return m_bTabPageDeferred; }
     void setInitialized(bool initialized) { m_bInitialized = initialized; }
 
 signals:
     void signalJobAction(QString strJobAction, SJobItem* pItem);
     void signalSetTabBarEnable(bool bEnable);
+    // The page shows what start-up asked of it (the patient tab: its first
+    // list); the host may use idle time from now on.
+    void signalPageSettled();
+
+protected:
+    // Builds the tab page: once, when it is first asked for.
+    virtual QWidget* createTabPage() { return nullptr; }
 
 private:
     void disconnectJobManager();
@@ -56,6 +71,8 @@ private:
     QPointer<QObject> m_pJobManager;
     QList<QMetaObject::Connection> m_listJobConnections;
     QWidget* m_pTabPage = nullptr;
+    bool m_bTabPageAsked = false;
+    bool m_bTabPageDeferred = false;
 };
 
 } // namespace kalvora
