@@ -23,8 +23,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -143,7 +145,10 @@ void CKalvoraMainWindow::loadPlugins()
         m_listPluginNames.append(name);
         // The page is built on the tab's first visit, or when the program is
         // idle after the first tab has shown what it was asked for.
-        connect(plugin, &kalvora::APlugin::signalPageSettled, this, &CKalvoraMainWindow::buildPagesWhenIdle);
+        plugin->setPageSettledHandler([window = QPointer<CKalvoraMainWindow>(this)] {
+            if (window)
+                window->buildPagesWhenIdle();
+        });
         if (auto* menus = qobject_cast<kalvora::CPlugin*>(instance)) {
             for (const auto& [signal, slot] : kMenu)
                 connect(menus, signal, this, slot);
@@ -176,22 +181,32 @@ void CKalvoraMainWindow::buildPagesWhenIdle()
     if (m_bIdleBuildStarted)
         return;
     m_bIdleBuildStarted = true;
-    // A zero timer fires once the events waiting have been handled: one page
-    // per pass keeps the window answering between them.
+    // The pages are built together at the first pass of the main event loop
+    // with nothing else running (no nested loop of a load or a dialog): so
+    // before the first patient's load, while the start-up's shared replies
+    // still serve the lists several tabs ask for.
     auto* timer = new QTimer(this);
     timer->setInterval(0);
     connect(timer, &QTimer::timeout, this, [this, timer] {
-        for (const QString& name : qAsConst(m_listPluginNames)) {
-            auto* plugin = dynamic_cast<kalvora::APlugin*>(m_mapPlugins.value(name));
-            QWidget* built = plugin ? plugin->builtTabPage() : nullptr;
-            if (plugin && !m_listPagelessPlugins.contains(name)
-                && (!built || m_pForm->stwTabPage->indexOf(built) < 0)) {
-                tabPageOf(plugin);
-                return;
-            }
+        if (QThread::currentThread()->loopLevel() > 1) {
+            timer->setInterval(20);
+            return;
         }
         timer->stop();
         timer->deleteLater();
+        // The practice tab first: it reads the patient tab's lists and the
+        // practice's own with blocking calls, whose waits would let the
+        // first patient's load begin and end the shared replies.
+        QStringList names = m_listPluginNames;
+        if (names.removeAll(QStringLiteral("Practice")) > 0)
+            names.prepend(QStringLiteral("Practice"));
+        for (const QString& name : qAsConst(names)) {
+            auto* plugin = dynamic_cast<kalvora::APlugin*>(m_mapPlugins.value(name));
+            QWidget* built = plugin ? plugin->builtTabPage() : nullptr;
+            if (plugin && !m_listPagelessPlugins.contains(name)
+                && (!built || m_pForm->stwTabPage->indexOf(built) < 0))
+                tabPageOf(plugin);
+        }
     });
     timer->start();
 }

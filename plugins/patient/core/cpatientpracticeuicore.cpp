@@ -590,7 +590,7 @@ void CPatientPracticeUICore::updatePatientList(const PatientList& entries)
         m_pPatientListItem->setPatientList(m_patientList);
     }
     if (auto* plugin = qobject_cast<APlugin*>(parent()))
-        emit plugin->signalPageSettled();
+        plugin->pageSettled();
 }
 
 void CPatientPracticeUICore::updatePatientInformation()

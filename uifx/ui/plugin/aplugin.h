@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace kalvora {
 
 class APlugin : public QObject, public virtual IPlugin
@@ -48,14 +50,19 @@ public:
     // getTabPage (the host builds a tab's page when it is first needed).
     void setTabPageDeferred(bool deferred) { m_bTabPageDeferred = deferred; }
     bool isTabPageDeferred() const { return m_bTabPageDeferred; }
+    // The page tells pageSettled once it shows what start-up asked of it
+    // (the patient tab: its first list); the host then uses idle time.
+    void setPageSettledHandler(std::function<void()> handler) { m_pageSettled = std::move(handler); }
+    void pageSettled()
+    {
+        if (m_pageSettled)
+            m_pageSettled();
+    }
     void setInitialized(bool initialized) { m_bInitialized = initialized; }
 
 signals:
     void signalJobAction(QString strJobAction, SJobItem* pItem);
     void signalSetTabBarEnable(bool bEnable);
-    // The page shows what start-up asked of it (the patient tab: its first
-    // list); the host may use idle time from now on.
-    void signalPageSettled();
 
 protected:
     // Builds the tab page: once, when it is first asked for.
@@ -73,6 +80,7 @@ private:
     QWidget* m_pTabPage = nullptr;
     bool m_bTabPageAsked = false;
     bool m_bTabPageDeferred = false;
+    std::function<void()> m_pageSettled;
 };
 
 } // namespace kalvora
