@@ -163,7 +163,16 @@ QWidget* CKalvoraMainWindow::tabPageOf(kalvora::IPlugin* plugin)
     auto* base = dynamic_cast<kalvora::APlugin*>(plugin);
     if (!base)
         return nullptr;
-    QWidget* page = base->getTabPage();
+    QWidget* page = base->builtTabPage();
+    if (!page) {
+        // The page's blocking reads run the event loop, where the first
+        // patient's load may begin and end: the start-up's shared replies
+        // stay until the page has read what it asks for.
+        kprestclient::CReplyShare::CHold hold(m_httpClient.replyShare());
+        page = base->getTabPage();
+    }
+    if (!page && base->isBuildingTabPage())
+        return nullptr; // asked again from inside its own build; added when that ends
     if (!page) {
         if (!m_listPagelessPlugins.contains(base->getName())) {
             m_listPagelessPlugins << base->getName();
@@ -182,9 +191,7 @@ void CKalvoraMainWindow::buildPagesWhenIdle()
         return;
     m_bIdleBuildStarted = true;
     // The pages are built together at the first pass of the main event loop
-    // with nothing else running (no nested loop of a load or a dialog): so
-    // before the first patient's load, while the start-up's shared replies
-    // still serve the lists several tabs ask for.
+    // with nothing else running (no nested loop of a load or a dialog).
     auto* timer = new QTimer(this);
     timer->setInterval(0);
     connect(timer, &QTimer::timeout, this, [this, timer] {
@@ -194,13 +201,7 @@ void CKalvoraMainWindow::buildPagesWhenIdle()
         }
         timer->stop();
         timer->deleteLater();
-        // The practice tab first: it reads the patient tab's lists and the
-        // practice's own with blocking calls, whose waits would let the
-        // first patient's load begin and end the shared replies.
-        QStringList names = m_listPluginNames;
-        if (names.removeAll(QStringLiteral("Practice")) > 0)
-            names.prepend(QStringLiteral("Practice"));
-        for (const QString& name : qAsConst(names)) {
+        for (const QString& name : qAsConst(m_listPluginNames)) {
             auto* plugin = dynamic_cast<kalvora::APlugin*>(m_mapPlugins.value(name));
             QWidget* built = plugin ? plugin->builtTabPage() : nullptr;
             if (plugin && !m_listPagelessPlugins.contains(name)

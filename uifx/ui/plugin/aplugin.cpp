@@ -69,7 +69,10 @@ QWidget* APlugin::getTabPage()
 {
     if (!m_pTabPage && !m_bTabPageAsked && m_bInitialized) {
         m_bTabPageAsked = true;
-        if (QWidget* page = createTabPage())
+        m_bTabPageBuilding = true;
+        QWidget* page = createTabPage();
+        m_bTabPageBuilding = false;
+        if (page)
             setTabPage(page);
     }
     return m_pTabPage;

@@ -46,6 +46,8 @@ public:
     QWidget* getTabPage();
     // The page only when it is built already.
     QWidget* builtTabPage() const { return m_pTabPage; }
+    // True while createTabPage runs (its blocking reads run the event loop).
+    bool isBuildingTabPage() const { return m_bTabPageBuilding; }
     // Set before initialize: the page is not built there but on the first
     // getTabPage (the host builds a tab's page when it is first needed).
     void setTabPageDeferred(bool deferred) { m_bTabPageDeferred = deferred; }
@@ -79,6 +81,7 @@ private:
     QList<QMetaObject::Connection> m_listJobConnections;
     QWidget* m_pTabPage = nullptr;
     bool m_bTabPageAsked = false;
+    bool m_bTabPageBuilding = false;
     bool m_bTabPageDeferred = false;
     std::function<void()> m_pageSettled;
 };
