@@ -9,8 +9,27 @@ namespace kprestclient {
 
 void CReplyShare::close()
 {
+    if (m_nHolds > 0 && m_bOpen) {
+        m_bCloseHeld = true;
+        return;
+    }
     m_bOpen = false;
+    m_bCloseHeld = false;
     dropAll();
+}
+
+CReplyShare::CHold::CHold(CReplyShare* share)
+    : m_pShare(share)
+{
+    if (m_pShare)
+        ++m_pShare->m_nHolds;
+}
+
+CReplyShare::CHold::~CHold()
+{
+    if (!m_pShare || --m_pShare->m_nHolds > 0 || !m_pShare->m_bCloseHeld)
+        return;
+    m_pShare->close();
 }
 
 bool CReplyShare::kept(const QString& key, QByteArray* body) const

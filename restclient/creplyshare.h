@@ -5,7 +5,8 @@
 // way waits for it. A request of another method drops what was kept of its
 // resource ("/api/v1/zezedor/schedulesr2/id/7" that of
 // "/api/v1/zezedor/schedulesr3/starttimestamp/..."), as it may change it;
-// closing drops everything, so later requests go out again.
+// closing drops everything, so later requests go out again. While the share
+// is held, a close waits for the hold's end.
 
 #include <QByteArray>
 #include <QHash>
@@ -19,9 +20,27 @@ namespace kprestclient {
 class CReplyShare
 {
 public:
-    void open() { m_bOpen = true; }
+    void open()
+    {
+        m_bOpen = true;
+        m_bCloseHeld = false;
+    }
     void close();
     bool isOpen() const { return m_bOpen; }
+
+    // Keeps an open share open while it lives: a close meanwhile (a patient's
+    // load that ends inside one of its waits) takes effect at its end.
+    class CHold
+    {
+    public:
+        explicit CHold(CReplyShare* share);
+        ~CHold();
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+
+    private:
+        CReplyShare* m_pShare;
+    };
 
     // The kept body of `key`, or false.
     bool kept(const QString& key, QByteArray* body) const;
@@ -39,6 +58,8 @@ public:
 
 private:
     bool m_bOpen = false;
+    int m_nHolds = 0;
+    bool m_bCloseHeld = false;
     QHash<QString, QByteArray> m_bodies;
     QHash<QString, QPointer<QObject>> m_senders;
 };

@@ -47,6 +47,8 @@ QString CJobRouter::runJob(const SJobItem& job)
         IPlugin* plugin = m_registry->value(job.strComponent);
         if (!plugin)
             return QStringLiteral("NULL component instance");
+        if (m_beforeJob)
+            m_beforeJob(plugin);
         if (!plugin->doJob(job))
             return QStringLiteral("component failed to do job");
         return QString();

@@ -24,6 +24,9 @@ public:
 
     CJobRouter(const QMap<QString, IPlugin*>* registry, HostCommand hostCommand);
 
+    // Called with the target plug-in before each job it is given.
+    void setBeforeJob(std::function<void(IPlugin*)> beforeJob) { m_beforeJob = std::move(beforeJob); }
+
     // One of the action words "add", "clear", "execute".
     void jobAction(const QString& action, SJobItem* item);
     void executeJobs();
@@ -40,6 +43,7 @@ private:
 
     const QMap<QString, IPlugin*>* m_registry;
     HostCommand m_hostCommand;
+    std::function<void(IPlugin*)> m_beforeJob;
     QVector<SJobItem> m_queue;
 };
 

@@ -52,6 +52,8 @@ CKalvoraMainWindow::CKalvoraMainWindow(QWidget* parent)
     , m_analysisData(&m_httpClient)
 {
     m_pForm = new SForm;
+    // A job reaches a plug-in whose page is built, as when it is shown.
+    m_jobs.setBeforeJob([this](kalvora::IPlugin* plugin) { tabPageOf(plugin); });
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CKalvoraMainWindow"));
     resize(1200, 760);

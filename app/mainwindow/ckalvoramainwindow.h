@@ -62,6 +62,12 @@ public:
     void loadPlugins();
     void setActivePlugin(kalvora::IPlugin* plugin);
     kalvora::IPlugin* findPlugin(const QString& name) const { return m_mapPlugins.value(name); }
+    // The plug-in's page in the stacked page widget, built first when it is
+    // not yet; null for a plug-in without a page.
+    QWidget* tabPageOf(kalvora::IPlugin* plugin);
+    // From now on the pages not built yet are built, one per idle pass of
+    // the event loop. Once per run.
+    void buildPagesWhenIdle();
 
     // Jobs
     void executeJobs();
@@ -152,6 +158,10 @@ private:
     int m_nHandOverTimerId = 0;
     QMap<QString, kalvora::IPlugin*> m_mapPlugins;
     QList<QPluginLoader*> m_listPluginLoaders;
+    // The registered names in tab order, for the pages built when idle.
+    QStringList m_listPluginNames;
+    QStringList m_listPagelessPlugins;
+    bool m_bIdleBuildStarted = false;
     std::unique_ptr<CPluginPreloader> m_pPluginPreloader;
     kalvora::CJobRouter m_jobs;
     kprestclient::CHttpClient m_httpClient;

@@ -23,8 +23,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 
@@ -94,7 +96,6 @@ void CKalvoraMainWindow::loadPlugins()
     if (!defaultOrder.isEmpty())
         logMain(Logsink::Warning, QStringLiteral("  no tab order set; using %1").arg(defaultOrder));
 
-    QWidget* lastPage = nullptr;
     for (const QString& path : paths) {
         bool loaded = false;
         for (QPluginLoader* other : qAsConst(m_listPluginLoaders))
@@ -125,6 +126,7 @@ void CKalvoraMainWindow::loadPlugins()
             continue;
         }
         plugin->setJobManager(this);
+        plugin->setTabPageDeferred(true);
         plugin->initialize();
         const QString name = plugin->getName();
         if (name.isEmpty()) {
@@ -139,24 +141,75 @@ void CKalvoraMainWindow::loadPlugins()
         m_listPluginLoaders.append(loader);
         if (m_pTabBar)
             m_pTabBar->addTab(plugin->getTitle(), name);
-        if (QWidget* page = plugin->getTabPage()) {
-            m_pForm->stwTabPage->addWidget(page);
-            lastPage = page;
-        } else {
-            logMain(Logsink::Warning, QStringLiteral("    Warning: No tab page defined for [%1].").arg(name));
-        }
+        m_listPluginNames.removeAll(name);
+        m_listPluginNames.append(name);
+        // The page is built on the tab's first visit, or when the program is
+        // idle after the first tab has shown what it was asked for.
+        plugin->setPageSettledHandler([window = QPointer<CKalvoraMainWindow>(this)] {
+            if (window)
+                window->buildPagesWhenIdle();
+        });
         if (auto* menus = qobject_cast<kalvora::CPlugin*>(instance)) {
             for (const auto& [signal, slot] : kMenu)
                 connect(menus, signal, this, slot);
         }
     }
-    // Each page in turn would be the current one while the window is not
-    // shown yet: only the last is made current, so that a page is polished
-    // (styled) when it is first shown, not once for each tab at start-up.
-    if (lastPage)
-        m_pForm->stwTabPage->setCurrentWidget(lastPage);
     if (m_pPluginPreloader)
         m_pPluginPreloader->release();
+}
+
+QWidget* CKalvoraMainWindow::tabPageOf(kalvora::IPlugin* plugin)
+{
+    auto* base = dynamic_cast<kalvora::APlugin*>(plugin);
+    if (!base)
+        return nullptr;
+    QWidget* page = base->builtTabPage();
+    if (!page) {
+        // The page's blocking reads run the event loop, where the first
+        // patient's load may begin and end: the start-up's shared replies
+        // stay until the page has read what it asks for.
+        kprestclient::CReplyShare::CHold hold(m_httpClient.replyShare());
+        page = base->getTabPage();
+    }
+    if (!page && base->isBuildingTabPage())
+        return nullptr; // asked again from inside its own build; added when that ends
+    if (!page) {
+        if (!m_listPagelessPlugins.contains(base->getName())) {
+            m_listPagelessPlugins << base->getName();
+            logMain(Logsink::Warning, QStringLiteral("    Warning: No tab page defined for [%1].").arg(base->getName()));
+        }
+        return nullptr;
+    }
+    if (m_pForm->stwTabPage->indexOf(page) < 0)
+        m_pForm->stwTabPage->addWidget(page);
+    return page;
+}
+
+void CKalvoraMainWindow::buildPagesWhenIdle()
+{
+    if (m_bIdleBuildStarted)
+        return;
+    m_bIdleBuildStarted = true;
+    // The pages are built together at the first pass of the main event loop
+    // with nothing else running (no nested loop of a load or a dialog).
+    auto* timer = new QTimer(this);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (QThread::currentThread()->loopLevel() > 1) {
+            timer->setInterval(20);
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        for (const QString& name : qAsConst(m_listPluginNames)) {
+            auto* plugin = dynamic_cast<kalvora::APlugin*>(m_mapPlugins.value(name));
+            QWidget* built = plugin ? plugin->builtTabPage() : nullptr;
+            if (plugin && !m_listPagelessPlugins.contains(name)
+                && (!built || m_pForm->stwTabPage->indexOf(built) < 0))
+                tabPageOf(plugin);
+        }
+    });
+    timer->start();
 }
 
 void CKalvoraMainWindow::setActivePlugin(kalvora::IPlugin* plugin)
@@ -167,7 +220,7 @@ void CKalvoraMainWindow::setActivePlugin(kalvora::IPlugin* plugin)
         logMain(Logsink::Warning, QStringLiteral("- FAILED: given plugin is not valid"));
         return;
     }
-    QWidget* newPage = next->getTabPage();
+    QWidget* newPage = tabPageOf(next);
     auto* currentPage = qobject_cast<CUIFXTabPage*>(m_pForm->stwTabPage->currentWidget());
     if (newPage == currentPage) {
         // Loading shows a plug-in's page before the plug-in was ever activated.

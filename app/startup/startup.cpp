@@ -453,6 +453,12 @@ void CKalvoraMainWindow::initializeModules()
         setActivePlugin(m_mapPlugins.value(QStringLiteral("Patient")));
         m_pTabBar->checkFirstTab();
     }
+    // The other pages wait for the patient list (buildPagesWhenIdle); without
+    // a patient tab, or when its list never comes, for the start-up's end.
+    if (!m_mapPlugins.contains(QStringLiteral("Patient")))
+        QTimer::singleShot(0, this, &CKalvoraMainWindow::buildPagesWhenIdle);
+    else
+        QTimer::singleShot(kalvora::CWaits::get("IDLE_PAGES", 10000), this, &CKalvoraMainWindow::buildPagesWhenIdle);
     splash.setMessage(kalvora::translate("messages", "Finish."));
     splash.close();
     handleCommandLine();

@@ -66,6 +66,9 @@ class TestAppTabs : public QObject
     std::unique_ptr<CMessageBoxWatcher> m_boxes;
     std::unique_ptr<CKalvoraMainWindow> m_window;
     std::unique_ptr<apptest::CTabDriver> m_tabs;
+    int m_pagesAtStart = 0;
+    QStringList m_buttonsAtStart;
+    QStringList m_builtAtStart;
 
 private slots:
     void initTestCase()
@@ -79,6 +82,22 @@ private slots:
         m_boxes = std::make_unique<CMessageBoxWatcher>();
         m_window = std::make_unique<CKalvoraMainWindow>();
         QCOMPARE(m_window->startup(), 0);
+        // What the start-up built before the patient list came.
+        auto* stack = m_window->findChild<QStackedWidget*>();
+        QVERIFY(stack);
+        m_pagesAtStart = stack->count();
+        for (CTabBarButton* button : m_window->findChildren<CTabBarButton*>())
+            if (!button->tabName().isEmpty())
+                m_buttonsAtStart << button->tabName();
+        for (const char* tab : {"Patient", "Viewer", "Analysis", "VTOSTO", "Superimposition", "Profilogram", "Consult",
+                                "Practice"}) {
+            auto* plugin = dynamic_cast<kalvora::APlugin*>(m_window->findPlugin(QString::fromLatin1(tab)));
+            QVERIFY2(plugin, tab);
+            if (plugin->builtTabPage())
+                m_builtAtStart << QString::fromLatin1(tab);
+        }
+        // The others are built when the program is idle after the list.
+        QTRY_COMPARE_WITH_TIMEOUT(stack->count(), 8, 30000);
         m_tabs = std::make_unique<apptest::CTabDriver>(m_window.get(), m_server.requestLogPath());
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("All analysis data have been loaded.")), 30000);
         QVERIFY2(!log.lines().filter(QStringLiteral("Kalvora Start finished")).isEmpty(),
@@ -93,6 +112,15 @@ private slots:
         m_window.reset();
         m_boxes.reset();
         m_server.stop();
+    }
+
+    // The start-up shows every tab's button but builds only the page it
+    // shows; the others follow when the program is idle.
+    void startupBuildsOnlyTheShownPage()
+    {
+        QCOMPARE(m_buttonsAtStart.size(), 8);
+        QCOMPARE(m_builtAtStart, QStringList {QStringLiteral("Patient")});
+        QCOMPARE(m_pagesAtStart, 1);
     }
 
     // Up to its first patient the start-up asks once for each list that

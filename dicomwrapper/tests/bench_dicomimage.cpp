@@ -313,7 +313,11 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string j2k = "JPEG 2000 wrapper/GDCM at " + std::to_string(g_threads)
                             + (g_threads == 1 ? " thread" : " threads");
-    reporter.printRatio(j2k.c_str(), "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", 0.75);
+    // The goal is set for the decoders at 15 threads; a figure at another
+    // count is printed without it.
+    constexpr int kGoalThreads = 15;
+    reporter.printRatio(j2k.c_str(), "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time",
+                        g_threads == kGoalThreads ? 0.75 : -1.0);
     if (threadsGiven.isEmpty() || g_threads > 1)
         reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time",
                             "BM_DcmtkUncompressed/real_time", 1.0);

@@ -35,8 +35,14 @@ bool CTracework::isBusy()
 void CTracework::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_pUICore->createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CTracework::createTabPage()
+{
+    return m_pUICore->createTabPage();
 }
 
 void CTracework::activate()

@@ -24,6 +24,10 @@ public:
 
     CAnalysisUICore* getUICore() const { return m_pUICore; }
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     CAnalysisUICore* m_pUICore = nullptr;
 };

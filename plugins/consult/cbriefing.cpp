@@ -20,8 +20,14 @@ CBriefing::~CBriefing() = default;
 void CBriefing::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_uiCore.createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CBriefing::createTabPage()
+{
+    return m_uiCore.createTabPage();
 }
 
 void CBriefing::activate()

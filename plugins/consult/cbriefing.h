@@ -22,6 +22,10 @@ public:
 
     CConsultUICore* getUICore() { return &m_uiCore; }
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     CConsultUICore m_uiCore;
 };

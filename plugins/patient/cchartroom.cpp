@@ -30,8 +30,14 @@ CChartroom::~CChartroom()
 void CChartroom::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_pUICore->createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CChartroom::createTabPage()
+{
+    return m_pUICore->createTabPage();
 }
 
 void CChartroom::activate()

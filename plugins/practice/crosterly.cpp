@@ -37,8 +37,14 @@ void CRosterly::reloadData()
 void CRosterly::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_uiCore.createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CRosterly::createTabPage()
+{
+    return m_uiCore.createTabPage();
 }
 
 void CRosterly::activate()

@@ -28,6 +28,10 @@ public slots:
     void slotPatientChanged(QString strChartNo) override;
     void slotSettingChanged() override;
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     void refreshPatientListItem();
 

@@ -22,8 +22,14 @@ CContourer::~CContourer()
 void CContourer::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_pUICore->createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CContourer::createTabPage()
+{
+    return m_pUICore->createTabPage();
 }
 
 void CContourer::activate()

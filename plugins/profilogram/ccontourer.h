@@ -27,6 +27,10 @@ public slots:
     void slotSettingChanged() override;
     void slotPatientChanged(QString strChartNo) override;
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     CProfilogramUICore* m_pUICore = nullptr;
 };

@@ -22,8 +22,14 @@ CForecaster::~CForecaster()
 void CForecaster::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_pUICore->createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CForecaster::createTabPage()
+{
+    return m_pUICore->createTabPage();
 }
 
 void CForecaster::activate()

@@ -23,6 +23,10 @@ public:
 
     CVTOSTOUICore* getUICore() const { return m_pUICore; }
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     CVTOSTOUICore* m_pUICore = nullptr;
 };

@@ -28,8 +28,14 @@ CLightbox::~CLightbox()
 void CLightbox::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_pUICore->createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CLightbox::createTabPage()
+{
+    return m_pUICore->createTabPage();
 }
 
 void CLightbox::activate()

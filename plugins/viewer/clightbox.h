@@ -27,6 +27,10 @@ public slots:
     void slotMenuExportImageClicked() override;
     void slotMenuFileInformationClicked() override;
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     CViewerUICore* m_pUICore = nullptr;
 };

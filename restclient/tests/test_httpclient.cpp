@@ -801,6 +801,25 @@ private slots:
         client.replyShare()->close();
         QCOMPARE(ask({{list, true}, {list, true}}), QStringList({"list#4", "list#5"}));
         QCOMPARE(m_server.requestCount(), 8);
+
+        // A close while the share is held (a page's reads, inside whose wait a
+        // patient's load ends) keeps the answers until the hold ends.
+        client.replyShare()->open();
+        QCOMPARE(ask({{list, true}}), QStringList({"list#6"}));
+        {
+            kprestclient::CReplyShare::CHold hold(client.replyShare());
+            client.replyShare()->close();
+            QVERIFY(client.replyShare()->isOpen());
+            QCOMPARE(ask({{list, true}}), QStringList({"list#6"}));
+        }
+        QVERIFY(!client.replyShare()->isOpen());
+        QCOMPARE(ask({{list, true}}), QStringList({"list#7"}));
+        // A hold on a closed share keeps nothing.
+        {
+            kprestclient::CReplyShare::CHold hold(client.replyShare());
+            QCOMPARE(ask({{list, true}, {list, true}}), QStringList({"list#8", "list#9"}));
+        }
+        QCOMPARE(m_server.requestCount(), 12);
     }
 
     // A side read is answered while the six connections of the others are all

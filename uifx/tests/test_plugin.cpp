@@ -8,6 +8,7 @@
 #include "cpatientinformationwidget.h"
 #include "ctestenvironment.h"
 #include "cuifxmainmenu.h"
+#include "cuifxtabpage.h"
 #include "hub/ccommonstore.h"
 #include "ijobmanager.h"
 #include "logcapture.h"
@@ -399,6 +400,40 @@ private slots:
         setPatient(QStringLiteral("P2"));
         QCOMPARE(patientSpy.count(), 2);
         QCOMPARE(patientSpy.last().first().toString(), QStringLiteral("P2"));
+    }
+
+    // A page the host defers is built on its first ask, once; a page built
+    // so late still shows the current patient when the tab is activated.
+    void deferredPageIsBuiltOnFirstAsk()
+    {
+        delete m_loader.instance();
+        auto* plugin = dynamic_cast<CPlugin*>(m_loader.instance());
+        QVERIFY(plugin);
+        plugin->setJobManager(&m_manager);
+        plugin->setTabPageDeferred(true);
+        plugin->initialize();
+        QVERIFY(plugin->isInitialized());
+        QVERIFY(!plugin->builtTabPage());
+        QCOMPARE(plugin->property("pagesBuilt").toInt(), 0);
+        // Data changes meanwhile touch no page.
+        setPatient(QStringLiteral("CH-7"), 30);
+        QVERIFY(!plugin->builtTabPage());
+        QWidget* page = plugin->getTabPage();
+        QVERIFY(page);
+        QCOMPARE(plugin->getTabPage(), page);
+        QCOMPARE(plugin->builtTabPage(), page);
+        QCOMPARE(plugin->property("pagesBuilt").toInt(), 1);
+        plugin->activate();
+        QWidget* area = page->findChild<QWidget*>(QStringLiteral("wdgPatientInfo"));
+        QVERIFY(area);
+        auto* info = dynamic_cast<CPatientInformationWidget*>(
+            area->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+        QVERIFY(info);
+        QCOMPARE(info->getFirstText(), QStringLiteral("CH-7"));
+        // Without the deferral the page comes with initialize, as before.
+        plugin = freshPlugin();
+        QVERIFY(plugin->builtTabPage());
+        QCOMPARE(plugin->property("pagesBuilt").toInt(), 1);
     }
 
     void patientLineIsMasked()

@@ -32,6 +32,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -308,6 +309,18 @@ int main(int argc, char** argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
     QApplication app(argc, argv);
+    // The figure is the OpenGL scene graph's, which the tile draws with:
+    // another backend (QT_QUICK_BACKEND=software) draws neither side alike.
+    // Asked before any window exists, Qt names only a backend set in code:
+    // the environment's choice is read as Qt reads it.
+    QString backend = QQuickWindow::sceneGraphBackend();
+    for (const char* variable : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE"})
+        if (backend.isEmpty())
+            backend = qEnvironmentVariable(variable);
+    if (!backend.isEmpty() && backend != QLatin1String("opengl")) {
+        std::fprintf(stderr, "the Qt Quick backend \"%s\" is not OpenGL: no figure\n", qPrintable(backend));
+        return 1;
+    }
     QTemporaryDir dir;
     const QString dicom = makeCephalogram(dir);
     if (dicom.isEmpty())

@@ -53,12 +53,7 @@ const QStringList& layerNames()
 
 CSimulationUICore::CSimulationUICore(QObject* plugin)
     : CUIFXPluginUICore(plugin)
-    , m_pViewWidget(new viewdeck::CWidget)
-    , m_viewWidgetGuard(m_pViewWidget)
 {
-    m_pViewWidget->setObjectName(QStringLiteral("ViewDeckWidget"));
-    connect(m_pViewWidget, &viewdeck::CWidget::signalRubberbandRegionSelected, this,
-            &CSimulationUICore::slotRubberbandRegionSelected);
     m_loadingTimer.setSingleShot(true);
     connect(&m_loadingTimer, &QTimer::timeout, this, [this] {
         if (m_vecPendingRecordsets.isEmpty())
@@ -69,6 +64,19 @@ CSimulationUICore::CSimulationUICore(QObject* plugin)
         m_vecPendingRecordsets.clear();
         finishVtoDataLoading();
     });
+}
+
+void CSimulationUICore::createViewWidget()
+{
+    if (m_pViewWidget)
+        return;
+    // A Qt Quick widget with its own engine: made with the page, not with
+    // the plug-in, so that a tab not shown yet costs the start-up nothing.
+    m_pViewWidget = new viewdeck::CWidget;
+    m_viewWidgetGuard = m_pViewWidget;
+    m_pViewWidget->setObjectName(QStringLiteral("ViewDeckWidget"));
+    connect(m_pViewWidget, &viewdeck::CWidget::signalRubberbandRegionSelected, this,
+            &CSimulationUICore::slotRubberbandRegionSelected);
 }
 
 CSimulationUICore::~CSimulationUICore()

@@ -128,6 +128,8 @@ public slots:
     virtual void slotClickedAnalysis(bool bChecked);
 
 protected:
+    // The views widget, made with the tab page: once, by createTabPage.
+    void createViewWidget();
     void log(Logsink::Level level, const QString& text) const;
     CCaptureOverlayWidget* prepareCaptureOverlay();
     void finishVtoDataLoading();

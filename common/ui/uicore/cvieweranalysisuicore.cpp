@@ -73,9 +73,17 @@ QVector<std::pair<CView*, QPointer<CView>>> guardedViews(const QList<CView*>& vi
 
 CViewerAnalysisUICore::CViewerAnalysisUICore(QObject* parent)
     : CUIFXPluginUICore(parent)
-    , m_widget(new viewdeck::CWidget)
-    , m_widgetGuard(m_widget)
 {
+}
+
+void CViewerAnalysisUICore::createViewWidget()
+{
+    if (m_widget)
+        return;
+    // A Qt Quick widget with its own engine: made with the page, not with
+    // the plug-in, so that a tab not shown yet costs the start-up nothing.
+    m_widget = new viewdeck::CWidget;
+    m_widgetGuard = m_widget;
     m_widget->setObjectName(QStringLiteral("ViewDeckWidget"));
     connect(m_widget, &viewdeck::CWidget::signalViewToBeChanged, this, &CViewerAnalysisUICore::slotViewToBeChanged);
     connect(m_widget, &viewdeck::CWidget::signalRequestImage, this, &CViewerAnalysisUICore::slotRequestImage);

@@ -279,6 +279,8 @@ public slots:
     void slotRecordsetSelectionChanged(VBOOL bFromActive) override;
 
 protected:
+    // The views widget, made with the tab page: once, by createTabPage.
+    void createViewWidget();
     void log(Logsink::Level level, const QString& text) const;
     // Lets a layout rebuild change the recordset list without reentering slotRecordsetSelected.
     void setRecordsetSelectionConnected(bool bConnected);

@@ -126,6 +126,7 @@ CUIFXTabPage* CAnalysisUICore::createTabPage()
 {
     if (m_pTabPage)
         return m_pTabPage;
+    createViewWidget();
     m_pTabPage = new CUIFXTabPage(nullptr);
     m_pTabPage->setObjectName(QStringLiteral("AnalysisTabPage"));
 

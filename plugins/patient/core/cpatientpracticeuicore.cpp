@@ -609,9 +609,11 @@ void CPatientPracticeUICore::updatePatientList(const PatientList& entries)
         CPatientData* data = CCommonstore::getInstance().getPatientData();
         m_pPatientListItem->fillPatientList(m_patientList);
         m_pPatientListItem->showCurrentPatient(data ? data->getPatientInfo().getChartNo() : QString());
-        return;
+    } else {
+        m_pPatientListItem->setPatientList(m_patientList);
     }
-    m_pPatientListItem->setPatientList(m_patientList);
+    if (auto* plugin = qobject_cast<APlugin*>(parent()))
+        plugin->pageSettled();
 }
 
 void CPatientPracticeUICore::updatePatientInformation()

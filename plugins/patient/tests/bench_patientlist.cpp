@@ -1,7 +1,7 @@
 // The patient list with 10,000 patients.
 //   Standin/PlainPost       the stand-in's answer to the search body, plain Qt client
 //   PatientTab/SearchToList the tab's search, from the call to the list filled
-//   ListItem/Fill, Scroll   the patient list item: fill 10,000 rows, scroll page by page
+//   ListItem/Fill, Scroll   the patient list item: fill 10,000 rows, scroll 200 pages
 //   ListItem/Refresh        refresh the names of the 10,000 rows, as choosing a patient does:
 //                           /0 with the names unchanged, /1 with every name and birth date
 //                           rewritten (the privacy masks switched), both up to the columns sized
@@ -75,16 +75,27 @@ PatientList generatedList()
     return list;
 }
 
-void scrollToEnd(QAbstractItemView* view, benchmark::State& state)
+// Both lists scroll by the same count of page steps, each a viewport
+// repainted: their rows differ in height, so "to the end" would be
+// different work (the patient list's two-line rows make fewer pages).
+constexpr int kScrollPages = 200;
+
+void scrollPages(QAbstractItemView* view, benchmark::State& state)
 {
     QScrollBar* bar = view->verticalScrollBar();
+    if (bar->maximum() / qMax(1, bar->pageStep()) < kScrollPages) {
+        std::fprintf(stderr, "%d pages of %d for a scroll of %d\n", bar->maximum() / qMax(1, bar->pageStep()),
+                     bar->pageStep(), kScrollPages);
+        state.SkipWithError("the list has fewer pages than the scroll takes");
+        return;
+    }
     bar->setValue(0);
-    while (bar->value() < bar->maximum()) {
+    for (int page = 0; page < kScrollPages; ++page) {
         bar->setValue(bar->value() + bar->pageStep());
         view->viewport()->repaint();
     }
     benchmark::DoNotOptimize(bar->value());
-    state.counters["pages"] = benchmark::Counter(bar->maximum() / qMax(1, bar->pageStep()));
+    state.counters["pages"] = kScrollPages;
 }
 
 void PlainPost(benchmark::State& state)
@@ -160,7 +171,7 @@ void ListItemScroll(benchmark::State& state)
     item.fillPatientList(generatedList());
     QCoreApplication::processEvents(); // lays the table out
     for (auto _ : state)
-        scrollToEnd(item.getTable(), state);
+        scrollPages(item.getTable(), state);
 }
 
 void ListItemRefresh(benchmark::State& state)
@@ -219,7 +230,7 @@ void BareTableScroll(benchmark::State& state)
     view.show();
     QCoreApplication::processEvents();
     for (auto _ : state)
-        scrollToEnd(&view, state);
+        scrollPages(&view, state);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ viewdeck::CView2D* CProfilogramUICore::selectedView2D() const
 
 CUIFXTabPage* CProfilogramUICore::createTabPage()
 {
+    createViewWidget();
     m_pTabPage = new CUIFXTabPage(nullptr);
     auto* panel = new CUIFXControlPanel(m_pTabPage);
     panel->addItem(createRecordsetItem());

@@ -85,6 +85,7 @@ const QStringList& CVTOSTOUICore::layerOrder()
 
 CUIFXTabPage* CVTOSTOUICore::createTabPage()
 {
+    createViewWidget();
     m_pTabPage = new CUIFXTabPage(nullptr);
     auto* panel = new CUIFXControlPanel(m_pTabPage);
 

@@ -21,8 +21,14 @@ COverlayer::~COverlayer() = default;
 void COverlayer::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_uiCore.createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* COverlayer::createTabPage()
+{
+    return m_uiCore.createTabPage();
 }
 
 void COverlayer::activate()

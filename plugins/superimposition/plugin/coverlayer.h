@@ -25,6 +25,10 @@ public:
 public slots:
     void slotPatientChanged(QString strChartNo) override;
 
+protected:
+    // The page, built when first shown or when the program is idle.
+    QWidget* createTabPage() override;
+
 private:
     CSuperimpositionUICore m_uiCore;
 };

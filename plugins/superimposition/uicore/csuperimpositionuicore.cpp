@@ -175,6 +175,7 @@ CUIFXControlPanelitemContainer* CSuperimpositionUICore::createSettingContainer()
 
 CUIFXTabPage* CSuperimpositionUICore::createTabPage()
 {
+    createViewWidget();
     m_pTabPage = new CUIFXTabPage(nullptr);
     auto* panel = new CUIFXControlPanel(m_pTabPage);
     m_pTabPage->setControlPanel(panel);

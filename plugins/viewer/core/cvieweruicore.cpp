@@ -111,6 +111,7 @@ CViewerUICore::~CViewerUICore() = default;
 
 CUIFXTabPage* CViewerUICore::createTabPage()
 {
+    createViewWidget();
     m_pTabPage = new CUIFXTabPage(nullptr);
     m_pTabPage->setObjectName(QStringLiteral("ViewerTabPage"));
     auto* panel = new CUIFXControlPanel(m_pTabPage);

@@ -6,6 +6,7 @@
 #include "cuifxworkspace.h"
 
 #include <QLabel>
+#include <QVariant>
 
 namespace kalvora {
 
@@ -44,8 +45,16 @@ CUifxProbePlugin::CUifxProbePlugin()
 void CUifxProbePlugin::initialize()
 {
     CPlugin::initialize();
-    setTabPage(m_pUICore->createTabPage());
     setInitialized(true);
+    if (!isTabPageDeferred())
+        getTabPage();
+}
+
+QWidget* CUifxProbePlugin::createTabPage()
+{
+    ++m_nPagesBuilt;
+    setProperty("pagesBuilt", m_nPagesBuilt);
+    return m_pUICore->createTabPage();
 }
 
 void CUifxProbePlugin::activate()

@@ -38,8 +38,12 @@ signals:
 public slots:
     void slotJobRequested(SJobItem jobItem) override;
 
+protected:
+    QWidget* createTabPage() override;
+
 private:
     CUifxProbeUICore* m_pUICore = nullptr;
+    int m_nPagesBuilt = 0;
 };
 
 } // namespace kalvora

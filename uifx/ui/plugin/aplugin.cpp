@@ -65,6 +65,19 @@ void APlugin::setTabPage(QWidget* page)
         tabPage->setPlugin(this);
 }
 
+QWidget* APlugin::getTabPage()
+{
+    if (!m_pTabPage && !m_bTabPageAsked && m_bInitialized) {
+        m_bTabPageAsked = true;
+        m_bTabPageBuilding = true;
+        QWidget* page = createTabPage();
+        m_bTabPageBuilding = false;
+        if (page)
+            setTabPage(page);
+    }
+    return m_pTabPage;
+}
+
 void APlugin::disconnectJobManager()
 {
     for (const QMetaObject::Connection& connection : qAsConst(m_listJobConnections))

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace kalvora {
 
 class APlugin : public QObject, public virtual IPlugin
@@ -39,12 +41,34 @@ public:
 
     // Stores the page and tells it its plug-in.
     void setTabPage(QWidget* page);
-    QWidget* getTabPage() const { return m_pTabPage; }
+    // The page, built by createTabPage on the first call after initialize;
+    // null for a plug-in without one.
+    QWidget* getTabPage();
+    // The page only when it is built already.
+    QWidget* builtTabPage() const { return m_pTabPage; }
+    // True while createTabPage runs (its blocking reads run the event loop).
+    bool isBuildingTabPage() const { return m_bTabPageBuilding; }
+    // Set before initialize: the page is not built there but on the first
+    // getTabPage (the host builds a tab's page when it is first needed).
+    void setTabPageDeferred(bool deferred) { m_bTabPageDeferred = deferred; }
+    bool isTabPageDeferred() const { return m_bTabPageDeferred; }
+    // The page tells pageSettled once it shows what start-up asked of it
+    // (the patient tab: its first list); the host then uses idle time.
+    void setPageSettledHandler(std::function<void()> handler) { m_pageSettled = std::move(handler); }
+    void pageSettled()
+    {
+        if (m_pageSettled)
+            m_pageSettled();
+    }
     void setInitialized(bool initialized) { m_bInitialized = initialized; }
 
 signals:
     void signalJobAction(QString strJobAction, SJobItem* pItem);
     void signalSetTabBarEnable(bool bEnable);
+
+protected:
+    // Builds the tab page: once, when it is first asked for.
+    virtual QWidget* createTabPage() { return nullptr; }
 
 private:
     void disconnectJobManager();
@@ -56,6 +80,10 @@ private:
     QPointer<QObject> m_pJobManager;
     QList<QMetaObject::Connection> m_listJobConnections;
     QWidget* m_pTabPage = nullptr;
+    bool m_bTabPageAsked = false;
+    bool m_bTabPageBuilding = false;
+    bool m_bTabPageDeferred = false;
+    std::function<void()> m_pageSettled;
 };
 
 } // namespace kalvora

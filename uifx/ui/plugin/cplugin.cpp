@@ -98,8 +98,9 @@ void CPlugin::connectDataHub()
                                         });
         m_listHubConnections << connect(recordsets, &CRecordsetData::signalRecordsetImageUpdated, this,
                                         [this](const QString& chartNo, const SRecordsetKey& key, const QString& file) {
-                                            // Passed on whether current or not; never kept.
-                                            if (chartNo == currentChartNo())
+                                            // Passed on whether current or not; never kept. A
+                                            // page not built yet shows no image to refresh.
+                                            if (chartNo == currentChartNo() && builtTabPage())
                                                 emit signalRecordsetImageUpdated(chartNo, key, file);
                                         });
         m_listHubConnections << connect(recordsets, &CRecordsetData::signalVTOSTODataListUpdated, this,
@@ -224,7 +225,7 @@ CUIFXMainMenu* CPlugin::getMainMenu(QWidget* anchor)
 
 void CPlugin::updateTabPagePatientInfo()
 {
-    auto* page = qobject_cast<CUIFXTabPage*>(getTabPage());
+    auto* page = qobject_cast<CUIFXTabPage*>(builtTabPage());
     if (!page)
         return;
     CPatientInfo patient;

@@ -13,8 +13,9 @@
 // drop adds none). Compare IntoSlots with PlainLoop (goal 1.5) and Save with
 // the curl uploads (1.5) and with the replay of its requests (1.2). Save
 // counts the requests it sent per image; a Save or a curl run after which the
-// stand-in does not hold every file (for the replay: every file it sent,
-// byte-equal, written during the replay) reports no time.
+// stand-in does not hold every file (for the replay: each request logged as
+// sent, and each stored file under the name its own reply gives, byte-equal,
+// written during the replay) reports no time.
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -52,6 +53,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -448,10 +450,10 @@ QString moved(QString text)
 
 // The curl arguments that send a logged request again, with its method, path,
 // token and body, into the moved recordsets.
-QStringList replayArguments(const QJsonObject& entry)
+QStringList replayArguments(const QJsonObject& entry, const QString& replyFile)
 {
     const QString token = server().standin.requestUserToken();
-    QStringList arguments {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+    QStringList arguments {QStringLiteral("-s"), QStringLiteral("-o"), replyFile,
                            QStringLiteral("-w"), QStringLiteral("%{http_code}\n"), QStringLiteral("-X"),
                            entry.value(QStringLiteral("method")).toString()};
     if (entry.value(QStringLiteral("bearer")).toBool())
@@ -497,52 +499,105 @@ QByteArray contentHash(const QString& path)
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 
-// Empty when every file the replay sent is held by the stand-in, byte-equal,
-// in a file it wrote after `before` was taken (a new one, or one written
-// again); else what is missing. `sent` lists the local files the replay sent.
-QString replayHeld(const QHash<QString, QDateTime>& before, const QStringList& sent)
+// The file part a request sends, and the stored file it names.
+struct SSentPart
 {
-    // The files the stand-in wrote during the replay, by their content.
-    QMultiHash<QByteArray, QString> written;
-    const QHash<QString, QDateTime> after = storedFiles();
-    for (auto it = after.begin(); it != after.end(); ++it) {
-        const auto was = before.find(it.key());
-        if (was == before.end() || was.value() != it.value())
-            written.insert(contentHash(it.key()), it.key());
+    QString part;
+    QString local;
+    QString name; // the file name as sent
+    qint64 bytes = 0;
+};
+
+QVector<SSentPart> sentParts(const QJsonObject& entry)
+{
+    QVector<SSentPart> parts;
+    const QJsonObject fileParts = entry.value(QStringLiteral("fileParts")).toObject();
+    for (auto it = fileParts.begin(); it != fileParts.end(); ++it) {
+        const QJsonObject part = it.value().toObject();
+        const QString name = part.value(QStringLiteral("file")).toString();
+        const QString local = replayFile(name, part.value(QStringLiteral("bytes")).toInt());
+        parts.append({it.key(), local, moved(name), QFileInfo(local).size()});
     }
-    int missing = 0;
-    QStringList first;
-    for (const QString& file : sent) {
-        const QByteArray hash = contentHash(file);
-        if (hash.isEmpty() || !written.contains(hash)) {
-            if (++missing <= 3)
-                first << QFileInfo(file).fileName();
-        }
-    }
-    if (missing == 0)
-        return QString();
-    return QStringLiteral("%1 of the %2 files sent are not held as sent (%3); the stand-in wrote %4 files")
-        .arg(missing)
-        .arg(sent.size())
-        .arg(first.join(QStringLiteral(", ")))
-        .arg(written.size());
+    return parts;
 }
 
-// The local files the replay of a logged request sends.
-QStringList replayedFiles(const QJsonObject& entry)
+// Empty when each request of the replay is in the stand-in's request log,
+// one entry per request in order, with its method, path and file parts as
+// sent, and when each request that stores a file ("attachedFile") has it
+// stored, as sent, under the name its own reply gives (or the name it
+// sends, for a file updated in place), written during the replay. One
+// stored copy never stands for another request's: a client that leaves out
+// a request, or sends only the first of equal files, fails here. Else the
+// first faults, with their count.
+QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& replies, int loggedBefore,
+                      const QHash<QString, QDateTime>& before)
 {
-    QStringList files;
-    const QJsonObject parts = entry.value(QStringLiteral("fileParts")).toObject();
-    for (auto it = parts.begin(); it != parts.end(); ++it) {
-        const QJsonObject part = it.value().toObject();
-        files << replayFile(part.value(QStringLiteral("file")).toString(), part.value(QStringLiteral("bytes")).toInt());
+    const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog).mid(loggedBefore);
+    QStringList faults;
+    if (logged.size() != requests.size())
+        faults << QStringLiteral("the stand-in logged %1 requests for the %2 sent").arg(logged.size()).arg(requests.size());
+    const QString files = ktest::environment().root() + QStringLiteral("/server/files");
+    for (int i = 0; i < requests.size() && i < logged.size(); ++i) {
+        const QJsonObject& entry = requests.at(i);
+        const QJsonObject& got = logged.at(i);
+        const QString what = QStringLiteral("request %1 (%2 %3)")
+                                 .arg(i + 1)
+                                 .arg(entry.value(QStringLiteral("method")).toString(),
+                                      entry.value(QStringLiteral("path")).toString());
+        if (got.value(QStringLiteral("method")) != entry.value(QStringLiteral("method"))
+            || got.value(QStringLiteral("path")).toString() != moved(entry.value(QStringLiteral("path")).toString())) {
+            faults << what + QStringLiteral(": logged as %1 %2")
+                                 .arg(got.value(QStringLiteral("method")).toString(),
+                                      got.value(QStringLiteral("path")).toString());
+            continue;
+        }
+        const QJsonObject gotParts = got.value(QStringLiteral("fileParts")).toObject();
+        const QVector<SSentPart> parts = sentParts(entry);
+        if (gotParts.size() != parts.size())
+            faults << what + QStringLiteral(": %1 file parts logged for %2 sent").arg(gotParts.size()).arg(parts.size());
+        for (const SSentPart& part : parts) {
+            const QJsonObject logPart = gotParts.value(part.part).toObject();
+            if (logPart.value(QStringLiteral("file")).toString() != part.name
+                || logPart.value(QStringLiteral("bytes")).toVariant().toLongLong() != part.bytes)
+                faults << what + QStringLiteral(": part %1 not logged as sent").arg(part.part);
+        }
+        const auto attached = std::find_if(parts.begin(), parts.end(),
+                                           [](const SSentPart& p) { return p.part == QLatin1String("attachedFile"); });
+        if (attached == parts.end())
+            continue;
+        // The stored name: the reply's, else the one the request updates.
+        QFile replyFile(replies.at(i));
+        const QJsonObject reply = replyFile.open(QIODevice::ReadOnly)
+                                      ? QJsonDocument::fromJson(replyFile.readAll()).object()
+                                      : QJsonObject();
+        const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
+        QString type = reply.value(QStringLiteral("updatedFileType")).toString();
+        QString name = reply.value(QStringLiteral("updatedFileName")).toString();
+        if (name.isEmpty()) {
+            type = fields.value(QStringLiteral("fileType")).toString();
+            if (type.isEmpty())
+                type = fields.value(QStringLiteral("type")).toString();
+            name = moved(fields.value(QStringLiteral("attachedFileName")).toString());
+        }
+        const QString stored = files + QLatin1Char('/') + type + QLatin1Char('/') + name;
+        const auto was = before.find(stored);
+        if (type.isEmpty() || name.isEmpty() || !QFileInfo(stored).isFile())
+            faults << what + QStringLiteral(": no stored file named (%1/%2)").arg(type, name);
+        else if (was != before.end() && was.value() == QFileInfo(stored).lastModified())
+            faults << what + QStringLiteral(": %1/%2 not written by it").arg(type, name);
+        else if (contentHash(stored) != contentHash(attached->local))
+            faults << what + QStringLiteral(": %1/%2 not stored as sent").arg(type, name);
     }
-    return files;
+    if (faults.isEmpty())
+        return QString();
+    const int count = faults.size();
+    if (count > 3)
+        faults = faults.mid(0, 3) << QStringLiteral("...");
+    return QStringLiteral("%1 faults: %2").arg(count).arg(faults.join(QStringLiteral("; ")));
 }
 
 // One curl process sends the requests the last Save sent, one after the
-// other. The figure counts only when the stand-in then holds every file the
-// replay sent, as sent.
+// other. The figure counts only when the stand-in took each request as sent.
 void CurlSaveRequests(benchmark::State& state)
 {
     if (!server().ready || g_saveRequests.isEmpty()) {
@@ -560,14 +615,18 @@ void CurlSaveRequests(benchmark::State& state)
         }
     }
     QStringList arguments;
-    QStringList sent;
+    QStringList replies;
+    int sent = 0;
+    const QString replyFolder = ktest::environment().root() + QStringLiteral("/replies");
+    QDir().mkpath(replyFolder);
     for (const QJsonObject& entry : qAsConst(g_saveRequests)) {
         if (!arguments.isEmpty())
             arguments << QStringLiteral("--next");
-        arguments << replayArguments(entry);
-        sent << replayedFiles(entry);
+        replies << replyFolder + QStringLiteral("/%1.json").arg(replies.size() + 1);
+        arguments << replayArguments(entry, replies.last());
+        sent += sentParts(entry).size();
     }
-    if (sent.isEmpty()) {
+    if (sent == 0) {
         state.SkipWithError("the Save sent no file to replay");
         return;
     }
@@ -575,6 +634,9 @@ void CurlSaveRequests(benchmark::State& state)
     const int images = g_droppedFiles.size();
     for (auto _ : state) {
         const QHash<QString, QDateTime> before = storedFiles();
+        const int loggedBefore = loggedRequests();
+        for (const QString& reply : qAsConst(replies))
+            QFile::remove(reply);
         QStringList codes;
         if (!timedCurl(state, arguments, &codes) || codes.size() != requests || codes.count(QStringLiteral("200")) != requests) {
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
@@ -586,13 +648,13 @@ void CurlSaveRequests(benchmark::State& state)
             state.SkipWithError("curl did not send every request of the Save");
             return;
         }
-        const QString missing = replayHeld(before, sent);
-        if (!missing.isEmpty()) {
-            std::fprintf(stderr, "replay: %s\n", qPrintable(missing));
-            state.SkipWithError("the stand-in does not hold every file the replay sent");
+        const QString faults = replayChecked(g_saveRequests, replies, loggedBefore, before);
+        if (!faults.isEmpty()) {
+            std::fprintf(stderr, "replay: %s\n", qPrintable(faults));
+            state.SkipWithError("the stand-in did not take each request of the replay as sent");
             return;
         }
-        state.counters["files"] = sent.size();
+        state.counters["files"] = sent;
         state.counters["requests/image"] = images > 0 ? double(requests) / images : 0.0;
     }
 }
