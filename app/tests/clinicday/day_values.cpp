@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QSet>
 #include <QUrl>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <algorithm>
@@ -422,8 +424,14 @@ private slots:
             viewdeck::CView2D* view = viewShowing(kTracedCeph, kAnalysis);
             QPointF from;
             QVERIFY(landmarkShown(view, kTracedCeph, kLowerApex, &from));
-            const QPointF to = from + kApexMove / steps;
             const QPointF pressed = pictureOnScreen(widget, view, kTracedCeph, from);
+            // A drag, not a click: past the platform's start distance on screen at the view's zoom.
+            QPointF move = kApexMove / steps;
+            const double onScreen = QLineF(pressed, pictureOnScreen(widget, view, kTracedCeph, from + move)).length();
+            const double least = 2.0 * QGuiApplication::styleHints()->startDragDistance();
+            if (onScreen > 0.0 && onScreen < least)
+                move *= least / onScreen;
+            const QPointF to = from + move;
             const QPointF released = pictureOnScreen(widget, view, kTracedCeph, to);
             QVERIFY(pressed.x() >= 0 && released.x() >= 0);
             QTest::qWait(600);
