@@ -72,6 +72,7 @@ public:
 
     CUIFXTabPage* createTabPage() override
     {
+        createViewWidget();
         m_pTabPage = new CUIFXTabPage(nullptr);
         auto* panel = new CUIFXControlPanel(m_pTabPage);
         panel->addItem(createRecordsetItem());
