@@ -53,6 +53,7 @@ public:
 
     CUIFXTabPage* createTabPage() override
     {
+        createViewWidget();
         m_pTabPage = new CUIFXTabPage(nullptr);
         m_pToolBar = new CSimulationToolBar(this, m_pTabPage, 1);
         m_pToolBar->setFullSet(true);
