@@ -5,7 +5,9 @@
 #   buildtreecheck.sh begin|runtime|source|uptodate <build> <source> <ninja>
 # begin    notes the run-time folders, the source tree and the build's pending
 #          work in <build>/Testing/buildtree;
-# runtime  fails when a file or folder in the run-time folders came, went or changed;
+# runtime  fails when a file or folder in the run-time folders came, went or changed,
+#          or when a test or benchmark program wrote its own folder into the
+#          user's cache, settings or data folders (each should use its temporary HOME);
 # source   the same for the source tree (build folders and .git left out);
 # uptodate fails when the next build has work, telling the work the tests
 #          made from work that was pending before them.
@@ -19,6 +21,22 @@ list_runtime() {
   local folders=()
   for f in "${runtime_folders[@]}"; do [ -e "$build/$f" ] && folders+=("$f"); done
   (cd "$build" && find "${folders[@]}" -printf '%y %s %T@ %p\n' | LC_ALL=C sort -k4)
+}
+
+# The user's folders named after a test or benchmark program (Qt names a
+# program's cache and settings folders after it).
+list_home() {
+  local programs=() name d
+  [ -d "$build/testbin" ] || return 0
+  for name in "$build"/testbin/*; do
+    if [ -f "$name" ] && [ -x "$name" ]; then programs+=("$(basename "$name")"); fi
+  done
+  for d in "${XDG_CACHE_HOME:-$HOME/.cache}" "${XDG_CONFIG_HOME:-$HOME/.config}" "${XDG_DATA_HOME:-$HOME/.local/share}"; do
+    [ -d "$d" ] || continue
+    for name in "${programs[@]}"; do
+      if [ -e "$d/$name" ]; then find "$d/$name" -printf '%y %s %T@ %p\n'; fi
+    done
+  done | LC_ALL=C sort -k4
 }
 
 list_source() {
@@ -64,12 +82,17 @@ case "$mode" in
   begin)
     mkdir -p "$state"
     list_runtime > "$state/runtime"
+    list_home > "$state/home"
     list_source > "$state/source"
     list_pending > "$state/pending"
     ;;
   runtime)
     list_runtime > "$state/runtime.after"
-    compare "The run-time folders of $build" runtime
+    list_home > "$state/home.after"
+    status=0
+    compare "The run-time folders of $build" runtime || status=1
+    compare "The user's own folders" home || status=1
+    exit $status
     ;;
   source)
     list_source > "$state/source.after"

@@ -4,6 +4,7 @@
 // handled while a wait runs.
 #include "crecordinghttpserver.h"
 #include "transfer/crequestgroup.h"
+#include "ctestenvironment.h"
 
 #include "capibase.h"
 #include "chttpclient.h"
@@ -364,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRequestGroup)
+KALVORA_TEST_MAIN(TestRequestGroup)
 #include "test_requestgroup.moc"

@@ -5,6 +5,7 @@
 #include "dicomfixtures.h"
 #include "dumpcompare.h"
 #include "mdfilemodules.h"
+#include "ctestenvironment.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
@@ -349,5 +350,5 @@ void TestDicomFileModules::imageObject()
     QVERIFY(!kalvora::CDicomImage::create(QString()));
 }
 
-QTEST_GUILESS_MAIN(TestDicomFileModules)
+KALVORA_TEST_GUILESS_MAIN(TestDicomFileModules)
 #include "test_dicomfilemodules.moc"

@@ -6,6 +6,7 @@
 #include "mdcrct.h"
 #include "mdfunctionalgroups.h"
 #include "mdimagemodules.h"
+#include "ctestenvironment.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
@@ -256,5 +257,5 @@ void TestDicomImageModules::firstSharedPixelMeasures()
              int(eResultAbsent));
 }
 
-QTEST_GUILESS_MAIN(TestDicomImageModules)
+KALVORA_TEST_GUILESS_MAIN(TestDicomImageModules)
 #include "test_dicomimagemodules.moc"

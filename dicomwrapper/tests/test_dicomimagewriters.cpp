@@ -317,5 +317,5 @@ void TestDicomImageWriters::smallerPath()
     QCOMPARE(describe(item(dump.get(), 0x0028, 0x9110, 0), 0x0018, 0x0050), QStringLiteral("DS 2.5"));
 }
 
-QTEST_GUILESS_MAIN(TestDicomImageWriters)
+KALVORA_TEST_GUILESS_MAIN(TestDicomImageWriters)
 #include "test_dicomimagewriters.moc"

@@ -5,6 +5,7 @@
 #include "mdacquisition.h"
 #include "mdidentification.h"
 #include "mdreferenceitems.h"
+#include "ctestenvironment.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
@@ -296,5 +297,5 @@ void TestDicomMacros::valueRecords()
     QCOMPARE(original.ProtocolContextSequence[0].ContentItemModifierSequence[0].TextValue, std::string("first"));
 }
 
-QTEST_GUILESS_MAIN(TestDicomMacros)
+KALVORA_TEST_GUILESS_MAIN(TestDicomMacros)
 #include "test_dicommacros.moc"

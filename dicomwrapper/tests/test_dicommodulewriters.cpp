@@ -426,5 +426,5 @@ void TestDicomModuleWriters::roundTrip()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDicomModuleWriters)
+KALVORA_TEST_GUILESS_MAIN(TestDicomModuleWriters)
 #include "test_dicommodulewriters.moc"

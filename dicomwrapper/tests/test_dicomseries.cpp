@@ -635,5 +635,5 @@ void TestDicomSeries::sopCommonValues()
     QVERIFY(!signatures->items[0]->elements.contains(0x04000120)); // no empty Signature element
 }
 
-QTEST_GUILESS_MAIN(TestDicomSeries)
+KALVORA_TEST_GUILESS_MAIN(TestDicomSeries)
 #include "test_dicomseries.moc"

@@ -1,6 +1,7 @@
 // Every row of every module table reads the attribute its member is named after:
 // the toolkit's dictionary gives the keyword of the row's tag.
 #include "mdfilemodules.h"
+#include "ctestenvironment.h"
 
 #include <dcmtk/dcmdata/dctag.h>
 
@@ -65,5 +66,5 @@ void TestDicomTableKeywords::rowsReadTheirMembersAttribute()
     QVERIFY(rows > 400);
 }
 
-QTEST_GUILESS_MAIN(TestDicomTableKeywords)
+KALVORA_TEST_GUILESS_MAIN(TestDicomTableKeywords)
 #include "test_dicomtablekeywords.moc"

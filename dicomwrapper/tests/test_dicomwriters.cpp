@@ -729,5 +729,5 @@ void TestDicomWriters::compositeFailure()
     QVERIFY(!file.tagExists(tagDescriptor(DCM_AnatomicRegionModifierSequence)));
 }
 
-QTEST_GUILESS_MAIN(TestDicomWriters)
+KALVORA_TEST_GUILESS_MAIN(TestDicomWriters)
 #include "test_dicomwriters.moc"

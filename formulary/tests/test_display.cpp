@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormularyDisplay)
+KALVORA_TEST_GUILESS_MAIN(TestFormularyDisplay)
 #include "test_display.moc"

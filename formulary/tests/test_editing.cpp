@@ -498,5 +498,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormularyEditing)
+KALVORA_TEST_GUILESS_MAIN(TestFormularyEditing)
 #include "test_editing.moc"

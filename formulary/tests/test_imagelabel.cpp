@@ -1,6 +1,7 @@
 // The image label: the image stretched over it, marks in label coordinates
 // coloured by type.
 #include "cimagelabel.h"
+#include "ctestenvironment.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -41,5 +42,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormularyImageLabel)
+KALVORA_TEST_MAIN(TestFormularyImageLabel)
 #include "test_imagelabel.moc"

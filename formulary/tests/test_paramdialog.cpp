@@ -208,5 +208,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormularyParamDialog)
+KALVORA_TEST_MAIN(TestFormularyParamDialog)
 #include "test_paramdialog.moc"

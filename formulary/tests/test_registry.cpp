@@ -375,5 +375,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormularyRegistry)
+KALVORA_TEST_GUILESS_MAIN(TestFormularyRegistry)
 #include "test_registry.moc"

@@ -22,6 +22,7 @@
 #include "zezedor/cputguidelines.h"
 #include "zezedor/cputlandmarks.h"
 #include "zezedor/cputmeasurements.h"
+#include "ctestenvironment.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -347,5 +348,5 @@ QVector<SCase> cases()
 
 } // namespace
 
-QTEST_GUILESS_MAIN(TestFormularyRequests)
+KALVORA_TEST_GUILESS_MAIN(TestFormularyRequests)
 #include "test_requests.moc"

@@ -387,5 +387,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFormularyWorkTabs)
+KALVORA_TEST_MAIN(TestFormularyWorkTabs)
 #include "test_worktabs.moc"

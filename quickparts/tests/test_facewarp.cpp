@@ -2,6 +2,7 @@
 // mesh rules on the render node itself.
 #include "images/facewarp.h"
 #include "quickharness.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -227,5 +228,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFaceWarp)
+KALVORA_TEST_MAIN(TestFaceWarp)
 #include "test_facewarp.moc"

@@ -3,6 +3,7 @@
 #include "gridlines/gridlinesitem.h"
 #include "gridlines/gridlinesmodel.h"
 #include "gridlines/reflineitem.h"
+#include "ctestenvironment.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -360,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGridLines)
+KALVORA_TEST_MAIN(TestGridLines)
 #include "test_gridlines.moc"

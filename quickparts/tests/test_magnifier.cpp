@@ -1,6 +1,7 @@
 // The magnifier glass and viewer by pixel probes over a striped target.
 #include "magnifier/magnifierbaseitem.h"
 #include "quickharness.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMagnifier)
+KALVORA_TEST_MAIN(TestMagnifier)
 #include "test_magnifier.moc"

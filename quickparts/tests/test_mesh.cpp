@@ -4,6 +4,7 @@
 #include "mesh/morphmesh.h"
 #include "mesh/transformedmesh.h"
 #include "meshfixtures.h"
+#include "ctestenvironment.h"
 
 #include <Qt3DRender/QCamera>
 
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMesh)
+KALVORA_TEST_MAIN(TestMesh)
 #include "test_mesh.moc"

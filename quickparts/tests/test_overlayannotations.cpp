@@ -8,6 +8,7 @@
 #include "overlays/overlayitem.h"
 #include "overlays/simpletextoverlayimpl.h"
 #include "shapes/shapesrenderer.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -360,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayAnnotations)
+KALVORA_TEST_MAIN(TestOverlayAnnotations)
 #include "test_overlayannotations.moc"

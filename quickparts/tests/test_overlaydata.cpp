@@ -5,6 +5,7 @@
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
 #include "shapes/shapesrenderer.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayData)
+KALVORA_TEST_MAIN(TestOverlayData)
 #include "test_overlaydata.moc"

@@ -5,6 +5,7 @@
 #include "overlays/overlay.h"
 #include "shapes/shapesrenderer.h"
 #include "tracking/scalerotationtracker.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtMath>
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayGeometry)
+KALVORA_TEST_MAIN(TestOverlayGeometry)
 #include "test_overlaygeometry.moc"

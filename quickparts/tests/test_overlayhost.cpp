@@ -11,6 +11,7 @@
 #include "quickharness.h"
 #include "rendering/itemrenderer.h"
 #include "testcontrollers.h"
+#include "ctestenvironment.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -1080,5 +1081,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayHost)
+KALVORA_TEST_MAIN(TestOverlayHost)
 #include "test_overlayhost.moc"

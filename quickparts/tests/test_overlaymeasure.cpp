@@ -8,6 +8,7 @@
 #include "overlays/lengthoverlayimpl.h"
 #include "overlays/overlayitem.h"
 #include "shapes/shapesrenderer.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QWindow>
@@ -504,5 +505,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayMeasure)
+KALVORA_TEST_MAIN(TestOverlayMeasure)
 #include "test_overlaymeasure.moc"

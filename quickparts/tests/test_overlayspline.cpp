@@ -6,6 +6,7 @@
 #include "overlays/overlayitem.h"
 #include "overlays/splineoverlayimpl.h"
 #include "shapes/shapesrenderer.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -219,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlaySpline)
+KALVORA_TEST_MAIN(TestOverlaySpline)
 #include "test_overlayspline.moc"

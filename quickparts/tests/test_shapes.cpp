@@ -2,6 +2,7 @@
 // Xvfb and Mesa, checked by pixel probes.
 #include "shapes/shapesrenderer.h"
 #include "shapes/shapesrendererbackend.h"
+#include "ctestenvironment.h"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -322,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShapes)
+KALVORA_TEST_MAIN(TestShapes)
 #include "test_shapes.moc"

@@ -4,6 +4,7 @@
 #include "crecordinghttpserver.h"
 #include "requesttable.h"
 #include "zezedor/cgetprofilogramnormaldata.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfilogramRequest)
+KALVORA_TEST_MAIN(TestProfilogramRequest)
 #include "test_profilogramrequest.moc"

@@ -417,5 +417,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplyBounds)
+KALVORA_TEST_GUILESS_MAIN(TestReplyBounds)
 #include "test_replybounds.moc"

@@ -1,6 +1,7 @@
 // The ratio reporter of the benchmark programs: the time of a benchmark that
 // ran several times is the median of its repetitions, however the runs come.
 #include "benchratioreporter.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -170,5 +171,5 @@ void TestBenchRatioReporter::figureAgainstItsGoal()
     QCOMPARE(QString::fromStdString(ktest::figureText("drag", value, goal)), text);
 }
 
-QTEST_GUILESS_MAIN(TestBenchRatioReporter)
+KALVORA_TEST_GUILESS_MAIN(TestBenchRatioReporter)
 #include "test_benchratioreporter.moc"

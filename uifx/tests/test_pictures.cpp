@@ -13,6 +13,7 @@
 #include "cuifxgroupedtoolbar.h"
 #include "cuifxtoolbuttonaction.h"
 #include "cviewanalysistoolbar.h"
+#include "ctestenvironment.h"
 
 #include <QDirIterator>
 #include <QDomDocument>
@@ -426,5 +427,5 @@ void TestPictures::toolBarsAsTheSkinDrawsThem()
     QVERIFY(buttons >= 3);
 }
 
-QTEST_MAIN(TestPictures)
+KALVORA_TEST_MAIN(TestPictures)
 #include "test_pictures.moc"

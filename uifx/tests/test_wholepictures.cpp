@@ -4,6 +4,7 @@
 // rest grey and reports success.
 #include "boundedpicture.h"
 #include "logcapture.h"
+#include "ctestenvironment.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWholePictures)
+KALVORA_TEST_GUILESS_MAIN(TestWholePictures)
 #include "test_wholepictures.moc"

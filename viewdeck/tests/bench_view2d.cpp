@@ -7,6 +7,7 @@
 // machine's load falls on all; the bare peer in the tile's host renders with
 // the samples read back from the tile's context, else it gives no figure.
 // Run under Xvfb with Mesa; prints the frame times and their ratios.
+#include "ctestenvironment.h"
 #include "controller/cviewcontroller2d.h"
 #include "benchfigure.h"
 #include "framewait.h"
@@ -308,6 +309,8 @@ public:
 int main(int argc, char** argv)
 {
     qputenv("QSG_RENDER_LOOP", "basic");
+    // Caches and settings go to the run's own temporary folders, not the user's.
+    ktest::environment().apply();
     QApplication app(argc, argv);
     // The figure is the OpenGL scene graph's, which the tile draws with:
     // another backend (QT_QUICK_BACKEND=software) draws neither side alike.

@@ -3,7 +3,7 @@
 #   xvfb-run -a -s "-screen 0 1600x1200x24" build/testbin/bench_view2d
 # and by CTest once on a few frames as a smoke pass.
 add_executable(bench_view2d ${CMAKE_CURRENT_LIST_DIR}/bench_view2d.cpp)
-target_link_libraries(bench_view2d PRIVATE viewdeck commonstore Qt5::Quick Qt5::QuickWidgets Qt5::Widgets)
+target_link_libraries(bench_view2d PRIVATE kalvora_testsupport viewdeck commonstore Qt5::Quick Qt5::QuickWidgets Qt5::Widgets)
 target_include_directories(bench_view2d PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
 target_compile_definitions(bench_view2d PRIVATE KALVORA_BENCH_TESTDATA="${CMAKE_SOURCE_DIR}/testdata")
 set_target_properties(bench_view2d PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})

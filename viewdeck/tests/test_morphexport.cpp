@@ -7,6 +7,7 @@
 #include "layout/clayout.h"
 #include "offscreen/cviewoffscreenrenderer.h"
 #include "view/cview3d.h"
+#include "ctestenvironment.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMorphExport)
+KALVORA_TEST_MAIN(TestMorphExport)
 #include "test_morphexport.moc"

@@ -4,6 +4,7 @@
 #include "overlays/label.h"
 #include "overlays/overlayitem.h"
 #include "overlays/overlaykinds.h"
+#include "ctestenvironment.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -447,5 +448,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOverlayRecords)
+KALVORA_TEST_MAIN(TestOverlayRecords)
 #include "test_overlayrecords.moc"

@@ -9,6 +9,7 @@
 #include "view/cview2d.h"
 #include "view/cview3d.h"
 #include "widget/cwidget.h"
+#include "ctestenvironment.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -287,5 +288,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestView3D)
+KALVORA_TEST_MAIN(TestView3D)
 #include "test_view3d.moc"

@@ -7,6 +7,7 @@
 #include "view/ctile.h"
 #include "view/cviewvideo.h"
 #include "widget/cwidget.h"
+#include "ctestenvironment.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -255,5 +256,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewVideo)
+KALVORA_TEST_MAIN(TestViewVideo)
 #include "test_viewvideo.moc"

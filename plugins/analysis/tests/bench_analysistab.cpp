@@ -306,6 +306,8 @@ BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    // Caches and settings go to the run's own temporary folders, not the user's.
+    ktest::environment().apply();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     ktest::CImagingServerStandin standin;

@@ -7,6 +7,7 @@
 #include "ccontrolitemmeasurementlist.h"
 #include "ccontrolitemtracing.h"
 #include "cmarkeditemdelegate.h"
+#include "ctestenvironment.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -703,5 +704,5 @@ void TestAnalysisItems::measureAgainMenu()
     QCOMPARE(widget->item(2)->data(257).toInt(), 0);
 }
 
-QTEST_MAIN(TestAnalysisItems)
+KALVORA_TEST_MAIN(TestAnalysisItems)
 #include "test_analysisitems.moc"

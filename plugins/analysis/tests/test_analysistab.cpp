@@ -1818,5 +1818,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAnalysisTab)
+KALVORA_TEST_MAIN(TestAnalysisTab)
 #include "test_analysistab.moc"

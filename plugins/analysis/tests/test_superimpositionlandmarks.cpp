@@ -127,5 +127,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionLandmarks)
+KALVORA_TEST_MAIN(TestSuperimpositionLandmarks)
 #include "test_superimpositionlandmarks.moc"

@@ -1,6 +1,7 @@
 // Control items of the chart editor.
 
 #include "chartcontrolitems.h"
+#include "ctestenvironment.h"
 
 #include "ccolorbutton.h"
 
@@ -150,5 +151,5 @@ void TestChartControlItems::thicknessPicker()
     QCOMPARE(item.lineTypePicker()->count(), 6);
 }
 
-QTEST_MAIN(TestChartControlItems)
+KALVORA_TEST_MAIN(TestChartControlItems)
 #include "test_chartcontrolitems.moc"

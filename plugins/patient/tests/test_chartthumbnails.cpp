@@ -1,6 +1,7 @@
 // The chart thumbnail tree: grouping, numbering, look-ups and how a selected
 // thumbnail is drawn.
 #include "cchartthumbnailwidget.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartThumbnails)
+KALVORA_TEST_MAIN(TestChartThumbnails)
 #include "test_chartthumbnails.moc"

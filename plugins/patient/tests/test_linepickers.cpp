@@ -1,6 +1,7 @@
 // Line pickers: what the face and the list rows draw.
 
 #include "linepickers.h"
+#include "ctestenvironment.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -104,5 +105,5 @@ void TestLinePickers::lineType()
     box.hidePopup();
 }
 
-QTEST_MAIN(TestLinePickers)
+KALVORA_TEST_MAIN(TestLinePickers)
 #include "test_linepickers.moc"

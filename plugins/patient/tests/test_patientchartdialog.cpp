@@ -1325,5 +1325,5 @@ void TestPatientChartDialog::unreadChartIsNoBlankChart()
     CCommonstore::getInstance().setAppDataLocation(QString());
 }
 
-QTEST_MAIN(TestPatientChartDialog)
+KALVORA_TEST_MAIN(TestPatientChartDialog)
 #include "test_patientchartdialog.moc"

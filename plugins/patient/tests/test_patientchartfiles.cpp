@@ -7,6 +7,7 @@
 #include "ctreatmentinfowriter.h"
 #include "patientkeys.h"
 #include "valuetext.h"
+#include "ctestenvironment.h"
 
 #include "appfolders.h"
 
@@ -517,5 +518,5 @@ void TestPatientChartFiles::keyNames()
     QCOMPARE(linkagekeys::SECTION_PATIENTINFO, QStringLiteral("[PatientInfo]"));
 }
 
-QTEST_MAIN(TestPatientChartFiles)
+KALVORA_TEST_MAIN(TestPatientChartFiles)
 #include "test_patientchartfiles.moc"

@@ -2,6 +2,7 @@
 
 #include "chartfixture.h"
 #include "patientchartitems.h"
+#include "ctestenvironment.h"
 
 #include "cchartitemlabel.h"
 #include "cchartitemtextbox.h"
@@ -257,5 +258,5 @@ void TestPatientChartItems::toothCodeButton()
     QVERIFY(page->isModified());
 }
 
-QTEST_MAIN(TestPatientChartItems)
+KALVORA_TEST_MAIN(TestPatientChartItems)
 #include "test_patientchartitems.moc"

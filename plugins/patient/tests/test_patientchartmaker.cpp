@@ -13,6 +13,7 @@
 #include "cpatientchartmaker.h"
 #include "ctreatmentinforeader.h"
 #include "patientchartitems.h"
+#include "ctestenvironment.h"
 
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
@@ -659,5 +660,5 @@ void TestPatientChartMaker::storedChartItemsAddedAndRemoved()
     }
 }
 
-QTEST_MAIN(TestPatientChartMaker)
+KALVORA_TEST_MAIN(TestPatientChartMaker)
 #include "test_patientchartmaker.moc"

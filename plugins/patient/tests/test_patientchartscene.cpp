@@ -14,6 +14,7 @@
 #include "cpatientchartmaker.h"
 #include "cpatientchartmanager.h"
 #include "patientchartitems.h"
+#include "ctestenvironment.h"
 
 #include "crecordinghttpserver.h"
 #include "datetimetext.h"
@@ -839,5 +840,5 @@ void TestPatientChartScene::longNamesKeepTheirLine()
     }
 }
 
-QTEST_MAIN(TestPatientChartScene)
+KALVORA_TEST_MAIN(TestPatientChartScene)
 #include "test_patientchartscene.moc"

@@ -233,5 +233,5 @@ void TestPatientChartStore::refusedChangeReportFailsSave()
     QVERIFY2(logged, qPrintable(paths.join(", ")));
 }
 
-QTEST_MAIN(TestPatientChartStore)
+KALVORA_TEST_MAIN(TestPatientChartStore)
 #include "test_patientchartstore.moc"

@@ -577,5 +577,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientExport)
+KALVORA_TEST_MAIN(TestPatientExport)
 #include "test_patientexport.moc"

@@ -691,5 +691,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPatientRecords)
+KALVORA_TEST_MAIN(TestPatientRecords)
 #include "test_patientrecords.moc"

@@ -6,6 +6,7 @@
 #include "ctoothcodewidget.h"
 #include "toothcodes.h"
 #include "toothnumber.h"
+#include "ctestenvironment.h"
 
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
@@ -291,5 +292,5 @@ void TestToothCode::toothCodeDialog()
     QCOMPARE(item.selectedCodes(), QVector<int> {16});
 }
 
-QTEST_MAIN(TestToothCode)
+KALVORA_TEST_MAIN(TestToothCode)
 #include "test_toothcode.moc"

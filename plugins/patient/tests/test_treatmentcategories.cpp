@@ -666,5 +666,5 @@ void TestTreatmentCategories::twoWorkstations()
     kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
 }
 
-QTEST_MAIN(TestTreatmentCategories)
+KALVORA_TEST_MAIN(TestTreatmentCategories)
 #include "test_treatmentcategories.moc"

@@ -7,6 +7,7 @@
 #include "hub/ccommonstore.h"
 #include "profilogramstyles.h"
 #include "settings/csettingdata.h"
+#include "ctestenvironment.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProfilogramItems)
+KALVORA_TEST_MAIN(TestProfilogramItems)
 #include "test_profilogramitems.moc"

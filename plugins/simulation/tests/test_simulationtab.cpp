@@ -1320,5 +1320,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimulationTab)
+KALVORA_TEST_MAIN(TestSimulationTab)
 #include "test_simulationtab.moc"

@@ -266,6 +266,8 @@ BENCHMARK(BM_AddSameOverlays)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Caches and settings go to the run's own temporary folders, not the user's.
+    ktest::environment().apply();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     SBench bench;

@@ -1,6 +1,7 @@
 // A tracing's manual adjustment in the cephalogram's tag: its group name,
 // the stored entry through the tag file writer and reader, and its removal.
 #include "superimpositionadjustment.h"
+#include "ctestenvironment.h"
 
 #include "ctaginforeader.h"
 #include "ctaginfowriter.h"
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionAdjustment)
+KALVORA_TEST_MAIN(TestSuperimpositionAdjustment)
 #include "test_superimpositionadjustment.moc"

@@ -3,6 +3,7 @@
 #include "superimpositionadjustment.h"
 #include "superimpositionalignment.h"
 #include "superimpositionfitting.h"
+#include "ctestenvironment.h"
 
 #include "layout/clayout.h"
 #include "view/cview2d.h"
@@ -268,5 +269,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionAlignment)
+KALVORA_TEST_MAIN(TestSuperimpositionAlignment)
 #include "test_superimpositionalignment.moc"

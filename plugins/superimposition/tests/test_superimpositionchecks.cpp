@@ -2,6 +2,7 @@
 #include "modaldriver.h"
 #include "superimpositionchecks.h"
 #include "uifxtypes.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -57,5 +58,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionChecks)
+KALVORA_TEST_MAIN(TestSuperimpositionChecks)
 #include "test_superimpositionchecks.moc"

@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionItems)
+KALVORA_TEST_MAIN(TestSuperimpositionItems)
 #include "test_superimpositionitems.moc"

@@ -1,6 +1,7 @@
 // A data set's regions drawn on a real 2D view under Xvfb, in the data set's
 // style, on the simulation geometry's small tracing.
 #include "superimpositionoverlays.h"
+#include "ctestenvironment.h"
 
 #include "cvtostooverlay.h"
 #include "layout/clayout.h"
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionOverlays)
+KALVORA_TEST_MAIN(TestSuperimpositionOverlays)
 #include "test_superimpositionoverlays.moc"

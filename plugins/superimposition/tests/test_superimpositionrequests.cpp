@@ -3,6 +3,7 @@
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
 #include "requesttable.h"
+#include "ctestenvironment.h"
 
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionRequests)
+KALVORA_TEST_MAIN(TestSuperimpositionRequests)
 #include "test_superimpositionrequests.moc"

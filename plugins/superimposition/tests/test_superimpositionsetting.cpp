@@ -605,5 +605,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionSetting)
+KALVORA_TEST_MAIN(TestSuperimpositionSetting)
 #include "test_superimpositionsetting.moc"

@@ -1066,5 +1066,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSuperimpositionTab)
+KALVORA_TEST_MAIN(TestSuperimpositionTab)
 #include "test_superimpositiontab.moc"

@@ -1,6 +1,7 @@
 // Model analysis values: the item table and its keys, measuring line and
 // spline overlays, the scale rule and the tooth sums.
 #include "cmodelanalyzing.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -182,5 +183,5 @@ void TestModelAnalyzing::removeAndClear()
     QVERIFY(analysis.values.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestModelAnalyzing)
+KALVORA_TEST_GUILESS_MAIN(TestModelAnalyzing)
 #include "test_cmodelanalyzing.moc"

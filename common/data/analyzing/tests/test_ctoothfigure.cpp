@@ -2,6 +2,7 @@
 // computed here in double precision, and the landmark look-up.
 #include "ctoothfigure.h"
 #include "overlaystyles.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -248,5 +249,5 @@ void TestToothFigure::sharedInstance()
     QCOMPARE(sharedToothFigure().templates().size(), 12);
 }
 
-QTEST_MAIN(TestToothFigure)
+KALVORA_TEST_MAIN(TestToothFigure)
 #include "test_ctoothfigure.moc"

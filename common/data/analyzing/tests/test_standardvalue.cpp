@@ -2,6 +2,7 @@
 
 #include "analysistestdata.h"
 #include "standardvalue.h"
+#include "ctestenvironment.h"
 
 #include "analysis/canalysisdata.h"
 #include "analysis/cmeasurement.h"
@@ -178,5 +179,5 @@ void TestStandardValue::unknownMeasurement()
                                         kalvora::CRecordset()));
 }
 
-QTEST_MAIN(TestStandardValue)
+KALVORA_TEST_MAIN(TestStandardValue)
 #include "test_standardvalue.moc"

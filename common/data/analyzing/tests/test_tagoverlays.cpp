@@ -652,5 +652,5 @@ void TestTagOverlays::roundTrip()
     QCOMPARE(describe(second), describe(first));
 }
 
-QTEST_MAIN(TestTagOverlays)
+KALVORA_TEST_MAIN(TestTagOverlays)
 #include "test_tagoverlays.moc"

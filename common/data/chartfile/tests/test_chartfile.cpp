@@ -2,6 +2,7 @@
 
 #include "canalysischartinforeader.h"
 #include "mutations.h"
+#include "ctestenvironment.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -272,5 +273,5 @@ void TestChartFile::mutatedTemplates()
                              .arg(errors.mid(0, 3).join(QStringLiteral("; ")));
 }
 
-QTEST_GUILESS_MAIN(TestChartFile)
+KALVORA_TEST_GUILESS_MAIN(TestChartFile)
 #include "test_chartfile.moc"

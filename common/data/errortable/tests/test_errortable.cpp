@@ -1,6 +1,7 @@
 // The error-code table: its size, look-up by negation, empty rows, and one
 // table built under concurrent first calls.
 #include "errormessagetable.h"
+#include "ctestenvironment.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -44,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestErrorTable)
+KALVORA_TEST_GUILESS_MAIN(TestErrorTable)
 #include "test_errortable.moc"

@@ -412,5 +412,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPatientExportPackage)
+KALVORA_TEST_GUILESS_MAIN(TestPatientExportPackage)
 #include "test_patientexportpackage.moc"

@@ -2,6 +2,7 @@
 // would take, and documents it leaves to their own readers.
 #include "logcapture.h"
 #include "xmlnesting.h"
+#include "ctestenvironment.h"
 
 #include <QtTest>
 
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestXmlNesting)
+KALVORA_TEST_GUILESS_MAIN(TestXmlNesting)
 #include "test_xmlnesting.moc"

@@ -1496,5 +1496,5 @@ void TestAnalysisChart::modelToothTablesAndArchLength()
     QVERIFY(archLength && archLength->getRect().top() > right->getRect().bottom());
 }
 
-QTEST_MAIN(TestAnalysisChart)
+KALVORA_TEST_MAIN(TestAnalysisChart)
 #include "test_analysischart.moc"

@@ -1,6 +1,7 @@
 // Output and editing commands of the chart manager.
 
 #include "chartfixture.h"
+#include "ctestenvironment.h"
 
 #include "cchartitemfreedraw.h"
 
@@ -138,5 +139,5 @@ void TestChartCommands::selectedBoxAndRemoval()
     QVERIFY(!setup.manager->removeItem(nullptr));
 }
 
-QTEST_MAIN(TestChartCommands)
+KALVORA_TEST_MAIN(TestChartCommands)
 #include "test_chartcommands.moc"

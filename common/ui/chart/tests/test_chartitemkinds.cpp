@@ -1,6 +1,7 @@
 // Chart items and their tracker.
 
 #include "chartfixture.h"
+#include "ctestenvironment.h"
 
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
@@ -407,5 +408,5 @@ void TestChartItemKinds::digits()
     QCOMPARE(digitsOnly(text), value);
 }
 
-QTEST_MAIN(TestChartItemKinds)
+KALVORA_TEST_MAIN(TestChartItemKinds)
 #include "test_chartitemkinds.moc"

@@ -1,6 +1,7 @@
 // Chart labels: content by label type, masking, and their server fetches.
 
 #include "chartfixture.h"
+#include "ctestenvironment.h"
 
 #include "appfolders.h"
 #include "cchartitemimagebox.h"
@@ -339,5 +340,5 @@ void TestChartLabels::clinicKeptWhileTheServerIsAway()
     QCOMPARE(clinicTexts(), QStringList({QString(), QString(), QString(), QString(), QString(), QString()}));
 }
 
-QTEST_MAIN(TestChartLabels)
+KALVORA_TEST_MAIN(TestChartLabels)
 #include "test_chartlabels.moc"

@@ -1,6 +1,7 @@
 // Chart pages, view and manager.
 
 #include "chartfixture.h"
+#include "ctestenvironment.h"
 
 #include "logcapture.h"
 
@@ -381,5 +382,5 @@ void TestChartManager::modeSignalLater()
     QCOMPARE(setup.view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
-QTEST_MAIN(TestChartManager)
+KALVORA_TEST_MAIN(TestChartManager)
 #include "test_chartmanager.moc"

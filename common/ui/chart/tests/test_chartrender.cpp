@@ -1,6 +1,7 @@
 // kpchartrender run on the demo templates, as a user of the tool runs it.
 
 #include "longnames.h"
+#include "ctestenvironment.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -264,5 +265,5 @@ void TestChartRender::badArguments()
     QVERIFY(output.contains(QStringLiteral("kpchartrender: ")));
 }
 
-QTEST_MAIN(TestChartRender)
+KALVORA_TEST_MAIN(TestChartRender)
 #include "test_chartrender.moc"

@@ -1,6 +1,7 @@
 // Names written into a PDF by Qt's writer, mended, and read back by pdftotext.
 
 #include "pdftextlayer.h"
+#include "ctestenvironment.h"
 
 #include <QFont>
 #include <QPainter>
@@ -90,5 +91,5 @@ private slots:
     void unreadableFileFails() { QVERIFY(!kalvora::mendPdfTextLayer(m_dir.filePath(QStringLiteral("none.pdf")))); }
 };
 
-QTEST_MAIN(TestPdfTextLayer)
+KALVORA_TEST_MAIN(TestPdfTextLayer)
 #include "test_pdftextlayer.moc"

@@ -1,6 +1,7 @@
 // The print options dialog, driven by clicks as the user drives it.
 
 #include "cprintchartwithimagedialog.h"
+#include "ctestenvironment.h"
 
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
@@ -138,5 +139,5 @@ void TestPrintOptions::cancelKeepsChoices()
     QVERIFY(!dialog.isWithImage());
 }
 
-QTEST_MAIN(TestPrintOptions)
+KALVORA_TEST_MAIN(TestPrintOptions)
 #include "test_printoptions.moc"

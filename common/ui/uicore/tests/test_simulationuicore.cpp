@@ -538,5 +538,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimulationUICore)
+KALVORA_TEST_MAIN(TestSimulationUICore)
 #include "test_simulationuicore.moc"

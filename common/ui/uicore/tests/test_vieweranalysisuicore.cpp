@@ -886,5 +886,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestViewerAnalysisUICore)
+KALVORA_TEST_MAIN(TestViewerAnalysisUICore)
 #include "test_vieweranalysisuicore.moc"

@@ -13,6 +13,7 @@
 #include "view/cview2d.h"
 #include "vtostoimagefunctions.h"
 #include "widget/cwidget.h"
+#include "ctestenvironment.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -194,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComparingDialog)
+KALVORA_TEST_MAIN(TestComparingDialog)
 #include "test_comparingdialog.moc"

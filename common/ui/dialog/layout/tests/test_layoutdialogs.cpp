@@ -4,6 +4,7 @@
 #include "clayoutnamedialog.h"
 #include "clclayoutitem.h"
 #include "modaldriver.h"
+#include "ctestenvironment.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -154,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLayoutDialogs)
+KALVORA_TEST_MAIN(TestLayoutDialogs)
 #include "test_layoutdialogs.moc"

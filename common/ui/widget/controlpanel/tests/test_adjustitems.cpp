@@ -6,6 +6,7 @@
 #include "ccontrolitemanalysistype.h"
 #include "ccontrolitemchartpage.h"
 #include "ccontrolitemimage.h"
+#include "ctestenvironment.h"
 
 #include "analysis/canalysisdata.h"
 #include "hub/ccommonstore.h"
@@ -379,5 +380,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdjustItems)
+KALVORA_TEST_MAIN(TestAdjustItems)
 #include "test_adjustitems.moc"

@@ -6,6 +6,7 @@
 #include "cimagingserverstandin.h"
 #include "itemfixture.h"
 #include "serverfixture.h"
+#include "ctestenvironment.h"
 
 #include "vtosto/crecordsetvtosto.h"
 
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestChartItems)
+KALVORA_TEST_MAIN(TestChartItems)
 #include "test_chartitems.moc"

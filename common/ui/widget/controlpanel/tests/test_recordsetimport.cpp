@@ -4,6 +4,7 @@
 #include "ccontrolitemrecordsetimport.h"
 #include "itemfixture.h"
 #include "modaldriver.h"
+#include "ctestenvironment.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -195,5 +196,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestRecordsetImport)
+KALVORA_TEST_MAIN(TestRecordsetImport)
 #include "test_recordsetimport.moc"

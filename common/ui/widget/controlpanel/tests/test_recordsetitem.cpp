@@ -1,6 +1,7 @@
 // The recordset selector against a patient served by the recording loopback
 // server: refills, the hub's selection, thumbnail groups, filter and order.
 #include "buttonpicture.h"
+#include "ctestenvironment.h"
 #include <QListWidget>
 #include "ccontrolitemrecordset.h"
 #include "crecordsetimagelistwidgetitem.h"
@@ -323,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordsetItem)
+KALVORA_TEST_MAIN(TestRecordsetItem)
 #include "test_recordsetitem.moc"

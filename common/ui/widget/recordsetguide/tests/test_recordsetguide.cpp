@@ -67,5 +67,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordsetGuide)
+KALVORA_TEST_MAIN(TestRecordsetGuide)
 #include "test_recordsetguide.moc"
