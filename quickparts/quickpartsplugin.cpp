@@ -11,6 +11,7 @@
 #include "layout/layoutmodel.h"
 #include "layout/tile.h"
 #include "layout/viewcontroller.h"
+#include "libraryfolder.h"
 #include "magnifier/magnifierbaseitem.h"
 #include "mesh/cameracontroller.h"
 #include "mesh/morphmesh.h"
@@ -22,11 +23,7 @@
 #include "painting/paintoverlay.h"
 #include "tracking/scalerotationtracker.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QtQml>
-
-#include <dlfcn.h>
 
 void QuickpartsPlugin::registerTypes(const char* uri)
 {
@@ -58,8 +55,5 @@ void QuickpartsPlugin::registerTypes(const char* uri)
 
 QString QuickpartsPlugin::libraryFolder()
 {
-    Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&QuickpartsPlugin::libraryFolder), &info) && info.dli_fname)
-        return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
-    return QCoreApplication::applicationDirPath();
+    return quickpartsLibraryFolder();
 }

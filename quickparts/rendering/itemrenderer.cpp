@@ -1,7 +1,7 @@
 #include "rendering/itemrenderer.h"
 
 #include "layout/viewcontroller.h"
-#include "quickpartsplugin.h"
+#include "libraryfolder.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -46,7 +46,7 @@ ItemRenderer::ItemRenderer(QObject* parent)
     m_engine = new QQmlEngine;
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     // The module's plug-in is this very library, wherever it was loaded from.
-    m_engine->addPluginPath(QuickpartsPlugin::libraryFolder());
+    m_engine->addPluginPath(quickpartsLibraryFolder());
 
     QSurfaceFormat format;
     format.setDepthBufferSize(16);

@@ -14,11 +14,11 @@ drawn along the traced soft tissue at that scale.
 
 from xml.sax.saxutils import quoteattr
 
+from . import democlinic as demo
 from . import demopaphoto
 from . import demosimulation
 from . import demotracing
 from . import profilogramdemo
-from . import seed as demo
 
 CHART_NO = "K0002"
 DATE = "2025-09-16"

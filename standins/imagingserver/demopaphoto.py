@@ -7,8 +7,8 @@ refuses faces under 512 pixels.
 
 import json
 
+from . import democlinic as demo
 from . import demosimulation
-from . import seed as demo
 
 CHART_NO = demosimulation.CHART_NO
 DATE = demosimulation.DATE

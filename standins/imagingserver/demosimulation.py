@@ -6,8 +6,8 @@ saved simulation data set ("Plan A": the upper incisor tip moved forward).
 
 import json
 
+from . import democlinic as demo
 from . import demotracing
-from . import seed as demo
 
 CHART_NO = "K0002"
 DATE = "2024-09-10"

@@ -6,7 +6,7 @@ outlines in image pixels, and the image marked traced. K0001's cephalogram stays
 from xml.sax.saxutils import quoteattr
 
 from . import analyses
-from . import seed as demo
+from . import democlinic as demo
 
 CHART_NO = "K0002"
 DATE = "2024-03-05"

@@ -8,8 +8,8 @@ import json
 import math
 
 from . import analyses
+from . import democlinic as demo
 from . import demotracing
-from . import seed as demo
 
 CHART_NO = "K0002"
 DATE = "2025-03-05"

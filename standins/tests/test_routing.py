@@ -1,6 +1,7 @@
 """How the web server's modules import each other: the router imports no
 endpoint module, no endpoint module imports another's endpoints through api,
-and no import cycle runs through the router or an endpoint module."""
+no import cycle runs through the router or an endpoint module, and none
+through the demo seed."""
 
 import ast
 import os
@@ -61,6 +62,18 @@ class RoutingTest(unittest.TestCase):
         for module in sorted(m for m in graph if m in ("routing", "records", "endpoints") or registers_routes(m)):
             with self.subTest(module=module):
                 self.assertFalse(reaches(graph, module, module), module + " imports itself back")
+
+    def test_no_cycle_through_the_demo_seed(self):
+        # The demos take the clinic's shared names and image makers from
+        # democlinic, which imports none of them; only the seed imports the demos.
+        graph = imports()
+        demos = sorted(m for m in graph["seed"] if m.startswith("demo") or m.endswith("demo"))
+        self.assertIn("democlinic", demos)
+        self.assertIn("demotracing", demos)
+        for module in ["seed"] + demos:
+            with self.subTest(module=module):
+                self.assertFalse(reaches(graph, module, module), module + " imports itself back")
+                self.assertFalse(module != "seed" and reaches(graph, module, "seed"), module + " imports the seed")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,6 @@
 #include "cimageeditdialog.h"
 #include "cemailsenddialog.h"
 #include "cimageexportdialog.h"
-#include "cpatientthumbnailframe.h"
 #include "cthumbnaillistwidget.h"
 #include "cthumbnaillistwidgetitem.h"
 #include "cthumbnailwidget.h"
@@ -75,14 +74,6 @@ CPatientThumbnail::CPatientThumbnail(QWidget* parent)
     connect(this, &CPatientThumbnail::signalSizeUp, this, &CPatientThumbnail::slotSizeUp);
     connect(this, &CPatientThumbnail::signalSizeDn, this, &CPatientThumbnail::slotSizeDn);
     connect(this, &CPatientThumbnail::signalSizeSet, this, &CPatientThumbnail::slotSizeSet);
-    if (auto* frame = qobject_cast<CPatientThumbnailFrame*>(parent)) {
-        connect(frame, &CPatientThumbnailFrame::signalRecordsetImageListUpdated, this,
-                &CPatientThumbnail::slotRecordsetImageListUpdated);
-        connect(frame, &CPatientThumbnailFrame::signalRecordsetVTOSTOUpdated, this,
-                &CPatientThumbnail::slotVTOSTODataListUpdated);
-        connect(frame, &CPatientThumbnailFrame::signalRecordsetImageUpdated, this,
-                &CPatientThumbnail::slotRecordsetImageUpdated);
-    }
     connect(m_pThumbSet, &CThumbSet::signalPaneMenuClicked, this, &CPatientThumbnail::slotPaneMenuClicked);
     connect(kalvora::CThumbnailArrivals::instance(), &kalvora::CThumbnailArrivals::signalThumbnailsEnded, this,
             &CPatientThumbnail::showArrivedThumbnails);

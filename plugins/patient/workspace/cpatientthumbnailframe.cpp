@@ -121,7 +121,9 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     column->addWidget(resize);
 
     m_pRecordset = new CPatientThumbnailRecordset(this);
+    passUpdatesTo(m_pRecordset);
     m_pTimeline = new CPatientThumbnailTimeline(this);
+    passUpdatesTo(m_pTimeline);
     m_pRecordsetGuide = new CPatientRecordsetGuide(this);
     m_pTimelineGuide = new CPatientRecordsetGuide(this);
     m_pStack->addWidget(makePage("wdgThumbnailRecordSet", "grlThumbnailRecordSet", m_pRecordset, m_pRecordsetGuide));
@@ -159,6 +161,16 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
             &CPatientThumbnailFrame::signalDeleteRecordset);
     connect(m_pTimeline, &CPatientThumbnail::signalOpenViewerTabImage, this,
             &CPatientThumbnailFrame::signalOpenViewerTabImage);
+}
+
+void CPatientThumbnailFrame::passUpdatesTo(CPatientThumbnail* view)
+{
+    connect(this, &CPatientThumbnailFrame::signalRecordsetImageListUpdated, view,
+            &CPatientThumbnail::slotRecordsetImageListUpdated);
+    connect(this, &CPatientThumbnailFrame::signalRecordsetVTOSTOUpdated, view,
+            &CPatientThumbnail::slotVTOSTODataListUpdated);
+    connect(this, &CPatientThumbnailFrame::signalRecordsetImageUpdated, view,
+            &CPatientThumbnail::slotRecordsetImageUpdated);
 }
 
 CPatientThumbnailFrame::~CPatientThumbnailFrame() = default;

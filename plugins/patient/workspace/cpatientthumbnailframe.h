@@ -68,6 +68,8 @@ protected:
 
 private:
     void storeZoom(float scale);
+    // The recordset notifications the frame passes on to one of its views.
+    void passUpdatesTo(CPatientThumbnail* view);
 
     int m_nZoomStep = 3;
     CPatientThumbnail* m_pShown = nullptr;

@@ -4,6 +4,8 @@
 // in groups. The views only show and signal; the tab acts on the signals.
 
 #include "cwidgetcalendarcanvas.h"
+#include "ecalendartype.h"
+#include "icalendarcontext.h"
 #include "scheduledata.h"
 
 #include <QDateTime>
@@ -17,9 +19,7 @@ class CWidgetScheduleGroup;
 class CWidgetScheduleItem;
 class CWidgetScheduleItemDetail;
 
-enum ECalendarType { eCalendarDay = 0, eCalendarWeek = 1, eCalendarMonth = 2 };
-
-class CWidgetCalendar : public QWidget
+class CWidgetCalendar : public QWidget, public ICalendarContext
 {
     Q_OBJECT
 public:
@@ -28,14 +28,14 @@ public:
     virtual void initialize();
     virtual bool setDate(const QDateTime& dateTime, bool select);
     virtual bool getNewScheduleTime(QDateTime& start, QDateTime& end);
-    virtual QDate date() const;
+    QDate date() const override;
     virtual int headerHeight() const { return 94; }
     virtual void placeHeaders() {}
     virtual CWidgetCalendarCanvas* createCanvas() = 0;
     virtual void rebuildSchedules() {}
     virtual void layoutSchedules() {}
     virtual QRect headerRect(const QDate& date) const;
-    virtual QRect scheduleRect(const kalvora::ScheduleData& schedule) const;
+    QRect scheduleRect(const kalvora::ScheduleData& schedule) const override;
     virtual int timeColumnWidth() const;
     virtual bool isScheduleShown(const kalvora::ScheduleData& schedule) const = 0;
     virtual bool isOverlapping(const kalvora::ScheduleData& p, const kalvora::ScheduleData& q) const = 0;
@@ -47,7 +47,7 @@ public:
     void setScrollBarVisible(bool visible);
     void refresh();
     int scrollBarAllowance() const;
-    int scrollAreaHeight() const;
+    int scrollAreaHeight() const override;
 
     ECalendarType calendarType() const { return m_calendarType; }
     CWidgetCalendarCanvas* canvas() const { return m_pCanvas; }

@@ -1,6 +1,6 @@
 #include "cwidgetcalendarcanvas.h"
 
-#include "cwidgetcalendar.h"
+#include "icalendarcontext.h"
 #include "datetimetext.h"
 #include "translation.h"
 

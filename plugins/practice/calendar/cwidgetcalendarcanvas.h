@@ -11,7 +11,7 @@
 #include <QVector>
 #include <QWidget>
 
-class CWidgetCalendar;
+class ICalendarContext;
 
 class CWidgetCalendarCanvas : public QWidget
 {
@@ -19,7 +19,7 @@ class CWidgetCalendarCanvas : public QWidget
 public:
     explicit CWidgetCalendarCanvas(QWidget* parent = nullptr);
 
-    void setCalendar(CWidgetCalendar* calendar) { m_pCalendar = calendar; }
+    void setCalendar(ICalendarContext* calendar) { m_pCalendar = calendar; }
 
     virtual void setDate(const QDateTime& dateTime, bool select);
     virtual int timeColumnWidth() const { return 100; }
@@ -55,7 +55,7 @@ signals:
     void signalClickAddSchedule();
 
 protected:
-    CWidgetCalendar* m_pCalendar = nullptr;
+    ICalendarContext* m_pCalendar = nullptr;
     QDate m_shownDate;
     int m_clockType = 0;
     QVector<kalvora::SPracticeTime> m_weekdayHours;

@@ -1,8 +1,9 @@
 #include "cwidgetschedulegroup.h"
 
-#include "cwidgetcalendar.h"
 #include "datetimetext.h"
+#include "ecalendartype.h"
 #include "hub/ccommonstore.h"
+#include "icalendarcontext.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
 #include "settings/csettingdata.h"
@@ -76,8 +77,8 @@ CWidgetScheduleGroup::CWidgetScheduleGroup(int mode, QWidget* parent)
 CWidgetScheduleGroup::~CWidgetScheduleGroup()
 {
     for (CWidgetScheduleItem* item : m_items) {
-        if (m_pCalendar)
-            item->removeEventFilter(m_pCalendar);
+        if (m_pFilter)
+            item->removeEventFilter(m_pFilter);
         delete item;
     }
 }
@@ -149,6 +150,7 @@ void CWidgetScheduleGroup::initialize()
 
 void CWidgetScheduleGroup::installFilter(QObject* filter)
 {
+    m_pFilter = filter;
     installEventFilter(filter);
     if (m_pContent)
         m_pContent->installEventFilter(filter);
@@ -370,7 +372,7 @@ CWidgetScheduleItem::CWidgetScheduleItem(int mode, QWidget* parent)
     }
 }
 
-void CWidgetScheduleItem::setSchedule(CWidgetCalendar* calendar, ScheduleData* schedule)
+void CWidgetScheduleItem::setSchedule(ICalendarContext* calendar, ScheduleData* schedule)
 {
     m_pCalendar = calendar;
     m_pSchedule = schedule;

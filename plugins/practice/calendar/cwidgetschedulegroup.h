@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
-class CWidgetCalendar;
+class ICalendarContext;
 class CWidgetScheduleItem;
 
 class CWidgetScheduleGroup : public QWidget
@@ -25,9 +25,10 @@ public:
     CWidgetScheduleGroup(int mode, QWidget* parent = nullptr);
     ~CWidgetScheduleGroup() override;
 
-    void setCalendar(CWidgetCalendar* calendar) { m_pCalendar = calendar; }
+    void setCalendar(ICalendarContext* calendar) { m_pCalendar = calendar; }
     virtual void initialize();
-    // The calendar's event filter on the group and its content widget.
+    // The calendar's event filter on the group and its content widget; the
+    // group takes it off its items when it goes.
     void installFilter(QObject* filter);
     void addItem(CWidgetScheduleItem* item);
     void setAnonymizeName(bool anonymize) { m_anonymizeName = anonymize; }
@@ -61,7 +62,8 @@ private:
     QScrollArea* m_pScrollArea = nullptr;
     QWidget* m_pContent = nullptr;
     bool m_anonymizeName = false;
-    CWidgetCalendar* m_pCalendar = nullptr;
+    ICalendarContext* m_pCalendar = nullptr;
+    QObject* m_pFilter = nullptr;
     QList<CWidgetScheduleItem*> m_items;
     bool m_pagingNeeded = false;
     float m_pageStep = 0;
@@ -80,7 +82,7 @@ class CWidgetScheduleItem : public QWidget
 public:
     explicit CWidgetScheduleItem(int mode, QWidget* parent = nullptr);
 
-    void setSchedule(CWidgetCalendar* calendar, kalvora::ScheduleData* schedule);
+    void setSchedule(ICalendarContext* calendar, kalvora::ScheduleData* schedule);
     kalvora::ScheduleData* schedule() const { return m_pSchedule; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
@@ -107,7 +109,7 @@ protected:
 private:
     int m_mode = 0;
     kalvora::ScheduleData* m_pSchedule = nullptr;
-    CWidgetCalendar* m_pCalendar = nullptr;
+    ICalendarContext* m_pCalendar = nullptr;
     bool m_selected = false;
     bool m_currentPatient = false;
     QBoxLayout* m_pLayout = nullptr;

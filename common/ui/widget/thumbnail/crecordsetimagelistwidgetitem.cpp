@@ -1,6 +1,6 @@
 #include "crecordsetimagelistwidgetitem.h"
 
-#include "cthumbnailwidget.h"
+#include "cthumbnaillistwidgetitem.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "sthumbnailinfo.h"
@@ -25,7 +25,7 @@ void CRecordsetImageListWidgetItem::setRecordsetImage(const kalvora::CRecordsetI
     setData(Qt::DisplayRole, m_image.getModality());
     // An empty slot has no file to fetch a thumbnail of.
     setData(Qt::DecorationRole, fileName.isEmpty() ? QPixmap() : QPixmap::fromImage(m_image.getThumbnailImage()));
-    setData(Qt::ToolTipRole, CThumbnailWidget::makeItemCaption(m_image.getModality(), acquired));
+    setData(Qt::ToolTipRole, CThumbnailListWidgetItem::makeItemCaption(m_image.getModality(), acquired));
     setData(5, SThumbnailInfo::kRecordsetImageSlot);
     setData(kFileNameRole, fileName);
     setData(kImportedRole, m_image.getImportedDateTime());

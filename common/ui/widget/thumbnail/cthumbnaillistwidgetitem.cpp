@@ -1,5 +1,9 @@
 #include "cthumbnaillistwidgetitem.h"
 
+#include "datetimetext.h"
+#include "spatientdisplayinfo.h"
+
+#include <QDateTime>
 #include <QPixmap>
 
 CThumbnailListWidgetItem::CThumbnailListWidgetItem(const SThumbnailInfo& info)
@@ -11,6 +15,15 @@ QString CThumbnailListWidgetItem::displayName(const QString& text)
 {
     QString shown = text;
     return shown.replace(QLatin1String("Photo_3D"), QLatin1String("3D_Photo"));
+}
+
+QString CThumbnailListWidgetItem::makeItemCaption(const QString& text, const QDateTime& when)
+{
+    const QString shown = displayName(text);
+    if (!when.isValid())
+        return QStringLiteral("<P align=center>%1</P>").arg(shown);
+    const QString stamp = kalvora::dateTimeToString(when, kalvora::getDateFormat() + QStringLiteral(" hh:mm:ss"));
+    return QStringLiteral("<P align=center>%1</P>").arg(QStringLiteral("%1<br>%2").arg(shown, stamp));
 }
 
 void CThumbnailListWidgetItem::setThumbnailInfo(const SThumbnailInfo& info)

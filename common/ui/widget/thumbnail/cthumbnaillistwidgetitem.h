@@ -6,6 +6,8 @@
 
 #include <QListWidgetItem>
 
+class QDateTime;
+
 class CThumbnailListWidgetItem : public QListWidgetItem
 {
 public:
@@ -16,6 +18,9 @@ public:
 
     // "Photo_3D" is shown as "3D_Photo" in captions and tool tips.
     static QString displayName(const QString& text);
+    // "<P align=center>text<br>date time</P>" with the text's display name;
+    // without a valid time only the text.
+    static QString makeItemCaption(const QString& text, const QDateTime& when);
 
 private:
     SThumbnailInfo m_info;

@@ -5,8 +5,6 @@
 #include "cthumbnaillistwidgetitem.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "data/recordset/crecordsetimage.h"
-#include "datetimetext.h"
-#include "spatientdisplayinfo.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -184,11 +182,7 @@ void CThumbnailWidget::updateRecordsetImage(const kalvora::CRecordsetImage& imag
 
 QString CThumbnailWidget::makeItemCaption(const QString& text, const QDateTime& when)
 {
-    const QString shown = CThumbnailListWidgetItem::displayName(text);
-    if (!when.isValid())
-        return QStringLiteral("<P align=center>%1</P>").arg(shown);
-    const QString stamp = kalvora::dateTimeToString(when, kalvora::getDateFormat() + QStringLiteral(" hh:mm:ss"));
-    return QStringLiteral("<P align=center>%1</P>").arg(QStringLiteral("%1<br>%2").arg(shown, stamp));
+    return CThumbnailListWidgetItem::makeItemCaption(text, when);
 }
 
 void CThumbnailWidget::clear()

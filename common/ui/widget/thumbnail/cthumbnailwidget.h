@@ -52,7 +52,7 @@ public:
     // Gives the image to every item whose caption is the image's modality.
     void updateRecordsetImage(const kalvora::CRecordsetImage& image);
 
-    // "<P align=center>text<br>date time</P>" ("Photo_3D" shown as "3D_Photo").
+    // The item caption of CThumbnailListWidgetItem, by the name its callers use.
     static QString makeItemCaption(const QString& text, const QDateTime& when);
 
     void clear();
