@@ -59,18 +59,6 @@ QString translated(const char* text)
     return kalvora::translate("messages", text);
 }
 
-// Every label of the page refreshes its text, topmost first.
-void refreshPageLabels(CChartPage* page)
-{
-    const QList<QGraphicsItem*> all = page->items(Qt::DescendingOrder);
-    for (QGraphicsItem* item : all) {
-        if (item->type() != CChartItem::eTypeLabel)
-            continue;
-        if (auto* label = dynamic_cast<CChartItemLabel*>(item))
-            label->refresh();
-    }
-}
-
 // 25.4 in single precision, as the page geometry takes it.
 constexpr float kMmPerInch = 25.4f;
 
@@ -190,6 +178,22 @@ CChartPage* CChartManager::createPage()
 {
     return nullptr;
 }
+
+namespace {
+
+// Every label of the page refreshes its text, topmost first.
+void refreshPageLabels(CChartPage* page)
+{
+    const QList<QGraphicsItem*> all = page->items(Qt::DescendingOrder);
+    for (QGraphicsItem* item : all) {
+        if (item->type() != CChartItem::eTypeLabel)
+            continue;
+        if (auto* label = dynamic_cast<CChartItemLabel*>(item))
+            label->refresh();
+    }
+}
+
+} // namespace
 
 void CChartManager::updateLabels()
 {
