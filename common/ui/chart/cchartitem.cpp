@@ -1,6 +1,5 @@
 #include "cchartitem.h"
 
-#include "cchartmanager.h"
 #include "cchartpage.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "cchartitembox.h"
 
-#include "cchartmanager.h"
 #include "cchartpage.h"
+#include "ichartcontext.h"
 
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -92,7 +92,7 @@ void CChartItemBox::trackerHoverMove(QGraphicsSceneHoverEvent* event)
     if (!isEditable())
         return;
     CChartPage* page = chartPage();
-    if (page && page->mode() == CChartManager::eModeNone)
+    if (page && page->mode() == IChartContext::eModeNone)
         m_tracker.onHoverMove(event->scenePos());
 }
 

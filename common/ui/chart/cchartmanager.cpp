@@ -179,11 +179,27 @@ CChartPage* CChartManager::createPage()
     return nullptr;
 }
 
+namespace {
+
+// Every label of the page refreshes its text, topmost first.
+void refreshPageLabels(CChartPage* page)
+{
+    const QList<QGraphicsItem*> all = page->items(Qt::DescendingOrder);
+    for (QGraphicsItem* item : all) {
+        if (item->type() != CChartItem::eTypeLabel)
+            continue;
+        if (auto* label = dynamic_cast<CChartItemLabel*>(item))
+            label->refresh();
+    }
+}
+
+} // namespace
+
 void CChartManager::updateLabels()
 {
     for (CChartPage* page : qAsConst(m_pages)) {
         if (page)
-            page->updateLabels();
+            refreshPageLabels(page);
     }
 }
 
@@ -209,6 +225,8 @@ void CChartManager::setView(CChartView* view)
     if (m_view) {
         connect(m_view, &CChartView::signalItemDoubleClicked, this, &CChartManager::slotItemDoubleClicked);
         connect(m_view, &CChartView::signalItemContextMenu, this, &CChartManager::slotItemContextMenu);
+        // Kept when another view takes over, as a view made for this manager keeps it.
+        connect(m_view, &CChartView::signalModeResetRequested, this, &CChartManager::resetMode, Qt::UniqueConnection);
         m_dpiX = m_view->logicalDpiX();
         m_dpiY = m_view->logicalDpiY();
     }
@@ -228,6 +246,11 @@ void CChartManager::appendPage(CChartPage* page)
         paper = m_chartInfo->getPaperSetting();
     page->setPageSize(size, paper.marginLeft, paper.marginTop, paper.marginRight, paper.marginBottom);
     page->setGridVisible(m_gridForNewPages);
+    connect(page, &CChartPage::signalZoomRequested, this, &CChartManager::setZoom, Qt::UniqueConnection);
+    connect(page, &CChartPage::signalModeRequested, this, &CChartManager::setMode, Qt::UniqueConnection);
+    connect(page, &CChartPage::signalTextAttrRequested, this, &CChartManager::setTextAttribute, Qt::UniqueConnection);
+    connect(page, &CChartPage::signalParaAttrRequested, this, &CChartManager::setParaAttribute, Qt::UniqueConnection);
+    connect(page, &CChartPage::signalBoxAttrRequested, this, &CChartManager::setBoxAttribute, Qt::UniqueConnection);
     m_pages.append(page);
 }
 
@@ -494,7 +517,7 @@ QPixmap CChartManager::renderPage(int index, QSize size, bool refreshLabels)
     m_renderingImage = true;
     if (refreshLabels) {
         m_renderingOutput = true;
-        page->updateLabels();
+        refreshPageLabels(page);
     }
     {
         QPainter painter(&pixmap);
@@ -591,7 +614,7 @@ bool CChartManager::printPages(QPrinter* printer, QPainter* painter, int first, 
         const float bottom = paper.marginBottom * m_dpiY / kMmPerInch;
         const QRectF source = content.adjusted(-left, -top, right, bottom);
         m_renderingOutput = true;
-        page->updateLabels();
+        refreshPageLabels(page);
         page->render(painter, QRectF(), source, Qt::KeepAspectRatioByExpanding);
         m_renderingOutput = false;
     }

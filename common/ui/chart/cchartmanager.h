@@ -7,6 +7,7 @@
 
 #include "chartattributes.h"
 #include "cuifxmessagedialog.h"
+#include "ichartcontext.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,12 +31,10 @@ class CPatientChartInfo;
 struct SChartPaperSetting;
 } // namespace kalvora
 
-class CChartManager : public QObject
+class CChartManager : public QObject, public IChartContext
 {
     Q_OBJECT
 public:
-    enum EMode { eModeNone = 0, eModeZoom = 1, eModeFreeDraw = 2, eModeFigure1 = 3, eModeFigure2 = 4, eModeFigure3 = 5 };
-
     // Modal questions go through here, so that tests answer them without a
     // running dialog. Empty: the framework's message box.
     using FMessageBox = std::function<int(const QString& title, const QString& text, int iconType,
@@ -70,16 +69,16 @@ public:
     CChartPage* getCurrentPage() const;
     void setCurrentPage(int index);
     int currentPageIndex() const { return m_currentPage; }
-    int pageIndex(const CChartPage* page) const;
-    int pageCount() const { return m_pages.size(); }
+    int pageIndex(const CChartPage* page) const override;
+    int pageCount() const override { return m_pages.size(); }
     CChartPage* page(int index) const { return m_pages.value(index); }
 
-    int mode() const { return m_mode; }
+    int mode() const override { return m_mode; }
     void setMode(int mode);
     void resetMode() { setMode(eModeNone); }
     void setZoomMode(bool on);
 
-    double zoom() const;
+    double zoom() const override;
     void setZoom(double scale);
     double requestedZoom() const { return m_zoom; }
     void fitPage();
@@ -90,21 +89,21 @@ public:
     void setGridVisible(bool visible);
     void setGridForNewPages(bool visible) { m_gridForNewPages = visible; }
 
-    int chartType() const { return m_chartType; }
+    int chartType() const override { return m_chartType; }
     void setChartType(int type) { m_chartType = type; }
     QString chartName() const { return m_chartName; }
     // The stored chart the last newChart was asked for and could not read
     // (no pages then); empty otherwise.
     QString unreadChartName() const { return m_unreadChart; }
     void setAnonymize(bool anonymize) { m_anonymize = anonymize; }
-    bool isAnonymized() const { return m_anonymize; }
+    bool isAnonymized() const override { return m_anonymize; }
     void setDentalAgeText(const QString& text) { m_dentalAgeText = text; }
-    QString dentalAgeText() const { return m_dentalAgeText; }
-    QDateTime createDate() const { return m_createDate; }
-    QDateTime modifiedDate() const { return m_modifiedDate; }
+    QString dentalAgeText() const override { return m_dentalAgeText; }
+    QDateTime createDate() const override { return m_createDate; }
+    QDateTime modifiedDate() const override { return m_modifiedDate; }
     void setModifiedDate(const QDateTime& value) { m_modifiedDate = value; }
-    bool isRendering() const { return m_renderingOutput; }
-    bool isRenderingImage() const { return m_renderingImage; }
+    bool isRendering() const override { return m_renderingOutput; }
+    bool isRenderingImage() const override { return m_renderingImage; }
 
     void setTextAttribute(const SChartTextAttribute& attribute, bool isLabel);
     void setParaAttribute(const SChartParaAttribute& attribute, bool isLabel);
@@ -174,7 +173,8 @@ protected:
     // The message box seam, with the framework's box as its default.
     static int messageBox(const QString& title, const QString& text, int iconType,
                           const kalvora::MessageButtons& buttons, QWidget* parent);
-    // Appends a page made by the chart kind's createPage, set up from the chart info.
+    // Appends a page made by the chart kind's createPage, set up from the
+    // chart info; the manager answers the page's zoom, mode and attribute requests.
     void appendPage(CChartPage* page);
     void deletePages();
     void setChartInfo(kalvora::CPatientChartInfo* info) { m_chartInfo = info; }

@@ -1,9 +1,7 @@
 #include "cchartpage.h"
 
-#include "cchartitem.h"
-#include "cchartitemlabel.h"
-#include "cchartmanager.h"
 #include "cpatientchartinfo.h"
+#include "ichartcontext.h"
 
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
@@ -22,9 +20,9 @@ const kalvora::CSharingSettingData::CGraphicProps* gridProps()
 }
 } // namespace
 
-CChartPage::CChartPage(CChartManager* manager, QObject* parent)
+CChartPage::CChartPage(IChartContext* context, QObject* parent)
     : QGraphicsScene(parent)
-    , m_manager(manager)
+    , m_context(context)
 {
     updateGridSpacing();
 }
@@ -78,12 +76,12 @@ bool CChartPage::zoomByDrag(int x0, int y0, int x1, int y1)
     const int dx = x1 - x0;
     const int dy = y1 - y0;
     const int step = std::abs(dx) < std::abs(dy) ? dy : dx;
-    if (std::abs(step) <= 10 || !m_manager)
+    if (std::abs(step) <= 10 || !m_context)
         return false;
-    const double zoom = m_manager->zoom();
+    const double zoom = m_context->zoom();
     m_pressX = kNoPressPoint;
     m_pressY = kNoPressPoint;
-    m_manager->setZoom(zoom + step / 1000.0);
+    emit signalZoomRequested(zoom + step / 1000.0);
     m_pressX = x1;
     m_pressY = y1;
     return true;
@@ -91,7 +89,7 @@ bool CChartPage::zoomByDrag(int x0, int y0, int x1, int y1)
 
 void CChartPage::setModified(bool modified)
 {
-    if (m_manager && m_manager->isRendering())
+    if (isRendering())
         return;
     m_modified = modified;
     emit signalModified();
@@ -105,104 +103,95 @@ QRectF CChartPage::mmToPixels(const QRectF& rectMm) const
 
 int CChartPage::pageIndex() const
 {
-    return m_manager ? m_manager->pageIndex(this) : 0;
+    return m_context ? m_context->pageIndex(this) : 0;
 }
 
 int CChartPage::pageCount() const
 {
-    return m_manager ? m_manager->pageCount() : 0;
+    return m_context ? m_context->pageCount() : 0;
+}
+
+void CChartPage::requestMode(int mode)
+{
+    emit signalModeRequested(mode);
 }
 
 void CChartPage::setBoxAttribute(const SChartBoxAttribute& attribute)
 {
-    if (m_manager)
-        m_manager->setBoxAttribute(attribute);
+    emit signalBoxAttrRequested(attribute);
 }
 
 void CChartPage::setParaAttribute(const SChartParaAttribute& attribute, bool isLabel)
 {
-    if (m_manager)
-        m_manager->setParaAttribute(attribute, isLabel);
+    emit signalParaAttrRequested(attribute, isLabel);
 }
 
 void CChartPage::setTextAttribute(const SChartTextAttribute& attribute, bool isLabel)
 {
-    if (m_manager)
-        m_manager->setTextAttribute(attribute, isLabel);
+    emit signalTextAttrRequested(attribute, isLabel);
 }
 
 QDate CChartPage::createDate() const
 {
-    return m_manager ? m_manager->createDate().date() : QDate();
+    return m_context ? m_context->createDate().date() : QDate();
 }
 
 QDate CChartPage::modifiedDate() const
 {
-    return m_manager ? m_manager->modifiedDate().date() : QDate();
+    return m_context ? m_context->modifiedDate().date() : QDate();
 }
 
 QString CChartPage::dentalAgeText() const
 {
-    return m_manager ? m_manager->dentalAgeText() : QString();
+    return m_context ? m_context->dentalAgeText() : QString();
 }
 
 bool CChartPage::isRendering() const
 {
-    return m_manager && m_manager->isRendering();
+    return m_context && m_context->isRendering();
 }
 
 bool CChartPage::isRenderingImage() const
 {
-    return m_manager && m_manager->isRenderingImage();
+    return m_context && m_context->isRenderingImage();
 }
 
 bool CChartPage::isAnonymized() const
 {
-    return m_manager && m_manager->isAnonymized();
+    return m_context && m_context->isAnonymized();
 }
 
 bool CChartPage::isNonTreatmentChart() const
 {
-    return m_manager && m_manager->chartType() != kalvora::eTreatmentChart;
+    return m_context && m_context->chartType() != kalvora::eTreatmentChart;
 }
 
 int CChartPage::chartType() const
 {
-    return m_manager ? m_manager->chartType() : -1;
+    return m_context ? m_context->chartType() : -1;
 }
 
 int CChartPage::mode() const
 {
-    return m_manager ? m_manager->mode() : 0;
-}
-
-void CChartPage::updateLabels()
-{
-    const QList<QGraphicsItem*> all = items(Qt::DescendingOrder);
-    for (QGraphicsItem* item : all) {
-        if (item->type() != CChartItem::eTypeLabel)
-            continue;
-        if (auto* label = dynamic_cast<CChartItemLabel*>(item))
-            label->refresh();
-    }
+    return m_context ? m_context->mode() : 0;
 }
 
 void CChartPage::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && mode() == CChartManager::eModeZoom) {
+    if (event->button() == Qt::LeftButton && mode() == IChartContext::eModeZoom) {
         m_pressX = event->screenPos().x();
         m_pressY = event->screenPos().y();
         event->ignore();
         return;
     }
-    if (event->button() == Qt::RightButton && m_manager)
-        m_manager->resetMode();
+    if (event->button() == Qt::RightButton)
+        requestMode(IChartContext::eModeNone);
     QGraphicsScene::mousePressEvent(event);
 }
 
 void CChartPage::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if ((event->buttons() & Qt::LeftButton) && mode() == CChartManager::eModeZoom) {
+    if ((event->buttons() & Qt::LeftButton) && mode() == IChartContext::eModeZoom) {
         if (m_pressX == kNoPressPoint)
             return;
         zoomByDrag(m_pressX, m_pressY, event->screenPos().x(), event->screenPos().y());

@@ -1,14 +1,16 @@
 #pragma once
 // One page of a chart document: a graphics scene whose rectangle is the paper
 // (centred on the scene origin, in pixels of the page's dots per inch) with a
-// content rectangle inside the margins and an optional snapping grid.
+// content rectangle inside the margins and an optional snapping grid. What it
+// needs of its document it asks the context; zoom, mode and attribute changes
+// it asks for by signals that the document connects.
 
 #include "chartattributes.h"
 
 #include <QDate>
 #include <QGraphicsScene>
 
-class CChartManager;
+class IChartContext;
 
 class CChartPage : public QGraphicsScene
 {
@@ -17,7 +19,7 @@ public:
     // No press point of a zoom drag.
     static constexpr int kNoPressPoint = -99999;
 
-    CChartPage(CChartManager* manager, QObject* parent);
+    CChartPage(IChartContext* context, QObject* parent);
 
     void setDpi(int x, int y);
     int dpiX() const { return m_dpiX; }
@@ -40,9 +42,10 @@ public:
 
     int pageIndex() const;
     int pageCount() const;
-    CChartManager* manager() const { return m_manager; }
+    IChartContext* context() const { return m_context; }
 
-    // Forwarders to the manager for the items of the page.
+    // Requests of the items of the page to the document.
+    void requestMode(int mode);
     void setBoxAttribute(const SChartBoxAttribute& attribute);
     void setParaAttribute(const SChartParaAttribute& attribute, bool isLabel);
     void setTextAttribute(const SChartTextAttribute& attribute, bool isLabel);
@@ -56,11 +59,13 @@ public:
     int chartType() const;
     int mode() const;
 
-    // Every label of the page refreshes its text, topmost first.
-    virtual void updateLabels();
-
 signals:
     void signalModified();
+    void signalZoomRequested(double scale);
+    void signalModeRequested(int mode);
+    void signalTextAttrRequested(SChartTextAttribute attribute, bool isLabel);
+    void signalParaAttrRequested(SChartParaAttribute attribute, bool isLabel);
+    void signalBoxAttrRequested(SChartBoxAttribute attribute);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
@@ -77,7 +82,7 @@ private:
     QRectF m_contentRect;
     bool m_gridVisible = false;
     int m_gridSpacing = 0;
-    CChartManager* m_manager = nullptr;
+    IChartContext* m_context = nullptr;
     bool m_modified = false;
     int m_pressX = 0;
     int m_pressY = 0;

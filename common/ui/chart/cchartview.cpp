@@ -1,15 +1,13 @@
 #include "cchartview.h"
 
 #include "cchartitem.h"
-#include "cchartmanager.h"
 #include "cchartpage.h"
 
 #include <QContextMenuEvent>
 #include <QGraphicsItem>
 
-CChartView::CChartView(CChartManager* manager, QWidget* parent)
+CChartView::CChartView(QWidget* parent)
     : QGraphicsView(parent)
-    , m_manager(manager)
 {
     setObjectName(QStringLiteral("chartView"));
 }
@@ -57,8 +55,7 @@ void CChartView::mouseReleaseEvent(QMouseEvent* event)
 
 void CChartView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (m_manager)
-        m_manager->resetMode();
+    emit signalModeResetRequested();
     QGraphicsView::mouseDoubleClickEvent(event);
     const QList<CChartItem*> items = selectedChartItems();
     if (items.size() == 1)

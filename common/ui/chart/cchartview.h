@@ -1,23 +1,22 @@
 #pragma once
-// The view that shows the current page of a chart manager.
+// The view that shows the current page of a chart document. It knows no
+// manager: a double click asks by signal that the mode returns to normal.
 
 #include <QGraphicsView>
 #include <QList>
 
 class CChartItem;
-class CChartManager;
 class CChartPage;
 
 class CChartView : public QGraphicsView
 {
     Q_OBJECT
 public:
-    CChartView(CChartManager* manager, QWidget* parent = nullptr);
+    explicit CChartView(QWidget* parent = nullptr);
 
     void setChartPage(CChartPage* page);
     // The chart items of the selection; editable ones are raised first.
     QList<CChartItem*> selectedChartItems() const;
-    CChartManager* manager() const { return m_manager; }
 
 signals:
     void signalSelectionChanged(QList<CChartItem*> items);
@@ -25,6 +24,7 @@ signals:
     void signalItemContextMenu(CChartItem* pChartItem, QPoint pos);
     void signalFocusIn();
     void signalFocusOut();
+    void signalModeResetRequested();
 
 public slots:
     void slotSelectionChanged();
@@ -38,7 +38,4 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
-
-private:
-    CChartManager* m_manager = nullptr;
 };

@@ -98,16 +98,18 @@ void translateLabels(CChartManager* manager, QVector<SChartLabel>& labels, bool 
 // ---------------------------------------------------------------- view
 
 CPatientChartView::CPatientChartView(CChartManager* manager, QWidget* parent)
-    : CChartView(manager, parent)
+    : CChartView(parent)
 {
+    if (manager)
+        connect(this, &CChartView::signalModeResetRequested, manager, &CChartManager::resetMode, Qt::UniqueConnection);
 }
 
 CPatientChartView::~CPatientChartView() = default;
 
 // ---------------------------------------------------------------- page
 
-CPatientChartPage::CPatientChartPage(CChartManager* manager, QObject* parent)
-    : CChartPage(manager, parent)
+CPatientChartPage::CPatientChartPage(IChartContext* context, QObject* parent)
+    : CChartPage(context, parent)
 {
 }
 
@@ -158,8 +160,7 @@ CChartItemImageBox* CPatientChartPage::insertImageBox()
     auto* item = new CChartItemImageBox;
     placeNewItem(item, item, CChartItem::eTypeImageBox, QSizeF(1, mmX(15)));
     setBoxAttribute(item->boxAttribute());
-    if (manager())
-        manager()->setMode(CChartManager::eModeNone);
+    requestMode(CChartManager::eModeNone);
     return item;
 }
 
@@ -170,8 +171,7 @@ CChartItemLabel* CPatientChartPage::insertLabel()
     item->setMovable(true);
     placeNewItem(item, item, CChartItem::eTypeLabel, QSizeF(mmX(50), mmX(10)));
     setBoxAttribute(item->boxAttribute());
-    if (manager())
-        manager()->setMode(CChartManager::eModeNone);
+    requestMode(CChartManager::eModeNone);
     return item;
 }
 
@@ -182,8 +182,7 @@ CChartItemTextBox* CPatientChartPage::insertTextBox()
     placeNewItem(item, item, CChartItem::eTypeTextBox, QSizeF(1, mmX(15)));
     item->reportAttributes();
     setBoxAttribute(item->boxAttribute());
-    if (manager())
-        manager()->setMode(CChartManager::eModeNone);
+    requestMode(CChartManager::eModeNone);
     return item;
 }
 
@@ -192,8 +191,7 @@ CChartItemToothCode* CPatientChartPage::insertToothCode()
     auto* item = new CChartItemToothCode;
     placeNewItem(item, item, CChartItemToothCode::eTypeToothCode, QSizeF(1, mmX(15)));
     setBoxAttribute(item->boxAttribute());
-    if (manager())
-        manager()->setMode(CChartManager::eModeNone);
+    requestMode(CChartManager::eModeNone);
     return item;
 }
 
@@ -203,8 +201,7 @@ CChartItemTreatmentCategory* CPatientChartPage::insertTreatmentCategory()
     placeNewItem(item, item, CChartItem::eTypeTreatmentCategory, QSizeF(1, mmX(10)));
     item->setAlignment(Qt::AlignCenter);
     setBoxAttribute(item->boxAttribute());
-    if (manager())
-        manager()->setMode(CChartManager::eModeNone);
+    requestMode(CChartManager::eModeNone);
     return item;
 }
 
@@ -362,8 +359,7 @@ void CPatientChartPage::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         clearSelection();
         if (event->scenePos() == m_ptDrawStart) {
             cancelDrawing(current);
-            if (manager())
-                manager()->setMode(CChartManager::eModeNone);
+            requestMode(CChartManager::eModeNone);
         } else if (QGraphicsItem* item = drawingInProgress()) {
             if (CChartItem* chartItem = chartItemFromGraphicsItem(item))
                 chartItem->notifyModified();

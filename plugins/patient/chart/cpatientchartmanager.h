@@ -47,7 +47,7 @@ class CPatientChartPage : public CChartPage
 public:
     static constexpr double kNoPoint = -99999.0;
 
-    CPatientChartPage(CChartManager* manager, QObject* parent);
+    CPatientChartPage(IChartContext* context, QObject* parent);
 
     CChartItemImageBox* insertImageBox();
     CChartItemLabel* insertLabel();

@@ -101,7 +101,7 @@ struct SSetup
         settings.getSharingSettingData()->getEnvironment()->setFont(QStringLiteral("DejaVu Serif"));
         CCommonstore::getInstance().setSettingData(&settings);
         manager.reset(new CTestPatientManager(type, info));
-        view.reset(new CChartView(manager.get()));
+        view.reset(new CChartView);
         manager->setView(view.get());
     }
     ~SSetup()

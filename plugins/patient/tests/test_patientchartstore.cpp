@@ -119,7 +119,7 @@ void TestPatientChartStore::againstStandin()
     // The template comes from the server's system files once.
     CTreatmentInfo templateInfo;
     CTestPatientManager manager(eTreatmentChart, &templateInfo);
-    CChartView view(&manager);
+    CChartView view;
     manager.setView(&view);
     CPatientChartMaker maker(&manager);
     QVERIFY(maker.readTemplate(eTreatmentChart, &templateInfo));
@@ -209,7 +209,7 @@ void TestPatientChartStore::refusedChangeReportFailsSave()
     });
     CTreatmentInfo info;
     CTestPatientManager manager(eTreatmentChart, &info);
-    CChartView view(&manager);
+    CChartView view;
     manager.setView(&view);
     CPatientChartMaker maker(&manager);
     maker.makeChart(&info, true);

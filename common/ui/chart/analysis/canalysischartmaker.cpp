@@ -1,10 +1,10 @@
 #include "canalysischartmaker.h"
 
-#include "canalysischartmanager.h"
 #include "cchartitemgraph.h"
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
 #include "cchartitemlinedraw.h"
+#include "cchartmanager.h"
 #include "cchartpage.h"
 
 #include "analysis/canalysis.h"
@@ -109,8 +109,9 @@ SChartCanvasRecord canvasOf(const SChartItemRecord& label)
 
 } // namespace
 
-CAnalysisChartMaker::CAnalysisChartMaker(CAnalysisChartManager* manager)
+CAnalysisChartMaker::CAnalysisChartMaker(CChartManager* manager, const IAnalysisChartSource* source)
     : CChartMaker(manager)
+    , m_source(source)
 {
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData()) {
         const CSharingSettingData* sharing = settings->getSharingSettingData();
@@ -123,11 +124,6 @@ CAnalysisChartMaker::CAnalysisChartMaker(CAnalysisChartManager* manager)
         const int imageScale = sharing->getEnvironment()->getImageScale();
         m_scale = imageScale == 0 ? 1.0f : float(imageScale) * 0.01f;
     }
-}
-
-CAnalysisChartManager* CAnalysisChartMaker::manager() const
-{
-    return static_cast<CAnalysisChartManager*>(m_pChartManager);
 }
 
 double CAnalysisChartMaker::pointSize(const QString& fontSize) const
@@ -220,7 +216,7 @@ void CAnalysisChartMaker::applyContentDefaults(CAnalysisChartInfo* info)
 void CAnalysisChartMaker::drawPageContent(CAnalysisChartInfo* info)
 {
     applyContentDefaults(info);
-    if (manager()->modality() == QLatin1String("ModelPhoto")) {
+    if (source()->modality() == QLatin1String("ModelPhoto")) {
         drawModelAnalyses(info);
         return;
     }
@@ -248,15 +244,15 @@ void CAnalysisChartMaker::drawLabelBlock(const QVector<SChartItemRecord>& labels
     m_hAlign = alignmentFromText(hAlign);
     m_vAlign = verticalAlignmentFromText(vAlign);
 
-    QString analysisText = manager()->analysisName();
-    if (!manager()->modality().isEmpty() && !analysisText.isEmpty()) {
+    QString analysisText = source()->analysisName();
+    if (!source()->modality().isEmpty() && !analysisText.isEmpty()) {
         if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData()) {
-            if (CAnalysis* analysis = data->getAnalysisByModalityAndName(manager()->modality(), analysisText))
+            if (CAnalysis* analysis = data->getAnalysisByModalityAndName(source()->modality(), analysisText))
                 analysisText = analysis->getLabel();
         }
     }
     QStringList bracketed;
-    for (const QString& title : manager()->resultTitles())
+    for (const QString& title : source()->resultTitles())
         bracketed << QLatin1Char('[') + title + QLatin1Char(']');
 
     CChartItemLabel* caption = nullptr;
@@ -447,7 +443,7 @@ CChartItemImageBox* CAnalysisChartMaker::addImageBox(CAnalysisChartInfo* info, i
     box->setMovable(false);
     box->setSelectable(false);
     box->setSection(m_itemState);
-    box->setImagePath(manager()->recordsetImageFileName());
+    box->setImagePath(source()->recordsetImageFileName());
     // The picture goes below the tables across the content's width, as large
     // as the page's room allows: its value texts were drawn for the window,
     // and only a picture that size prints them at a readable size. Where the
@@ -520,7 +516,7 @@ void CAnalysisChartMaker::placeBoxItem(const SChartCanvasRecord& element, ::CCha
 
 void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
 {
-    CAnalysisChartManager* owner = manager();
+    const IAnalysisChartSource* owner = source();
     // A chart without an analysis has no measurement tables.
     if (owner->analysisName().isEmpty())
         return;
@@ -558,8 +554,8 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
     {
         double needs[5] = {0, 0, 0, 0, 0};
         const QString headerStyle = QStringLiteral("BoldItalic");
-        needs[0] = textWidthMm(owner->translateText(QStringLiteral("Mean")), mean.fontSize, headerStyle);
-        needs[1] = textWidthMm(owner->translateText(QStringLiteral("SD")), sd.fontSize, headerStyle);
+        needs[0] = textWidthMm(m_pChartManager->translateText(QStringLiteral("Mean")), mean.fontSize, headerStyle);
+        needs[1] = textWidthMm(m_pChartManager->translateText(QStringLiteral("SD")), sd.fontSize, headerStyle);
         for (int i = 0; i < 3 && i < titles.size(); ++i)
             needs[2 + i] = textWidthMm(titles.at(i), value[i].fontSize, headerStyle);
         for (const SMeasurementsGroup& measurementGroup : analysis->getMeasurementGroups()) {
@@ -646,16 +642,16 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
                     double lastHeight = -1;
                     const QString style = QStringLiteral("BoldItalic");
                     if (measurementFound) {
-                        drawColumnHeader(measurement, owner->translateText(QStringLiteral("Measure Name")), row,
+                        drawColumnHeader(measurement, m_pChartManager->translateText(QStringLiteral("Measure Name")), row,
                                          QString(), style);
                         lastHeight = measurement.height;
                     }
                     if (meanFound) {
-                        drawColumnHeader(mean, owner->translateText(QStringLiteral("Mean")), row, QString(), style);
+                        drawColumnHeader(mean, m_pChartManager->translateText(QStringLiteral("Mean")), row, QString(), style);
                         lastHeight = mean.height;
                     }
                     if (sdFound) {
-                        drawColumnHeader(sd, owner->translateText(QStringLiteral("SD")), row, QString(), style);
+                        drawColumnHeader(sd, m_pChartManager->translateText(QStringLiteral("SD")), row, QString(), style);
                         lastHeight = sd.height;
                     }
                     const QString colours[3] = {m_underColor, m_meanColor, m_overColor};

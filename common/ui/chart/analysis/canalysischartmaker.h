@@ -1,14 +1,14 @@
 #pragma once
-// Turns a loaded analysis chart template and the results handed to the
-// analysis chart manager into chart items: header and footer blocks, then the
+// Turns a loaded analysis chart template and the results of its source into
+// the chart items of the manager's pages: header and footer blocks, then the
 // measurement tables with their result graphs and the recordset image.
 // Everything is placed in millimetres relative to the origin of its block.
 
 #include "cchartmaker.h"
 #include "canalysischartinfo.h"
+#include "ianalysischartsource.h"
 #include "smeasurementvalue.h"
 
-class CAnalysisChartManager;
 class CChartItemBox;
 class CChartItemGraph;
 class CChartItemImageBox;
@@ -22,7 +22,7 @@ class CAnalysisChartMaker : public CChartMaker
 {
     Q_OBJECT
 public:
-    explicit CAnalysisChartMaker(CAnalysisChartManager* manager);
+    CAnalysisChartMaker(CChartManager* manager, const IAnalysisChartSource* source);
 
     void makeChart(CAnalysisChartInfo* info);
     void addContinuationPage(CAnalysisChartInfo* info);
@@ -86,8 +86,9 @@ private:
     double pointSize(const QString& fontSize) const;
     // The width in millimetres a one-line text takes in the cells' font.
     double textWidthMm(const QString& text, const QString& fontSize, const QString& fontStyle) const;
-    CAnalysisChartManager* manager() const;
+    const IAnalysisChartSource* source() const { return m_source; }
 
+    const IAnalysisChartSource* m_source = nullptr;
     int m_fontSize = 0;
     int m_hAlign = 1;
     int m_vAlign = 32;

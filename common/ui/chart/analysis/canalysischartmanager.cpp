@@ -148,7 +148,7 @@ void CAnalysisChartManager::makeModelAnalysisChart(int nType, const QString& tem
 void CAnalysisChartManager::runChartMaker()
 {
     {
-        kalvora::CAnalysisChartMaker maker(this);
+        kalvora::CAnalysisChartMaker maker(this, this);
         maker.makeChart(m_analysisChartInfo.get());
     }
     setCurrentPage(0);

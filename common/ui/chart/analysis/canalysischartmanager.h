@@ -4,6 +4,7 @@
 // hands in, and outputs the chart as PDF, page images, print or CSV.
 
 #include "cchartmanager.h"
+#include "ianalysischartsource.h"
 #include "smeasurementvalue.h"
 
 #include <QStringList>
@@ -24,7 +25,7 @@ struct SImagePrintSize
     double heightMm = 0;
 };
 
-class CAnalysisChartManager : public CChartManager
+class CAnalysisChartManager : public CChartManager, public kalvora::IAnalysisChartSource
 {
     Q_OBJECT
 public:
@@ -50,7 +51,7 @@ public:
     void buildChart(int nType) override;
     CChartPage* createPage() override;
 
-    bool getMeasurementValues(const QString& name, QList<kalvora::SMeasurementValue>& out) const;
+    bool getMeasurementValues(const QString& name, QList<kalvora::SMeasurementValue>& out) const override;
 
     // Each returns true only when the output was written; the user has been told otherwise.
     bool exportChart(bool withChart, bool withImage, const QString& imageFileName);
@@ -63,12 +64,12 @@ public:
     bool drawAnalysisImage(QPainter* painter, const QString& imageFileName, const SImagePrintSize& size);
 
     QString templateName() const { return m_templateName; }
-    QString modality() const { return m_modality; }
-    QString analysisName() const { return m_analysisName; }
+    QString modality() const override { return m_modality; }
+    QString analysisName() const override { return m_analysisName; }
     const QList<kalvora::SMeasurementValueList>& valueLists() const { return m_valueLists; }
-    QStringList resultTitles() const { return m_resultTitles; }
-    QString recordsetImageFileName() const { return m_recordsetImageFileName; }
-    kalvora::CModelAnalyzing* modelAnalysis() const { return m_modelAnalysis; }
+    QStringList resultTitles() const override { return m_resultTitles; }
+    QString recordsetImageFileName() const override { return m_recordsetImageFileName; }
+    kalvora::CModelAnalyzing* modelAnalysis() const override { return m_modelAnalysis; }
     kalvora::CAnalysisChartInfo* analysisChartInfo() const { return m_analysisChartInfo.get(); }
     // The template folder: <app data>/Layouts/AnalysisChart.
     static QString templateFolder();

@@ -5,8 +5,8 @@
 
 #include "canalysischartmaker.h"
 
-#include "canalysischartmanager.h"
 #include "cchartitemlabel.h"
+#include "cchartmanager.h"
 #include "cchartpage.h"
 #include "cmodelanalyzing.h"
 
@@ -94,7 +94,7 @@ QGraphicsProxyWidget* CAnalysisChartMaker::addCheckBox(double x, double y, const
 
 void CAnalysisChartMaker::drawModelAnalyses(CAnalysisChartInfo* info)
 {
-    if (manager()->analysisName().isEmpty())
+    if (source()->analysisName().isEmpty())
         return;
     const SChartPageContent* page = info->getPageContent();
     int row = 0;
@@ -151,7 +151,7 @@ void CAnalysisChartMaker::drawToothTable(const SChartPageContent* page, const QS
         const QString toothName = QString::fromLatin1(tooth);
         const QString measurement = arch + QLatin1Char(' ') + title.content + QLatin1Char(' ') + toothName;
         QList<SMeasurementValue> values;
-        manager()->getMeasurementValues(measurement, values);
+        source()->getMeasurementValues(measurement, values);
         const SMeasurementValue& first = values.at(0);
         names.content = m_pChartManager->translateText(toothName);
         mean.content = first.noNorm || first.mean == kNoValue ? QStringLiteral("-") : twoDecimals(first.mean);
@@ -179,7 +179,7 @@ void CAnalysisChartMaker::drawArchLengthTable(const SChartPageContent* page, con
     drawLine(caption.left, *row, molar.left + molar.width, *row, kRuleWidth, kBlack, kSolid, 1.0);
     *row += 2;
 
-    const CModelAnalyzing& model = manager()->modelAnalysis() ? *manager()->modelAnalysis() : emptyModel();
+    const CModelAnalyzing& model = source()->modelAnalysis() ? *source()->modelAnalysis() : emptyModel();
     const float as2 = prepareModelValue(model.value(arch + QStringLiteral(" Available Space")));
     const float as1 = prepareModelValue(model.value(arch + QStringLiteral(" Available Space 1st Molar")));
     const float rs2 = prepareModelValue(model.sumPremolarToPremolar(arch));
@@ -250,7 +250,7 @@ void CAnalysisChartMaker::drawRatioBlock(const SChartPageContent* page, bool ove
     drawColumnHeader(header, header.content, *row, QString(), QStringLiteral("Bold"));
     *row = int(*row + header.height - 2);
 
-    const CModelAnalyzing& model = manager()->modelAnalysis() ? *manager()->modelAnalysis() : emptyModel();
+    const CModelAnalyzing& model = source()->modelAnalysis() ? *source()->modelAnalysis() : emptyModel();
     const QString maxilla = QStringLiteral("Maxillar");
     const QString mandible = QStringLiteral("Mandible");
     const float mx = prepareModelValue(overall ? model.sumMolarToMolar(maxilla) : model.sumCanineToCanine(maxilla));
@@ -320,7 +320,7 @@ void CAnalysisChartMaker::drawHowesAnalysis(const SChartPageContent* page, int* 
 {
     const SChartCanvasRecord element = lookUp(page, QStringLiteral("HowesAnalysisGroup"));
     drawGroupTitle(element, element.content, row);
-    const CModelAnalyzing& model = manager()->modelAnalysis() ? *manager()->modelAnalysis() : emptyModel();
+    const CModelAnalyzing& model = source()->modelAnalysis() ? *source()->modelAnalysis() : emptyModel();
     const float p = prepareModelValue(model.value(QStringLiteral("PMBAW")));
     const float t = prepareModelValue(model.sumMolarToMolar(QStringLiteral("Maxillar")));
     const bool present = p > 0 && t > 0;
@@ -356,7 +356,7 @@ void CAnalysisChartMaker::drawSeldonsAnalysis(const SChartPageContent* page, int
 {
     const SChartCanvasRecord element = lookUp(page, QStringLiteral("SeldonsAnalysis"));
     drawGroupTitle(element, element.content, row);
-    const CModelAnalyzing& model = manager()->modelAnalysis() ? *manager()->modelAnalysis() : emptyModel();
+    const CModelAnalyzing& model = source()->modelAnalysis() ? *source()->modelAnalysis() : emptyModel();
     const float l = prepareModelValue(model.sumMolarToMolar(QStringLiteral("Mandible")));
     const float w = prepareModelValue(model.value(QStringLiteral("Lower Intermolar Width")));
     const bool present = l > 0 && w > 0;
@@ -388,7 +388,7 @@ void CAnalysisChartMaker::drawCareysAnalysis(const SChartPageContent* page, int*
 {
     const SChartCanvasRecord element = lookUp(page, QStringLiteral("CareysAnalysis"));
     drawGroupTitle(element, element.content, row);
-    const CModelAnalyzing& model = manager()->modelAnalysis() ? *manager()->modelAnalysis() : emptyModel();
+    const CModelAnalyzing& model = source()->modelAnalysis() ? *source()->modelAnalysis() : emptyModel();
     const QString mandible = QStringLiteral("Mandible");
     const float a = prepareModelValue(model.value(QStringLiteral("Mandible Available Space")));
     const float b = prepareModelValue(model.value(QStringLiteral("Mandible Available Space 1st Molar")));

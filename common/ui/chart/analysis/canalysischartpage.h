@@ -7,6 +7,6 @@ class CAnalysisChartPage : public CChartPage
 {
     Q_OBJECT
 public:
-    CAnalysisChartPage(CChartManager* manager, QObject* parent);
+    CAnalysisChartPage(IChartContext* context, QObject* parent);
     ~CAnalysisChartPage() override;
 };

@@ -1,7 +1,9 @@
 #pragma once
-// The view of an analysis chart.
+// The view of an analysis chart: a double click returns its manager to normal mode.
 
 #include "cchartview.h"
+
+class CChartManager;
 
 class CAnalysisChartView : public CChartView
 {

@@ -47,7 +47,7 @@ struct SChartSetup
     {
         kalvora::CCommonstore::getInstance().setSettingData(&settings);
         manager.reset(new CTestChartManager);
-        view.reset(new CChartView(manager.get()));
+        view.reset(new CChartView);
         manager->setView(view.get());
         manager->pagesToMake = pages;
         manager->newChart(kalvora::eAnalysisChart, QString());

@@ -57,6 +57,9 @@ private slots:
     void captureFailureWarns();
     void translateText();
     void modeSignalLater();
+    void clicksEndTheMode_data();
+    void clicksEndTheMode();
+    void pageAttributesReachTheManager();
 
 private:
     std::unique_ptr<CLogCapture> m_log;
@@ -187,7 +190,7 @@ void TestChartManager::landscapeSwaps()
     kalvora::SChartPaperSetting paper = manager.info.getPaperSetting();
     paper.orientation = QStringLiteral("landscape");
     manager.info.setPaperSetting(paper);
-    CChartView view(&manager);
+    CChartView view;
     manager.setView(&view);
     QVERIFY(manager.newChart(2, QString()));
     const QRectF rect = manager.getCurrentPage()->pageRect();
@@ -380,6 +383,52 @@ void TestChartManager::modeSignalLater()
     setup.manager->setZoomMode(false);
     QCOMPARE(setup.manager->mode(), 0);
     QCOMPARE(setup.view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The page and the view ask the manager by signal; a right press on the page
+// and a double click on the view end a drawing mode.
+void TestChartManager::clicksEndTheMode_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("right press on the page") << false;
+    QTest::newRow("double click on the view") << true;
+}
+
+void TestChartManager::clicksEndTheMode()
+{
+    QFETCH(bool, doubleClick);
+    SChartSetup setup;
+    setup.view->resize(400, 400);
+    setup.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(setup.view.get()));
+    setup.manager->setFreeDrawMode(true);
+    QCOMPARE(setup.manager->mode(), int(CChartManager::eModeFreeDraw));
+    const QPoint centre = setup.view->viewport()->rect().center();
+    if (doubleClick)
+        QTest::mouseDClick(setup.view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    else
+        QTest::mousePress(setup.view->viewport(), Qt::RightButton, Qt::NoModifier, centre);
+    QCOMPARE(setup.manager->mode(), int(CChartManager::eModeNone));
+}
+
+void TestChartManager::pageAttributesReachTheManager()
+{
+    SChartSetup setup;
+    CChartPage* page = setup.page();
+    QSignalSpy box(setup.manager.get(), &CChartManager::signalBoxAttrChanged);
+    SChartBoxAttribute boxAttribute;
+    boxAttribute.strokeThickness = 3;
+    page->setBoxAttribute(boxAttribute);
+    QCOMPARE(box.count(), 1);
+    QVERIFY(setup.manager->boxAttribute() == boxAttribute);
+    SChartTextAttribute text;
+    text.fontFamily = QStringLiteral("Serif");
+    page->setTextAttribute(text, true);
+    QVERIFY(setup.manager->textAttribute() == text);
+    SChartParaAttribute para;
+    para.lineHeight = 2;
+    page->setParaAttribute(para, false);
+    QCOMPARE(setup.manager->paraAttribute().lineHeight, para.lineHeight);
 }
 
 KALVORA_TEST_MAIN(TestChartManager)

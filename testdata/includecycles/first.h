@@ -1,0 +1,3 @@
+#pragma once
+// in a cycle of three, closed by headers and sources alike.
+#include "second.h"

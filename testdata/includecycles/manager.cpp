@@ -1,0 +1,3 @@
+#include "manager.h"
+#include "page.h"
+#include "sub/item.h"

@@ -1,0 +1,5 @@
+#pragma once
+// in a cycle
+#include "context.h"
+#include <QObject>
+class Manager;

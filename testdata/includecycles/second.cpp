@@ -1,0 +1,2 @@
+#include "second.h"
+#include <sub/third.h>

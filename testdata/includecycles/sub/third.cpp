@@ -1,0 +1,2 @@
+#include "third.h"
+#include "first.h"

@@ -1,0 +1,2 @@
+#include "view.h"
+#include "page.h"
