@@ -199,6 +199,9 @@ int KpDICOMFile::decompressPixelData(DcmDataset* dataset, int transferSyntax)
         return eResultNoData;
     if (isNative(transferSyntax))
         return eResultSuccess;
+    // The JPEG 2000 decoder checks the same bound itself; one walk of the fragments is enough.
+    if (isJpeg2000(transferSyntax))
+        return decodeJpeg2000(dataset);
     const int size = KpDICOMBounds::checkDecodedSize(dataset);
     if (size != eResultSuccess)
         return size;
@@ -208,8 +211,6 @@ int KpDICOMFile::decompressPixelData(DcmDataset* dataset, int transferSyntax)
         return useCodec(eRleDecoder, dataset, EXS_LittleEndianExplicit);
     if (isJpegLs(transferSyntax))
         return useCodec(eJpegLsDecoder, dataset, EXS_LittleEndianExplicit);
-    if (isJpeg2000(transferSyntax))
-        return decodeJpeg2000(dataset);
     if (transferSyntax == eTSUnknown || transferSyntax == eTSBigEndianImplicit
         || transferSyntax == eTSDeflatedLittleEndianExplicit || isUnhandled(transferSyntax))
         return eResultUnsupportedSyntax;

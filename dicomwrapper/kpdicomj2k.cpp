@@ -19,6 +19,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace NSDICOMWRAPPER;
 
 namespace {
@@ -125,6 +129,37 @@ int checkFrames(const std::vector<opj_image*>& frames)
     return eResultSuccess;
 }
 
+// One component's samples cut to the stored width (8 or 16 bits), as the
+// low bits of each: on SSE2 eight or sixteen at a time, the sign of the low
+// bits spread first so that the saturating packs keep them as they are.
+template <typename T>
+void narrowSamples(const OPJ_INT32* data, OPJ_UINT32 count, T* samples)
+{
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2, "8 or 16-bit samples");
+    OPJ_UINT32 i = 0;
+#if defined(__SSE2__)
+    constexpr int kShift = 32 - 8 * int(sizeof(T));
+    const auto low = [](const OPJ_INT32* at) {
+        const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_srai_epi32(_mm_slli_epi32(value, kShift), kShift);
+    };
+    if (sizeof(T) == 2) {
+        for (; i + 8 <= count; i += 8) {
+            const __m128i packed = _mm_packs_epi32(low(data + i), low(data + i + 4));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), packed);
+        }
+    } else {
+        for (; i + 16 <= count; i += 16) {
+            const __m128i first = _mm_packs_epi32(low(data + i), low(data + i + 4));
+            const __m128i second = _mm_packs_epi32(low(data + i + 8), low(data + i + 12));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + i), _mm_packs_epi16(first, second));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        samples[i] = static_cast<T>(static_cast<Uint32>(data[i]));
+}
+
 template <typename T>
 int storeSamples(const std::vector<opj_image*>& frames, DcmPixelData* pixelData, int bits,
                  OFCondition (DcmPixelData::*create)(const Uint32, T*&), DcmEVR vr)
@@ -152,9 +187,7 @@ int storeSamples(const std::vector<opj_image*>& frames, DcmPixelData* pixelData,
     const OPJ_UINT32 pixels = width * height;
     for (const opj_image* image : frames) {
         if (components == 1) {
-            const OPJ_INT32* data = image->comps[0].data;
-            for (OPJ_UINT32 i = 0; i < pixels; ++i)
-                samples[i] = static_cast<T>(static_cast<Uint32>(data[i]) & mask);
+            narrowSamples(image->comps[0].data, pixels, samples);
             samples += pixels;
             continue;
         }

@@ -408,6 +408,7 @@ void TestDicomImage::jpeg2000Layouts()
         SJ2kLayout layout;
         int code = 0;
         int vr = 0;
+        QByteArray decoded; // the stored samples, when they are not `raw` as it is
     };
     QByteArray grey;
     QByteArray seven;
@@ -424,11 +425,24 @@ void TestDicomImage::jpeg2000Layouts()
         }
     }
     const QByteArray rgb = rgbPlanes[0] + rgbPlanes[1] + rgbPlanes[2];
+    // 13 x 9 grids: runs of whole vectors and a rest, with the highest values
+    // of 8 and 16 bits (big endian raw in, little endian samples out).
+    QByteArray odd8;
+    QByteArray odd16;
+    QByteArray odd16Stored;
+    for (int i = 0; i < 13 * 9; ++i) {
+        odd8.append(char(i % 3 == 0 ? 255 : (i * 37) % 256));
+        const Uint16 value = i % 5 == 0 ? 0xFFFF : Uint16(i % 2 ? 0x8000 + i * 211 : i * 499);
+        odd16.append(char(value >> 8)).append(char(value & 0xFF));
+        odd16Stored.append(char(value & 0xFF)).append(char(value >> 8));
+    }
     const SCase cases[] = {
-        {"grey8", grey, "8,8,1,8,u", {8, 8, 1, 8, 1, false}, 0, eVROB},
-        {"rgb8", rgb, "8,8,3,8,u", {8, 8, 3, 8, 1, false}, 0, eVROB},
-        {"seven bits", seven, "8,8,1,7,u", {8, 8, 1, 7, 1, false}, -50003, -1},
-        {"four components", rgba, "8,8,4,8,u", {8, 8, 3, 8, 1, false}, -50003, -1},
+        {"grey8", grey, "8,8,1,8,u", {8, 8, 1, 8, 1, false}, 0, eVROB, {}},
+        {"rgb8", rgb, "8,8,3,8,u", {8, 8, 3, 8, 1, false}, 0, eVROB, {}},
+        {"seven bits", seven, "8,8,1,7,u", {8, 8, 1, 7, 1, false}, -50003, -1, {}},
+        {"four components", rgba, "8,8,4,8,u", {8, 8, 3, 8, 1, false}, -50003, -1, {}},
+        {"grey8 odd", odd8, "13,9,1,8,u", {9, 13, 1, 8, 1, false}, 0, eVROB, {}},
+        {"grey16 odd", odd16, "13,9,1,16,u", {9, 13, 1, 16, 1, false}, 0, eVROW, odd16Stored},
     };
     for (const SCase& c : cases) {
         const QByteArray stream = opjCompress(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')),
@@ -446,8 +460,12 @@ void TestDicomImage::jpeg2000Layouts()
             QCOMPARE(fromToolkitVR(pixels->getTag().getEVR()), c.vr);
             Uint8* data = nullptr;
             QVERIFY(pixels->getUint8Array(data).good());
-            const QByteArray expected = c.layout.samplesPerPixel == 3 ? rgbInterleaved : c.raw;
-            QCOMPARE(QByteArray(reinterpret_cast<const char*>(data), int(pixels->getLength())), expected);
+            const QByteArray expected = !c.decoded.isEmpty()           ? c.decoded
+                                        : c.layout.samplesPerPixel == 3 ? rgbInterleaved
+                                                                        : c.raw;
+            // An odd count of 8-bit samples is padded to an even length.
+            QCOMPARE(int(pixels->getLength()), (expected.size() + 1) & ~1);
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(data), expected.size()), expected);
         }
         QCOMPARE(convertPath(path).code, c.code);
     }
