@@ -1,5 +1,6 @@
 // The 3D face views on screen: camera presets, mouse rules, the morph play
 // bar, hiding, and pixel probes of the textured face and the morph.
+#include "ctestenvironment.h"
 #include "mesh/cameracontroller.h"
 #include "mesh/morphmesh.h"
 #include "meshfixtures.h"
@@ -273,6 +274,7 @@ int main(int argc, char** argv)
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
+    ktest::environment().apply();
     QGuiApplication app(argc, argv);
     TestMeshViews test;
     return QTest::qExec(&test, argc, argv);
