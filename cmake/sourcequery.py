@@ -58,7 +58,7 @@ DIALOG_CALLEES = ('anyOf(callee(cxxMethodDecl(hasName("exec"), ofClass(isSameOrD
                   ' "::QFileDialog::getExistingDirectory", "::QInputDialog::getText", "::QInputDialog::getInt",'
                   ' "::QInputDialog::getItem", "::QInputDialog::getDouble", "::QColorDialog::getColor",'
                   ' "::kalvora::showMessageBox", "::kalvora::showMessageBoxEx", "::kalvora::showMessageBoxWithCheckBox",'
-                  ' "::kalvora::askReplaceOtherWorkstation"%s))))')
+                  ' "::kalvora::askReplaceOtherWorkstation", "::kalvora::CServerCopyGuard::askReplace"%s))))')
 GROUP = 'ofClass(hasName("::kalvora::CRequestGroup"))'
 WAIT = 'cxxMemberCallExpr(callee(cxxMethodDecl(hasName("wait"), %s)))' % GROUP
 SEND = ('cxxMemberCallExpr(anyOf(callee(cxxMethodDecl(hasAnyName("add", "addStep"), %s)),'
@@ -125,7 +125,7 @@ LOOPS = [k for k in matchers() if k != "undefined"]
 ASKS = ('functionDecl(isDefinition(), %s, unless(isExpansionInSystemHeader()),'
         ' hasBody(hasDescendant(callExpr(%s, unless(hasAncestor(lambdaExpr())))))).bind("fn")'
         % (NOT_LAMBDA, DIALOG_CALLEES % ""))
-DIALOG_TEXT = re.compile(r"\bexec\(|QMessageBox::|QFileDialog::|QInputDialog::|QColorDialog::|showMessageBox|askReplaceOtherWorkstation")
+DIALOG_TEXT = re.compile(r"\bexec\(|QMessageBox::|QFileDialog::|QInputDialog::|QColorDialog::|showMessageBox|askReplace")
 NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|send|wait|(?:loop|member):\w+)" binds here$')
 NAME = re.compile(r'([A-Za-z_~][\w~]*(?:::[A-Za-z_~][\w~]*)*)\s*\(')
 # clang-query's own complaints: a matcher it could not build, a source it could not parse.

@@ -1,6 +1,7 @@
 #pragma once
-// The test process's peak resident size (VmHWM), to bound what a case holds
-// as the machine sees it: reset the peak, run the case, read it.
+// The process's peak resident size (VmHWM), to bound what a case holds as
+// the machine sees it: reset the peak, run the case, read it. Tests and the
+// probe tools print it in KiB (divided by 1024).
 
 #include <QByteArray>
 #include <QFile>
@@ -15,8 +16,11 @@ inline qint64 peakResident()
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (!line.startsWith("VmHWM:"))
+            continue;
+        bool ok = false;
+        const qint64 kib = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
+        return ok ? kib * 1024 : -1;
     }
     return -1;
 }

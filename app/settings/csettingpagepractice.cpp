@@ -835,9 +835,7 @@ bool CSettingPagePractice::savePracticeData()
     bool replace = true;
     auto mayReplace = [this, &asked, &replace] {
         if (!asked)
-            replace = kalvora::askReplaceOtherWorkstation(
-                this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSharedSettings, {}),
-                kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSharedSettings));
+            replace = kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eSharedSettings);
         asked = true;
         return replace;
     };

@@ -22,6 +22,7 @@
 #include "settingfiles/settingfiles.h"
 #include "splash/csplashscreen.h"
 #include "tabbar/ctabbar.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "translation.h"
 #include "update/cupdatenotifier.h"
 #include "version/installedcomponents.h"
@@ -414,7 +415,7 @@ void CKalvoraMainWindow::connectDataNotifications()
                 recordset.setRecordsetKey(key);
                 logMain(Logsink::Info, QStringLiteral("loadRecordsetImagesThumbnail(%1)")
                                            .arg(key.createdDate.toString(Qt::TextDate)));
-                kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset);
+                kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset);
             }, Qt::QueuedConnection);
 }
 

@@ -6,7 +6,7 @@
 #include "rsfixture.h"
 #include "logcapture.h"
 #include "mutations.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 #include "logcapture.h"
 
 #include "cdicomimage.h"
@@ -256,11 +256,11 @@ private slots:
         QCOMPARE(QImageReader(path).size(), claimed);
         CLogCapture log({QStringLiteral("Main")});
         QVERIFY(ktest::resetPeakResident());
-        const qint64 before = ktest::peakResidentKiB();
+        const qint64 before = ktest::peakResident();
         const QImage image = kalvora::loadImageFile(path);
         QCOMPARE(!image.isNull(), shown);
-        QVERIFY2(ktest::peakResidentKiB() - before < 64 * 1024,
-                 qPrintable(QStringLiteral("%1 KiB more").arg(ktest::peakResidentKiB() - before)));
+        QVERIFY2(ktest::peakResident() - before < qint64(64) * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 KiB more").arg((ktest::peakResident() - before) / 1024)));
         if (!shown) {
             const QString refusal = QStringLiteral("Cannot read %1: its header claims %2 x %3 pixels")
                                         .arg(path).arg(claimed.width()).arg(claimed.height());
@@ -296,7 +296,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QByteArray, content);
         QVERIFY(!content.isEmpty());
-        constexpr qint64 kPeakKiB = 1024 * 1024;
+        constexpr qint64 kPeak = qint64(1024) * 1024 * 1024;
         const QString path = ktest::environment().root() + QStringLiteral("/content.") + suffix;
         int shown = 0;
         for (quint32 seed = 0; seed < 200; ++seed) {
@@ -307,13 +307,13 @@ private slots:
             file.close();
             if (!kalvora::imagefile::decodeImageFile(path).isNull())
                 ++shown;
-            QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(mutation.how));
+            QVERIFY2(ktest::peakResident() <= kPeak, qPrintable(mutation.how));
         }
         qInfo().noquote() << QStringLiteral("mutated content: %1 | %2 shown, %3 refused; peak %4 KiB")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(shown)
                                  .arg(200 - shown)
-                                 .arg(ktest::peakResidentKiB());
+                                 .arg(ktest::peakResident() / 1024);
     }
 
     void unpack3DPhoto_data()
@@ -394,7 +394,7 @@ private slots:
     {
         QFETCH(QStringList, zip);
         QFETCH(QString, logged);
-        constexpr qint64 kPeakKiB = 300 * 1024;
+        constexpr qint64 kPeak = qint64(300) * 1024 * 1024;
         CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule")});
         const QString folder = ktest::environment().root() + QStringLiteral("/3dbomb/") + QTest::currentDataTag();
         QDir(folder).removeRecursively();
@@ -414,10 +414,11 @@ private slots:
         qInfo().noquote() << QStringLiteral("3D photo bomb: %1 | package %2 bytes | peak %3 KiB, %4")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(bytes.size())
-                                 .arg(ktest::peakResidentKiB())
+                                 .arg(ktest::peakResident() / 1024)
                                  .arg(left.join(QLatin1Char(' ')));
         QCOMPARE(left, QStringList {QStringLiteral("face.3dp")});
-        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        QVERIFY2(ktest::peakResident() <= kPeak,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
     }
 
     void unpackNotAPackage()

@@ -10,7 +10,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 #include "programfolders.h"
 #include "sconsultcontent.h"
 #include "thumbnail/cthumbnailmanager.h"
@@ -437,7 +437,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, zip);
         QFETCH(QString, logged);
-        constexpr qint64 kPeakKiB = 300 * 1024;
+        constexpr qint64 kPeak = qint64(300) * 1024 * 1024;
         const QByteArray package = rstest::hostileZip(zip);
         QVERIFY(!package.isEmpty());
         m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(package));
@@ -465,10 +465,11 @@ private slots:
         qInfo().noquote() << QStringLiteral("thumbnail bomb: %1 | reply %2 bytes | peak %3 KiB, %4 bytes left")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(package.size())
-                                 .arg(ktest::peakResidentKiB())
+                                 .arg(ktest::peakResident() / 1024)
                                  .arg(bytes);
         QCOMPARE(left, QStringList());
-        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        QVERIFY2(ktest::peakResident() <= kPeak,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
     }
 };
 

@@ -3,6 +3,8 @@
 #include "ctestenvironment.h"
 #include "dicomfixtures.h"
 #include "crecordinghttpserver.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cpracticeshelper.h"
@@ -22,7 +24,9 @@
 
 #include <functional>
 
+using kalvora::CCommonstore;
 using kalvora::CFileTransferHelper;
+using kalvora::CRecordsetData;
 using kprestclient::CHttpClient;
 
 namespace {
@@ -607,6 +611,33 @@ private slots:
             QCOMPARE(put.json().value("strImgFileName").toString(), QStringLiteral("C1_pic"));
             QCOMPARE(put.json().value("strAcqMode").toString(), QString::fromLatin1(acqMode));
         }
+    }
+
+    // A new acquisition mode shows in the hub's patient image list: once the
+    // server took it the list is asked again, after a refusal it is not.
+    void acqModeRefreshesImageList_data()
+    {
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<QStringList>("paths");
+        const QString put = QStringLiteral("/api/v1/x9ds/imagesbyfileforacqmode");
+        QTest::newRow("taken") << 0 << QStringList {put, QStringLiteral("/api/v1/x9ds/imagesbychartno")};
+        QTest::newRow("refused") << 3 << QStringList {put};
+    }
+    void acqModeRefreshesImageList()
+    {
+        QFETCH(int, errorCode);
+        QFETCH(QStringList, paths);
+        CRecordsetData recordsets(&m_client);
+        QCOMPARE(recordsets.setChartNo(QStringLiteral("C1")), 0);
+        CCommonstore::getInstance().setRecordsetData(&recordsets);
+        const auto unset = qScopeGuard([] { CCommonstore::getInstance().setRecordsetData(nullptr); });
+        m_server.clear();
+        m_server.enqueueJson(200, QJsonObject {{"errorCode", errorCode}});
+        QCOMPARE(CFileTransferHelper::setImageAcqModeOnServer(&m_client, "i.dcm", "Lateral"), errorCode ? -1 : 0);
+        QStringList asked;
+        for (const ktest::SRecordedRequest& request : m_server.requests())
+            asked << QString::fromLatin1(request.path);
+        QCOMPARE(asked, paths);
     }
 
     void photoKinds_data()

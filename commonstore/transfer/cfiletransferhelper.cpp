@@ -6,9 +6,6 @@
 
 #include "cblockingcall.h"
 #include "crequestgroup.h"
-#include "data/recordset/crecordsetdata.h"
-#include "hub/ccommonstore.h"
-#include "thumbnail/cthumbnailmanager.h"
 #include "cwaits.h"
 #include "logsink.h"
 #include "settings/settingwords.h"
@@ -498,13 +495,17 @@ CBlockingCall::FinishHandler logAcqModeOutcome(const QString& imageFileName, con
     return logFileOutcome(kAcqModeRequest, done, imageFileName);
 }
 
+std::function<void()>& acqModeFollower()
+{
+    static std::function<void()> follower;
+    return follower;
+}
+
 // The patient's image list now holds the new mode.
 void acqModeSet(int result)
 {
-    if (result != 0)
-        return;
-    if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
-        recordsets->downloadPatientImageList();
+    if (result == 0 && acqModeFollower())
+        acqModeFollower()();
 }
 
 } // namespace
@@ -532,9 +533,10 @@ int CFileTransferHelper::startImageAcqMode(kprestclient::CHttpClient* client, co
                                 });
 }
 
-int CFileTransferHelper::downloadRecordsetThumbnails(CRecordset& recordset)
+bool CFileTransferHelper::setAcqModeFollower(std::function<void()> follower)
 {
-    return CThumbnailManager::downloadRecordsetThumbnails(recordset);
+    acqModeFollower() = std::move(follower);
+    return true;
 }
 
 void CFileTransferHelper::getPhotoTypeName(int imageKind, int* modality, QString* acqMode)
@@ -1037,21 +1039,6 @@ int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, co
                                            const QString& imageFileName, QString* storedFileName)
 {
     return uploadTagFile(client, localFile, imageFileName, storedFileName);
-}
-
-int CFileTransferHelper::uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
-                                           const QString& imageFileName, const SRecordsetKey& key,
-                                           const QString& text)
-{
-    Q_UNUSED(text)
-    static const char* const extensions[] = {"kavrtag", "fg", "bpt.xml"};
-    if (fileType < 3 || fileType > 5)
-        return kRefused;
-    const QString serverName = QStringLiteral("%1_rs%2_%3.%4")
-                                   .arg(QFileInfo(imageFileName).baseName(),
-                                        QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")),
-                                        QString::number(key.number), QLatin1String(extensions[fileType - 3]));
-    return uploadPatientFile(client, fileType, QString(), localFile, serverName, nullptr);
 }
 
 } // namespace kalvora

@@ -24,8 +24,6 @@ class CPostImagesByChartNo;
 
 namespace kalvora {
 
-struct SRecordsetKey;
-class CRecordset;
 class CRequestGroup;
 
 class COMMONSTORE_EXPORT CFileTransferHelper : public QObject
@@ -76,8 +74,12 @@ public:
     static int getSystemFileList(kprestclient::CHttpClient* client, int fileType, QVector<QString>* fileList);
     static int overwriteSystemFileOnServer(kprestclient::CHttpClient* client, int fileType,
                                            const QString& serverFileName, const QString& localFilePath);
+    // Sets the image's acquisition mode; once the server took it, the
+    // follower runs (whoever lists the patient's images sets it).
     static int setImageAcqModeOnServer(kprestclient::CHttpClient* client, const QString& imageFileName,
                                        const QString& acqMode);
+    // True, so that the follower sets itself from its own translation unit.
+    static bool setAcqModeFollower(std::function<void()> follower);
     // setImageAcqModeOnServer without its wait, as a member of `group`:
     // `done(result)` runs once it finished, never inside this call and not
     // when the group cut or dropped it. The member, or -1 (done never run)
@@ -121,8 +123,6 @@ public:
     static int createUserContentThumbnail(kprestclient::CHttpClient* client, const QString& fileName);
     // A system file (types 11 to 24; others give -6009, nothing sent or logged).
     static int deleteSystemFileFromServer(kprestclient::CHttpClient* client, int fileType, const QString& fileName);
-    // The recordset's missing thumbnails as one package (CThumbnailManager's operation).
-    static int downloadRecordsetThumbnails(CRecordset& recordset);
     // Image modality and acquisition-mode text of an image kind (modality-list index).
     static void getPhotoTypeName(int imageKind, int* modality, QString* acqMode);
 
@@ -166,10 +166,6 @@ public:
                                  const QString& serverName, const QString& thumbnailName);
     static int uploadPatientFile(kprestclient::CHttpClient* client, const QString& localFile,
                                  const QString& imageFileName, QString* storedFileName);
-    // A side file of a recordset image (types 3, 4 and 5), stored as
-    // "<image base name>_rs<yyyyMMdd>_<number>.<extension of the type>".
-    static int uploadPatientFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
-                                 const QString& imageFileName, const SRecordsetKey& key, const QString& text);
 };
 
 } // namespace kalvora

@@ -15,7 +15,12 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace kalvora {
+
+// The program's message dialog with the two answers (uifx); defined there.
+bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton);
 
 class COMMONSTORE_EXPORT CServerCopyGuard
 {
@@ -58,14 +63,21 @@ public:
     static int checkServerCopy(const QString& name, const QByteArray& base, const FFetch& fetch, bool* changed,
                                const QString& own = QString(), bool* taken = nullptr);
 
-    // The question before replacing what another workstation stored since
-    // the edit's copy was read (askReplaceOtherWorkstation puts it); `name`
-    // names what was edited (may be empty). The shared settings and the
-    // treatment categories are merged, so their question is about what both
-    // workstations changed.
+    // Asks before replacing what another workstation stored since the edit's
+    // copy was read: true when the user chose "Replace with Mine", false when
+    // the other workstation's copy is kept. `name` names what was edited (may
+    // be empty); a null `parent` asks over the active window. The shared
+    // settings and the treatment categories are merged, so their question is
+    // about what both workstations changed. Inline: the dialog is the
+    // widget layer's, linked by every caller that asks.
+    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString())
+    {
+        return askReplaceOtherWorkstation(parent, question(kind, name), keepAnswer(kind));
+    }
+
+    // The words askReplace puts: the question, and the answer that keeps the
+    // other workstation's copy (the dialog's other answer replaces it).
     static QString question(EKind kind, const QString& name);
-    // The answer that keeps the other workstation's copy (the dialog's
-    // other answer replaces it).
     static QString keepAnswer(EKind kind);
 };
 

@@ -20,6 +20,7 @@
 #include "cdicomimage.h"
 #include "kpdicomfile.h"
 #include "kpdicomwrapper.h"
+#include "peakresident.h"
 #include "recordjson.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -90,19 +91,10 @@ bool parseTag(const QString& text, STagDescriptor* tag)
 }
 
 // The most this process held resident, in KiB; -1 where the system does not tell.
-qint64 peakResidentKiB()
+qint64 peakKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("VmHWM:"))
-            continue;
-        bool ok = false;
-        const qint64 value = line.mid(6).trimmed().split(' ').value(0).toLongLong(&ok);
-        return ok ? value : -1;
-    }
-    return -1;
+    const qint64 peak = ktest::peakResident();
+    return peak < 0 ? -1 : peak / 1024;
 }
 
 void listItem(KpDICOMFile& file, DcmItem* item, QJsonArray* out)
@@ -227,7 +219,7 @@ int main(int argc, char** argv)
         }
         root.insert(QStringLiteral("decoded"), status.good());
         root.insert(QStringLiteral("status"), QString::fromLatin1(status.text()));
-        root.insert(QStringLiteral("peakKiB"), peakResidentKiB());
+        root.insert(QStringLiteral("peakKiB"), peakKiB());
         std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
         return 0;
     }
@@ -371,7 +363,7 @@ int main(int argc, char** argv)
         root.insert(QStringLiteral("multiFrame"),
                     KpDICOMWrapper::readMultiFrameImage(path.constData(), &series, firstFrame, frameCount));
     }
-    root.insert(QStringLiteral("peakKiB"), peakResidentKiB());
+    root.insert(QStringLiteral("peakKiB"), peakKiB());
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
     return 0;
 }

@@ -510,9 +510,8 @@ void CParameterSettingDialog::slotClickedApply(bool)
     const kalvora::EStoredSince since = kalvora::storedSinceRead(*analysis);
     switch (since) {
     case kalvora::EStoredSince::eOtherCopy:
-        replace = kalvora::askReplaceOtherWorkstation(
-            this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eAnalysis, analysis->getLabel()),
-            kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eAnalysis));
+        replace =
+            kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eAnalysis, analysis->getLabel());
         break;
     case kalvora::EStoredSince::eUnread:
         replace = false;

@@ -67,12 +67,6 @@ bool refuseNameClash(const QString& name, const QString& nameByLabel, const QStr
     return true;
 }
 
-bool mayReplaceStored(kalvora::CServerCopyGuard::EKind kind, const QString& label, QWidget* parent)
-{
-    return kalvora::askReplaceOtherWorkstation(parent, kalvora::CServerCopyGuard::question(kind, label),
-                                               kalvora::CServerCopyGuard::keepAnswer(kind));
-}
-
 bool confirmDiscard(QWidget* parent)
 {
     return kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, parent,

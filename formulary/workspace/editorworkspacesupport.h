@@ -39,9 +39,6 @@ enum class EStoreOutcome {
              // user kept that one, which the definition now holds
     eFailed  // nothing stored
 };
-// True when the user chose to replace the other workstation's record with
-// the edit; false when the user keeps the other's.
-bool mayReplaceStored(kalvora::CServerCopyGuard::EKind kind, const QString& label, QWidget* parent);
 // Stores the edited `definition` through `store` once the server's record is
 // read again: when another workstation stored another one since, the user is
 // asked first, and the answer is what is stored.
@@ -53,7 +50,7 @@ EStoreOutcome storeAsking(kalvora::CAnalysisData& registry, Definition& definiti
     case kalvora::EStoredSince::eUnread:
         return EStoreOutcome::eFailed;
     case kalvora::EStoredSince::eOtherCopy:
-        if (!mayReplaceStored(kind, definition.getLabel(), parent))
+        if (!kalvora::CServerCopyGuard::askReplace(parent, kind, definition.getLabel()))
             return registry.keepStored(&definition) ? EStoreOutcome::eKept : EStoreOutcome::eFailed;
         break;
     case kalvora::EStoredSince::eAsRead:

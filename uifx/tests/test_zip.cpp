@@ -3,7 +3,7 @@
 #include "ctestenvironment.h"
 #include "cziphelper.h"
 #include "logcapture.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -431,7 +431,7 @@ private slots:
         QFETCH(quint64, entry);
         QFETCH(int, checked);
         QFETCH(QString, logged);
-        constexpr qint64 kPeakKiB = 200 * 1024;
+        constexpr qint64 kPeak = qint64(200) * 1024 * 1024;
         const SZipBound bound {total, entry, 20000};
         const QString folder = ktest::environment().root() + QStringLiteral("/bombs/") + QString::fromLatin1(QTest::currentDataTag());
         CLogCapture log({QStringLiteral("CommonModule")});
@@ -467,10 +467,11 @@ private slots:
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(QFileInfo(path(zip)).size())
                                  .arg(checked)
-                                 .arg(ktest::peakResidentKiB())
+                                 .arg(ktest::peakResident() / 1024)
                                  .arg(written);
         QVERIFY(written <= 100);
-        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        QVERIFY2(ktest::peakResident() <= kPeak,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
     }
 
     // Sizes that only an entry's zip64 field holds (minizip reads them as

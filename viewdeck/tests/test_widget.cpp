@@ -13,7 +13,7 @@
 #include "layout/layoutmodel.h"
 #include "logcapture.h"
 #include "overlays/overlayitem.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "view/ctile.h"
@@ -648,13 +648,13 @@ private slots:
         // taken again unseen.
         malloc_trim(0);
         QVERIFY(ktest::resetPeakResident());
-        const qint64 start = ktest::peakResidentKiB();
+        const qint64 start = ktest::peakResident();
         QImage decoded = kalvora::loadImageFile(path);
         QVERIFY(!decoded.isNull());
         view->addImage(viewdeck::SImageFileInfo{QString(), QStringLiteral("a"), path}, decoded);
         const QImage frame = widget.grabFramebuffer();
         QVERIFY(!frame.isNull());
-        const quint64 held = quint64(ktest::peakResidentKiB() - start) * 1024;
+        const quint64 held = quint64(ktest::peakResident() - start);
         qInfo().noquote() << QStringLiteral("view path: %1: %2 bytes a pixel held, %3 counted")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(double(held) / pixels, 0, 'f', 1)

@@ -189,10 +189,8 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
         }
         if (!absent) {
             const SSharingMerge merged = mergeSharingSettings(*base, *base, before, onServer);
-            const bool replace = !merged.clash
-                                 || askReplaceOtherWorkstation(
-                                     askParent, CServerCopyGuard::question(CServerCopyGuard::eSharedSettings, {}),
-                                     CServerCopyGuard::keepAnswer(CServerCopyGuard::eSharedSettings));
+            const bool replace =
+                !merged.clash || CServerCopyGuard::askReplace(askParent, CServerCopyGuard::eSharedSettings);
             *settings->getSharingSettingData() = replace ? merged.mine : merged.theirs;
         }
     }

@@ -400,6 +400,14 @@ int CRecordsetData::removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key,
 
 // ---- patient image list ----
 
+namespace {
+// An image's new acquisition mode shows in the hub's patient image list.
+[[maybe_unused]] const bool kFollowsAcqMode = CFileTransferHelper::setAcqModeFollower([] {
+    if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
+        recordsets->downloadPatientImageList();
+});
+} // namespace
+
 int CRecordsetData::downloadPatientImageList()
 {
     if (m_patientImageListHolds > 0) {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace kalvora {
 
@@ -409,6 +410,19 @@ QString CRecordsetImage::getKVATagFileName(const SRecordsetKey& key, const QStri
 QString CRecordsetImage::getKVATagBackupFileName(const SRecordsetKey& key, const QString& fileName)
 {
     return CTagFileManager::getKVATagBackupFileName(key.createdDate, key.number, fileName);
+}
+
+int CRecordsetImage::uploadSideFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                                    const QString& imageFileName, const SRecordsetKey& key)
+{
+    static const char* const extensions[] = {"kavrtag", "fg", "bpt.xml"};
+    if (fileType < 3 || fileType > 5)
+        return CFileTransferHelper::kRefused;
+    const QString serverName = QStringLiteral("%1_rs%2_%3.%4")
+                                   .arg(QFileInfo(imageFileName).baseName(),
+                                        QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")),
+                                        QString::number(key.number), QLatin1String(extensions[fileType - 3]));
+    return CFileTransferHelper::uploadPatientFile(client, fileType, QString(), localFile, serverName, nullptr);
 }
 
 } // namespace kalvora

@@ -21,6 +21,10 @@
 class CTagbridge;
 class QObject;
 
+namespace kprestclient {
+class CHttpClient;
+}
+
 namespace kalvora {
 
 class CRequestGroup;
@@ -123,6 +127,11 @@ public:
     static QString getX9TagFileName(const QString& fileName);
     static QString getKVATagFileName(const SRecordsetKey& key, const QString& fileName);
     static QString getKVATagBackupFileName(const SRecordsetKey& key, const QString& fileName);
+    // Uploads a side file of an image of the recordset `key` (types 3, 4 and
+    // 5), stored as "<image base name>_rs<yyyyMMdd>_<number>.<extension of
+    // the type>"; the transfer helper's codes.
+    static int uploadSideFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,
+                              const QString& imageFileName, const SRecordsetKey& key);
 
     bool isX9TagNotUploaded() const { return m_x9TagNotUploaded; }
     bool isKVATagNotUploaded() const { return m_kvaTagNotUploaded; }

@@ -560,8 +560,7 @@ void CPatientChartManager::saveChart()
         if (stored != EStoreResult::eChangedElsewhere)
             return stored;
         blocker.end();
-        const bool replace = askReplaceOtherWorkstation(view(), CServerCopyGuard::question(CServerCopyGuard::eChart, {}),
-                                                        CServerCopyGuard::keepAnswer(CServerCopyGuard::eChart));
+        const bool replace = CServerCopyGuard::askReplace(view(), CServerCopyGuard::eChart);
         blocker.begin(60000, QString());
         if (replace)
             return maker.storeChartFile(chartType(), file, name, m_base, true, m_attempt, &sentUnkept);

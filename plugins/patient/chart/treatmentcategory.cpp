@@ -919,9 +919,7 @@ bool CChartCategorySettingDialog::updateTreatmentCategories()
     bool clash = false;
     QVector<STreatmentCategory> merged = mergeCategories(m_vecStoredCategory, edits, now, true, &clash);
     if (clash
-        && !kalvora::askReplaceOtherWorkstation(
-            this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eTreatmentCategories, {}),
-            kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eTreatmentCategories)))
+        && !kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eTreatmentCategories))
         merged = mergeCategories(m_vecStoredCategory, edits, now, false, &clash);
     if (json(merged) != json(now) && !putCategories(merged))
         return false;

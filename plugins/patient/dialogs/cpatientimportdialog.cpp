@@ -662,14 +662,14 @@ void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const Q
         failed(CFileTransferHelper::uploadPatientFile(client(), tag, serverFileName, nullptr), QFileInfo(tag).fileName());
     const QString programTag = packageFile(CRecordsetImage::getKVATagFileName(key, fileName), QString(), false);
     if (!programTag.isEmpty())
-        failed(CFileTransferHelper::uploadPatientFile(client(), 3, programTag, serverFileName, key, QString()),
+        failed(CRecordsetImage::uploadSideFile(client(), 3, programTag, serverFileName, key),
                QFileInfo(programTag).fileName());
     if (modality == QLatin1String("Photo_Lateral") || modality == QLatin1String("Photo_PA")) {
         const QString bpt = packageFile(patientexport::bptName(fileName, key), QString(), false);
         if (!bpt.isEmpty()) {
             const QString name = QStringLiteral("%1_%2.%3").arg(QFileInfo(serverFileName).baseName(), QStringLiteral("photo3d"),
                                                                 QStringLiteral("bpt.xml"));
-            const int result = CFileTransferHelper::uploadPatientFile(client(), 5, bpt, name, key, QString());
+            const int result = CRecordsetImage::uploadSideFile(client(), 5, bpt, name, key);
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("Patient Import image upload BPT file at %1 - %2 - server name: %3")
                                            .arg(bpt, QString::number(result), patientexport::bptName(serverFileName, key)));
@@ -679,7 +679,7 @@ void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const Q
     if (QFileInfo(fileName).suffix().compare(QLatin1String("3dp"), Qt::CaseInsensitive) == 0) {
         const QString fg = packageFile(patientexport::recordsetKeyName(fileName, key, QStringLiteral("fg")), QString(), false);
         if (!fg.isEmpty()) {
-            const int result = CFileTransferHelper::uploadPatientFile(client(), 4, fg, serverFileName, key, QString());
+            const int result = CRecordsetImage::uploadSideFile(client(), 4, fg, serverFileName, key);
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("Patient Import image upload FG file at %1 - %2 - server name: %3")
                                            .arg(fg, QString::number(result), patientexport::recordsetKeyName(serverFileName, key, QStringLiteral("fg"))));

@@ -30,7 +30,7 @@
 #include "patient/cpatientinfo.h"
 #include "programfolders.h"
 #include "patienttabfixture.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 #include "settings/clocalsettingdata.h"
 #include "transfer/cfiletransferhelper.h"
 #include "vtosto/crecordsetvtosto.h"
@@ -1165,7 +1165,7 @@ private slots:
     {
         QFETCH(QStringList, made);
         QFETCH(QString, text);
-        constexpr qint64 kPeakKiB = 1024 * 1024;
+        constexpr qint64 kPeak = qint64(1024) * 1024 * 1024;
         const QString package = ktest::environment().root() + QStringLiteral("/bomb_%1.zip").arg(QTest::currentDataTag());
         QFile::remove(package);
         if (made == QStringList {QStringLiteral("escaping")}) {
@@ -1194,12 +1194,13 @@ private slots:
         qInfo().noquote() << QStringLiteral("package bomb: %1 | package %2 bytes | peak %3 KiB | %4")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(QFileInfo(package).size())
-                                 .arg(ktest::peakResidentKiB())
+                                 .arg(ktest::peakResident() / 1024)
                                  .arg(seen.join(QStringLiteral(" / ")));
         QCOMPARE(seen, QStringList {text});
         QCOMPARE(done.size(), 0);
         QVERIFY(dialog.importFolder().isEmpty() || !QFileInfo::exists(dialog.importFolder()));
-        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        QVERIFY2(ktest::peakResident() <= kPeak,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
         QFile::remove(package);
     }
 
@@ -1313,7 +1314,7 @@ private slots:
     // within its bound. Each outcome is printed as a row ("mutated package:").
     void mutatedPackagesImportOrAreRefused()
     {
-        constexpr qint64 kPeakKiB = 1024 * 1024;
+        constexpr qint64 kPeak = qint64(1024) * 1024 * 1024;
         QMap<QString, int> counts;
         for (int i = 0; i < 50; ++i) {
             const QString chartNo = QStringLiteral("K96%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -1390,14 +1391,15 @@ private slots:
             ++counts[outcome.section(QLatin1Char(':'), 0, 0)];
             QVERIFY2(imported == !m_standin.patientRecord(m_token, chartNo).isEmpty(), qPrintable(outcome));
             QVERIFY2(!dialog.importFolder().isEmpty() && !QFileInfo::exists(dialog.importFolder()), qPrintable(outcome));
-            QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+            QVERIFY2(ktest::peakResident() <= kPeak,
+                     qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
         }
         QStringList summary;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             summary << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
         qInfo().noquote() << QStringLiteral("mutated package: %1; peak %2 KiB")
                                  .arg(summary.join(QStringLiteral(", ")))
-                                 .arg(ktest::peakResidentKiB());
+                                 .arg(ktest::peakResident() / 1024);
     }
 };
 

@@ -492,9 +492,7 @@ bool CVTOSTOSettingDialog::storeOntoServerCopy(const SVTOSTOSetting& read, const
         merge(&SSoftTissueMovement::y);
     }
     if (clash) {
-        const bool replace = kalvora::askReplaceOtherWorkstation(
-            this, kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSharedSettings, {}),
-            kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSharedSettings));
+        const bool replace = kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eSharedSettings);
         if (!self)
             return false;
         if (!replace)

@@ -715,10 +715,8 @@ bool CSuperimpositionSettingDialog::commitChanges()
             return false;
         if (read
             && kalvora::CServerCopyGuard::differs(definitionBase(m_stored.value(info.name)), definitionBase(onServer))
-            && !kalvora::askReplaceOtherWorkstation(
-                this,
-                kalvora::CServerCopyGuard::question(kalvora::CServerCopyGuard::eSuperimpositionSetting, info.label),
-                kalvora::CServerCopyGuard::keepAnswer(kalvora::CServerCopyGuard::eSuperimpositionSetting))) {
+            && !kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eSuperimpositionSetting,
+                                                      info.label)) {
             rowItem(m_pList, i)->setSuperimposition(onServer);
             m_stored.insert(info.name, onServer);
             m_strlEditedSuperimpositionList.removeAll(info.name);

@@ -463,9 +463,7 @@ bool CLayoutManager::slotSaveLayout()
         bool changed = false;
         if (CLayoutFileManager::checkServerCopy(m_pCurrent->getFileName(), m_pCurrent->serverBase(), &changed) == 0
             && changed
-            && !askReplaceOtherWorkstation(
-                this, CServerCopyGuard::question(CServerCopyGuard::eLayout, m_pCurrent->getLayoutInfo()->getName()),
-                CServerCopyGuard::keepAnswer(CServerCopyGuard::eLayout))) {
+            && !CServerCopyGuard::askReplace(this, CServerCopyGuard::eLayout, m_pCurrent->getLayoutInfo()->getName())) {
             keepServersLayout(m_pCurrent);
             return true;
         }

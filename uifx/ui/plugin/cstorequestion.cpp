@@ -29,9 +29,7 @@ EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent
     const EStoreResult result = image.storeKVATag(notify);
     if (result != EStoreResult::eChangedElsewhere)
         return result;
-    const bool replace = askReplaceOtherWorkstation(
-        questionParent(parent), CServerCopyGuard::question(CServerCopyGuard::eTracing, image.getFileName()),
-        CServerCopyGuard::keepAnswer(CServerCopyGuard::eTracing));
+    const bool replace = CServerCopyGuard::askReplace(parent, CServerCopyGuard::eTracing, image.getFileName());
     return replace ? image.storeKVATag(notify, CRecordsetImage::eReplace) : image.keepServersKVATag(notify);
 }
 

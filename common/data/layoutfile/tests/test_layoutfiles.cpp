@@ -7,7 +7,7 @@
 #include "clclayoutitem.h"
 #include "cvisiblelayoutlist.h"
 #include "mutations.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 #include "programfolders.h"
 #include "rsfixture.h"
 #include "serverfixture.h"
@@ -363,7 +363,7 @@ private slots:
         QFETCH(bool, pictures);
         QFETCH(QStringList, zip);
         QFETCH(QString, logged);
-        constexpr qint64 kPeakKiB = 300 * 1024;
+        constexpr qint64 kPeak = qint64(300) * 1024 * 1024;
         CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule")});
         const QString folder = pictures ? kalvora::getViewerLayoutFolder() : kalvora::getCustomLayoutFolder();
         QDir(kalvora::getViewerLayoutFolder()).removeRecursively();
@@ -382,10 +382,11 @@ private slots:
         qInfo().noquote() << QStringLiteral("layout bomb: %1 | reply %2 bytes | peak %3 KiB, %4 files left")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(package.size())
-                                 .arg(ktest::peakResidentKiB())
+                                 .arg(ktest::peakResident() / 1024)
                                  .arg(left.size());
         QCOMPARE(left, QStringList());
-        QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+        QVERIFY2(ktest::peakResident() <= kPeak,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
     }
 
     void visibleListDownload()

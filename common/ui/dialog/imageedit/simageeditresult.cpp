@@ -9,6 +9,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 
@@ -201,7 +202,7 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
     }
     if (data) {
         kalvora::CRecordset recordset = data->getRecordset(key);
-        step(kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset) == 0, "thumbnails");
+        step(kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset) == 0, "thumbnails");
     }
 
     if (!failed.isEmpty()) {

@@ -555,7 +555,7 @@ void CImageImportDialog::downloadRecordsetImageList(const SRecordsetKey& key)
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("recordset key not match"));
         return;
     }
-    kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset);
+    kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset);
     m_vecRecordsetImages = hubRecordsets() ? hubRecordsets()->getRecordsetImages(key) : QVector<CRecordsetImage>();
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Vec of recordset image size: %1").arg(m_vecRecordsetImages.size()));

@@ -156,8 +156,8 @@ int uploadStoredPointFiles(const CRecordset& recordset, const QStringList& modal
         const QString local = imagesPath(name);
         if (!QFileInfo::exists(local))
             return -1;
-        if (CFileTransferHelper::uploadPatientFile(httpClient(), kStoredPointsFileType, local, name,
-                                                   recordset.getRecordsetKey(), QString())
+        if (CRecordsetImage::uploadSideFile(httpClient(), kStoredPointsFileType, local, name,
+                                            recordset.getRecordsetKey())
             != 0)
             return -1;
     }
@@ -253,8 +253,8 @@ int uploadModelFile(const CRecordset& recordset, const QString& modelPath, const
     if (resultFileName.isEmpty() || !QFileInfo::exists(modelPath))
         return -1;
     const QString name = QFileInfo(resultFileName).baseName() + QStringLiteral(".fg");
-    return CFileTransferHelper::uploadPatientFile(httpClient(), kModelFileType, modelPath, name,
-                                                  recordset.getRecordsetKey(), QString())
+    return CRecordsetImage::uploadSideFile(httpClient(), kModelFileType, modelPath, name,
+                                           recordset.getRecordsetKey())
                    == 0
                ? 0
                : -1;

@@ -13,6 +13,7 @@
 #include "logsink.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
+#include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 
@@ -229,7 +230,7 @@ void CImageSelectDialog::slotRecordsetImageListUpdated(QString, SRecordsetKey ke
     kalvora::CRecordsetData* data = hubRecordsets();
     if (!data || recordset.isEmpty() || recordset.getRecordsetKey() != key)
         return; // another recordset's list
-    kalvora::CFileTransferHelper::downloadRecordsetThumbnails(recordset);
+    kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset);
     m_pThumbnailWidget->clear();
     for (const CRecordsetImage& image : data->getRecordsetImages(key))
         if (!m_lstExcludedModalities.contains(image.getModality()))

@@ -25,7 +25,7 @@
 #include "modaldriver.h"
 #include "mutations.h"
 #include "patienttabfixture.h"
-#include "peakmemory.h"
+#include "peakresident.h"
 #include "phonephoto.h"
 #include "sthumbnailinfo.h"
 #include "tag/ctagfilemanager.h"
@@ -1466,7 +1466,7 @@ private slots:
         QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("mono8_2048_jpeg.dcm")), xray));
 
         QVERIFY(ktest::resetPeakResident());
-        const qint64 start = ktest::peakResidentKiB();
+        const qint64 start = ktest::peakResident();
         for (const QString& path : refused) {
             CModalDriver driver;
             driver.expectMessage();
@@ -1477,9 +1477,11 @@ private slots:
         QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({photo})));
         QVERIFY(drop(QStringLiteral("Panorama"), urlDrop({xray})));
         QVERIFY(!slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
-        const qint64 grown = ktest::peakResidentKiB() - start;
-        qInfo().noquote() << QStringLiteral("hostile folder: %1 KiB over the %2 KiB it began with").arg(grown).arg(start);
-        QVERIFY2(grown <= 300 * 1024, qPrintable(QString::number(grown)));
+        const qint64 grown = ktest::peakResident() - start;
+        qInfo().noquote() << QStringLiteral("hostile folder: %1 KiB over the %2 KiB it began with")
+                                 .arg(grown / 1024)
+                                 .arg(start / 1024);
+        QVERIFY2(grown <= qint64(300) * 1024 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grown / 1024)));
     }
 
     // Outside files as a damaged disk or a careless writer leaves them: 200
@@ -1510,7 +1512,7 @@ private slots:
             seedBytes << file.readAll();
         }
 
-        constexpr qint64 kPeakKiB = 1024 * 1024;
+        constexpr qint64 kPeak = qint64(1024) * 1024 * 1024;
         QMap<QString, int> counts;
         for (int i = 0; i < 200; ++i) {
             const int seed = i % seedBytes.size();
@@ -1553,14 +1555,15 @@ private slots:
                                      .arg(i)
                                      .arg(QFileInfo(seeds.at(seed)).fileName(), mutation.how, outcome);
             ++counts[outcome.section(QLatin1Char(':'), 0, 0)];
-            QVERIFY2(ktest::peakResidentKiB() <= kPeakKiB, qPrintable(QString::number(ktest::peakResidentKiB())));
+            QVERIFY2(ktest::peakResident() <= kPeak,
+                     qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
         }
         QStringList summary;
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             summary << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
         qInfo().noquote() << QStringLiteral("mutated DICOM: %1; peak %2 KiB")
                                  .arg(summary.join(QStringLiteral(", ")))
-                                 .arg(ktest::peakResidentKiB());
+                                 .arg(ktest::peakResident() / 1024);
     }
 };
 
