@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Include cycles among the units of a folder. A unit is the header and the
+"""The include rules of cmake/includerules.txt: folders with no include cycle
+among their units, and folders that include no header of some others.
+
+Include cycles: a unit is the header and the
 source of one name in one folder (cchartpage.h with cchartpage.cpp); a unit
 uses another when one of its files includes one of the other's. Units that
 use each other, directly or round a longer circle, are one knot: none of them
@@ -8,8 +11,15 @@ count too; an include names a file of the folder by its path from the
 including file's folder, or by the end of its path (as the include folders
 of the build find it).
 
-    includecycles.py <source folder> <folder>...   each folder (from the source folder) has no cycle
-    includecycles.py --cases <folder>...           a fixture's "// in a cycle" marks
+Bounds: no file of the folder (and its sub-folders) includes a header of the
+folders its rule names, by whatever path the include spells it (a header
+counts when its path ends with the include's text).
+
+    includerules.py <source folder> <rules>   every rule of the list holds
+    includerules.py --cases <folder>...       a fixture's "// in a cycle" marks
+
+A rule is a line "acyclic: <folder>..." or "<folder>: <folder>..." (paths from
+the source folder). A folder a rule names that is not there fails.
 
 With --cases each folder is a fixture: the units with a file holding a line
 marked "// in a cycle" must be those found in cycles, no more and no fewer.
@@ -137,18 +147,57 @@ def marked_units(folder, unit_of):
     return marked
 
 
-def check_tree(source_folder, folders):
+def check_acyclic(source_folder, folder):
+    uses, _ = unit_graph(os.path.join(source_folder, folder))
+    found = cycles(uses)
+    report(folder, uses, found)
+    return bool(found)
+
+
+def check_bounds(source_folder, folder, others):
+    files, _ = read_folder(os.path.join(source_folder, folder))
+    headers = []
+    for other in others:
+        headers += [other + '/' + path for path in read_folder(os.path.join(source_folder, other))[0]
+                    if path.endswith(('.h', '.hh', '.hpp'))]
     failed = False
-    for folder in folders:
-        path = os.path.join(source_folder, folder)
-        if not os.path.isdir(path):
-            print('%s: no such folder' % folder)
-            failed = True
+    for path in files:
+        for include in includes(os.path.join(source_folder, folder), path):
+            spelled = os.path.normpath(include).replace(os.sep, '/')
+            hits = [h for h in headers if h == spelled or h.endswith('/' + spelled)]
+            if hits:
+                print('%s/%s: includes %s (%s)' % (folder, path, include, hits[0]))
+                failed = True
+    return failed
+
+
+def rules(path):
+    with open(path, encoding='utf-8') as listed:
+        for number, line in enumerate(listed, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            folder, sep, others = line.partition(':')
+            if not sep or not others.split():
+                raise SystemExit('%s:%d: not "<folder>: <folder>..."' % (path, number))
+            yield folder.strip(), others.split()
+
+
+def check_tree(source_folder, listed):
+    failed = False
+    for folder, others in rules(listed):
+        named = others if folder == 'acyclic' else [folder] + others
+        missing = [name for name in named if not os.path.isdir(os.path.join(source_folder, name))]
+        for name in missing:
+            print('%s: no such folder' % name)
+        failed = failed or bool(missing)
+        if missing:
             continue
-        uses, _ = unit_graph(path)
-        found = cycles(uses)
-        report(folder, uses, found)
-        failed = failed or bool(found)
+        if folder == 'acyclic':
+            for name in others:
+                failed = check_acyclic(source_folder, name) or failed
+        else:
+            failed = check_bounds(source_folder, folder, others) or failed
     return 1 if failed else 0
 
 
@@ -175,8 +224,8 @@ def check_cases(folders):
 def main(argv):
     if len(argv) >= 2 and argv[0] == '--cases':
         return check_cases(argv[1:])
-    if len(argv) >= 2 and not argv[0].startswith('-'):
-        return check_tree(argv[0], argv[1:])
+    if len(argv) == 2 and not argv[0].startswith('-'):
+        return check_tree(argv[0], argv[1])
     print(__doc__)
     return 2
 
