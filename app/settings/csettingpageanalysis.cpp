@@ -20,10 +20,7 @@ using CAnalysis = kalvora::CSharingSettingData::CAnalysis;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 using Entries = QList<QPair<QString, QVariant>>;
 
@@ -79,7 +76,7 @@ const QList<SCombo>& comboTable()
          [](const CAnalysis& a) { return QVariant(a.getTracingLandmark()->getFontSize()); },
          [](CAnalysis& a, const QVariant& v) { a.getTracingLandmark()->setFontSize(v.toInt()); }},
         {eTracing, "cmbSetTracingLandmarkNameOnOff",
-         {{tr_("Landmark Short Name Off"), false}, {tr_("Landmark Short Name On"), true}},
+         {{msg("Landmark Short Name Off"), false}, {msg("Landmark Short Name On"), true}},
          [](const CAnalysis& a) { return QVariant(a.getTracingLandmarkNameOnOff()); },
          [](CAnalysis& a, const QVariant& v) { a.setTracingLandmarkNameOnOff(v.toBool()); }},
         thickness("cmbSetTracingGuideThick", &CAnalysis::getTracingGuideline, &CAnalysis::getTracingGuideline),
@@ -215,7 +212,7 @@ void CSettingPageAnalysis::buildForm()
     for (const auto& page : names) {
         auto* tab = new QWidget(tabs);
         tab->setObjectName(QLatin1String(page[0]));
-        tabs->addTab(tab, tr_(page[1]));
+        tabs->addTab(tab, msg(page[1]));
         pages << tab;
     }
     QHash<QString, QWidget*> controls;
@@ -259,7 +256,7 @@ void CSettingPageAnalysis::buildForm()
         grid->setContentsMargins(20, 12, 20, 16);
         grid->setHorizontalSpacing(20);
         grid->setVerticalSpacing(0);
-        auto* title = new QLabel(tr_(group.title), page);
+        auto* title = new QLabel(msg(group.title), page);
         title->setObjectName(QLatin1String(group.titleName));
         title->setFixedHeight(24);
         QFont heading = title->font();
@@ -270,7 +267,7 @@ void CSettingPageAnalysis::buildForm()
             const SCell& cell = group.cells.at(i);
             const int row = 1 + (i / 2) * 2;
             const int col = i % 2;
-            auto* label = new QLabel(tr_(cell.label), page);
+            auto* label = new QLabel(msg(cell.label), page);
             label->setObjectName(QLatin1String(cell.labelName));
             label->setFixedHeight(24);
             grid->addWidget(label, row, col);

@@ -16,10 +16,7 @@ using Policy = kalvora::CSharingSettingData::CPrivacyPolicy;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // The seventeen switches in slot order: box, text, the group's getter and setter.
 const struct SRow
@@ -72,10 +69,10 @@ void CSettingPageOthers::buildForm()
     layout->addWidget(tabs);
     auto* tab = new QWidget(tabs);
     tab->setObjectName(QStringLiteral("TabSettingPrivacyPolicy"));
-    tabs->addTab(tab, tr_("Privacy Policy"));
+    tabs->addTab(tab, msg("Privacy Policy"));
     auto* column = new QVBoxLayout(tab);
     auto label = [tab](const char* name, const char* text) {
-        auto* l = new QLabel(tr_(text), tab);
+        auto* l = new QLabel(msg(text), tab);
         l->setObjectName(QLatin1String(name));
         return l;
     };
@@ -90,9 +87,9 @@ void CSettingPageOthers::buildForm()
     auto* policy = new QGridLayout;
     policy->setObjectName(QStringLiteral("grlSetPrivacyPolicy"));
     policy->addWidget(label("lblSetPrivacyPolicy", "Privacy Policy Setting"), 0, 0, 1, 3);
-    m_pRdoEnable = new QRadioButton(tr_("Enable"), tab);
+    m_pRdoEnable = new QRadioButton(msg("Enable"), tab);
     m_pRdoEnable->setObjectName(QStringLiteral("rdoSetPrivacyEnable"));
-    m_pRdoDisable = new QRadioButton(tr_("Disable"), tab);
+    m_pRdoDisable = new QRadioButton(msg("Disable"), tab);
     m_pRdoDisable->setObjectName(QStringLiteral("rdoSetPrivacyDisable"));
     policy->addWidget(m_pRdoEnable, 1, 0);
     policy->addWidget(m_pRdoDisable, 1, 1);
@@ -101,7 +98,7 @@ void CSettingPageOthers::buildForm()
     outgoing->setObjectName(QStringLiteral("grlSettingAnonymize"));
     outgoing->addWidget(label("lblSetAnonymizeInfo", "Anonymize Patient Infomation"), 0, 0, 1, 3);
     for (int i = 0; i < int(std::size(kRows)); ++i) {
-        auto* box = new QCheckBox(tr_(kRows[i].text), tab);
+        auto* box = new QCheckBox(msg(kRows[i].text), tab);
         box->setObjectName(QLatin1String(kRows[i].name));
         m_boxes << box;
         if (i < kOnScreen)

@@ -25,10 +25,7 @@ using CTools = kalvora::CSharingSettingData::CTools;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 constexpr int kMaxPresets = 15;
 
@@ -63,7 +60,7 @@ QList<QPair<QString, QVariant>> words(std::initializer_list<std::pair<const char
 {
     QList<QPair<QString, QVariant>> entries;
     for (const auto& [text, value] : values)
-        entries.append({tr_(text), value});
+        entries.append({msg(text), value});
     return entries;
 }
 
@@ -164,7 +161,7 @@ const QList<SColour>& colourTable()
 
 QRadioButton* radio(QWidget* parent, const char* name, const char* text)
 {
-    auto* button = new QRadioButton(tr_(text), parent);
+    auto* button = new QRadioButton(msg(text), parent);
     button->setObjectName(QLatin1String(name));
     return button;
 }
@@ -197,7 +194,7 @@ void CSettingPageTools::buildForm()
     QList<QFormLayout*> forms;
     for (const char* title : {"General", "View", "Measurement", "Annotation", "Memo"}) {
         auto* tab = new QWidget(tabs);
-        tabs->addTab(tab, tr_(title));
+        tabs->addTab(tab, msg(title));
         forms << new QFormLayout(tab);
     }
     auto parentOf = [&forms](int tab) { return forms.at(tab)->parentWidget(); };
@@ -211,14 +208,14 @@ void CSettingPageTools::buildForm()
         groups->addWidget(button);
         m_groupButtons << button;
     }
-    forms.at(eGeneral)->addRow(tr_("Toolbar Favorite Group"), groups);
+    forms.at(eGeneral)->addRow(msg("Toolbar Favorite Group"), groups);
 
     m_pRdoUnitShow = radio(parentOf(eMeasurement), "rdoSetMeasureUnitShow", "Show");
     m_pRdoUnitHide = radio(parentOf(eMeasurement), "rdoSetMeasureUnitHide", "Hide");
     auto* unit = new QHBoxLayout;
     unit->addWidget(m_pRdoUnitShow);
     unit->addWidget(m_pRdoUnitHide);
-    forms.at(eMeasurement)->addRow(tr_("Measurement Unit"), unit);
+    forms.at(eMeasurement)->addRow(msg("Measurement Unit"), unit);
 
     auto* delegate = new QStyledItemDelegate(this);
     for (const SCombo& row : comboTable()) {
@@ -227,13 +224,13 @@ void CSettingPageTools::buildForm()
         for (const auto& entry : row.entries)
             combo->addItem(entry.first, entry.second);
         combo->setItemDelegate(delegate);
-        forms.at(row.tab)->addRow(tr_(row.label), combo);
+        forms.at(row.tab)->addRow(msg(row.label), combo);
         m_combos << combo;
     }
     for (const SColour& row : colourTable()) {
         auto* button = new CColorButton(parentOf(row.tab));
         button->setObjectName(QLatin1String(row.name));
-        forms.at(row.tab)->addRow(tr_(row.label), button);
+        forms.at(row.tab)->addRow(msg(row.label), button);
         m_colours << button;
     }
 
@@ -243,7 +240,7 @@ void CSettingPageTools::buildForm()
     auto* use = new QHBoxLayout;
     use->addWidget(m_pRdoPresetUse);
     use->addWidget(m_pRdoPresetNone);
-    forms.at(eMemo)->addRow(tr_("Preset Memo"), use);
+    forms.at(eMemo)->addRow(msg("Preset Memo"), use);
     m_pEdtComment = new QLineEdit(memo);
     m_pEdtComment->setObjectName(QStringLiteral("edtSetMemoComment"));
     m_pEdtComment->setMaxLength(256);
@@ -253,8 +250,8 @@ void CSettingPageTools::buildForm()
         push->setObjectName(QLatin1String(name));
         return push;
     };
-    m_pBtnAdd = button("btnSetMemoCommentAdd", tr_("Add"));
-    m_pBtnDelete = button("btnSetMemoCommentDelete", tr_("Delete"));
+    m_pBtnAdd = button("btnSetMemoCommentAdd", msg("Add"));
+    m_pBtnDelete = button("btnSetMemoCommentDelete", msg("Delete"));
     m_pBtnDelete->setEnabled(false);
     m_pBtnUp = button("btnSetMemoListUp", QStringLiteral("\u25b2"));
     m_pBtnDown = button("btnSetMemoListDown", QStringLiteral("\u25bc"));
@@ -266,7 +263,7 @@ void CSettingPageTools::buildForm()
     commentRow->addWidget(m_pBtnDelete);
     commentRow->addWidget(m_pBtnUp);
     commentRow->addWidget(m_pBtnDown);
-    forms.at(eMemo)->addRow(tr_("Preset Comment"), commentRow);
+    forms.at(eMemo)->addRow(msg("Preset Comment"), commentRow);
     forms.at(eMemo)->addRow(m_pLstPreset);
     tabs->setCurrentIndex(0);
 }

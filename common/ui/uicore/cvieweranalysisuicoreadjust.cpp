@@ -25,12 +25,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msg(const char* text) { return translate("messages", text); }
-
-} // namespace
-
 void CViewerAnalysisUICore::applyAdjustment(void (CView2D::*setter)(float, QString), float value)
 {
     auto* view = qobject_cast<CView2D*>(selectedView());

@@ -11,14 +11,11 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QPushButton* makeButton(const char* objectName, const char* text, bool checkable)
 {
-    auto* button = new QPushButton(tr_(text));
+    auto* button = new QPushButton(msg(text));
     button->setObjectName(QLatin1String(objectName));
     button->setCheckable(checkable);
     return button;

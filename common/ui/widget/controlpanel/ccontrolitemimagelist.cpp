@@ -46,7 +46,7 @@ using kpquellarclient::x9ds::SImageInfo;
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 kalvora::CLocalSettingData* localSettings()
 {
