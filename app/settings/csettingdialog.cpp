@@ -38,14 +38,14 @@ const struct
     const char* container = nullptr;
     const char* grid = nullptr;
 } kCategories[] = {
-    {"btnSettingCategoryEnvironment", "Environment", "wdgSettingEnvironment", "grlSettingEnvironment"},
-    {"btnSettingCategoryView", "View", "wdgSettingView", "grlSettingView"},
-    {"btnSettingCategoryTools", "Tools", "wdgSettingTools", "grlSettingTools"},
-    {"btnSettingCategoryAnalysis", "Analysis", "wdgSettingAnalysis", "grlSettingAnalysis"},
-    {"btnSettingCategorySimulation", "Simulation", "wdgSettingSimulation", "grlSettingSimulation"},
-    {"btnSettingCategoryPractice", "Practice", "wdgSettingPractice", "grlSettingPractice"},
-    {"btnSettingCategoryService", "Service", "wdgSettingService", "grlSettingService"},
-    {"btnSettingCategoryOthers", "Others", "wdgSettingOthers", "grlSettingOthers"},
+    {"btnSettingCategoryEnvironment", QT_TRANSLATE_NOOP("messages", "Environment"), "wdgSettingEnvironment", "grlSettingEnvironment"},
+    {"btnSettingCategoryView", QT_TRANSLATE_NOOP("messages", "View"), "wdgSettingView", "grlSettingView"},
+    {"btnSettingCategoryTools", QT_TRANSLATE_NOOP("messages", "Tools"), "wdgSettingTools", "grlSettingTools"},
+    {"btnSettingCategoryAnalysis", QT_TRANSLATE_NOOP("messages", "Analysis"), "wdgSettingAnalysis", "grlSettingAnalysis"},
+    {"btnSettingCategorySimulation", QT_TRANSLATE_NOOP("messages", "Simulation"), "wdgSettingSimulation", "grlSettingSimulation"},
+    {"btnSettingCategoryPractice", QT_TRANSLATE_NOOP("messages", "Practice"), "wdgSettingPractice", "grlSettingPractice"},
+    {"btnSettingCategoryService", QT_TRANSLATE_NOOP("messages", "Service"), "wdgSettingService", "grlSettingService"},
+    {"btnSettingCategoryOthers", QT_TRANSLATE_NOOP("messages", "Others"), "wdgSettingOthers", "grlSettingOthers"},
 };
 enum ECategory { eEnvironment, eView, eTools, eAnalysis, eSimulation, ePractice, eService, eOthers };
 

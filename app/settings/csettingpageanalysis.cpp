@@ -153,33 +153,33 @@ struct SGroup
 const QVector<SGroup>& groupTable()
 {
     static const QVector<SGroup> table = {
-        {eTracing, "lblSetTracingLandmark", "Landmark",
-         {{"lblSetTracingLandmarkThick", "Line Thickness", "cmbSetTracingLandmarkThick"},
-          {"lblSetTracingLandmarkColor", "Line Color", "btnSetTracingLandmarkColor"},
-          {"lblSetTracingLandmarkFont", "Font Size", "cmbSetTracingLandmarkFont"},
-          {"lblSetTracingLandmarkNameOnOff", "Landmark Name On/Off", "cmbSetTracingLandmarkNameOnOff"}}},
-        {eTracing, "lblSetTracingGuide", "Guide Line",
-         {{"lblSetTracingGuideThick", "Line Thickness", "cmbSetTracingGuideThick"},
-          {"lblSetTracingGuideColor", "Line Color", "btnSetTracingGuideColor"}}},
-        {eTracing, "lblSetTracingTooth", "Tooth",
-         {{"lblSetTracingToothThick", "Line Thickness", "cmbSetTracingToothThick"},
-          {"lblSetTracingToothColor", "Line Color", "btnSetTracingToothLineColor"},
-          {"lblSetTracingToothFillColor", "Fill Color", "btnSetTracingToothFillColor"},
-          {"lblSetTracingToothOpacity", "Fill Opacity", "cmbSetTracingToothOpacity"}}},
-        {eTracing, "lblSetTracingTissue", "Soft Tissue",
-         {{"lblSetTracingTissueThick", "Line Thickness", "cmbSetTracingTissueThick"},
-          {"lblSetTracingTissueColor", "Line Color", "btnSetTracingTissueColor"}}},
-        {eTracing, "lblSetTracingOutline", "Outline",
-         {{"lblSetTracingOutlineThick", "Line Thickness", "cmbSetTracingOutlineThick"},
-          {"lblSetTracingOutlineColor", "Line Color", "btnSetTracingOutlineColor"}}},
-        {eTracing2, "lblSetChartResult", "Analysis Result",
-         {{"lblSetChartUnderColor", "Text Color (Below Average)", "btnSetChartUnderColor"},
-          {"lblSetChartMeanColor", "Text Color (Average)", "btnSetChartMeanColor"},
-          {"lblSetChartOverColor", "Text Color (Over Average)", "btnSetChartOverColor"},
-          {"lblSetChartFontSize", "Font Size", "cmbSetChartFontSize"}}},
-        {eAnalysisChart, "lblSetAnalysisChart", "Font",
-         {{"lblSetAnalysisChartFontSize", "Font Size", "cmbSetAnalysisChartFontSize"},
-          {"lblSetAnalysisChartDummy", "", ""}}},
+        {eTracing, "lblSetTracingLandmark", QT_TRANSLATE_NOOP("messages", "Landmark"),
+         {{"lblSetTracingLandmarkThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingLandmarkThick"},
+          {"lblSetTracingLandmarkColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingLandmarkColor"},
+          {"lblSetTracingLandmarkFont", QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetTracingLandmarkFont"},
+          {"lblSetTracingLandmarkNameOnOff", QT_TRANSLATE_NOOP("messages", "Landmark Name On/Off"), "cmbSetTracingLandmarkNameOnOff"}}},
+        {eTracing, "lblSetTracingGuide", QT_TRANSLATE_NOOP("messages", "Guide Line"),
+         {{"lblSetTracingGuideThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingGuideThick"},
+          {"lblSetTracingGuideColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingGuideColor"}}},
+        {eTracing, "lblSetTracingTooth", QT_TRANSLATE_NOOP("messages", "Tooth"),
+         {{"lblSetTracingToothThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingToothThick"},
+          {"lblSetTracingToothColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingToothLineColor"},
+          {"lblSetTracingToothFillColor", QT_TRANSLATE_NOOP("messages", "Fill Color"), "btnSetTracingToothFillColor"},
+          {"lblSetTracingToothOpacity", QT_TRANSLATE_NOOP("messages", "Fill Opacity"), "cmbSetTracingToothOpacity"}}},
+        {eTracing, "lblSetTracingTissue", QT_TRANSLATE_NOOP("messages", "Soft Tissue"),
+         {{"lblSetTracingTissueThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingTissueThick"},
+          {"lblSetTracingTissueColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingTissueColor"}}},
+        {eTracing, "lblSetTracingOutline", QT_TRANSLATE_NOOP("messages", "Outline"),
+         {{"lblSetTracingOutlineThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingOutlineThick"},
+          {"lblSetTracingOutlineColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingOutlineColor"}}},
+        {eTracing2, "lblSetChartResult", QT_TRANSLATE_NOOP("messages", "Analysis Result"),
+         {{"lblSetChartUnderColor", QT_TRANSLATE_NOOP("messages", "Text Color (Below Average)"), "btnSetChartUnderColor"},
+          {"lblSetChartMeanColor", QT_TRANSLATE_NOOP("messages", "Text Color (Average)"), "btnSetChartMeanColor"},
+          {"lblSetChartOverColor", QT_TRANSLATE_NOOP("messages", "Text Color (Over Average)"), "btnSetChartOverColor"},
+          {"lblSetChartFontSize", QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetChartFontSize"}}},
+        {eAnalysisChart, "lblSetAnalysisChart", QT_TRANSLATE_NOOP("messages", "Font"),
+         {{"lblSetAnalysisChartFontSize", QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetAnalysisChartFontSize"},
+          {"lblSetAnalysisChartDummy", QT_TRANSLATE_NOOP("messages", ""), ""}}},
     };
     return table;
 }
@@ -206,9 +206,9 @@ void CSettingPageAnalysis::buildForm()
     tabs->setObjectName(QStringLiteral("wdgSettingTab"));
     layout->addWidget(tabs);
     QList<QWidget*> pages;
-    const char* const names[][2] = {{"wdgSettingTabTracing", "Tracing"},
-                                    {"wdgSettingTabChart", "Tracing 2"},
-                                    {"wdgSettingTabAnalysisChart", "Analysis Chart"}};
+    const char* const names[][2] = {{"wdgSettingTabTracing", QT_TRANSLATE_NOOP("messages", "Tracing")},
+                                    {"wdgSettingTabChart", QT_TRANSLATE_NOOP("messages", "Tracing 2")},
+                                    {"wdgSettingTabAnalysisChart", QT_TRANSLATE_NOOP("messages", "Analysis Chart")}};
     for (const auto& page : names) {
         auto* tab = new QWidget(tabs);
         tab->setObjectName(QLatin1String(page[0]));

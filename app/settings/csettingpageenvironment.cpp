@@ -274,10 +274,20 @@ void CSettingPageEnvironment::initControls()
     }
     m_pBtnPallworth->setVisible(kalvora::isWebServerInstalled());
 
-    const char* const names[] = {"LastName FirstName", "FirstName LastName", "LastName, FirstName", "FullName"};
+    const char* const names[] = {
+        QT_TRANSLATE_NOOP("messages", "LastName FirstName"),
+        QT_TRANSLATE_NOOP("messages", "FirstName LastName"),
+        QT_TRANSLATE_NOOP("messages", "LastName, FirstName"),
+        QT_TRANSLATE_NOOP("messages", "FullName"),
+    };
     for (int i = 0; i < 4; ++i)
         m_pCmbNameType->addItem(msg(names[i]), i);
-    const char* const lists[] = {"Recently Viewed", "Recently Scheduled", "Recently Added", "Hide"};
+    const char* const lists[] = {
+        QT_TRANSLATE_NOOP("messages", "Recently Viewed"),
+        QT_TRANSLATE_NOOP("messages", "Recently Scheduled"),
+        QT_TRANSLATE_NOOP("messages", "Recently Added"),
+        QT_TRANSLATE_NOOP("messages", "Hide"),
+    };
     for (int i = 0; i < 4; ++i)
         m_pCmbDisplayList->addItem(msg(lists[i]), i + 1);
     m_pCmbDisplayLimit->addItems({"5", "10", "15", "20", "30"});
@@ -294,7 +304,7 @@ void CSettingPageEnvironment::initControls()
         edit->setValidator(new QRegExpValidator(kalvora::makeInputRegExp(0, 64), edit));
     }
     // An empty field shows nothing that looks like a typed password.
-    const char* const security[] = {"None", "Auto", "SSL", "TLS"};
+    const char* const security[] = {QT_TRANSLATE_NOOP("messages", "None"), QT_TRANSLATE_NOOP("messages", "Auto"), "SSL", "TLS"};
     for (int i = 0; i < 4; ++i)
         m_pCmbEmailSecurity->addItem(i < 2 ? msg(security[i]) : QLatin1String(security[i]), i);
 
@@ -753,11 +763,11 @@ void CSettingPageEnvironment::slotClickedEmailTest()
     bool portOk = false;
     const int port = m_pEdtEmailPort->text().toInt(&portOk);
     const std::pair<bool, const char*> checks[] = {
-        {address.isEmpty(), "Please enter the E-mail address."},
-        {!gmail && m_pEdtEmailName->text().isEmpty(), "Please enter the name."},
-        {!gmail && m_pEdtEmailPassword->text().isEmpty(), "Please enter the password."},
-        {!gmail && m_pEdtEmailSMTP->text().isEmpty(), "Please enter the SMTP server address."},
-        {!gmail && (!portOk || port <= 0), "Please enter the SMTP server port."},
+        {address.isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the E-mail address.")},
+        {!gmail && m_pEdtEmailName->text().isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the name.")},
+        {!gmail && m_pEdtEmailPassword->text().isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the password.")},
+        {!gmail && m_pEdtEmailSMTP->text().isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the SMTP server address.")},
+        {!gmail && (!portOk || port <= 0), QT_TRANSLATE_NOOP("messages", "Please enter the SMTP server port.")},
     };
     for (const auto& [failed, text] : checks) {
         if (failed) {

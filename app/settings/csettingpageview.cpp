@@ -47,14 +47,14 @@ const struct
     bool (CView::*get)() const = nullptr;
     void (CView::*set)(bool) = nullptr;
 } kDisplay[] = {
-    {"chkPatientInfoName", "Patient Name", &CView::isDisplayPatientName, &CView::setDisplayPatientName},
-    {"chkPatientInfoChart", "Chart Number", &CView::isDisplayChartNumber, &CView::setDisplayChartNumber},
-    {"chkPatientInfoAge", "Age", &CView::isDisplayAge, &CView::setDisplayAge},
-    {"chkPatientInfoBirth", "Date of Birth", &CView::isDisplayDateOfBirth, &CView::setDisplayDateOfBirth},
-    {"chkPatientInfoGender", "Gender", &CView::isDisplayGender, &CView::setDisplayGender},
-    {"chkPatientInfoDoctor", "Doctor", &CView::isDisplayDoctor, &CView::setDisplayDoctor},
-    {"chkPatientInfoRace", "Race", &CView::isDisplayRace, &CView::setDisplayRace},
-    {"chkPatientInfoOccupation", "Occupation", &CView::isDisplayOccupation, &CView::setDisplayOccupation},
+    {"chkPatientInfoName", QT_TRANSLATE_NOOP("messages", "Patient Name"), &CView::isDisplayPatientName, &CView::setDisplayPatientName},
+    {"chkPatientInfoChart", QT_TRANSLATE_NOOP("messages", "Chart Number"), &CView::isDisplayChartNumber, &CView::setDisplayChartNumber},
+    {"chkPatientInfoAge", QT_TRANSLATE_NOOP("messages", "Age"), &CView::isDisplayAge, &CView::setDisplayAge},
+    {"chkPatientInfoBirth", QT_TRANSLATE_NOOP("messages", "Date of Birth"), &CView::isDisplayDateOfBirth, &CView::setDisplayDateOfBirth},
+    {"chkPatientInfoGender", QT_TRANSLATE_NOOP("messages", "Gender"), &CView::isDisplayGender, &CView::setDisplayGender},
+    {"chkPatientInfoDoctor", QT_TRANSLATE_NOOP("messages", "Doctor"), &CView::isDisplayDoctor, &CView::setDisplayDoctor},
+    {"chkPatientInfoRace", QT_TRANSLATE_NOOP("messages", "Race"), &CView::isDisplayRace, &CView::setDisplayRace},
+    {"chkPatientInfoOccupation", QT_TRANSLATE_NOOP("messages", "Occupation"), &CView::isDisplayOccupation, &CView::setDisplayOccupation},
 };
 
 QTableWidget* table(QWidget* parent, const char* name, const char* header)

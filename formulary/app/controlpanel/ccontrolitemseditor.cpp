@@ -90,10 +90,10 @@ CControlitemEditorCategory::CControlitemEditorCategory(QWidget* parent)
     const struct {
         const char* name = nullptr;
         const char* text = nullptr;
-    } buttons[] = {{"btnControlEditorAnalysis", "Analysis"},
-                   {"btnControlEditorLandmark", "Landmark"},
-                   {"btnControlEditorGuideline", "Guideline"},
-                   {"btnControlEditorMeasurement", "Measurement"}};
+    } buttons[] = {{"btnControlEditorAnalysis", QT_TRANSLATE_NOOP("messages", "Analysis")},
+                   {"btnControlEditorLandmark", QT_TRANSLATE_NOOP("messages", "Landmark")},
+                   {"btnControlEditorGuideline", QT_TRANSLATE_NOOP("messages", "Guideline")},
+                   {"btnControlEditorMeasurement", QT_TRANSLATE_NOOP("messages", "Measurement")}};
     int id = 0;
     for (const auto& entry : buttons) {
         QPushButton* button = makeButton(entry.name, entry.text, true);

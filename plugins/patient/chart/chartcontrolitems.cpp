@@ -99,7 +99,12 @@ CControlitemChartFont::CControlitemChartFont(QWidget* parent)
     row2->setSpacing(4);
     const char* names[] = {"btnControlFontBold", "btnControlFontItalic", "btnControlFontUnderline",
                            "btnControlFontStrike"};
-    const char* tips[] = {"Bold", "Italic", "Underline", "Strikeout"};
+    const char* tips[] = {
+        QT_TRANSLATE_NOOP("messages", "Bold"),
+        QT_TRANSLATE_NOOP("messages", "Italic"),
+        QT_TRANSLATE_NOOP("messages", "Underline"),
+        QT_TRANSLATE_NOOP("messages", "Strikeout"),
+    };
     for (int i = 0; i < 4; ++i) {
         m_pStyle[i] = squareButton(this, QString::fromLatin1(names[i]), tips[i], true);
         row2->addWidget(m_pStyle[i]);
@@ -167,7 +172,12 @@ CControlitemParagraph::CControlitemParagraph(QWidget* parent)
     row->setObjectName(QStringLiteral("grlControlFont_1"));
     const char* names[] = {"btnControlAlignLeft", "btnControlAlignCenter", "btnControlAlignRight",
                            "btnControlAlignJustify"};
-    const char* tips[] = {"Align Left", "Center", "Align Right", "Justify"};
+    const char* tips[] = {
+        QT_TRANSLATE_NOOP("messages", "Align Left"),
+        QT_TRANSLATE_NOOP("messages", "Center"),
+        QT_TRANSLATE_NOOP("messages", "Align Right"),
+        QT_TRANSLATE_NOOP("messages", "Justify"),
+    };
     const int values[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     for (int i = 0; i < 4; ++i) {
         m_pAlign[i] = squareButton(this, QString::fromLatin1(names[i]), tips[i], true);

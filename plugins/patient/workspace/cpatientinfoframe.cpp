@@ -154,9 +154,9 @@ void CPatientInfoFrame::updatePatientInfo()
 
     QString gender = shown.strGender.simplified();
     if (gender.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        gender = kalvora::translate("messages", "Male");
+        gender = kalvora::msg("Male");
     else if (gender.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        gender = kalvora::translate("messages", "Female");
+        gender = kalvora::msg("Female");
     else if (gender.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0)
         gender = kalvora::translate("messages2", "Other");
     m_pEdtGender->setText(QStringLiteral("%1 / %2Y").arg(gender, shown.strAge));
@@ -188,7 +188,7 @@ void CPatientInfoFrame::updatePatientInfo()
 
 void CPatientInfoFrame::setRaceText(const QString& race)
 {
-    m_pEdtRace->setText(kalvora::translate("messages", "None"));
+    m_pEdtRace->setText(kalvora::msg("None"));
     if (race.isEmpty())
         return;
     if (race.startsWith(QLatin1Char('*'))) {

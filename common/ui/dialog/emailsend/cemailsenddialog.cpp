@@ -331,13 +331,13 @@ void CEmailSendDialog::initialize()
     setWindowTitle(msg("SEND E-MAIL"));
     translateButtonBox(m_pButtonBox);
     const std::pair<const char*, const char*> labels[] = {
-        {"lblSendEmailTo", "To"},
-        {"lblSendEmailCC", "CC"},
-        {"lblSendEmailRecentTo", "Recent Recipients"},
-        {"lblSendEmailSubject", "Subject"},
-        {"lblSendEmailAttachment", "Attachment"},
-        {"lblSendEmailConvert", "Convert Image to"},
-        {"lblAnonymize", "Anonymize Patient Information"},
+        {"lblSendEmailTo", QT_TRANSLATE_NOOP("messages", "To")},
+        {"lblSendEmailCC", QT_TRANSLATE_NOOP("messages", "CC")},
+        {"lblSendEmailRecentTo", QT_TRANSLATE_NOOP("messages", "Recent Recipients")},
+        {"lblSendEmailSubject", QT_TRANSLATE_NOOP("messages", "Subject")},
+        {"lblSendEmailAttachment", QT_TRANSLATE_NOOP("messages", "Attachment")},
+        {"lblSendEmailConvert", QT_TRANSLATE_NOOP("messages", "Convert Image to")},
+        {"lblAnonymize", QT_TRANSLATE_NOOP("messages", "Anonymize Patient Information")},
     };
     for (const auto& [name, text] : labels)
         findChild<QLabel*>(QLatin1String(name))->setText(msg(text));
