@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Two checks of the sources with clang-query over the build's compilation
-database, each file parsed once for both.
+"""Three checks of the sources with clang-query over the build's compilation
+database, each file parsed once for all.
 
 Loops. Every local event loop of the program's code: QEventLoop::exec (and the
 exec of a class made from it), processEvents and QTest::qWait (QtCore's, it
@@ -32,11 +32,16 @@ not trivial. clang-tidy reports such a class only where a single one is made
 on the stack: `new S` and `S s[2]` hold whatever the memory held. Every file
 of the tree counts here, tests too.
 
+Text wrappers. A function or lambda of one parameter whose whole body returns
+kalvora::translate("messages", that parameter) or kalvora::msg(it): the
+program's texts go through kalvora::msg itself, tables marked with
+QT_TRANSLATE_NOOP("messages", ...). Every file counts here too.
+
     sourcequery.py <source folder> <build folder> <list> <folder>...   the tree
-    sourcequery.py --cases <build folder> <file>...                    a file's "// loop" and "// undefined" marks
+    sourcequery.py --cases <build folder> <file>...                    a file's "// loop", "// undefined" and "// wrapper" marks
 
 With --cases each file is read as a source of its own (flags of the
-database's first entry): every line marked "// loop" or "// undefined" must
+database's first entry): every line marked "// loop", "// undefined" or "// wrapper" must
 be found, and no other line may be. An error of clang-query itself (a
 matcher it cannot build, a source it cannot parse) fails either way."""
 import concurrent.futures
@@ -94,6 +99,16 @@ TRIVIAL_RECORD = ('cxxRecordDecl(isDefinition(), unless(isLambda()), unless(has(
                   ' unless(has(cxxMethodDecl(isVirtual()))),'
                   ' unless(isDerivedFrom(cxxRecordDecl(anyOf(has(cxxConstructorDecl(isUserProvided())),'
                   ' has(cxxMethodDecl(isVirtual())), has(fieldDecl(hasInClassInitializer(anything()))))))))' % NOT_TRIVIAL)
+# A call of the one translation entry point with the parameter as its text:
+# translate in the domain "messages" (a literal of eight characters) or msg.
+OWN_TEXT = 'ignoringParenImpCasts(declRefExpr(to(parmVarDecl())))'
+TRANSLATED = ('ignoringImplicit(ignoringElidableConstructorCall(callExpr(anyOf('
+              'allOf(callee(functionDecl(hasName("::kalvora::translate"), parameterCountIs(2))),'
+              ' hasArgument(0, ignoringParenImpCasts(stringLiteral(hasSize(8)))), hasArgument(1, %s)),'
+              ' allOf(callee(functionDecl(hasName("::kalvora::msg"))), hasArgument(0, %s))))))' % (OWN_TEXT, OWN_TEXT))
+WRAPPER = ('functionDecl(isDefinition(), unless(isExpansionInSystemHeader()), unless(hasName("::kalvora::msg")),'
+           ' parameterCountIs(1), hasBody(compoundStmt(statementCountIs(1),'
+           ' has(returnStmt(hasReturnValue(%s)))))).bind("text:wrapper")' % TRANSLATED)
 
 
 def matchers(helpers=()):
@@ -117,16 +132,17 @@ def matchers(helpers=()):
         "undefined": 'fieldDecl(unless(isExpansionInSystemHeader()), unless(hasInClassInitializer(anything())),'
                      ' hasType(%s), unless(isInstantiated()), hasParent(%s)).bind("member:undefined")'
                      % (UNSET, TRIVIAL_RECORD),
+        "wrapper": WRAPPER,
     }
 
 
-LOOPS = [k for k in matchers() if k != "undefined"]
+LOOPS = [k for k in matchers() if k not in ("undefined", "wrapper")]
 # A function whose own body, outside its lambdas, opens a dialog.
 ASKS = ('functionDecl(isDefinition(), %s, unless(isExpansionInSystemHeader()),'
         ' hasBody(hasDescendant(callExpr(%s, unless(hasAncestor(lambdaExpr())))))).bind("fn")'
         % (NOT_LAMBDA, DIALOG_CALLEES % ""))
 DIALOG_TEXT = re.compile(r"\bexec\(|QMessageBox::|QFileDialog::|QInputDialog::|QColorDialog::|showMessageBox|askReplace")
-NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|send|wait|(?:loop|member):\w+)" binds here$')
+NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|send|wait|(?:loop|member|text):\w+)" binds here$')
 NAME = re.compile(r'([A-Za-z_~][\w~]*(?:::[A-Za-z_~][\w~]*)*)\s*\(')
 # clang-query's own complaints: a matcher it could not build, a source it could not parse.
 QUERY_ERROR = re.compile(r'^(\d+:\d+: .*|.*: (fatal )?error: .*|Error .*)$')
@@ -232,7 +248,7 @@ def cases(build, files):
         errors += more
         got = sorted({line for file, line, _, _ in parse(out) if file == path})
         want = [n for n, line in enumerate(open(path, encoding="utf-8"), 1)
-                if re.search(r"// (loop|undefined)(:|$)", line)]
+                if re.search(r"// (loop|undefined|wrapper)(:|$)", line)]
         if errors:
             print("source query cases: %s: clang-query failed:\n%s" % (path, "\n".join(errors[:20])))
             status = 1
@@ -297,12 +313,15 @@ def tree(src, build, list_path, folders):
     if errors:
         print("source query: clang-query failed:\n%s" % "\n".join(sorted(set(errors))[:40]))
         return 1
-    counts, where, undefined = {}, {}, set()
+    counts, where, undefined, wrappers = {}, {}, set(), set()
     for path, line, function, kind in sorted(set(found)):
         if not any(path.startswith(o) for o in own):
             continue
         if kind == "undefined":
             undefined.add((os.path.relpath(path, src), line))
+            continue
+        if kind == "wrapper":
+            wrappers.add((os.path.relpath(path, src), line))
             continue
         if not programs(src, path):
             continue
@@ -322,6 +341,8 @@ def tree(src, build, list_path, folders):
                             % (key[0], key[2], key[1], count, counts.get(key, 0)))
     for path, line in sorted(undefined):
         problems.append("%s:%d: a plain member with no default in a class no constructor sets up" % (path, line))
+    for path, line in sorted(wrappers):
+        problems.append("%s:%d: a wrapper over the translation of texts: call kalvora::msg" % (path, line))
     total = sum(counts.values())
     by_kind = {k: sum(c for key, c in counts.items() if key[2] == k) for k in LOOPS}
     summary = ", ".join("%d %s" % (by_kind[k], k) for k in LOOPS)
@@ -331,7 +352,7 @@ def tree(src, build, list_path, folders):
         print("\n".join(problems))
         print("%s; the list of kept loops is %s" % (report, os.path.relpath(list_path, src)))
         return 1
-    print("%s; each loop listed with its reason, every plain member has a default" % report)
+    print("%s; each loop listed with its reason, every plain member has a default, no text wrapper" % report)
     return 0
 
 

@@ -23,8 +23,8 @@ int main(int argc, char* argv[])
             return 0;
         CFormularyInstance instance;
         if (!instance.claim()) {
-            kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                    kalvora::translate("messages", "The program is already running."), 2, nullptr);
+            kalvora::showMessageBox(kalvora::msg("WARNING"),
+                                    kalvora::msg("The program is already running."), 2, nullptr);
             return 0;
         }
         result = app.exec();

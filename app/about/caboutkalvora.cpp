@@ -25,10 +25,7 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QString readWhole(const QString& path)
 {
@@ -188,13 +185,13 @@ void CAboutKalvora::buildForm()
     ce->setObjectName(QStringLiteral("grdAboutCE"));
     auto titled = [contents](const char* titleName, const char* title, const char* valueName, const QString& value) {
         auto* pair = new QHBoxLayout;
-        pair->addWidget(label(contents, titleName, tr_(title) + QStringLiteral(" : "), true));
+        pair->addWidget(label(contents, titleName, msg(title) + QStringLiteral(" : "), true));
         pair->addWidget(label(contents, valueName, value));
         pair->addStretch();
         return pair;
     };
     ce->addLayout(titled("lblCEProductTitle", "Product", "lblCEProduct",
-                         tr_("Dental Imaging Processing Software for X-ray System")), 0, 0, 1, 2);
+                         msg("Dental Imaging Processing Software for X-ray System")), 0, 0, 1, 2);
     ce->addLayout(titled("lblCEModelTitle", "Model", "lblCEModel", QStringLiteral("Kalvora")), 1, 0, 1, 2);
     auto* maker = new QGridLayout;
     maker->setObjectName(QStringLiteral("grdCEAddressManufacture"));
@@ -204,7 +201,7 @@ void CAboutKalvora::buildForm()
     maker->addWidget(label(contents, "lblCEAddressCompany", oem.strPublisher), 2, 1);
     ce->addLayout(maker, 2, 0, 2, 2);
     auto* website = titled("lblCEWebsiteTitle", "Website", "lblCEWebsite", QString());
-    website->addWidget(label(contents, "lblCEMadeIn", tr_("MADE IN REPUBLIC OF KOREA")));
+    website->addWidget(label(contents, "lblCEMadeIn", msg("MADE IN REPUBLIC OF KOREA")));
     ce->addLayout(website, 4, 0, 1, 2);
     auto* representative = new QGridLayout;
     representative->setObjectName(QStringLiteral("grdCEAddress"));
@@ -213,10 +210,10 @@ void CAboutKalvora::buildForm()
     representative->addWidget(label(contents, "lblCEAddressFranceDetail"), 1, 1);
     ce->addLayout(representative, 5, 0, 1, 2);
     auto* serial = new QVBoxLayout;
-    auto* serialRow = titled("lblCESerialTitle", "Serial No.", "lblCESerial", tr_("Marked On The Product"));
+    auto* serialRow = titled("lblCESerialTitle", "Serial No.", "lblCESerial", msg("Marked On The Product"));
     serialRow->insertWidget(0, label(contents, "lblCELogoSerial"));
     serial->addLayout(serialRow);
-    serial->addLayout(titled("lblCEVersionTitle", "Software Version", "lblCEVersion", tr_("Marked On The Product")));
+    serial->addLayout(titled("lblCEVersionTitle", "Software Version", "lblCEVersion", msg("Marked On The Product")));
     ce->addLayout(serial, 6, 0);
     auto* symbols = new QHBoxLayout;
     for (const char* name : {"lblRxOnlyLogoSymbols", "lblCELogoSymbols", "lblCautionLogoSymbols", "lblManualLogoSymbols"})
@@ -228,15 +225,15 @@ void CAboutKalvora::buildForm()
 
 void CAboutKalvora::initControls()
 {
-    setWindowTitle(tr_("About"));
+    setWindowTitle(msg("About"));
     auto* tabs = findChild<QTabWidget*>(QStringLiteral("wdgTab"));
-    tabs->setTabText(0, tr_("Product"));
-    tabs->setTabText(1, tr_("Information"));
+    tabs->setTabText(0, msg("Product"));
+    tabs->setTabText(1, msg("Information"));
     tabs->setCurrentIndex(0);
-    findChild<QLabel*>(QStringLiteral("lblAboutVersion"))->setText(tr_("Version"));
-    findChild<QLabel*>(QStringLiteral("lblAboutCompany"))->setText(tr_("Company"));
-    findChild<QLabel*>(QStringLiteral("lblAboutOpenSourceInfo"))->setText(tr_("Open Source License Info."));
-    findChild<QLabel*>(QStringLiteral("lblAboutNotice"))->setText(tr_("Application License Information"));
+    findChild<QLabel*>(QStringLiteral("lblAboutVersion"))->setText(msg("Version"));
+    findChild<QLabel*>(QStringLiteral("lblAboutCompany"))->setText(msg("Company"));
+    findChild<QLabel*>(QStringLiteral("lblAboutOpenSourceInfo"))->setText(msg("Open Source License Info."));
+    findChild<QLabel*>(QStringLiteral("lblAboutNotice"))->setText(msg("Application License Information"));
     translateButtonBox(findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")));
 }
 

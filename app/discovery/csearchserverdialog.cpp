@@ -21,10 +21,7 @@ constexpr int kSearchTimeout = 1000;
 const QString kLocalAddress = QStringLiteral("127.0.0.1");
 constexpr quint16 kLocalServerPort = 43112;
 
-QString translated(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 } // namespace
 
 CSearchServerDialog::CSearchServerDialog(const QList<int>& searchPorts, QWidget* parent)
@@ -33,7 +30,7 @@ CSearchServerDialog::CSearchServerDialog(const QList<int>& searchPorts, QWidget*
 {
     buildForm();
     m_pDetector = new CKpFMDetector(this);
-    setWindowTitle(translated("Searching the IP Address of file server"));
+    setWindowTitle(msg("Searching the IP Address of file server"));
 
     connect(m_pDetector, &CKpFMDetector::detected, this, &CSearchServerDialog::slotDetectIP);
     connect(m_pTable, &QTableWidget::itemClicked, this, &CSearchServerDialog::slotSelectedIP);
@@ -41,7 +38,7 @@ CSearchServerDialog::CSearchServerDialog(const QList<int>& searchPorts, QWidget*
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CSearchServerDialog::slotClickedButtonBox);
 
     if (m_pDetector->FindOnPorts(m_searchPorts, &m_nSearchPort, kalvora::CWaits::get("SERVERSEARCH", kSearchTimeout)) != 0) {
-        kalvora::showMessageBox(translated("WARNING"), translated("Failed to search the file server."), 2, this, true, false, false);
+        kalvora::showMessageBox(msg("WARNING"), msg("Failed to search the file server."), 2, this, true, false, false);
     }
     fillTable();
 }
@@ -76,7 +73,7 @@ void CSearchServerDialog::buildForm()
     m_pTable->setObjectName(QStringLiteral("tblSearchServerList"));
     m_pTable->setFixedSize(362, 231);
     m_pTable->setColumnCount(2);
-    const QStringList headers {translated("IP Address"), translated("PC Name")};
+    const QStringList headers {msg("IP Address"), msg("PC Name")};
     for (int column = 0; column < headers.size(); ++column) {
         auto* header = new QTableWidgetItem(headers.at(column));
         header->setToolTip(headers.at(column));

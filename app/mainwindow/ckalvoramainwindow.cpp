@@ -239,9 +239,9 @@ kalvora::CPlugin* CKalvoraMainWindow::patientTabPlugin()
         plugin = nullptr;
     if (!plugin) {
         Logsink::GetInstance().Log("Main", Logsink::Warning, "No patient tab to export or import patients.");
-        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                kalvora::translate("messages", "Patients cannot be exported or imported: the Patient "
-                                                               "tab is not installed."),
+        kalvora::showMessageBox(kalvora::msg("WARNING"),
+                                kalvora::msg("Patients cannot be exported or imported: the Patient "
+                                             "tab is not installed."),
                                 2, this);
     }
     return plugin;
@@ -287,8 +287,8 @@ void CKalvoraMainWindow::slotMenuFormularyClicked()
     if (QFileInfo(program).isExecutable() && QProcess::startDetached(program, QStringList()))
         return;
     Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot start the analysis editor %1").arg(program));
-    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                            kalvora::translate("messages", "The Analysis Editor cannot be started."), 2, this);
+    kalvora::showMessageBox(kalvora::msg("WARNING"),
+                            kalvora::msg("The Analysis Editor cannot be started."), 2, this);
 }
 
 void CKalvoraMainWindow::slotMenuHelpClicked()
@@ -298,10 +298,10 @@ void CKalvoraMainWindow::slotMenuHelpClicked()
         return;
     Logsink::GetInstance().Log("Main", Logsink::Info, "Failed to show help document.");
     const bool installed = QFileInfo::exists(manual);
-    kalvora::showMessageBox(installed ? kalvora::translate("messages", "WARNING")
-                                      : kalvora::translate("messages", "INFORMATION"),
-                            installed ? kalvora::translate("messages", "The help document cannot be shown.")
-                                      : kalvora::translate("messages", "No help document is installed."),
+    kalvora::showMessageBox(installed ? kalvora::msg("WARNING")
+                                      : kalvora::msg("INFORMATION"),
+                            installed ? kalvora::msg("The help document cannot be shown.")
+                                      : kalvora::msg("No help document is installed."),
                             installed ? 2 : 1, this);
 }
 
@@ -330,9 +330,8 @@ void CKalvoraMainWindow::slotChangedServerConfig(SServerConf oldConf, SServerCon
                          + QStringLiteral("\nprotocol    : '%1' -> '%2'")
                                .arg(kalvora::protocolToText(oldConf.nProtocol), kalvora::protocolToText(newConf.nProtocol));
     Logsink::GetInstance().Log("Main", Logsink::Info, line);
-    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                            kalvora::translate("messages",
-                                               "Information related to server is changed. You need to restart the program."),
+    kalvora::showMessageBox(kalvora::msg("WARNING"),
+                            kalvora::msg("Information related to server is changed. You need to restart the program."),
                             2, this);
 }
 

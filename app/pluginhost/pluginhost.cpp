@@ -250,9 +250,8 @@ void CKalvoraMainWindow::setActivePlugin(kalvora::IPlugin* plugin)
                     m_pTabBar->selectTab(QStringLiteral("Analysis"), true);
             });
             kalvora::showMessageBox(
-                kalvora::translate("messages", "INFORMATION"),
-                kalvora::translate("messages",
-                                   "The tracing operation has not been completed. Please use it after the tracing is finished."),
+                kalvora::msg("INFORMATION"),
+                kalvora::msg("The tracing operation has not been completed. Please use it after the tracing is finished."),
                 1, this);
             return;
         }

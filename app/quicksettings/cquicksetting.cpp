@@ -36,14 +36,11 @@ namespace {
 const char* const kLog = "Main";
 constexpr int kWarningIcon = 2;
 
-QString translated(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 void showWarning(QWidget* parent, const char* text)
 {
-    kalvora::showMessageBox(translated("WARNING"), translated(text), kWarningIcon, parent, true, false, false);
+    kalvora::showMessageBox(msg("WARNING"), msg(text), kWarningIcon, parent, true, false, false);
 }
 
 kalvora::CSettingData* hubSettings()
@@ -187,26 +184,26 @@ void CQuickSetting::buildForm()
 
 void CQuickSetting::initControls()
 {
-    setWindowTitle(translated("QUICK SETTINGS"));
+    setWindowTitle(msg("QUICK SETTINGS"));
     auto setText = [this](const char* name, const QString& text) {
         if (auto* l = findChild<QLabel*>(QLatin1String(name)))
             l->setText(text);
     };
-    setText("lblQuickSetting", translated("Quick Settings"));
-    setText("lblQuickSettingMessage", translated("Please select from the options below to proceed."));
-    setText("lblQuickSettingIP", translated("Server IP Address"));
+    setText("lblQuickSetting", msg("Quick Settings"));
+    setText("lblQuickSettingMessage", msg("Please select from the options below to proceed."));
+    setText("lblQuickSettingIP", msg("Server IP Address"));
     setText("label", QStringLiteral("Port"));
-    setText("lblQuickSettingLocation", translated("Settings Location"));
-    setText("lblQuickSettingLanguage", translated("Language"));
-    setText("lblTeethCode", translated("Teeth Code"));
-    setText("lblPrivacyPolicy", translated("Privacy Policy Setting"));
+    setText("lblQuickSettingLocation", msg("Settings Location"));
+    setText("lblQuickSettingLanguage", msg("Language"));
+    setText("lblTeethCode", msg("Teeth Code"));
+    setText("lblPrivacyPolicy", msg("Privacy Policy Setting"));
     m_pBtnSearch->setText(QStringLiteral("Search"));
-    m_pRdoLocal->setText(translated("Local"));
-    m_pRdoServer->setText(translated("Server"));
+    m_pRdoLocal->setText(msg("Local"));
+    m_pRdoServer->setText(msg("Server"));
     m_pRdoFDI->setText(QStringLiteral("FDI System"));
     m_pRdoUniversal->setText(QStringLiteral("Universal System"));
-    m_pRdoPrivacyEnable->setText(translated("Enable"));
-    m_pRdoPrivacyDisable->setText(translated("Disable"));
+    m_pRdoPrivacyEnable->setText(msg("Enable"));
+    m_pRdoPrivacyDisable->setText(msg("Disable"));
     translateButtonBox(m_pButtonBox);
 
     kalvora::CLanguageList& languages = kalvora::CLanguageList::getInstance();

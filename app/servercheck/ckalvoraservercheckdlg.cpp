@@ -366,18 +366,18 @@ void CKalvoraServerCheckDlg::showServerStatus(int status)
     QString text;
     if (status == 1) {
         icon.load(QStringLiteral(":/images/ic/ic_messagewarning.png"));
-        text = kalvora::translate("messages", "The Server is responding slowly.") + QLatin1Char('\n')
-               + kalvora::translate("messages", "Please wait.");
+        text = kalvora::msg("The Server is responding slowly.") + QLatin1Char('\n')
+               + kalvora::msg("Please wait.");
         m_messageTimer->stop();
     } else if (status != 0) {
         emit signalServerDisconnected();
         icon.load(QStringLiteral(":/images/ic/ic_messagewarning.png"));
-        text = kalvora::translate("messages", "The Server does not work.") + QLatin1Char('\n')
-               + kalvora::translate("messages", "Please check the Server.");
+        text = kalvora::msg("The Server does not work.") + QLatin1Char('\n')
+               + kalvora::msg("Please check the Server.");
         m_messageTimer->stop();
     } else {
         icon.load(QStringLiteral(":/images/ic/ic_messageinfo.png"));
-        text = kalvora::translate("messages", "The Server is back to normal status.");
+        text = kalvora::msg("The Server is back to normal status.");
         m_messageTimer->start(messageMs());
         emit signalServerReconnected();
     }

@@ -28,10 +28,7 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // Category buttons and their containers, in button order.
 const struct
@@ -41,14 +38,14 @@ const struct
     const char* container = nullptr;
     const char* grid = nullptr;
 } kCategories[] = {
-    {"btnSettingCategoryEnvironment", "Environment", "wdgSettingEnvironment", "grlSettingEnvironment"},
-    {"btnSettingCategoryView", "View", "wdgSettingView", "grlSettingView"},
-    {"btnSettingCategoryTools", "Tools", "wdgSettingTools", "grlSettingTools"},
-    {"btnSettingCategoryAnalysis", "Analysis", "wdgSettingAnalysis", "grlSettingAnalysis"},
-    {"btnSettingCategorySimulation", "Simulation", "wdgSettingSimulation", "grlSettingSimulation"},
-    {"btnSettingCategoryPractice", "Practice", "wdgSettingPractice", "grlSettingPractice"},
-    {"btnSettingCategoryService", "Service", "wdgSettingService", "grlSettingService"},
-    {"btnSettingCategoryOthers", "Others", "wdgSettingOthers", "grlSettingOthers"},
+    {"btnSettingCategoryEnvironment", QT_TRANSLATE_NOOP("messages", "Environment"), "wdgSettingEnvironment", "grlSettingEnvironment"},
+    {"btnSettingCategoryView", QT_TRANSLATE_NOOP("messages", "View"), "wdgSettingView", "grlSettingView"},
+    {"btnSettingCategoryTools", QT_TRANSLATE_NOOP("messages", "Tools"), "wdgSettingTools", "grlSettingTools"},
+    {"btnSettingCategoryAnalysis", QT_TRANSLATE_NOOP("messages", "Analysis"), "wdgSettingAnalysis", "grlSettingAnalysis"},
+    {"btnSettingCategorySimulation", QT_TRANSLATE_NOOP("messages", "Simulation"), "wdgSettingSimulation", "grlSettingSimulation"},
+    {"btnSettingCategoryPractice", QT_TRANSLATE_NOOP("messages", "Practice"), "wdgSettingPractice", "grlSettingPractice"},
+    {"btnSettingCategoryService", QT_TRANSLATE_NOOP("messages", "Service"), "wdgSettingService", "grlSettingService"},
+    {"btnSettingCategoryOthers", QT_TRANSLATE_NOOP("messages", "Others"), "wdgSettingOthers", "grlSettingOthers"},
 };
 enum ECategory { eEnvironment, eView, eTools, eAnalysis, eSimulation, ePractice, eService, eOthers };
 
@@ -61,7 +58,7 @@ CSettingDialog::CSettingDialog(kalvora::CSettingData* settingData, QWidget* pare
                                                           *settingData))
 {
     buildForm();
-    setWindowTitle(tr_("Settings"));
+    setWindowTitle(msg("Settings"));
     translateButtonBox(m_pButtonBox);
 
     // Pages in the order of their creation; each shows the working copy.
@@ -158,7 +155,7 @@ void CSettingDialog::buildForm()
     m_pCategories = new QButtonGroup(this);
     m_pCategories->setExclusive(true);
     for (const auto& entry : kCategories) {
-        auto* button = new QPushButton(tr_(entry.text), category);
+        auto* button = new QPushButton(msg(entry.text), category);
         button->setObjectName(QLatin1String(entry.button));
         button->setCheckable(true);
         button->setFixedSize(150, 60);
@@ -176,7 +173,7 @@ void CSettingDialog::buildForm()
     column->addStretch();
 
     grid->addItem(new QSpacerItem(6, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
-    m_pBtnReset = new QPushButton(tr_("Reset the Settings"), this);
+    m_pBtnReset = new QPushButton(msg("Reset the Settings"), this);
     m_pBtnReset->setObjectName(QStringLiteral("btnSettingReset"));
     m_pBtnReset->setFixedSize(160, 26);
     grid->addWidget(m_pBtnReset, 1, 1);
@@ -233,8 +230,8 @@ void CSettingDialog::slotSetLocalUI(bool editable)
 
 void CSettingDialog::slotSettingReset()
 {
-    if (kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("Are you sure you want to reset the settings?\nYou should restart the program "
+    if (kalvora::showMessageBox(msg("WARNING"),
+                                msg("Are you sure you want to reset the settings?\nYou should restart the program "
                                     "after you reset the settings."),
                                 2, this, true, true)
         != 1)
@@ -270,8 +267,8 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
         accept();
     };
     if (env->isServerChanged()) {
-        if (kalvora::showMessageBox(tr_("WARNING"),
-                                    tr_("Changing server information requires a restart of the program to apply "
+        if (kalvora::showMessageBox(msg("WARNING"),
+                                    msg("Changing server information requires a restart of the program to apply "
                                         "changes. Close Kalvora?"),
                                     4, this, true, true)
             == 1) {
@@ -285,7 +282,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
     if (!env->applyImageScale()) {
         m_pStack->setCurrentIndex(eEnvironment);
         env->focusImageScale();
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Image & Measurement Scale : Please enter a value between 10 ~ 1,000 (%)."),
+        kalvora::showMessageBox(msg("WARNING"), msg("Image & Measurement Scale : Please enter a value between 10 ~ 1,000 (%)."),
                                 2, this);
         return;
     }
@@ -294,20 +291,20 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
     // Saved before any restart message: a refused save is the only message.
     if (m_apply) {
         if (!m_apply()) {
-            kalvora::showMessageBox(tr_("WARNING"), tr_("Failed to save the settings."), 2, this);
+            kalvora::showMessageBox(msg("WARNING"), msg("Failed to save the settings."), 2, this);
             return;
         }
         m_bApplied = true;
     }
     if (env->isLanguageChanged())
-        kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("Language is changed. You need to restart your program to apply these changes."), 2,
+        kalvora::showMessageBox(msg("WARNING"),
+                                msg("Language is changed. You need to restart your program to apply these changes."), 2,
                                 this);
     else if (env->isFontChanged())
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Font has been changed. Restart the program to apply the changes."),
+        kalvora::showMessageBox(msg("WARNING"), msg("Font has been changed. Restart the program to apply the changes."),
                                 2, this);
     else if (!(*m_pSettingData == *m_pSnapshot))
-        kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
+        kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
     acceptAndApplyMail();
 }
 
@@ -337,7 +334,7 @@ int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
     const int result = dialog.exec();
     // A server change closes the dialog without the save: it follows here.
     if (result == QDialog::Accepted && !dialog.m_bApplied && !apply())
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Failed to save the settings."), 2, parent);
+        kalvora::showMessageBox(msg("WARNING"), msg("Failed to save the settings."), 2, parent);
     if (pExitRequested)
         *pExitRequested = result == QDialog::Accepted && dialog.isExitRequested();
     return result;

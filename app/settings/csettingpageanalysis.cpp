@@ -20,10 +20,7 @@ using CAnalysis = kalvora::CSharingSettingData::CAnalysis;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 using Entries = QList<QPair<QString, QVariant>>;
 
@@ -79,7 +76,7 @@ const QList<SCombo>& comboTable()
          [](const CAnalysis& a) { return QVariant(a.getTracingLandmark()->getFontSize()); },
          [](CAnalysis& a, const QVariant& v) { a.getTracingLandmark()->setFontSize(v.toInt()); }},
         {eTracing, "cmbSetTracingLandmarkNameOnOff",
-         {{tr_("Landmark Short Name Off"), false}, {tr_("Landmark Short Name On"), true}},
+         {{msg("Landmark Short Name Off"), false}, {msg("Landmark Short Name On"), true}},
          [](const CAnalysis& a) { return QVariant(a.getTracingLandmarkNameOnOff()); },
          [](CAnalysis& a, const QVariant& v) { a.setTracingLandmarkNameOnOff(v.toBool()); }},
         thickness("cmbSetTracingGuideThick", &CAnalysis::getTracingGuideline, &CAnalysis::getTracingGuideline),
@@ -156,33 +153,33 @@ struct SGroup
 const QVector<SGroup>& groupTable()
 {
     static const QVector<SGroup> table = {
-        {eTracing, "lblSetTracingLandmark", "Landmark",
-         {{"lblSetTracingLandmarkThick", "Line Thickness", "cmbSetTracingLandmarkThick"},
-          {"lblSetTracingLandmarkColor", "Line Color", "btnSetTracingLandmarkColor"},
-          {"lblSetTracingLandmarkFont", "Font Size", "cmbSetTracingLandmarkFont"},
-          {"lblSetTracingLandmarkNameOnOff", "Landmark Name On/Off", "cmbSetTracingLandmarkNameOnOff"}}},
-        {eTracing, "lblSetTracingGuide", "Guide Line",
-         {{"lblSetTracingGuideThick", "Line Thickness", "cmbSetTracingGuideThick"},
-          {"lblSetTracingGuideColor", "Line Color", "btnSetTracingGuideColor"}}},
-        {eTracing, "lblSetTracingTooth", "Tooth",
-         {{"lblSetTracingToothThick", "Line Thickness", "cmbSetTracingToothThick"},
-          {"lblSetTracingToothColor", "Line Color", "btnSetTracingToothLineColor"},
-          {"lblSetTracingToothFillColor", "Fill Color", "btnSetTracingToothFillColor"},
-          {"lblSetTracingToothOpacity", "Fill Opacity", "cmbSetTracingToothOpacity"}}},
-        {eTracing, "lblSetTracingTissue", "Soft Tissue",
-         {{"lblSetTracingTissueThick", "Line Thickness", "cmbSetTracingTissueThick"},
-          {"lblSetTracingTissueColor", "Line Color", "btnSetTracingTissueColor"}}},
-        {eTracing, "lblSetTracingOutline", "Outline",
-         {{"lblSetTracingOutlineThick", "Line Thickness", "cmbSetTracingOutlineThick"},
-          {"lblSetTracingOutlineColor", "Line Color", "btnSetTracingOutlineColor"}}},
-        {eTracing2, "lblSetChartResult", "Analysis Result",
-         {{"lblSetChartUnderColor", "Text Color (Below Average)", "btnSetChartUnderColor"},
-          {"lblSetChartMeanColor", "Text Color (Average)", "btnSetChartMeanColor"},
-          {"lblSetChartOverColor", "Text Color (Over Average)", "btnSetChartOverColor"},
-          {"lblSetChartFontSize", "Font Size", "cmbSetChartFontSize"}}},
-        {eAnalysisChart, "lblSetAnalysisChart", "Font",
-         {{"lblSetAnalysisChartFontSize", "Font Size", "cmbSetAnalysisChartFontSize"},
-          {"lblSetAnalysisChartDummy", "", ""}}},
+        {eTracing, "lblSetTracingLandmark", QT_TRANSLATE_NOOP("messages", "Landmark"),
+         {{"lblSetTracingLandmarkThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingLandmarkThick"},
+          {"lblSetTracingLandmarkColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingLandmarkColor"},
+          {"lblSetTracingLandmarkFont", QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetTracingLandmarkFont"},
+          {"lblSetTracingLandmarkNameOnOff", QT_TRANSLATE_NOOP("messages", "Landmark Name On/Off"), "cmbSetTracingLandmarkNameOnOff"}}},
+        {eTracing, "lblSetTracingGuide", QT_TRANSLATE_NOOP("messages", "Guide Line"),
+         {{"lblSetTracingGuideThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingGuideThick"},
+          {"lblSetTracingGuideColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingGuideColor"}}},
+        {eTracing, "lblSetTracingTooth", QT_TRANSLATE_NOOP("messages", "Tooth"),
+         {{"lblSetTracingToothThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingToothThick"},
+          {"lblSetTracingToothColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingToothLineColor"},
+          {"lblSetTracingToothFillColor", QT_TRANSLATE_NOOP("messages", "Fill Color"), "btnSetTracingToothFillColor"},
+          {"lblSetTracingToothOpacity", QT_TRANSLATE_NOOP("messages", "Fill Opacity"), "cmbSetTracingToothOpacity"}}},
+        {eTracing, "lblSetTracingTissue", QT_TRANSLATE_NOOP("messages", "Soft Tissue"),
+         {{"lblSetTracingTissueThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingTissueThick"},
+          {"lblSetTracingTissueColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingTissueColor"}}},
+        {eTracing, "lblSetTracingOutline", QT_TRANSLATE_NOOP("messages", "Outline"),
+         {{"lblSetTracingOutlineThick", QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetTracingOutlineThick"},
+          {"lblSetTracingOutlineColor", QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetTracingOutlineColor"}}},
+        {eTracing2, "lblSetChartResult", QT_TRANSLATE_NOOP("messages", "Analysis Result"),
+         {{"lblSetChartUnderColor", QT_TRANSLATE_NOOP("messages", "Text Color (Below Average)"), "btnSetChartUnderColor"},
+          {"lblSetChartMeanColor", QT_TRANSLATE_NOOP("messages", "Text Color (Average)"), "btnSetChartMeanColor"},
+          {"lblSetChartOverColor", QT_TRANSLATE_NOOP("messages", "Text Color (Over Average)"), "btnSetChartOverColor"},
+          {"lblSetChartFontSize", QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetChartFontSize"}}},
+        {eAnalysisChart, "lblSetAnalysisChart", QT_TRANSLATE_NOOP("messages", "Font"),
+         {{"lblSetAnalysisChartFontSize", QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetAnalysisChartFontSize"},
+          {"lblSetAnalysisChartDummy", QT_TRANSLATE_NOOP("messages", ""), ""}}},
     };
     return table;
 }
@@ -209,13 +206,13 @@ void CSettingPageAnalysis::buildForm()
     tabs->setObjectName(QStringLiteral("wdgSettingTab"));
     layout->addWidget(tabs);
     QList<QWidget*> pages;
-    const char* const names[][2] = {{"wdgSettingTabTracing", "Tracing"},
-                                    {"wdgSettingTabChart", "Tracing 2"},
-                                    {"wdgSettingTabAnalysisChart", "Analysis Chart"}};
+    const char* const names[][2] = {{"wdgSettingTabTracing", QT_TRANSLATE_NOOP("messages", "Tracing")},
+                                    {"wdgSettingTabChart", QT_TRANSLATE_NOOP("messages", "Tracing 2")},
+                                    {"wdgSettingTabAnalysisChart", QT_TRANSLATE_NOOP("messages", "Analysis Chart")}};
     for (const auto& page : names) {
         auto* tab = new QWidget(tabs);
         tab->setObjectName(QLatin1String(page[0]));
-        tabs->addTab(tab, tr_(page[1]));
+        tabs->addTab(tab, msg(page[1]));
         pages << tab;
     }
     QHash<QString, QWidget*> controls;
@@ -259,7 +256,7 @@ void CSettingPageAnalysis::buildForm()
         grid->setContentsMargins(20, 12, 20, 16);
         grid->setHorizontalSpacing(20);
         grid->setVerticalSpacing(0);
-        auto* title = new QLabel(tr_(group.title), page);
+        auto* title = new QLabel(msg(group.title), page);
         title->setObjectName(QLatin1String(group.titleName));
         title->setFixedHeight(24);
         QFont heading = title->font();
@@ -270,7 +267,7 @@ void CSettingPageAnalysis::buildForm()
             const SCell& cell = group.cells.at(i);
             const int row = 1 + (i / 2) * 2;
             const int col = i % 2;
-            auto* label = new QLabel(tr_(cell.label), page);
+            auto* label = new QLabel(msg(cell.label), page);
             label->setObjectName(QLatin1String(cell.labelName));
             label->setFixedHeight(24);
             grid->addWidget(label, row, col);

@@ -45,10 +45,7 @@ using kalvora::CSharingSettingData;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 void logMain(Logsink::Level level, const QString& text)
 {
@@ -110,7 +107,7 @@ QLineEdit* lineEdit(const char* name, QWidget* parent)
 
 QPushButton* button(const char* name, const char* text, QWidget* parent)
 {
-    auto* push = new QPushButton(tr_(text), parent);
+    auto* push = new QPushButton(msg(text), parent);
     push->setObjectName(QLatin1String(name));
     return push;
 }
@@ -151,10 +148,10 @@ void CSettingPageEnvironment::buildForm()
     auto page = [this](const char* name, const char* title, const char* heading) {
         auto* widget = new QWidget(m_pTabs);
         widget->setObjectName(QLatin1String(name));
-        m_pTabs->addTab(widget, tr_(title));
+        m_pTabs->addTab(widget, msg(title));
         auto* form = new QFormLayout(widget);
         if (heading) {
-            auto* label = new QLabel(tr_(heading), widget);
+            auto* label = new QLabel(msg(heading), widget);
             label->setObjectName(QStringLiteral("lblHeading"));
             form->addRow(label);
         }
@@ -172,9 +169,9 @@ void CSettingPageEnvironment::buildForm()
     m_pCmbDentalAge = combo("cmbSetEnvironDentalAge", g);
     m_pEdtScale = lineEdit("edtSetEnvironScale", g);
     m_pCmbRace = combo("cmbSetEnvironRace", g);
-    m_pRdoLocal = new QRadioButton(tr_("Local"), g);
+    m_pRdoLocal = new QRadioButton(msg("Local"), g);
     m_pRdoLocal->setObjectName(QStringLiteral("rdoSetEnvironLocal"));
-    m_pRdoServer = new QRadioButton(tr_("Server"), g);
+    m_pRdoServer = new QRadioButton(msg("Server"), g);
     m_pRdoServer->setObjectName(QStringLiteral("rdoSetEnvironServer"));
     m_pBtnSync = button("btnSetEnvironSync", "Sync", g);
     auto* location = new QHBoxLayout;
@@ -182,16 +179,16 @@ void CSettingPageEnvironment::buildForm()
     location->addWidget(m_pRdoServer);
     location->addWidget(m_pBtnSync);
     m_pBtnLink = button("btnLinkWebConsole", "Link", g);
-    general->addRow(tr_("Language"), m_pCmbLanguage);
-    general->addRow(tr_("Font"), m_pCmbFont);
-    general->addRow(tr_("Teeth Code"), m_pCmbTeethCode);
-    general->addRow(tr_("Dose Unit"), m_pCmbDoseUnit);
-    general->addRow(tr_("Dental Age"), m_pCmbDentalAge);
+    general->addRow(msg("Language"), m_pCmbLanguage);
+    general->addRow(msg("Font"), m_pCmbFont);
+    general->addRow(msg("Teeth Code"), m_pCmbTeethCode);
+    general->addRow(msg("Dose Unit"), m_pCmbDoseUnit);
+    general->addRow(msg("Dental Age"), m_pCmbDentalAge);
     // The form's label takes "&" as a mnemonic mark; this one is part of the text.
-    general->addRow(tr_("Image & Measurement Scale (%)").replace(QLatin1Char('&'), QLatin1String("&&")), m_pEdtScale);
-    general->addRow(tr_("Race"), m_pCmbRace);
-    general->addRow(tr_("Setting Location"), location);
-    general->addRow(tr_("Server Web Console"), m_pBtnLink);
+    general->addRow(msg("Image & Measurement Scale (%)").replace(QLatin1Char('&'), QLatin1String("&&")), m_pEdtScale);
+    general->addRow(msg("Race"), m_pCmbRace);
+    general->addRow(msg("Setting Location"), location);
+    general->addRow(msg("Server Web Console"), m_pBtnLink);
 
     QFormLayout* server = page("wdgSettingTabDatabase", "Server", "Server Setting");
     QWidget* s = server->parentWidget();
@@ -199,8 +196,8 @@ void CSettingPageEnvironment::buildForm()
     m_pEdtPort = lineEdit("edtSetEnvironPort", s);
     m_pBtnSearchServer = button("btnSetEnvironSearchServer", "Search Server", s);
     m_pBtnPallworth = button("btnSetEnvironPallworth", "Server Control Panel", s);
-    server->addRow(tr_("IP Address"), m_pEdtIP);
-    server->addRow(tr_("Port"), m_pEdtPort);
+    server->addRow(msg("IP Address"), m_pEdtIP);
+    server->addRow(msg("Port"), m_pEdtPort);
     auto* serverButtons = new QHBoxLayout;
     serverButtons->addWidget(m_pBtnSearchServer);
     serverButtons->addWidget(m_pBtnPallworth);
@@ -209,24 +206,24 @@ void CSettingPageEnvironment::buildForm()
     QFormLayout* patient = page("wdgSettingTabPatient", "Patient", "Patient Name Option");
     QWidget* p = patient->parentWidget();
     m_pCmbNameType = combo("cmbSetPatientNameType", p);
-    m_pChkNumbering = new QCheckBox(tr_("Automatic"), p);
+    m_pChkNumbering = new QCheckBox(msg("Automatic"), p);
     m_pChkNumbering->setObjectName(QStringLiteral("chkSetPatientNumbering"));
-    m_pLblNumbering = new QLabel(tr_("Chart Numbering"), p);
+    m_pLblNumbering = new QLabel(msg("Chart Numbering"), p);
     m_pCmbDisplayList = combo("cmbSetPatientDisplayList", p);
     m_pCmbDisplayLimit = combo("cmbSetPatientDisplayLimit", p);
     m_pCmbSelectAuto = combo("cmbSetPatientSelectAuto", p);
-    patient->addRow(tr_("Display Type Of Patient Name"), m_pCmbNameType);
+    patient->addRow(msg("Display Type Of Patient Name"), m_pCmbNameType);
     patient->addRow(m_pLblNumbering, m_pChkNumbering);
-    patient->addRow(new QLabel(tr_("Recent Patient List"), p));
-    patient->addRow(tr_("Default List View"), m_pCmbDisplayList);
-    m_pLblDisplayLimitHeld = new QLabel(tr_("Set on the server"), p);
+    patient->addRow(new QLabel(msg("Recent Patient List"), p));
+    patient->addRow(msg("Default List View"), m_pCmbDisplayList);
+    m_pLblDisplayLimitHeld = new QLabel(msg("Set on the server"), p);
     m_pLblDisplayLimitHeld->setObjectName(QStringLiteral("lblSetPatientDisplayLimitHeld"));
     m_pLblDisplayLimitHeld->hide();
     auto* limit = new QHBoxLayout;
     limit->addWidget(m_pCmbDisplayLimit);
     limit->addWidget(m_pLblDisplayLimitHeld);
-    patient->addRow(tr_("Display Limit"), limit);
-    patient->addRow(tr_("Automatically Show Patient Images"), m_pCmbSelectAuto);
+    patient->addRow(msg("Display Limit"), limit);
+    patient->addRow(msg("Automatically Show Patient Images"), m_pCmbSelectAuto);
 
     QFormLayout* email = page("wdgSettingTabEmail", "E-mail", "Email Sender Information");
     QWidget* e = email->parentWidget();
@@ -238,12 +235,12 @@ void CSettingPageEnvironment::buildForm()
     m_pEdtEmailName = lineEdit("edtSetEmailName", e);
     m_pCmbEmailSecurity = combo("cmbSetEmailSecurity", e);
     m_pBtnEmailTest = button("btnSetEmailTest", "Test", e);
-    email->addRow(tr_("Email Address"), m_pEdtEmailAddress);
-    email->addRow(tr_("SMTP Server Address"), m_pEdtEmailSMTP);
-    email->addRow(tr_("Password"), m_pEdtEmailPassword);
-    email->addRow(tr_("Port"), m_pEdtEmailPort);
-    email->addRow(tr_("Name"), m_pEdtEmailName);
-    email->addRow(tr_("Security"), m_pCmbEmailSecurity);
+    email->addRow(msg("Email Address"), m_pEdtEmailAddress);
+    email->addRow(msg("SMTP Server Address"), m_pEdtEmailSMTP);
+    email->addRow(msg("Password"), m_pEdtEmailPassword);
+    email->addRow(msg("Port"), m_pEdtEmailPort);
+    email->addRow(msg("Name"), m_pEdtEmailName);
+    email->addRow(msg("Security"), m_pCmbEmailSecurity);
     email->addRow(m_pBtnEmailTest);
 }
 
@@ -257,8 +254,8 @@ void CSettingPageEnvironment::initControls()
     int unit = 0;
     for (const char* text : {"dGycm^2", "mGycm^2", "Gycm^2", "uGym^2", "mGym^2"})
         m_pCmbDoseUnit->addItem(QLatin1String(text), unit++);
-    m_pCmbDentalAge->addItem(tr_("Chronological Age"), 0);
-    m_pCmbDentalAge->addItem(tr_("Hellman Age"), 1);
+    m_pCmbDentalAge->addItem(msg("Chronological Age"), 0);
+    m_pCmbDentalAge->addItem(msg("Hellman Age"), 1);
     m_pEdtScale->setValidator(new QIntValidator(10, 1000, m_pEdtScale));
     m_pCmbRace->addItem(QStringLiteral("None"));
     for (const kpquellarclient::zezedor::SRaceInfo& race : kalvora::fetchRaces("CommonModule"))
@@ -277,15 +274,25 @@ void CSettingPageEnvironment::initControls()
     }
     m_pBtnPallworth->setVisible(kalvora::isWebServerInstalled());
 
-    const char* const names[] = {"LastName FirstName", "FirstName LastName", "LastName, FirstName", "FullName"};
+    const char* const names[] = {
+        QT_TRANSLATE_NOOP("messages", "LastName FirstName"),
+        QT_TRANSLATE_NOOP("messages", "FirstName LastName"),
+        QT_TRANSLATE_NOOP("messages", "LastName, FirstName"),
+        QT_TRANSLATE_NOOP("messages", "FullName"),
+    };
     for (int i = 0; i < 4; ++i)
-        m_pCmbNameType->addItem(tr_(names[i]), i);
-    const char* const lists[] = {"Recently Viewed", "Recently Scheduled", "Recently Added", "Hide"};
+        m_pCmbNameType->addItem(msg(names[i]), i);
+    const char* const lists[] = {
+        QT_TRANSLATE_NOOP("messages", "Recently Viewed"),
+        QT_TRANSLATE_NOOP("messages", "Recently Scheduled"),
+        QT_TRANSLATE_NOOP("messages", "Recently Added"),
+        QT_TRANSLATE_NOOP("messages", "Hide"),
+    };
     for (int i = 0; i < 4; ++i)
-        m_pCmbDisplayList->addItem(tr_(lists[i]), i + 1);
+        m_pCmbDisplayList->addItem(msg(lists[i]), i + 1);
     m_pCmbDisplayLimit->addItems({"5", "10", "15", "20", "30"});
-    m_pCmbSelectAuto->addItem(tr_("Enable"), 0);
-    m_pCmbSelectAuto->addItem(tr_("Disable"), 1);
+    m_pCmbSelectAuto->addItem(msg("Enable"), 0);
+    m_pCmbSelectAuto->addItem(msg("Disable"), 1);
 
     m_pEdtEmailAddress->setMaxLength(256);
     m_pEdtEmailAddress->setValidator(new QRegExpValidator(
@@ -297,9 +304,9 @@ void CSettingPageEnvironment::initControls()
         edit->setValidator(new QRegExpValidator(kalvora::makeInputRegExp(0, 64), edit));
     }
     // An empty field shows nothing that looks like a typed password.
-    const char* const security[] = {"None", "Auto", "SSL", "TLS"};
+    const char* const security[] = {QT_TRANSLATE_NOOP("messages", "None"), QT_TRANSLATE_NOOP("messages", "Auto"), "SSL", "TLS"};
     for (int i = 0; i < 4; ++i)
-        m_pCmbEmailSecurity->addItem(i < 2 ? tr_(security[i]) : QLatin1String(security[i]), i);
+        m_pCmbEmailSecurity->addItem(i < 2 ? msg(security[i]) : QLatin1String(security[i]), i);
 
     kalvora::CAccountInfo* account = kalvora::CCommonstore::getInstance().getAccountInfo();
     if (account && account->isLoginLuminor()) {
@@ -350,7 +357,7 @@ void CSettingPageEnvironment::selectByData(QComboBox* combo, int value)
 
 void CSettingPageEnvironment::warn(const QString& text, QWidget* parent)
 {
-    kalvora::showMessageBox(tr_("WARNING"), text, 2, parent);
+    kalvora::showMessageBox(msg("WARNING"), text, 2, parent);
 }
 
 // Loading -------------------------------------------------------------------
@@ -424,7 +431,7 @@ void CSettingPageEnvironment::updateDisplayLimitEnabled(int listType)
     const bool held = listType != 4 && server;
     m_pCmbDisplayLimit->setEnabled(listType != 4 && !server);
     // Says why it cannot be chosen here.
-    const QString why = held ? tr_("While Setting Location is Server, the clinic's server holds the Display Limit. "
+    const QString why = held ? msg("While Setting Location is Server, the clinic's server holds the Display Limit. "
                                    "To set it on this computer, choose Local in Setting Location on the General tab "
                                    "and press OK.")
                              : QString();
@@ -519,7 +526,7 @@ void CSettingPageEnvironment::downloadSharingSetting()
         return;
     }
     logMain(Logsink::Warning, QStringLiteral("Failed to load setting file."));
-    warn(tr_("Failed to load setting file."), this);
+    warn(msg("Failed to load setting file."), this);
 }
 
 void CSettingPageEnvironment::slotChangedLanguage(const QString& name)
@@ -603,7 +610,7 @@ void CSettingPageEnvironment::slotClickedSearchServer()
 {
     logMain(Logsink::Debug, QStringLiteral("clicked search server"));
     if (m_pEdtPort->text().isEmpty()) {
-        warn(tr_("Invalid port format entered. Please check it."), this);
+        warn(msg("Invalid port format entered. Please check it."), this);
         return;
     }
     CSearchServerDialog dialog(QList<int> {m_pEdtPort->text().toInt()}, this);
@@ -629,7 +636,7 @@ void CSettingPageEnvironment::slotClickedPallworth()
     logMain(Logsink::Debug, QStringLiteral("Server Control Panel - %1").arg(program));
     if (program.isEmpty() || !QProcess::startDetached(program, QStringList())) {
         logMain(Logsink::Warning, QStringLiteral("Cannot start the server control panel %1").arg(program));
-        warn(tr_("Failed to start the server control panel.") + QStringLiteral("\n(") + program + QLatin1Char(')'), this);
+        warn(msg("Failed to start the server control panel.") + QStringLiteral("\n(") + program + QLatin1Char(')'), this);
     }
 }
 
@@ -678,7 +685,7 @@ void CSettingPageEnvironment::applyMailProvider(const QString& address, bool sho
         selectByData(m_pCmbEmailSecurity, 1);
         m_pCmbEmailSecurity->setEnabled(false);
         if (showNotice)
-            kalvora::showMessageBox(tr_("Message"), tr_("Gmail accounts do not require additional sender information."),
+            kalvora::showMessageBox(msg("Message"), msg("Gmail accounts do not require additional sender information."),
                                     2, this);
         return;
     }
@@ -756,15 +763,15 @@ void CSettingPageEnvironment::slotClickedEmailTest()
     bool portOk = false;
     const int port = m_pEdtEmailPort->text().toInt(&portOk);
     const std::pair<bool, const char*> checks[] = {
-        {address.isEmpty(), "Please enter the E-mail address."},
-        {!gmail && m_pEdtEmailName->text().isEmpty(), "Please enter the name."},
-        {!gmail && m_pEdtEmailPassword->text().isEmpty(), "Please enter the password."},
-        {!gmail && m_pEdtEmailSMTP->text().isEmpty(), "Please enter the SMTP server address."},
-        {!gmail && (!portOk || port <= 0), "Please enter the SMTP server port."},
+        {address.isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the E-mail address.")},
+        {!gmail && m_pEdtEmailName->text().isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the name.")},
+        {!gmail && m_pEdtEmailPassword->text().isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the password.")},
+        {!gmail && m_pEdtEmailSMTP->text().isEmpty(), QT_TRANSLATE_NOOP("messages", "Please enter the SMTP server address.")},
+        {!gmail && (!portOk || port <= 0), QT_TRANSLATE_NOOP("messages", "Please enter the SMTP server port.")},
     };
     for (const auto& [failed, text] : checks) {
         if (failed) {
-            warn(tr_(text), nullptr);
+            warn(msg(text), nullptr);
             return;
         }
     }
@@ -779,9 +786,9 @@ void CSettingPageEnvironment::slotClickedEmailTest()
         m_pEdtEmailSMTP->text(), port, address, m_pEdtEmailPassword->text(), security);
     m_pTestThread->StartSMTPConnectionCheck(info, QThread::NormalPriority);
 
-    m_pProgressDialog = new QProgressDialog(tr_("Sending E-Mail ..."), tr_("Cancel"), 0, 0, this);
+    m_pProgressDialog = new QProgressDialog(msg("Sending E-Mail ..."), msg("Cancel"), 0, 0, this);
     m_pProgressDialog->setObjectName(QStringLiteral("prgEmailTest"));
-    m_pProgressDialog->setWindowTitle(tr_("Information"));
+    m_pProgressDialog->setWindowTitle(msg("Information"));
     m_pProgressDialog->setAutoClose(false);
     m_pProgressDialog->setAutoReset(false);
     connect(m_pProgressDialog, &QProgressDialog::canceled, this, &CSettingPageEnvironment::slotCancelProgress);
@@ -821,15 +828,15 @@ void CSettingPageEnvironment::slotSendDone(int result, const QString& message)
     m_pBtnEmailTest->setEnabled(true);
     const QString address = m_pEdtEmailAddress->text().trimmed();
     if (result == 0) {
-        kalvora::showMessageBox(tr_("SUCCESS"), tr_("Email test is successful"), 1, this);
+        kalvora::showMessageBox(msg("SUCCESS"), msg("Email test is successful"), 1, this);
         if (isGmail(address))
             m_bEmailAuthorizationPending = false;
     } else if (result == -110255) {
         warn(kalvora::mailErrorText(result) + QLatin1Char('\n')
-                 + tr_("Please retry the verification process with (%1).").arg(address),
+                 + msg("Please retry the verification process with (%1).").arg(address),
              this);
     } else {
-        warn(tr_("Failed to send E-Mail test.") + QStringLiteral("\n(") + kalvora::mailErrorText(result)
+        warn(msg("Failed to send E-Mail test.") + QStringLiteral("\n(") + kalvora::mailErrorText(result)
                  + QLatin1Char(')'),
              this);
     }

@@ -16,10 +16,7 @@ using Policy = kalvora::CSharingSettingData::CPrivacyPolicy;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // The seventeen switches in slot order: box, text, the group's getter and setter.
 const struct SRow
@@ -29,23 +26,23 @@ const struct SRow
     bool (Policy::*get)() const = nullptr;
     void (Policy::*set)(bool) = nullptr;
 } kRows[] = {
-    {"chkSetAnonymizeName", "Patient Name", &Policy::isUseAnonymizeName, &Policy::setUseAnonymizeName},
-    {"chkSetAnonymizeGender", "Gender", &Policy::isUseAnonymizeGender, &Policy::setUseAnonymizeGender},
-    {"chkSetAnonymizeBirth", "Date of Birth", &Policy::isUseAnonymizeDateOfBirth, &Policy::setUseAnonymizeDateOfBirth},
-    {"chkSetAnonymizeAge", "Age", &Policy::isUseAnonymizeAge, &Policy::setUseAnonymizeAge},
-    {"chkSetAnonymizeSocialID", "Social ID", &Policy::isUseAnonymizeSocialID, &Policy::setUseAnonymizeSocialID},
-    {"chkSetAnonymizeRace", "Race", &Policy::isUseAnonymizeRace, &Policy::setUseAnonymizeRace},
-    {"chkSetAnonymizeJob", "Job", &Policy::isUseAnonymizeJob, &Policy::setUseAnonymizeJob},
-    {"chkSetAnonymizeMobile", "Mobile", &Policy::isUseAnonymizeMobile, &Policy::setUseAnonymizeMobile},
-    {"chkSetAnonymizePhone", "Phone", &Policy::isUseAnonymizePhone, &Policy::setUseAnonymizePhone},
-    {"chkSetAnonymizeEmail", "E-Mail", &Policy::isUseAnonymizeEmail, &Policy::setUseAnonymizeEmail},
-    {"chkSetAnonymizeAddress", "Address", &Policy::isUseAnonymizeAddress, &Policy::setUseAnonymizeAddress},
-    {"chkSetAnonymizeZipCode", "Zip Code", &Policy::isUseAnonymizeZipCode, &Policy::setUseAnonymizeZipCode},
-    {"chkSetAnonymizePhoto", "Profile Photo", &Policy::isUseAnonymizeProfilePhoto, &Policy::setUseAnonymizeProfilePhoto},
-    {"chkSetAnonymizeExport", "Export", &Policy::isUseAnonymizeExport, &Policy::setUseAnonymizeExport},
-    {"chkSetAnonymizeSendEmail", "Send E-mail", &Policy::isUseAnonymizeSendEmail, &Policy::setUseAnonymizeSendEmail},
-    {"chkSetAnonymizeExportChart", "Export Chart", &Policy::isUseAnonymizeExportChart, &Policy::setUseAnonymizeExportChart},
-    {"chkSetAnonymizePrint", "Print", &Policy::isUseAnonymizePrint, &Policy::setUseAnonymizePrint},
+    {"chkSetAnonymizeName", QT_TRANSLATE_NOOP("messages", "Patient Name"), &Policy::isUseAnonymizeName, &Policy::setUseAnonymizeName},
+    {"chkSetAnonymizeGender", QT_TRANSLATE_NOOP("messages", "Gender"), &Policy::isUseAnonymizeGender, &Policy::setUseAnonymizeGender},
+    {"chkSetAnonymizeBirth", QT_TRANSLATE_NOOP("messages", "Date of Birth"), &Policy::isUseAnonymizeDateOfBirth, &Policy::setUseAnonymizeDateOfBirth},
+    {"chkSetAnonymizeAge", QT_TRANSLATE_NOOP("messages", "Age"), &Policy::isUseAnonymizeAge, &Policy::setUseAnonymizeAge},
+    {"chkSetAnonymizeSocialID", QT_TRANSLATE_NOOP("messages", "Social ID"), &Policy::isUseAnonymizeSocialID, &Policy::setUseAnonymizeSocialID},
+    {"chkSetAnonymizeRace", QT_TRANSLATE_NOOP("messages", "Race"), &Policy::isUseAnonymizeRace, &Policy::setUseAnonymizeRace},
+    {"chkSetAnonymizeJob", QT_TRANSLATE_NOOP("messages", "Job"), &Policy::isUseAnonymizeJob, &Policy::setUseAnonymizeJob},
+    {"chkSetAnonymizeMobile", QT_TRANSLATE_NOOP("messages", "Mobile"), &Policy::isUseAnonymizeMobile, &Policy::setUseAnonymizeMobile},
+    {"chkSetAnonymizePhone", QT_TRANSLATE_NOOP("messages", "Phone"), &Policy::isUseAnonymizePhone, &Policy::setUseAnonymizePhone},
+    {"chkSetAnonymizeEmail", QT_TRANSLATE_NOOP("messages", "E-Mail"), &Policy::isUseAnonymizeEmail, &Policy::setUseAnonymizeEmail},
+    {"chkSetAnonymizeAddress", QT_TRANSLATE_NOOP("messages", "Address"), &Policy::isUseAnonymizeAddress, &Policy::setUseAnonymizeAddress},
+    {"chkSetAnonymizeZipCode", QT_TRANSLATE_NOOP("messages", "Zip Code"), &Policy::isUseAnonymizeZipCode, &Policy::setUseAnonymizeZipCode},
+    {"chkSetAnonymizePhoto", QT_TRANSLATE_NOOP("messages", "Profile Photo"), &Policy::isUseAnonymizeProfilePhoto, &Policy::setUseAnonymizeProfilePhoto},
+    {"chkSetAnonymizeExport", QT_TRANSLATE_NOOP("messages", "Export"), &Policy::isUseAnonymizeExport, &Policy::setUseAnonymizeExport},
+    {"chkSetAnonymizeSendEmail", QT_TRANSLATE_NOOP("messages", "Send E-mail"), &Policy::isUseAnonymizeSendEmail, &Policy::setUseAnonymizeSendEmail},
+    {"chkSetAnonymizeExportChart", QT_TRANSLATE_NOOP("messages", "Export Chart"), &Policy::isUseAnonymizeExportChart, &Policy::setUseAnonymizeExportChart},
+    {"chkSetAnonymizePrint", QT_TRANSLATE_NOOP("messages", "Print"), &Policy::isUseAnonymizePrint, &Policy::setUseAnonymizePrint},
 };
 constexpr int kOnScreen = 13;
 
@@ -72,10 +69,10 @@ void CSettingPageOthers::buildForm()
     layout->addWidget(tabs);
     auto* tab = new QWidget(tabs);
     tab->setObjectName(QStringLiteral("TabSettingPrivacyPolicy"));
-    tabs->addTab(tab, tr_("Privacy Policy"));
+    tabs->addTab(tab, msg("Privacy Policy"));
     auto* column = new QVBoxLayout(tab);
     auto label = [tab](const char* name, const char* text) {
-        auto* l = new QLabel(tr_(text), tab);
+        auto* l = new QLabel(msg(text), tab);
         l->setObjectName(QLatin1String(name));
         return l;
     };
@@ -90,9 +87,9 @@ void CSettingPageOthers::buildForm()
     auto* policy = new QGridLayout;
     policy->setObjectName(QStringLiteral("grlSetPrivacyPolicy"));
     policy->addWidget(label("lblSetPrivacyPolicy", "Privacy Policy Setting"), 0, 0, 1, 3);
-    m_pRdoEnable = new QRadioButton(tr_("Enable"), tab);
+    m_pRdoEnable = new QRadioButton(msg("Enable"), tab);
     m_pRdoEnable->setObjectName(QStringLiteral("rdoSetPrivacyEnable"));
-    m_pRdoDisable = new QRadioButton(tr_("Disable"), tab);
+    m_pRdoDisable = new QRadioButton(msg("Disable"), tab);
     m_pRdoDisable->setObjectName(QStringLiteral("rdoSetPrivacyDisable"));
     policy->addWidget(m_pRdoEnable, 1, 0);
     policy->addWidget(m_pRdoDisable, 1, 1);
@@ -101,7 +98,7 @@ void CSettingPageOthers::buildForm()
     outgoing->setObjectName(QStringLiteral("grlSettingAnonymize"));
     outgoing->addWidget(label("lblSetAnonymizeInfo", "Anonymize Patient Infomation"), 0, 0, 1, 3);
     for (int i = 0; i < int(std::size(kRows)); ++i) {
-        auto* box = new QCheckBox(tr_(kRows[i].text), tab);
+        auto* box = new QCheckBox(msg(kRows[i].text), tab);
         box->setObjectName(QLatin1String(kRows[i].name));
         m_boxes << box;
         if (i < kOnScreen)

@@ -49,10 +49,7 @@ constexpr int kLogoTextLimit = 128;
 const char* const kDayCodes[kDays] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 const char* const kDayNames[kDays] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-QString msg(const char* text)
-{
-    return translate("messages", text);
-}
+using kalvora::msg;
 
 QFrame* line(QWidget* parent, const char* name)
 {

@@ -23,10 +23,7 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 kalvora::CLocalSettingData* localSettings()
 {
@@ -58,7 +55,7 @@ void CSettingPageService::buildForm()
     layout->addWidget(tabs);
     auto* tab = new QWidget(tabs);
     tab->setObjectName(QStringLiteral("wdgSettingTabService"));
-    tabs->addTab(tab, tr_("General"));
+    tabs->addTab(tab, msg("General"));
     auto* column = new QVBoxLayout(tab);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("grlSetNimbrelWeb"));
@@ -109,15 +106,15 @@ void CSettingPageService::buildForm()
 
 void CSettingPageService::initControls()
 {
-    findChild<QLabel*>(QStringLiteral("lblSetNimbrelTitle"))->setText(tr_("Nimbrel Web Service"));
-    findChild<QLabel*>(QStringLiteral("lblSetNimbrelID"))->setText(tr_("ID"));
-    findChild<QLabel*>(QStringLiteral("lblSetNimbrelPassword"))->setText(tr_("Password"));
-    findChild<QLabel*>(QStringLiteral("lblSetNimbrelMessage"))->setText(tr_("To join, visit "));
-    m_pEdtId->setPlaceholderText(tr_("ID"));
+    findChild<QLabel*>(QStringLiteral("lblSetNimbrelTitle"))->setText(msg("Nimbrel Web Service"));
+    findChild<QLabel*>(QStringLiteral("lblSetNimbrelID"))->setText(msg("ID"));
+    findChild<QLabel*>(QStringLiteral("lblSetNimbrelPassword"))->setText(msg("Password"));
+    findChild<QLabel*>(QStringLiteral("lblSetNimbrelMessage"))->setText(msg("To join, visit "));
+    m_pEdtId->setPlaceholderText(msg("ID"));
     // An empty field shows nothing that looks like a typed password.
     m_pEdtPassword->setEchoMode(QLineEdit::Password);
-    m_pBtnClear->setText(tr_("Clear All"));
-    m_pBtnTest->setText(tr_("Test"));
+    m_pBtnClear->setText(msg("Clear All"));
+    m_pBtnTest->setText(msg("Test"));
     // The address comes from a settings file: escaped before it becomes rich text.
     const kalvora::CLocalSettingData* local = localSettings();
     const QString web = local ? local->getNimbrelWebAddress() : QString();
@@ -167,7 +164,7 @@ void CSettingPageService::slotClickedNimbrelTest()
 
 int CSettingPageService::verifyAccount(const QString& id, const QString& password)
 {
-    const QString failed = tr_("The connection test failed.");
+    const QString failed = msg("The connection test failed.");
     auto* request = new kpnimbrelwebclient::nimbrel::CAuthVerifyPOST(&m_testClient);
     request->email = id;
     request->password = password;
@@ -175,7 +172,7 @@ int CSettingPageService::verifyAccount(const QString& id, const QString& passwor
     request->setTimeout(wait);
     if (request->send() != 0) {
         delete request;
-        kalvora::showMessageBox(tr_("WARNING"), failed, 2, this);
+        kalvora::showMessageBox(msg("WARNING"), failed, 2, this);
         return -1;
     }
     // The cloud service's request is a step of the group, ended by its finish.
@@ -205,8 +202,8 @@ int CSettingPageService::verifyAccount(const QString& id, const QString& passwor
         Logsink::GetInstance().Log("Main", Logsink::Debug, QStringLiteral("CAuthVerifyPOST : Not responding"));
         message = failed;
     } else if (!outcome.succeeded()) {
-        message = errorCode == 10   ? tr_("ID or password does not match.")
-                  : errorCode == 11 ? tr_("NIMBREL is not yet available in your region.")
+        message = errorCode == 10   ? msg("ID or password does not match.")
+                  : errorCode == 11 ? msg("NIMBREL is not yet available in your region.")
                                     : failed;
     }
     // The page went with its dialog meanwhile: nothing to store, nobody to tell.
@@ -214,6 +211,6 @@ int CSettingPageService::verifyAccount(const QString& id, const QString& passwor
         return -1;
     if (message.isEmpty())
         return 0;
-    kalvora::showMessageBox(tr_("WARNING"), message, 2, this);
+    kalvora::showMessageBox(msg("WARNING"), message, 2, this);
     return -1;
 }

@@ -16,10 +16,7 @@ using kalvora::CSharingSettingData;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // A stored list shorter than the page needs is padded with the default lines,
 // so the page never reads past its end.
@@ -69,7 +66,7 @@ void CSettingPageSimulation::buildForm()
     auto page = [tabs](const char* name, const char* title, const char* gridName) {
         auto* tab = new QWidget(tabs);
         tab->setObjectName(QLatin1String(name));
-        tabs->addTab(tab, tr_(title));
+        tabs->addTab(tab, msg(title));
         auto* column = new QVBoxLayout(tab);
         auto* grid = new QGridLayout;
         grid->setObjectName(QLatin1String(gridName));
@@ -110,10 +107,10 @@ void CSettingPageSimulation::buildForm()
 
     QGridLayout* vto = page("wdgSettingTabTracing", "VTO/STO", "grlSetTracingLandmark");
     QWidget* t = vto->parentWidget();
-    vto->addWidget(label(t, "lblSetTracingLandmark", tr_("VTO/STO Overlay")), 0, 0, 1, 3);
-    vto->addWidget(label(t, "lblSetTracingLandmarkThick", tr_("Hidden Line Color")), 1, 0);
-    vto->addWidget(label(t, "lblSetTracingLandmarkColor", tr_("Hidden Line Thickness")), 1, 1);
-    vto->addWidget(label(t, "lblSetTracingLandmarkFont", tr_("Fill Color")), 1, 2);
+    vto->addWidget(label(t, "lblSetTracingLandmark", msg("VTO/STO Overlay")), 0, 0, 1, 3);
+    vto->addWidget(label(t, "lblSetTracingLandmarkThick", msg("Hidden Line Color")), 1, 0);
+    vto->addWidget(label(t, "lblSetTracingLandmarkColor", msg("Hidden Line Thickness")), 1, 1);
+    vto->addWidget(label(t, "lblSetTracingLandmarkFont", msg("Fill Color")), 1, 2);
     m_pBtnVTOSTOLineColor = colour(t, "btnSetVTOSTOLineColor");
     m_pCmbVTOSTOLineThick = thickness(t, "cmbSetVTOSTOLineThick");
     m_pBtnVTOSTOFillColor = colour(t, "btnSetVTOSTOFillColor");
@@ -123,31 +120,31 @@ void CSettingPageSimulation::buildForm()
 
     QGridLayout* sup = page("wdgSettingTabSuperimposition", "Superimposition", "grlSetSuperimposition");
     QWidget* s = sup->parentWidget();
-    sup->addWidget(label(s, "lblSetSuperimpositionLine", tr_("Superimposition Overlay")), 0, 0, 1, 2);
-    sup->addWidget(label(s, "lblSetSuperimpositionLineThick", tr_("Line Thickness")), 1, 0);
-    sup->addWidget(label(s, "lblSetSuperimpositionLineColor", tr_("Line Color")), 1, 1);
+    sup->addWidget(label(s, "lblSetSuperimpositionLine", msg("Superimposition Overlay")), 0, 0, 1, 2);
+    sup->addWidget(label(s, "lblSetSuperimpositionLineThick", msg("Line Thickness")), 1, 0);
+    sup->addWidget(label(s, "lblSetSuperimpositionLineColor", msg("Line Color")), 1, 1);
     m_pCmbSuperimpositionLineThick = thickness(s, "cmbSetSuperimpositionLineThick");
     sup->addWidget(m_pCmbSuperimpositionLineThick, 2, 0, Qt::AlignTop);
     auto* colours = new QGridLayout;
     colours->setObjectName(QStringLiteral("gridLayout_4"));
-    colours->addWidget(label(s, "lblSetSuperimpositionPast", tr_("Past")), 0, 1);
+    colours->addWidget(label(s, "lblSetSuperimpositionPast", msg("Past")), 0, 1);
     for (int i = 1; i <= 9; ++i) {
         const QByteArray labelName = "lblSetSuperimpositionColor_" + QByteArray::number(i);
         const QByteArray buttonName = "btnSetSuperimpositionColor_" + QByteArray::number(i);
-        colours->addWidget(label(s, labelName.constData(), tr_("Color") + QLatin1Char(' ') + QString::number(i)), i, 0);
+        colours->addWidget(label(s, labelName.constData(), msg("Color") + QLatin1Char(' ') + QString::number(i)), i, 0);
         CColorButton* button = colour(s, buttonName.constData());
         colours->addWidget(button, i, 1);
         m_superimpositionButtons << button;
     }
-    colours->addWidget(label(s, "lblSetSuperimpositionRecent", tr_("Recent")), 10, 1);
+    colours->addWidget(label(s, "lblSetSuperimpositionRecent", msg("Recent")), 10, 1);
     sup->addLayout(colours, 2, 1);
 
     QGridLayout* pro = page("wdgSettingTabProfilogram", "Profilogram", "grlSetProfilogram");
     QWidget* p = pro->parentWidget();
-    pro->addWidget(label(p, "lblSetProfilogram", tr_("Profilogram Overlay")), 0, 0, 1, 3);
-    pro->addWidget(label(p, "lblSetProfilogramAverage", tr_("Average Line Color")), 1, 0);
-    pro->addWidget(label(p, "lblSetProfilogramPatient", tr_("Patient Line Color")), 1, 1);
-    pro->addWidget(label(p, "lblSetProfilogramLine", tr_("Line Thickness")), 1, 2);
+    pro->addWidget(label(p, "lblSetProfilogram", msg("Profilogram Overlay")), 0, 0, 1, 3);
+    pro->addWidget(label(p, "lblSetProfilogramAverage", msg("Average Line Color")), 1, 0);
+    pro->addWidget(label(p, "lblSetProfilogramPatient", msg("Patient Line Color")), 1, 1);
+    pro->addWidget(label(p, "lblSetProfilogramLine", msg("Line Thickness")), 1, 2);
     m_pBtnProfilogramAverageColor = colour(p, "btnSetProfilogramAverageColor");
     m_pBtnProfilogramPatientColor = colour(p, "btnSetProfilogramPatientColor");
     m_pCmbProfilogramLineThick = thickness(p, "cmbSetProfilogramLineThick");

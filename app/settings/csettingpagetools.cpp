@@ -25,10 +25,7 @@ using CTools = kalvora::CSharingSettingData::CTools;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 constexpr int kMaxPresets = 15;
 
@@ -63,7 +60,7 @@ QList<QPair<QString, QVariant>> words(std::initializer_list<std::pair<const char
 {
     QList<QPair<QString, QVariant>> entries;
     for (const auto& [text, value] : values)
-        entries.append({tr_(text), value});
+        entries.append({msg(text), value});
     return entries;
 }
 
@@ -72,11 +69,11 @@ enum ETab { eGeneral, eView, eMeasurement, eAnnotation, eMemo };
 const QList<SCombo>& comboTable()
 {
     static const QList<SCombo> table = {
-        {eView, "Magnifier Size", "cmbSetViewMagnifierSize",
+        {eView, QT_TRANSLATE_NOOP("messages", "Magnifier Size"), "cmbSetViewMagnifierSize",
          {{"200X200", 0}, {"300X300", 1}, {"400X400", 2}},
          [](const CTools& t) { return QVariant(int(t.getMagnifyEnhancementToolSize())); },
          [](CTools& t, const QVariant& v) { t.setMagnifyEnhancementToolSize(kalvora::EMagnifierSize(v.toInt())); }},
-        {eView, "Spacing", "cmbSetViewGridSpacing",
+        {eView, QT_TRANSLATE_NOOP("messages", "Spacing"), "cmbSetViewGridSpacing",
          [] {
              QList<QPair<QString, QVariant>> entries;
              for (int mm : {1, 2, 5, 10, 15, 20, 30, 40, 50})
@@ -85,13 +82,13 @@ const QList<SCombo>& comboTable()
          }(),
          [](const CTools& t) { return QVariant(t.getGrid()->getSpacing()); },
          [](CTools& t, const QVariant& v) { t.getGrid()->setSpacing(v.toInt()); }},
-        {eView, "Line Thickness", "cmbSetViewGridThick", pixels({1, 2, 3, 4, 5}),
+        {eView, QT_TRANSLATE_NOOP("messages", "Line Thickness"), "cmbSetViewGridThick", pixels({1, 2, 3, 4, 5}),
          [](const CTools& t) { return QVariant(t.getGrid()->getStrokeThickness()); },
          [](CTools& t, const QVariant& v) { t.getGrid()->setStrokeThickness(v.toFloat()); }},
-        {eView, "Line Opacity", "cmbSetViewGridOpacity", percents(10),
+        {eView, QT_TRANSLATE_NOOP("messages", "Line Opacity"), "cmbSetViewGridOpacity", percents(10),
          [](const CTools& t) { return QVariant(t.getGrid()->getStrokeOpacity()); },
          [](CTools& t, const QVariant& v) { t.getGrid()->setStrokeOpacity(v.toFloat()); }},
-        {eMeasurement, "Font Size", "cmbSetMeasureFont",
+        {eMeasurement, QT_TRANSLATE_NOOP("messages", "Font Size"), "cmbSetMeasureFont",
          [] {
              QList<QPair<QString, QVariant>> entries;
              for (int size : {6, 8, 9, 10, 11, 12, 14, 16, 18, 20})
@@ -100,27 +97,34 @@ const QList<SCombo>& comboTable()
          }(),
          [](const CTools& t) { return QVariant(t.getMeasurementFontSize()); },
          [](CTools& t, const QVariant& v) { t.setMeasurementFontSize(v.toInt()); }},
-        {eMeasurement, "Measurement Line Thickness", "cmbSetMeasureThick", pixels({1, 2, 3, 4, 5}),
+        {eMeasurement, QT_TRANSLATE_NOOP("messages", "Measurement Line Thickness"), "cmbSetMeasureThick", pixels({1, 2, 3, 4, 5}),
          [](const CTools& t) { return QVariant(t.getMeasurementAngle()->getStrokeThickness()); },
          [](CTools& t, const QVariant& v) {
              t.getMeasurementAngle()->setStrokeThickness(v.toFloat());
              t.getMeasurementLength()->setStrokeThickness(v.toFloat());
          }},
-        {eMeasurement, "Place of Decimal", "cmbSetMeasureDecimal", {{"0", 0}, {"1", 1}, {"2", 2}},
+        {eMeasurement, QT_TRANSLATE_NOOP("messages", "Place of Decimal"), "cmbSetMeasureDecimal", {{"0", 0}, {"1", 1}, {"2", 2}},
          [](const CTools& t) { return QVariant(t.getMeasurementPlaceOfDecimal()); },
          [](CTools& t, const QVariant& v) { t.setMeasurementPlaceOfDecimal(v.toInt()); }},
-        {eAnnotation, "Line Type", "cmbSetAnnotationLine",
-         words({{"Thin Line", 1}, {"Middle Line", 2}, {"Thick Line", 3}}),
+        {eAnnotation, QT_TRANSLATE_NOOP("messages", "Line Type"), "cmbSetAnnotationLine",
+         words({{QT_TRANSLATE_NOOP("messages", "Thin Line"), 1},
+                {QT_TRANSLATE_NOOP("messages", "Middle Line"), 2},
+                {QT_TRANSLATE_NOOP("messages", "Thick Line"), 3}}),
          [](const CTools& t) { return QVariant(t.getAnnotation()->getLineStyle()); },
          [](CTools& t, const QVariant& v) { t.getAnnotation()->setLineStyle(v.toInt()); }},
-        {eAnnotation, "Pointer Line Thickness", "cmbSetPointerThick", pixels({1, 2, 3, 4, 5, 7, 10, 15, 20, 30, 50}),
+        {eAnnotation, QT_TRANSLATE_NOOP("messages", "Pointer Line Thickness"), "cmbSetPointerThick", pixels({1, 2, 3, 4, 5, 7, 10, 15, 20, 30, 50}),
          [](const CTools& t) { return QVariant(t.getPointer()->getStrokeThickness()); },
          [](CTools& t, const QVariant& v) { t.getPointer()->setStrokeThickness(v.toFloat()); }},
-        {eMemo, "Memo Line Type", "cmbSetMemoLine",
-         words({{"No Line", 0}, {"Thin Line", 1}, {"Middle Line", 2}, {"Thick Line", 3}, {"Dot Line", 4}, {"Dash Line", 5}}),
+        {eMemo, QT_TRANSLATE_NOOP("messages", "Memo Line Type"), "cmbSetMemoLine",
+         words({{QT_TRANSLATE_NOOP("messages", "No Line"), 0},
+                {QT_TRANSLATE_NOOP("messages", "Thin Line"), 1},
+                {QT_TRANSLATE_NOOP("messages", "Middle Line"), 2},
+                {QT_TRANSLATE_NOOP("messages", "Thick Line"), 3},
+                {QT_TRANSLATE_NOOP("messages", "Dot Line"), 4},
+                {QT_TRANSLATE_NOOP("messages", "Dash Line"), 5}}),
          [](const CTools& t) { return QVariant(t.getMemoGraphicProps()->getLineStyle()); },
          [](CTools& t, const QVariant& v) { t.getMemoGraphicProps()->setLineStyle(v.toInt()); }},
-        {eMemo, "Memo Background Opacity", "cmbSetMemoBackOpacity", percents(0),
+        {eMemo, QT_TRANSLATE_NOOP("messages", "Memo Background Opacity"), "cmbSetMemoBackOpacity", percents(0),
          [](const CTools& t) { return QVariant(t.getMemoGraphicProps()->getFillOpacity()); },
          [](CTools& t, const QVariant& v) { t.getMemoGraphicProps()->setFillOpacity(v.toFloat()); }},
     };
@@ -140,22 +144,22 @@ struct SColour
 const QList<SColour>& colourTable()
 {
     static const QList<SColour> table = {
-        {eView, "Line Color", "btnSetViewGridColor", [](const CTools& t) { return t.getGrid()->getStroke(); },
+        {eView, QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetViewGridColor", [](const CTools& t) { return t.getGrid()->getStroke(); },
          [](CTools& t, const QString& c) { t.getGrid()->setStroke(c); }},
-        {eMeasurement, "Angle Color", "btnSetMeasureAngleColor",
+        {eMeasurement, QT_TRANSLATE_NOOP("messages", "Angle Color"), "btnSetMeasureAngleColor",
          [](const CTools& t) { return t.getMeasurementAngle()->getStroke(); },
          [](CTools& t, const QString& c) { t.getMeasurementAngle()->setStroke(c); }},
-        {eMeasurement, "Length Color", "btnSetMeasureLengthColor",
+        {eMeasurement, QT_TRANSLATE_NOOP("messages", "Length Color"), "btnSetMeasureLengthColor",
          [](const CTools& t) { return t.getMeasurementLength()->getStroke(); },
          [](CTools& t, const QString& c) { t.getMeasurementLength()->setStroke(c); }},
-        {eAnnotation, "Line Color", "btnSetAnnotationColor", [](const CTools& t) { return t.getAnnotation()->getStroke(); },
+        {eAnnotation, QT_TRANSLATE_NOOP("messages", "Line Color"), "btnSetAnnotationColor", [](const CTools& t) { return t.getAnnotation()->getStroke(); },
          [](CTools& t, const QString& c) { t.getAnnotation()->setStroke(c); }},
-        {eAnnotation, "Pointer Color", "btnSetPointerColor", [](const CTools& t) { return t.getPointer()->getStroke(); },
+        {eAnnotation, QT_TRANSLATE_NOOP("messages", "Pointer Color"), "btnSetPointerColor", [](const CTools& t) { return t.getPointer()->getStroke(); },
          [](CTools& t, const QString& c) { t.getPointer()->setStroke(c); }},
-        {eMemo, "Memo Line Color", "btnSetMemoLineColor",
+        {eMemo, QT_TRANSLATE_NOOP("messages", "Memo Line Color"), "btnSetMemoLineColor",
          [](const CTools& t) { return t.getMemoGraphicProps()->getStroke(); },
          [](CTools& t, const QString& c) { t.getMemoGraphicProps()->setStroke(c); }},
-        {eMemo, "Memo Background Color", "btnSetMemoBackColor",
+        {eMemo, QT_TRANSLATE_NOOP("messages", "Memo Background Color"), "btnSetMemoBackColor",
          [](const CTools& t) { return t.getMemoGraphicProps()->getFillColor(); },
          [](CTools& t, const QString& c) { t.getMemoGraphicProps()->setFillColor(c); }},
     };
@@ -164,7 +168,7 @@ const QList<SColour>& colourTable()
 
 QRadioButton* radio(QWidget* parent, const char* name, const char* text)
 {
-    auto* button = new QRadioButton(tr_(text), parent);
+    auto* button = new QRadioButton(msg(text), parent);
     button->setObjectName(QLatin1String(name));
     return button;
 }
@@ -195,30 +199,41 @@ void CSettingPageTools::buildForm()
     tabs->setObjectName(QStringLiteral("wdgSettingTab"));
     layout->addWidget(tabs);
     QList<QFormLayout*> forms;
-    for (const char* title : {"General", "View", "Measurement", "Annotation", "Memo"}) {
+    for (const char* title : {
+        QT_TRANSLATE_NOOP("messages", "General"),
+        QT_TRANSLATE_NOOP("messages", "View"),
+        QT_TRANSLATE_NOOP("messages", "Measurement"),
+        QT_TRANSLATE_NOOP("messages", "Annotation"),
+        QT_TRANSLATE_NOOP("messages", "Memo"),
+    }) {
         auto* tab = new QWidget(tabs);
-        tabs->addTab(tab, tr_(title));
+        tabs->addTab(tab, msg(title));
         forms << new QFormLayout(tab);
     }
     auto parentOf = [&forms](int tab) { return forms.at(tab)->parentWidget(); };
 
     auto* groups = new QVBoxLayout;
-    const char* const groupNames[][2] = {{"rdoSetToolsNone", "None"},       {"rdoSetToolsView", "View"},
-                                         {"rdoSetToolsMeasurement", "Measurement"}, {"rdoSetToolsAnnotation", "Annotation"},
-                                         {"rdoSetToolsCapture", "Capture"}, {"rdoSetToolsEtc", "Etc"}};
+    const char* const groupNames[][2] = {
+        {"rdoSetToolsNone", QT_TRANSLATE_NOOP("messages", "None")},
+        {"rdoSetToolsView", QT_TRANSLATE_NOOP("messages", "View")},
+        {"rdoSetToolsMeasurement", QT_TRANSLATE_NOOP("messages", "Measurement")},
+        {"rdoSetToolsAnnotation", QT_TRANSLATE_NOOP("messages", "Annotation")},
+        {"rdoSetToolsCapture", QT_TRANSLATE_NOOP("messages", "Capture")},
+        {"rdoSetToolsEtc", QT_TRANSLATE_NOOP("messages", "Etc")},
+    };
     for (const auto& entry : groupNames) {
         QRadioButton* button = radio(parentOf(eGeneral), entry[0], entry[1]);
         groups->addWidget(button);
         m_groupButtons << button;
     }
-    forms.at(eGeneral)->addRow(tr_("Toolbar Favorite Group"), groups);
+    forms.at(eGeneral)->addRow(msg("Toolbar Favorite Group"), groups);
 
     m_pRdoUnitShow = radio(parentOf(eMeasurement), "rdoSetMeasureUnitShow", "Show");
     m_pRdoUnitHide = radio(parentOf(eMeasurement), "rdoSetMeasureUnitHide", "Hide");
     auto* unit = new QHBoxLayout;
     unit->addWidget(m_pRdoUnitShow);
     unit->addWidget(m_pRdoUnitHide);
-    forms.at(eMeasurement)->addRow(tr_("Measurement Unit"), unit);
+    forms.at(eMeasurement)->addRow(msg("Measurement Unit"), unit);
 
     auto* delegate = new QStyledItemDelegate(this);
     for (const SCombo& row : comboTable()) {
@@ -227,13 +242,13 @@ void CSettingPageTools::buildForm()
         for (const auto& entry : row.entries)
             combo->addItem(entry.first, entry.second);
         combo->setItemDelegate(delegate);
-        forms.at(row.tab)->addRow(tr_(row.label), combo);
+        forms.at(row.tab)->addRow(msg(row.label), combo);
         m_combos << combo;
     }
     for (const SColour& row : colourTable()) {
         auto* button = new CColorButton(parentOf(row.tab));
         button->setObjectName(QLatin1String(row.name));
-        forms.at(row.tab)->addRow(tr_(row.label), button);
+        forms.at(row.tab)->addRow(msg(row.label), button);
         m_colours << button;
     }
 
@@ -243,7 +258,7 @@ void CSettingPageTools::buildForm()
     auto* use = new QHBoxLayout;
     use->addWidget(m_pRdoPresetUse);
     use->addWidget(m_pRdoPresetNone);
-    forms.at(eMemo)->addRow(tr_("Preset Memo"), use);
+    forms.at(eMemo)->addRow(msg("Preset Memo"), use);
     m_pEdtComment = new QLineEdit(memo);
     m_pEdtComment->setObjectName(QStringLiteral("edtSetMemoComment"));
     m_pEdtComment->setMaxLength(256);
@@ -253,8 +268,8 @@ void CSettingPageTools::buildForm()
         push->setObjectName(QLatin1String(name));
         return push;
     };
-    m_pBtnAdd = button("btnSetMemoCommentAdd", tr_("Add"));
-    m_pBtnDelete = button("btnSetMemoCommentDelete", tr_("Delete"));
+    m_pBtnAdd = button("btnSetMemoCommentAdd", msg("Add"));
+    m_pBtnDelete = button("btnSetMemoCommentDelete", msg("Delete"));
     m_pBtnDelete->setEnabled(false);
     m_pBtnUp = button("btnSetMemoListUp", QStringLiteral("\u25b2"));
     m_pBtnDown = button("btnSetMemoListDown", QStringLiteral("\u25bc"));
@@ -266,7 +281,7 @@ void CSettingPageTools::buildForm()
     commentRow->addWidget(m_pBtnDelete);
     commentRow->addWidget(m_pBtnUp);
     commentRow->addWidget(m_pBtnDown);
-    forms.at(eMemo)->addRow(tr_("Preset Comment"), commentRow);
+    forms.at(eMemo)->addRow(msg("Preset Comment"), commentRow);
     forms.at(eMemo)->addRow(m_pLstPreset);
     tabs->setCurrentIndex(0);
 }

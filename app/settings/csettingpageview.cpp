@@ -29,10 +29,7 @@ using CView = kalvora::CSharingSettingData::CView;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const QStringList kFixedInBox = {"Cephalo_Lateral", "Photo_Lateral", "Cephalo_PA", "Photo_PA", "ModelPhoto", "Cephalo_SMV"};
 
@@ -50,21 +47,21 @@ const struct
     bool (CView::*get)() const = nullptr;
     void (CView::*set)(bool) = nullptr;
 } kDisplay[] = {
-    {"chkPatientInfoName", "Patient Name", &CView::isDisplayPatientName, &CView::setDisplayPatientName},
-    {"chkPatientInfoChart", "Chart Number", &CView::isDisplayChartNumber, &CView::setDisplayChartNumber},
-    {"chkPatientInfoAge", "Age", &CView::isDisplayAge, &CView::setDisplayAge},
-    {"chkPatientInfoBirth", "Date of Birth", &CView::isDisplayDateOfBirth, &CView::setDisplayDateOfBirth},
-    {"chkPatientInfoGender", "Gender", &CView::isDisplayGender, &CView::setDisplayGender},
-    {"chkPatientInfoDoctor", "Doctor", &CView::isDisplayDoctor, &CView::setDisplayDoctor},
-    {"chkPatientInfoRace", "Race", &CView::isDisplayRace, &CView::setDisplayRace},
-    {"chkPatientInfoOccupation", "Occupation", &CView::isDisplayOccupation, &CView::setDisplayOccupation},
+    {"chkPatientInfoName", QT_TRANSLATE_NOOP("messages", "Patient Name"), &CView::isDisplayPatientName, &CView::setDisplayPatientName},
+    {"chkPatientInfoChart", QT_TRANSLATE_NOOP("messages", "Chart Number"), &CView::isDisplayChartNumber, &CView::setDisplayChartNumber},
+    {"chkPatientInfoAge", QT_TRANSLATE_NOOP("messages", "Age"), &CView::isDisplayAge, &CView::setDisplayAge},
+    {"chkPatientInfoBirth", QT_TRANSLATE_NOOP("messages", "Date of Birth"), &CView::isDisplayDateOfBirth, &CView::setDisplayDateOfBirth},
+    {"chkPatientInfoGender", QT_TRANSLATE_NOOP("messages", "Gender"), &CView::isDisplayGender, &CView::setDisplayGender},
+    {"chkPatientInfoDoctor", QT_TRANSLATE_NOOP("messages", "Doctor"), &CView::isDisplayDoctor, &CView::setDisplayDoctor},
+    {"chkPatientInfoRace", QT_TRANSLATE_NOOP("messages", "Race"), &CView::isDisplayRace, &CView::setDisplayRace},
+    {"chkPatientInfoOccupation", QT_TRANSLATE_NOOP("messages", "Occupation"), &CView::isDisplayOccupation, &CView::setDisplayOccupation},
 };
 
 QTableWidget* table(QWidget* parent, const char* name, const char* header)
 {
     auto* t = new QTableWidget(0, 1, parent);
     t->setObjectName(QLatin1String(name));
-    t->setHorizontalHeaderLabels({tr_(header)});
+    t->setHorizontalHeaderLabels({msg(header)});
     t->horizontalHeader()->setStretchLastSection(true);
     t->horizontalHeader()->setHighlightSections(false);
     t->verticalHeader()->hide();
@@ -152,7 +149,7 @@ void CSettingPageView::buildForm()
     tabs->setObjectName(QStringLiteral("wdgSettingTab"));
     layout->addWidget(tabs);
     auto* general = new QWidget(tabs);
-    tabs->addTab(general, tr_("General"));
+    tabs->addTab(general, msg("General"));
     auto* form = new QFormLayout(general);
     auto* delegate = new QStyledItemDelegate(this);
     auto combo = [general, delegate](const char* name) {
@@ -161,39 +158,39 @@ void CSettingPageView::buildForm()
         box->setItemDelegate(delegate);
         return box;
     };
-    form->addRow(new QLabel(tr_("Image"), general));
+    form->addRow(new QLabel(msg("Image"), general));
     m_pCmbImageOption = combo("cmbSetImageOption");
-    m_pCmbImageOption->addItem(tr_("DICOM Tag"), 0);
-    m_pCmbImageOption->addItem(tr_("User Define"), 1);
-    form->addRow(tr_("Windowing Option"), m_pCmbImageOption);
+    m_pCmbImageOption->addItem(msg("DICOM Tag"), 0);
+    m_pCmbImageOption->addItem(msg("User Define"), 1);
+    form->addRow(msg("Windowing Option"), m_pCmbImageOption);
     m_pEdtWidth = new QLineEdit(general);
     m_pEdtWidth->setObjectName(QStringLiteral("edtImageWidth"));
     m_pEdtWidth->setValidator(new QIntValidator(0, 65535, m_pEdtWidth));
     m_pEdtWidth->setMaxLength(256);
     m_pEdtWidth->setEnabled(false);
-    form->addRow(tr_("Windowing Width"), m_pEdtWidth);
+    form->addRow(msg("Windowing Width"), m_pEdtWidth);
     m_pEdtLevel = new QLineEdit(general);
     m_pEdtLevel->setObjectName(QStringLiteral("edtImageLevel"));
     m_pEdtLevel->setValidator(new QIntValidator(-32768, 32767, m_pEdtLevel));
     m_pEdtLevel->setMaxLength(256);
     m_pEdtLevel->setEnabled(false);
-    form->addRow(tr_("Windowing Level"), m_pEdtLevel);
-    form->addRow(new QLabel(tr_("Overlay"), general));
+    form->addRow(msg("Windowing Level"), m_pEdtLevel);
+    form->addRow(new QLabel(msg("Overlay"), general));
     m_pCmbPatientInformation = combo("cmbSetPatientInformation");
-    m_pCmbPatientInformation->addItem(tr_("Patient Information On"), 0);
-    m_pCmbPatientInformation->addItem(tr_("Patient Information Off"), 1);
-    form->addRow(tr_("Patient Information On/Off"), m_pCmbPatientInformation);
+    m_pCmbPatientInformation->addItem(msg("Patient Information On"), 0);
+    m_pCmbPatientInformation->addItem(msg("Patient Information Off"), 1);
+    form->addRow(msg("Patient Information On/Off"), m_pCmbPatientInformation);
     m_pCmbRatio = combo("cmbSetRatioOnScreen");
-    m_pCmbRatio->addItem(tr_("Fit"));
+    m_pCmbRatio->addItem(msg("Fit"));
     for (const char* ratio : {"40%", "60%", "80%", "100%", "120%", "140%", "160%"})
         m_pCmbRatio->addItem(QLatin1String(ratio));
-    form->addRow(tr_("Ratio on Screen"), m_pCmbRatio);
-    form->addRow(new QLabel(tr_("All Image"), general));
-    auto* items = new QGroupBox(tr_("Patient Information Item"), general);
+    form->addRow(msg("Ratio on Screen"), m_pCmbRatio);
+    form->addRow(new QLabel(msg("All Image"), general));
+    auto* items = new QGroupBox(msg("Patient Information Item"), general);
     items->setObjectName(QStringLiteral("grbDisplayPatientInfo"));
     auto* itemGrid = new QGridLayout(items);
     for (const auto& entry : kDisplay) {
-        auto* box = new QCheckBox(tr_(entry.text), items);
+        auto* box = new QCheckBox(msg(entry.text), items);
         box->setObjectName(QLatin1String(entry.name));
         itemGrid->addWidget(box, m_displayBoxes.size() / 4, m_displayBoxes.size() % 4);
         m_displayBoxes << box;
@@ -201,16 +198,16 @@ void CSettingPageView::buildForm()
     form->addRow(items);
 
     auto* modality = new QWidget(tabs);
-    tabs->addTab(modality, tr_("Modality"));
+    tabs->addTab(modality, msg("Modality"));
     auto* grid = new QGridLayout(modality);
-    grid->addWidget(new QLabel(tr_("Server Image Modality"), modality), 0, 0, 1, 3);
+    grid->addWidget(new QLabel(msg("Server Image Modality"), modality), 0, 0, 1, 3);
     for (const auto& kind : kServerKinds) {
         auto* box = new QCheckBox(QLatin1String(kind.first), modality);
         box->setObjectName(QLatin1String(kind.second));
         grid->addWidget(box, 1 + m_serverBoxes.size() / 3, m_serverBoxes.size() % 3);
         m_serverBoxes << box;
     }
-    grid->addWidget(new QLabel(tr_("Image Modality"), modality), 3, 0, 1, 3);
+    grid->addWidget(new QLabel(msg("Image Modality"), modality), 3, 0, 1, 3);
     m_pTblSelected = table(modality, "tbwSetModalityListImport", "Selected Modalities");
     m_pTblAll = table(modality, "tbwSetModalityListAll", "All Modalities");
     auto button = [modality](const char* name, const QString& text) {

@@ -162,7 +162,7 @@ void CKalvoraMainWindow::initializeTempLocation()
 {
     const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (appData.isEmpty()) {
-        logMain(Logsink::Critical, kalvora::translate("messages", "The temporary storage location cannot be determined."));
+        logMain(Logsink::Critical, kalvora::msg("The temporary storage location cannot be determined."));
         return;
     }
     // Only the program's own scratch folder starts empty; the rest of the
@@ -191,9 +191,9 @@ void CKalvoraMainWindow::initializeEmailSender()
     logMain(Logsink::Info, QStringLiteral("Initialize Email Sender"));
     CMailcourier& sender = CMailcourier::GetInstance();
     sender.SetOAuthSuccessMessage(
-        kalvora::translate("messages", "Authentication was successful. Please close the web browser and return to %1.")
+        kalvora::msg("Authentication was successful. Please close the web browser and return to %1.")
             .arg(QStringLiteral("Kalvora")));
-    sender.SetOAuthFailMessage(kalvora::translate("messages", "Authentication failed. Please log in and allow access to Gmail."));
+    sender.SetOAuthFailMessage(kalvora::msg("Authentication failed. Please log in and allow access to Gmail."));
     sender.SetProductName(QStringLiteral("Kalvora"));
     connect(&sender, &CMailcourier::SignalSMTPAuthorized, this, &CKalvoraMainWindow::slotGmailAuthorized);
 }
@@ -270,8 +270,8 @@ int CKalvoraMainWindow::login()
     bool useLogin = false;
     if (kalvora::requestLoginOption(useLogin) != 0) {
         // Without the server's answer no session is granted.
-        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                kalvora::translate("messages", "The log-in setting of the server cannot be read."), 2,
+        kalvora::showMessageBox(kalvora::msg("WARNING"),
+                                kalvora::msg("The log-in setting of the server cannot be read."), 2,
                                 this);
         logMain(Logsink::Warning, QStringLiteral("Kalvora Start failed : login option"));
         return -1;
@@ -332,7 +332,7 @@ void CKalvoraMainWindow::sendOutbox()
     if (left == 0 || m_bOutboxTold || !m_bLoggedIn)
         return;
     m_bOutboxTold = true;
-    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"), kalvora::COutbox::waitingMessage(left), 2, this);
+    kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::COutbox::waitingMessage(left), 2, this);
 }
 
 void CKalvoraMainWindow::initializeSharingSetting()
@@ -380,7 +380,7 @@ void CKalvoraMainWindow::initializeUI()
 {
     m_pTabBar = new CTabBar(this);
     m_pForm->grlMainTabBar->addWidget(m_pTabBar);
-    m_pForm->btnMainMenu->setText(kalvora::translate("messages", "Main Menu"));
+    m_pForm->btnMainMenu->setText(kalvora::msg("Main Menu"));
     connect(m_pForm->btnMainMenu, &QPushButton::clicked, this, &CKalvoraMainWindow::slotMenuClicked);
     connect(m_pTabBar, &CTabBar::signalSelectedTab, this, &CKalvoraMainWindow::slotTabChanged);
     connectDataNotifications();
@@ -440,15 +440,15 @@ void CKalvoraMainWindow::initializeModules()
     // a click or key waits for the main window's loop.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     initializeSharingSetting();
-    splash.setMessage(kalvora::translate("messages", "Initializing font..."));
+    splash.setMessage(kalvora::msg("Initializing font..."));
     initializeFont();
-    splash.setMessage(kalvora::translate("messages", "Initializing locale..."));
+    splash.setMessage(kalvora::msg("Initializing locale..."));
     initializeLocale();
-    splash.setMessage(kalvora::translate("messages", "Initializing analysis data..."));
+    splash.setMessage(kalvora::msg("Initializing analysis data..."));
     initializeAnalysisData();
-    splash.setMessage(kalvora::translate("messages", "Initializing UI..."));
+    splash.setMessage(kalvora::msg("Initializing UI..."));
     initializeUI();
-    splash.setMessage(kalvora::translate("messages", "Initializing plugins..."));
+    splash.setMessage(kalvora::msg("Initializing plugins..."));
     loadPlugins();
     if (!m_mapPlugins.isEmpty()) {
         setActivePlugin(m_mapPlugins.value(QStringLiteral("Patient")));
@@ -460,7 +460,7 @@ void CKalvoraMainWindow::initializeModules()
         QTimer::singleShot(0, this, &CKalvoraMainWindow::buildPagesWhenIdle);
     else
         QTimer::singleShot(kalvora::CWaits::get("IDLE_PAGES", 10000), this, &CKalvoraMainWindow::buildPagesWhenIdle);
-    splash.setMessage(kalvora::translate("messages", "Finish."));
+    splash.setMessage(kalvora::msg("Finish."));
     splash.close();
     handleCommandLine();
     QCoreApplication::instance()->installEventFilter(this);

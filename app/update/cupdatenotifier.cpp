@@ -109,9 +109,9 @@ bool CUpdateNotifier::initializeUpdateNotification(const QString& updateLanguage
     const QString serverVersion = kalvora::CCommonstore::getInstance().getServerVersion();
     if (serverVersion.isEmpty()) {
         logMain(Logsink::Debug, QStringLiteral("Failed to get server version"));
-        kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                kalvora::translate("messages", "Connection failed to the %1. For successful connection, "
-                                                               "%1 v%2 or higher must be installed and running.")
+        kalvora::showMessageBox(kalvora::msg("WARNING"),
+                                kalvora::msg("Connection failed to the %1. For successful connection, "
+                                             "%1 v%2 or higher must be installed and running.")
                                     .arg(QStringLiteral("Hubrix"), QStringLiteral("5.2.1")),
                                 2, parent);
         return false;
@@ -209,10 +209,10 @@ void CUpdateNotifier::CallbackUpdateFound(const QString& version)
         QMetaObject::invokeMethod(
             app,
             [version, running] {
-                kalvora::showMessageBox(kalvora::translate("messages", "INFORMATION"),
-                                        kalvora::translate("messages", "A newer release of Kalvora is available: %1 "
-                                                                       "(this workstation runs %2). Ask your "
-                                                                       "administrator to install it.")
+                kalvora::showMessageBox(kalvora::msg("INFORMATION"),
+                                        kalvora::msg("A newer release of Kalvora is available: %1 "
+                                                     "(this workstation runs %2). Ask your "
+                                                     "administrator to install it.")
                                             .arg(version, running),
                                         1, g_noticeParent ? g_noticeParent.data() : QApplication::activeWindow());
             },

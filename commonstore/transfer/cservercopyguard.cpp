@@ -44,8 +44,6 @@ const SKindWords kWords[] = {
 };
 static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eTreatmentCategories + 1, "one row per kind");
 
-QString words(const char* text) { return translate("messages", text); }
-
 } // namespace
 
 QByteArray CServerCopyGuard::baseOf(const QByteArray& copy)
@@ -109,22 +107,22 @@ QString CServerCopyGuard::question(EKind kind, const QString& name)
 {
     // The shared settings are merged: only the values both changed are in question.
     if (kind == eSharedSettings)
-        return words("Some shared settings were changed both here and on another workstation since they were "
+        return msg("Some shared settings were changed both here and on another workstation since they were "
                      "read here.\n\"Replace with Mine\" keeps this workstation's values of those settings, \"Keep the "
                      "Other Settings\" the other workstation's. Either way every other value the other workstation "
                      "stored stays.");
     if (kind == eTreatmentCategories)
-        return words("Some treatment categories were changed both here and on another workstation since they were "
+        return msg("Some treatment categories were changed both here and on another workstation since they were "
                      "read here.\n\"Replace with Mine\" keeps this workstation's version of those categories, \"Keep "
                      "the Other Categories\" the other workstation's. Either way every other change the other "
                      "workstation stored stays.");
     const SKindWords& row = kWords[kind];
-    const QString what = name.isEmpty() || !row.named ? words(row.bare) : words(row.named).arg(name);
-    return words("The %1 was saved on another workstation after it was opened here.\nKeep the other "
+    const QString what = name.isEmpty() || !row.named ? msg(row.bare) : msg(row.named).arg(name);
+    return msg("The %1 was saved on another workstation after it was opened here.\nKeep the other "
                  "workstation's %2 and show it here, or replace it with the %2 shown here?")
-        .arg(what, words(row.word));
+        .arg(what, msg(row.word));
 }
 
-QString CServerCopyGuard::keepAnswer(EKind kind) { return words(kWords[kind].keep); }
+QString CServerCopyGuard::keepAnswer(EKind kind) { return msg(kWords[kind].keep); }
 
 } // namespace kalvora

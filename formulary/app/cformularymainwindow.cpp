@@ -52,10 +52,7 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 void logEditor(Logsink::Level level, const QString& text)
 {
@@ -91,8 +88,8 @@ CFormularyMainWindow::~CFormularyMainWindow()
 {
     kalvora::saveEditorLocalSettings(&m_settingData);
     if (m_pWorkspaceAnalysis && m_pWorkspaceAnalysis->isChanged())
-        kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("Analysis data has been updated. Restart the program to apply the changes."), 2,
+        kalvora::showMessageBox(msg("WARNING"),
+                                msg("Analysis data has been updated. Restart the program to apply the changes."), 2,
                                 this);
     if (qApp)
         qApp->removeEventFilter(this);
@@ -206,7 +203,7 @@ void CFormularyMainWindow::createAuthorize()
     const kalvora::SThirdPartyInfo info = CThirdPartyIntegration::getThirdPartyInfo(&allRead);
     if (!allRead) {
         // Without the server's integration settings no log-in is offered.
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The integration settings of the server cannot be read."), 2,
+        kalvora::showMessageBox(msg("WARNING"), msg("The integration settings of the server cannot be read."), 2,
                                 this);
         return;
     }
@@ -231,7 +228,7 @@ void CFormularyMainWindow::startSession()
     }
     bool useLogin = false;
     if (kalvora::requestLoginOption(useLogin) != 0) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The log-in setting of the server cannot be read."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The log-in setting of the server cannot be read."), 2, this);
         m_bStartupEnded = true;
         return;
     }
@@ -374,7 +371,7 @@ void CFormularyMainWindow::buildEditorUi()
     m_pControlPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pGridControlPanel->addWidget(m_pControlPanel, 0, 0);
     const auto addContainer = [this](const char* title, QWidget* item) {
-        auto* container = new CUIFXControlPanelitemContainer(tr_(title), 2, m_pControlPanel);
+        auto* container = new CUIFXControlPanelitemContainer(msg(title), 2, m_pControlPanel);
         container->addItem(item);
         m_pControlPanel->addItem(container);
     };
@@ -433,7 +430,7 @@ void CFormularyMainWindow::buildEditorUi()
     m_pStack->setCurrentWidget(m_pWorkspaceAnalysis);
 
     m_pItemAnalysisType->setAnalysisTypes(m_pAnalysisData->getAnalysisModalities());
-    setWindowTitle(tr_("Analysis Editor"));
+    setWindowTitle(msg("Analysis Editor"));
 }
 
 // --- routing ----------------------------------------------------------------
@@ -487,7 +484,7 @@ void CFormularyMainWindow::slotImport()
     if (folder.isEmpty())
         folder = QStringLiteral(".");
     const QString path =
-        QFileDialog::getOpenFileName(this, tr_("Import Analysis"), folder, QStringLiteral("Xml files (*.xml)"));
+        QFileDialog::getOpenFileName(this, msg("Import Analysis"), folder, QStringLiteral("Xml files (*.xml)"));
     if (path.isEmpty())
         return;
     paths->setLastAnalysisEditExImPath(QFileInfo(path).absolutePath());
@@ -498,19 +495,19 @@ void CFormularyMainWindow::slotImport()
     switch (result) {
     case 0: {
         // The reason follows the message, so the user need not look in the log.
-        QString text = tr_("Cannot import analysis.");
+        QString text = msg("Cannot import analysis.");
         if (!m_strImportRefusal.isEmpty())
             text += QLatin1Char('\n') + m_strImportRefusal;
-        kalvora::showMessageBox(tr_("WARNING"), text, 2, this);
+        kalvora::showMessageBox(msg("WARNING"), text, 2, this);
         break;
     }
     case 3:
-        kalvora::showMessageBox(tr_("WARNING"),
-                                tr_("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"),
+                                msg("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."), 2, this);
         break;
     case 1:
         m_pItemCategory->button(0)->setChecked(true);
-        kalvora::showMessageBox(tr_("INFORMATION"), tr_("Restart the Analysis Editor to apply the analysis imported."),
+        kalvora::showMessageBox(msg("INFORMATION"), msg("Restart the Analysis Editor to apply the analysis imported."),
                                 1, this);
         break;
     default:
@@ -524,7 +521,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
     QFile input(path);
     if (!input.open(QIODevice::ReadOnly)) {
         logEditor(Logsink::Warning, QStringLiteral("Import: cannot open %1: %2").arg(path, input.errorString()));
-        m_strImportRefusal = tr_("The file cannot be opened: %1.").arg(input.errorString());
+        m_strImportRefusal = msg("The file cannot be opened: %1.").arg(input.errorString());
         return 0;
     }
     // The whole file is read and checked before anything is asked or sent.
@@ -534,7 +531,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
         formulary::exchange::readAnalysisFile(&input, &m_httpClient, &file, &reason);
     if (read != formulary::exchange::eReadDone) {
         logEditor(Logsink::Warning, QStringLiteral("Import: %1 is refused: %2").arg(path, reason));
-        m_strImportRefusal = tr_("The file is refused: %1.").arg(reason);
+        m_strImportRefusal = msg("The file is refused: %1.").arg(reason);
         return read == formulary::exchange::eReadOldVersion ? 3 : 0;
     }
     CImportAnalysisDialog dialog(file.label, this);
@@ -549,7 +546,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
     QString failure;
     if (!import.store(file, choice, &failure)) {
         logEditor(Logsink::Warning, QStringLiteral("Import of %1 stopped at %2; its steps were undone").arg(path, failure));
-        m_strImportRefusal = tr_("The server did not take the %1; nothing of the import was kept.").arg(failure);
+        m_strImportRefusal = msg("The server did not take the %1; nothing of the import was kept.").arg(failure);
         return 0;
     }
     m_pAnalysisData->reloadAnalyses();
@@ -569,7 +566,7 @@ void CFormularyMainWindow::slotExport()
     if (!m_pAnalysisData || name.isEmpty())
         return;
     if (!m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name)) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Select an analysis to export."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("Select an analysis to export."), 2, this);
         return;
     }
     kalvora::CLocalSettingData::CLocalSelectedPath* paths =
@@ -579,7 +576,7 @@ void CFormularyMainWindow::slotExport()
         folder = QStringLiteral(".");
     const QString proposal = QFileInfo(QDir(folder), name).absoluteFilePath();
     const QString path =
-        QFileDialog::getSaveFileName(this, tr_("Export Analysis"), proposal, QStringLiteral("Xml files (*.xml)"));
+        QFileDialog::getSaveFileName(this, msg("Export Analysis"), proposal, QStringLiteral("Xml files (*.xml)"));
     if (path.isEmpty())
         return;
     paths->setLastAnalysisEditExImPath(QFileInfo(path).absolutePath());
@@ -593,7 +590,7 @@ void CFormularyMainWindow::slotExport()
         file.cancelWriting();
         logEditor(Logsink::Warning, QStringLiteral("The analysis could not be exported to %1: %2")
                                         .arg(path, file.errorString()));
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be exported."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be exported."), 2, this);
         return;
     }
     logEditor(Logsink::Info, QStringLiteral("Analysis %1 exported to %2").arg(name, path));
@@ -688,12 +685,12 @@ void CFormularyMainWindow::slotSpecificEdit()
 
 void CFormularyMainWindow::addAnalysis()
 {
-    CEditorNameDialog dialog(tr_("ADD ANALYSIS"), tr_("Name"), m_pWorkspaceAnalysis);
+    CEditorNameDialog dialog(msg("ADD ANALYSIS"), msg("Name"), m_pWorkspaceAnalysis);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.getText().trimmed();
     if (name.isEmpty()) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Please enter the name."), 2, m_pWorkspaceAnalysis);
+        kalvora::showMessageBox(msg("WARNING"), msg("Please enter the name."), 2, m_pWorkspaceAnalysis);
         return;
     }
     if (!m_pWorkspaceAnalysis->checkName(name, false))
@@ -702,7 +699,7 @@ void CFormularyMainWindow::addAnalysis()
                                 true, false);
     analysis.clearGroupsAndGuidelines();
     if (!m_pAnalysisData->addAnalysis(&analysis)) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
+        kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
         return;
     }
     m_pWorkspaceAnalysis->refreshList();
@@ -720,7 +717,7 @@ void CFormularyMainWindow::copyAddAnalysis()
     while (!m_pAnalysisData->getAnalysisNameByLabel(proposal).isEmpty()
            || !m_pAnalysisData->getAnalysisLabelByName(proposal).isEmpty())
         proposal += QStringLiteral(" copy");
-    CEditorNameDialog dialog(tr_("COPY&ADD ANALYSIS"), tr_("Name"), m_pWorkspaceAnalysis);
+    CEditorNameDialog dialog(msg("COPY&ADD ANALYSIS"), msg("Name"), m_pWorkspaceAnalysis);
     dialog.setText(proposal);
     if (dialog.exec() == QDialog::Accepted) {
         const QString name = dialog.getText().trimmed();
@@ -755,7 +752,7 @@ void CFormularyMainWindow::copyAddAnalysis()
             m_pAnalysisData->reloadMeasurements();
             m_pWorkspaceAnalysis->setChanged();
         } else {
-            kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
+            kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
         }
     }
     m_pWorkspaceAnalysis->measureTab()->updateLists();
@@ -765,17 +762,17 @@ void CFormularyMainWindow::copyAddAnalysis()
 
 void CFormularyMainWindow::slotExit()
 {
-    kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
+    kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
     QCoreApplication::exit(0);
 }
 
 void CFormularyMainWindow::closeEvent(QCloseEvent* event)
 {
-    if (kalvora::showMessageBox(tr_("WARNING"), tr_("Are you sure you want to exit?"), 2, this, true, true)
+    if (kalvora::showMessageBox(msg("WARNING"), msg("Are you sure you want to exit?"), 2, this, true, true)
         != QDialog::Accepted) {
         event->ignore();
         return;
     }
-    kalvora::showMessageBox(tr_("Information"), tr_("Please restart Kalvora to apply the changes."), 1, this);
+    kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
     event->accept();
 }

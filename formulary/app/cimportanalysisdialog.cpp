@@ -12,10 +12,7 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const int kMaxNameLength = 50;
 
@@ -42,7 +39,7 @@ CImportAnalysisDialog::CImportAnalysisDialog(const QString& proposedName, QWidge
     fields->setVerticalSpacing(10);
     fields->setContentsMargins(20, 12, 20, 16);
     centerGrid->addLayout(fields, 0, 0);
-    m_pLabel = new QLabel(tr_("Analysis Name"), center);
+    m_pLabel = new QLabel(msg("Analysis Name"), center);
     m_pLabel->setObjectName(QStringLiteral("lblEditorAnalysisName"));
     m_pLabel->setFixedHeight(24);
     fields->addWidget(m_pLabel, 0, 0);
@@ -51,7 +48,7 @@ CImportAnalysisDialog::CImportAnalysisDialog(const QString& proposedName, QWidge
     m_pEdit->setFixedHeight(26);
     m_pEdit->setMaxLength(256);
     fields->addWidget(m_pEdit, 1, 0);
-    m_pStandardData = new QCheckBox(tr_("with Standard Data (Mean/SD)"), center);
+    m_pStandardData = new QCheckBox(msg("with Standard Data (Mean/SD)"), center);
     m_pStandardData->setObjectName(QStringLiteral("chkWithStandardData"));
     fields->addWidget(m_pStandardData, 2, 0);
     grid->addWidget(center, 0, 0);
@@ -61,7 +58,7 @@ CImportAnalysisDialog::CImportAnalysisDialog(const QString& proposedName, QWidge
     m_pButtonBox->setCenterButtons(true);
     grid->addWidget(m_pButtonBox, 1, 0);
 
-    setWindowTitle(tr_("IMPORT"));
+    setWindowTitle(msg("IMPORT"));
     translateButtonBox(m_pButtonBox);
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &CImportAnalysisDialog::slotAccept);
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -85,7 +82,7 @@ void CImportAnalysisDialog::slotAccept()
     if (!m_pAnalysisData)
         return;
     if (m_pEdit->text().size() > kMaxNameLength) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Maximum number of characters has been exceeded."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("Maximum number of characters has been exceeded."), 2, this);
         return;
     }
     const QString name = getTypedName();
@@ -96,7 +93,7 @@ void CImportAnalysisDialog::slotAccept()
         accept();
         return;
     }
-    if (kalvora::showMessageBox(tr_("WARNING"), tr_("There is an analysis with the same name. Overwrite the analysis?"),
+    if (kalvora::showMessageBox(msg("WARNING"), msg("There is an analysis with the same name. Overwrite the analysis?"),
                                 2, this, true, true)
         != QDialog::Accepted) {
         m_bOverwrite = false;

@@ -34,11 +34,6 @@ using namespace kalvora;
 
 namespace {
 
-QString tr8(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
-
 float ratioOfType(int type)
 {
     switch (type) {
@@ -170,17 +165,17 @@ void CParameterSettingDialog::buildForm()
 void CParameterSettingDialog::initForm()
 {
     SForm& f = *m_pForm;
-    setWindowTitle(tr8("Parameter Setting"));
-    f.btnApply->setText(tr8("Apply"));
+    setWindowTitle(msg("Parameter Setting"));
+    f.btnApply->setText(msg("Apply"));
     translateButtonBox(f.buttonBox);
-    f.lblLanmarkList->setText(tr8("Landmark List"));
-    f.lblParameterTitle->setText(tr8("Display Reference"));
-    f.lblParameterType->setText(tr8("Type"));
-    f.lblParameterLandmarkA->setText(tr8("Landmark A"));
-    f.lblParameterLandmarkB->setText(tr8("Landmark B"));
-    f.lblParameterMoveX->setText(tr8("Move X"));
-    f.lblParameterMoveY->setText(tr8("Move Y"));
-    f.chkShowMeasurementName->setText(tr8("With measurement name"));
+    f.lblLanmarkList->setText(msg("Landmark List"));
+    f.lblParameterTitle->setText(msg("Display Reference"));
+    f.lblParameterType->setText(msg("Type"));
+    f.lblParameterLandmarkA->setText(msg("Landmark A"));
+    f.lblParameterLandmarkB->setText(msg("Landmark B"));
+    f.lblParameterMoveX->setText(msg("Move X"));
+    f.lblParameterMoveY->setText(msg("Move Y"));
+    f.chkShowMeasurementName->setText(msg("With measurement name"));
 
     if (m_strModality.compare(QLatin1String("cephalo_lateral"), Qt::CaseInsensitive) == 0
         || m_strModality.compare(QLatin1String("cephalo_pa"), Qt::CaseInsensitive) == 0)
@@ -189,7 +184,7 @@ void CParameterSettingDialog::initForm()
     f.lblAnalysis->setText(m_strAnalysisName);
 
     f.trdMeasurement->setColumnCount(1);
-    f.trdMeasurement->setHeaderLabels({tr8("Name")});
+    f.trdMeasurement->setHeaderLabels({msg("Name")});
     f.trdMeasurement->header()->setDefaultAlignment(Qt::AlignCenter);
     CAnalysis* analysis = m_pAnalysisData ? m_pAnalysisData->getAnalysisByModalityAndName(m_strModality, m_strAnalysisName)
                                           : nullptr;
@@ -202,14 +197,14 @@ void CParameterSettingDialog::initForm()
         f.trdMeasurement->expandAll();
     }
 
-    f.cmbType->addItem(tr8("None"), ePlacementNone);
-    f.cmbType->addItem(tr8("1 Landmark"), ePlacementOneLandmark);
-    f.cmbType->addItem(tr8("Middle Point of A, B"), ePlacementMiddle);
-    f.cmbType->addItem(tr8("1/3 Position to A Point"), ePlacementThirdToA);
-    f.cmbType->addItem(tr8("1/3 Position to B Point"), ePlacementThirdToB);
+    f.cmbType->addItem(msg("None"), ePlacementNone);
+    f.cmbType->addItem(msg("1 Landmark"), ePlacementOneLandmark);
+    f.cmbType->addItem(msg("Middle Point of A, B"), ePlacementMiddle);
+    f.cmbType->addItem(msg("1/3 Position to A Point"), ePlacementThirdToA);
+    f.cmbType->addItem(msg("1/3 Position to B Point"), ePlacementThirdToB);
 
-    f.cmbLandmarkA->addItem(tr8("None"), QString());
-    f.cmbLandmarkB->addItem(tr8("None"), QString());
+    f.cmbLandmarkA->addItem(msg("None"), QString());
+    f.cmbLandmarkB->addItem(msg("None"), QString());
     if (analysis) {
         QVector<QString> names = m_pAnalysisData->getSimpleLandmarkListByAnalysis(m_strModality, m_strAnalysisName);
         names += m_pAnalysisData->getLandmarkListByAnalysis(m_strModality, m_strAnalysisName, 1);
@@ -383,7 +378,7 @@ void CParameterSettingDialog::refillOther(QComboBox* chosen, QComboBox* other)
         const QString remembered = other->currentText();
         const QString chosenName = chosen->currentData().toString();
         other->clear();
-        other->addItem(tr8("None"), QString());
+        other->addItem(msg("None"), QString());
         for (const QString& name : m_landmarkNames) {
             if (!chosenName.isEmpty() && name == chosenName)
                 continue;
@@ -468,11 +463,11 @@ void CParameterSettingDialog::slotClickedApply(bool)
     SForm& f = *m_pForm;
     logFormulary(Logsink::Info, QStringLiteral("Apply parameter setting."));
     if (f.cmbLandmarkA->isEnabled() && f.cmbLandmarkA->currentIndex() <= 0) {
-        kalvora::showMessageBox(QStringLiteral("WARNING"), tr8("Landmark A cannot be 'None'."), 2, this);
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("Landmark A cannot be 'None'."), 2, this);
         return;
     }
     if (f.cmbLandmarkB->isEnabled() && f.cmbLandmarkB->currentIndex() <= 0) {
-        kalvora::showMessageBox(QStringLiteral("WARNING"), tr8("Landmark B cannot be 'None'."), 2, this);
+        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("Landmark B cannot be 'None'."), 2, this);
         return;
     }
     QTreeWidgetItem* item = f.trdMeasurement->currentItem();
@@ -532,7 +527,7 @@ void CParameterSettingDialog::slotClickedApply(bool)
         analysis->setMeasurementGroupEntries(stored);
         loadDisplayParameters();
         kalvora::showMessageBox(QStringLiteral("WARNING"),
-                                tr8("The parameter setting could not be saved. The stored setting is shown again."),
+                                msg("The parameter setting could not be saved. The stored setting is shown again."),
                                 2, this);
         // Shown as on opening the dialog: decoding starts from "None".
         f.cmbType->setCurrentIndex(0);

@@ -19,10 +19,7 @@ using kalvora::SRaceInfo;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -51,11 +48,11 @@ CEditorRaceDialog::CEditorRaceDialog(kprestclient::CHttpClient* client, QWidget*
     m_races = m_race->getRaceList();
     m_originalRaces = m_races;
 
-    setWindowTitle(tr_("Race"));
-    m_ui->btnEditorRaceAdd->setText(tr_("Add"));
-    m_ui->btnEditorRaceCopy->setText(tr_("Copy && Add"));
-    m_ui->btnEditorRaceRename->setText(tr_("Rename"));
-    m_ui->btnEditorRaceDelete->setText(tr_("Delete"));
+    setWindowTitle(msg("Race"));
+    m_ui->btnEditorRaceAdd->setText(msg("Add"));
+    m_ui->btnEditorRaceCopy->setText(msg("Copy && Add"));
+    m_ui->btnEditorRaceRename->setText(msg("Rename"));
+    m_ui->btnEditorRaceDelete->setText(msg("Delete"));
     m_ui->btnEditorRaceAdd->setEnabled(true);
     m_ui->btnEditorRaceCopy->setEnabled(false);
     m_ui->btnEditorRaceRename->setEnabled(false);
@@ -63,7 +60,7 @@ CEditorRaceDialog::CEditorRaceDialog(kprestclient::CHttpClient* client, QWidget*
 
     QTableWidget* table = m_ui->tbwEditorRaceList;
     table->setColumnCount(1);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem(tr_("Race Name")));
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(msg("Race Name")));
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table->horizontalHeader()->setHighlightSections(false);
@@ -171,17 +168,17 @@ bool CEditorRaceDialog::isTaken(const QString& name) const
 
 bool CEditorRaceDialog::askName(const char* title, const QString& preset, QString* name)
 {
-    CEditorNameDialog dialog(tr_(title), tr_("Race"), this);
+    CEditorNameDialog dialog(msg(title), msg("Race"), this);
     dialog.setText(preset);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QString text = dialog.getText().trimmed();
     if (text.isEmpty()) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Race is empty. Please check the race."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("Race is empty. Please check the race."), 2, this);
         return false;
     }
     if (isTaken(text)) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Same race or label already exists."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("Same race or label already exists."), 2, this);
         return false;
     }
     *name = text;
@@ -251,7 +248,7 @@ void CEditorRaceDialog::slotRename()
 
 void CEditorRaceDialog::slotDelete()
 {
-    if (kalvora::showMessageBox(tr_("Warning"), tr_("Delete the race?"), 2, this, true, true) != QDialog::Accepted)
+    if (kalvora::showMessageBox(msg("Warning"), msg("Delete the race?"), 2, this, true, true) != QDialog::Accepted)
         return;
     QTableWidgetItem* current = m_ui->tbwEditorRaceList->currentItem();
     if (!current || !current->data(Qt::UserRole).toBool())
@@ -269,7 +266,7 @@ void CEditorRaceDialog::slotDelete()
 
 void CEditorRaceDialog::reject()
 {
-    if (kalvora::showMessageBox(tr_("WARNING"), tr_("Cancel the save without applying the changes?"), 2, this, true,
+    if (kalvora::showMessageBox(msg("WARNING"), msg("Cancel the save without applying the changes?"), 2, this, true,
                                 true)
         != QDialog::Accepted)
         return;
@@ -321,7 +318,7 @@ QStringList CEditorRaceDialog::applyChanges()
         if (m_race->postRaceToServer(race) == 0)
             present.append(race);
         else
-            problems << tr_("The race %1 could not be added.").arg(race.label);
+            problems << msg("The race %1 could not be added.").arg(race.label);
     }
     // 2. The copies, in key order, each only between races the server has.
     QSet<QString> failedSources;
@@ -340,17 +337,17 @@ QStringList CEditorRaceDialog::applyChanges()
                                                  .arg(source, target));
         if (!copied) {
             failedSources.insert(source.toLower());
-            problems << tr_("The standard data of race %1 were not copied to race %2.").arg(source, target);
+            problems << msg("The standard data of race %1 were not copied to race %2.").arg(source, target);
         }
     }
     // 3. The deletions, unless the race's standard data did not reach its copy.
     for (const SRaceInfo& race : removedRaces()) {
         if (failedSources.contains(race.name.toLower())) {
-            problems << tr_("The race %1 was kept because its standard data could not be copied.").arg(race.label);
+            problems << msg("The race %1 was kept because its standard data could not be copied.").arg(race.label);
             continue;
         }
         if (m_race->deleteRaceFromServer(race.name) != 0)
-            problems << tr_("The race %1 could not be deleted.").arg(race.label);
+            problems << msg("The race %1 could not be deleted.").arg(race.label);
     }
     return problems;
 }

@@ -44,10 +44,10 @@ CEditorTopbar::CEditorTopbar(kalvora::CAnalysisData* analysisData, QWidget* pare
     line->setFixedHeight(1);
     column->addWidget(line);
 
-    m_pAdd->setText(kalvora::translate("messages", "Add"));
-    m_pCopyAdd->setText(kalvora::translate("messages", "Copy && Add"));
-    m_pDelete->setText(kalvora::translate("messages", "Delete"));
-    m_pModify->setText(kalvora::translate("messages", "Modify"));
+    m_pAdd->setText(kalvora::msg("Add"));
+    m_pCopyAdd->setText(kalvora::msg("Copy && Add"));
+    m_pDelete->setText(kalvora::msg("Delete"));
+    m_pModify->setText(kalvora::msg("Modify"));
 
     m_pGroup = new QButtonGroup(this);
     for (QPushButton* button : {m_pAdd, m_pCopyAdd, m_pDelete, m_pModify})

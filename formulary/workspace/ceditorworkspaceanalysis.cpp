@@ -26,10 +26,7 @@ using kalvora::CAnalysis;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const int kMaxNameLength = 50;
 const int kMeasurementTab = 0;
@@ -70,7 +67,7 @@ CEditorWorkspaceAnalysis::CEditorWorkspaceAnalysis(int editMode, kalvora::CAnaly
     , m_nEditMode(static_cast<quint8>(editMode))
 {
     buildForm();
-    m_pProgressDialog = new CUIProgressDialog(tr_("Update in Progress"), 0, 0, false, this);
+    m_pProgressDialog = new CUIProgressDialog(msg("Update in Progress"), 0, 0, false, this);
     m_pWorkTabMeasure = new CEditorWorkTabMeasure;
     m_pGridMeasurement->addWidget(m_pWorkTabMeasure, 0, 0);
     m_pWorkTabGuideline = new CEditorWorkTabGuideline;
@@ -121,11 +118,11 @@ void CEditorWorkspaceAnalysis::buildForm()
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto* show = new QTableWidgetItem(tr_("Show"));
+    auto* show = new QTableWidgetItem(msg("Show"));
     show->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    show->setToolTip(tr_("Show"));
+    show->setToolTip(msg("Show"));
     m_pTable->setHorizontalHeaderItem(0, show);
-    m_pTable->setHorizontalHeaderItem(1, new QTableWidgetItem(tr_("Analysis Name")));
+    m_pTable->setHorizontalHeaderItem(1, new QTableWidgetItem(msg("Analysis Name")));
     grid->addWidget(m_pTable, 0, 0);
 
     auto* buttons = new QHBoxLayout;
@@ -135,7 +132,7 @@ void CEditorWorkspaceAnalysis::buildForm()
     m_pBtnDown = new QPushButton(content);
     m_pBtnDown->setObjectName(QStringLiteral("btnAnalysisOrderDown"));
     m_pBtnDown->setFixedWidth(32);
-    m_pBtnSaveOrder = new QPushButton(tr_("Save Order"), content);
+    m_pBtnSaveOrder = new QPushButton(msg("Save Order"), content);
     m_pBtnSaveOrder->setObjectName(QStringLiteral("btnSaveAnalysisOrder"));
     buttons->addWidget(m_pBtnUp);
     buttons->addWidget(m_pBtnDown);
@@ -156,7 +153,7 @@ void CEditorWorkspaceAnalysis::buildForm()
         page->setObjectName(QLatin1String(pageName));
         auto* pageGrid = new QGridLayout(page);
         pageGrid->setObjectName(QLatin1String(gridName));
-        m_pTabWidget->addTab(page, tr_(caption));
+        m_pTabWidget->addTab(page, msg(caption));
         return pageGrid;
     };
     m_pGridMeasurement = addPage("wdgEditorContentMeasurement", "grlEditorContentMeasurement", "Measurement");
@@ -168,7 +165,7 @@ void CEditorWorkspaceAnalysis::buildForm()
 
 void CEditorWorkspaceAnalysis::warn(const char* text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), tr_(text), 2, this);
+    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
 }
 
 // --- list -------------------------------------------------------------------
@@ -358,7 +355,7 @@ void CEditorWorkspaceAnalysis::slotSaveGuideline()
     // Refused: the analysis and the tab show what the server holds.
     m_pAnalysis->setGuidelineNames(stored);
     m_pWorkTabGuideline->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
-    kalvora::showMessageBox(tr_("WARNING"), tr_("The guidelines of the analysis could not be saved."), 2, this);
+    kalvora::showMessageBox(msg("WARNING"), msg("The guidelines of the analysis could not be saved."), 2, this);
 }
 
 void CEditorWorkspaceAnalysis::slotSaveMeasurement()
@@ -388,7 +385,7 @@ void CEditorWorkspaceAnalysis::slotSaveMeasurement()
         m_pAnalysis->setGuidelineNames(storedGuidelines);
         m_pWorkTabMeasure->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
         m_pWorkTabGuideline->setAnalysis(m_pAnalysis->getName(), m_pAnalysis->getLabel());
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The measurement groups of the analysis could not be saved."), 2,
+        kalvora::showMessageBox(msg("WARNING"), msg("The measurement groups of the analysis could not be saved."), 2,
                                 this);
         return;
     }
@@ -402,7 +399,7 @@ void CEditorWorkspaceAnalysis::slotSaveMeasurement()
     selectRow(row);
     m_bChanged = true;
     if (!m_pProgressDialog)
-        m_pProgressDialog = new CUIProgressDialog(tr_("Update in Progress"), 0, 0, false, this);
+        m_pProgressDialog = new CUIProgressDialog(msg("Update in Progress"), 0, 0, false, this);
     m_pProgressDialog->show();
     m_pAnalysisData->reloadAnalyses();
     m_pAnalysisData->reloadMeasurements();
@@ -410,7 +407,7 @@ void CEditorWorkspaceAnalysis::slotSaveMeasurement()
     m_pWorkTabSimple->setAnalysis(name);
     m_pProgressDialog->close();
     if (!ordered)
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The order of the measurement groups could not be saved."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The order of the measurement groups could not be saved."), 2, this);
 }
 
 void CEditorWorkspaceAnalysis::slotSetSepcificEdit(bool on)
@@ -447,15 +444,15 @@ void CEditorWorkspaceAnalysis::deleteItem()
         warn("This item provided by the program cannot be deleted.");
         return;
     }
-    if (kalvora::showMessageBox(tr_("Message"),
-                                tr_("Deleting the method will delete all related patient data.\nDelete the method?"), 4,
+    if (kalvora::showMessageBox(msg("Message"),
+                                msg("Deleting the method will delete all related patient data.\nDelete the method?"), 4,
                                 this, true, true)
         != QDialog::Accepted)
         return;
     CAnalysis* analysis = m_pAnalysis;
     if (!m_pAnalysisData->deleteAnalysis(analysis)) {
         // The server kept it: so does the list.
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be deleted."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be deleted."), 2, this);
         return;
     }
     m_pAnalysis = nullptr;
@@ -488,7 +485,7 @@ void CEditorWorkspaceAnalysis::slotShowContextMenu(const QPoint& point)
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    menu.addAction(tr_("Rename"), this, &CEditorWorkspaceAnalysis::slotRenameItem);
+    menu.addAction(msg("Rename"), this, &CEditorWorkspaceAnalysis::slotRenameItem);
     menu.exec(m_pTable->viewport()->mapToGlobal(point));
 }
 
@@ -498,7 +495,7 @@ void CEditorWorkspaceAnalysis::slotRenameItem()
     QTableWidgetItem* item = row >= 0 ? m_pTable->item(row, 1) : nullptr;
     if (!item || !item->data(Qt::UserRole).toBool())
         return;
-    CEditorNameDialog dialog(tr_("RENAME ANALYSIS"), tr_("Name"), this);
+    CEditorNameDialog dialog(msg("RENAME ANALYSIS"), msg("Name"), this);
     dialog.setText(item->text());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -520,7 +517,7 @@ void CEditorWorkspaceAnalysis::slotRenameItem()
     if (outcome == editorworkspace::EStoreOutcome::eFailed) {
         // The server keeps the old label; so do the analysis and its row.
         m_pAnalysis->setLabel(stored);
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be renamed."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be renamed."), 2, this);
         return;
     }
     item->setText(text);
@@ -554,7 +551,7 @@ void CEditorWorkspaceAnalysis::slotCheckboxChecked()
         // Refused: the flag and the box show what the server holds.
         m_pAnalysis->setDisused(checked);
         box->setChecked(!checked);
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The analysis could not be changed."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be changed."), 2, this);
     }
 }
 
@@ -617,7 +614,7 @@ void CEditorWorkspaceAnalysis::slotSaveAnalysisOrder()
     // The reload shows the order the server holds, also after a refusal.
     m_pAnalysisData->reloadAnalyses();
     if (!saved)
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The order of the analyses could not be saved."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The order of the analyses could not be saved."), 2, this);
 }
 
 void CEditorWorkspaceAnalysis::slotChagedTab(int index)

@@ -31,10 +31,7 @@ using kalvora::SFormulaParam;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const int kNone = 2;
 const int kInfinity = 0;
@@ -59,9 +56,9 @@ T* named(const char* name, QWidget* parent)
 
 void fillExtension(QComboBox* combo)
 {
-    combo->addItem(tr_("None"), kNone);
-    combo->addItem(tr_("Infinity"), kInfinity);
-    combo->addItem(QStringLiteral("%1(mm)").arg(tr_("Input Value")), kInputValue);
+    combo->addItem(msg("None"), kNone);
+    combo->addItem(msg("Infinity"), kInfinity);
+    combo->addItem(QStringLiteral("%1(mm)").arg(msg("Input Value")), kInputValue);
 }
 
 // An extension in inches as shown in millimetres, to a tenth.
@@ -186,14 +183,14 @@ void CEditorWorkspaceGuideline::buildForm()
     grid->setVerticalSpacing(6);
 
     auto* list = new QGridLayout;
-    list->addWidget(caption("lblEditorAnalysisType", tr_("Analysis"), this), 0, 0);
+    list->addWidget(caption("lblEditorAnalysisType", msg("Analysis"), this), 0, 0);
     ui.cmbEditorAnalysisType = named<QComboBox>("cmbEditorAnalysisType", this);
     ui.cmbEditorAnalysisType->setFixedHeight(26);
     list->addWidget(ui.cmbEditorAnalysisType, 1, 0);
     ui.tbwEditorGuidelineList = named<QTableWidget>("tbwEditorGuidelineList", this);
     QTableWidget* table = ui.tbwEditorGuidelineList;
     table->setColumnCount(1);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem(tr_("Guideline Name")));
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(msg("Guideline Name")));
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
@@ -207,14 +204,14 @@ void CEditorWorkspaceGuideline::buildForm()
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(20);
     fields->setVerticalSpacing(4);
-    fields->addWidget(caption("lblEditorGuidelineName", tr_("Name"), this), 0, 0);
+    fields->addWidget(caption("lblEditorGuidelineName", msg("Name"), this), 0, 0);
     ui.edtEditorGuidelineName = named<QLineEdit>("edtEditorGuidelineName", this);
     ui.edtEditorGuidelineName->setMaxLength(256);
     fields->addWidget(ui.edtEditorGuidelineName, 1, 0);
-    fields->addWidget(caption("lblEditorGuidelineTypeContent", tr_("Guideline Type"), this), 0, 1);
+    fields->addWidget(caption("lblEditorGuidelineTypeContent", msg("Guideline Type"), this), 0, 1);
     ui.cmbEditorGuidelineTypeContent = named<QComboBox>("cmbEditorGuidelineTypeContent", this);
-    ui.cmbEditorGuidelineTypeContent->addItem(tr_("Line"), int(CGuideline::eLine));
-    ui.cmbEditorGuidelineTypeContent->addItem(tr_("Arc"), int(CGuideline::eArc));
+    ui.cmbEditorGuidelineTypeContent->addItem(msg("Line"), int(CGuideline::eLine));
+    ui.cmbEditorGuidelineTypeContent->addItem(msg("Arc"), int(CGuideline::eArc));
     fields->addWidget(ui.cmbEditorGuidelineTypeContent, 1, 1);
 
     ui.stwAnalysisGuidelineType = named<QStackedWidget>("stwAnalysisGuidelineType", this);
@@ -227,8 +224,8 @@ void CEditorWorkspaceGuideline::buildForm()
     ui.cmbEditorGuidelineB = named<QComboBox>("cmbEditorGuidelineB", line);
     lineGrid->addWidget(ui.cmbEditorGuidelineA, 1, 0);
     lineGrid->addWidget(ui.cmbEditorGuidelineB, 1, 1);
-    lineGrid->addWidget(caption("lblEditorGuidelineStart", tr_("Start Line"), line), 2, 0);
-    lineGrid->addWidget(caption("lblEditorGuidelineEnd", tr_("End Line"), line), 2, 1);
+    lineGrid->addWidget(caption("lblEditorGuidelineStart", msg("Start Line"), line), 2, 0);
+    lineGrid->addWidget(caption("lblEditorGuidelineEnd", msg("End Line"), line), 2, 1);
     ui.cmbEditorGuidelineStart = named<QComboBox>("cmbEditorGuidelineStart", line);
     ui.edtEditorStartLine = named<QLineEdit>("edtEditorStartLine", line);
     ui.cmbEditorGuidelineEnd = named<QComboBox>("cmbEditorGuidelineEnd", line);
@@ -243,14 +240,14 @@ void CEditorWorkspaceGuideline::buildForm()
     auto* arc = named<QWidget>("wdgGuidelineTypeArc", nullptr);
     auto* arcGrid = new QGridLayout(arc);
     arcGrid->setContentsMargins(0, 0, 0, 0);
-    arcGrid->addWidget(caption("lblEditorGuidearcA", tr_("Center"), arc), 0, 0);
-    arcGrid->addWidget(caption("lblEditorGuidearcB", tr_("Radius"), arc), 0, 1);
+    arcGrid->addWidget(caption("lblEditorGuidearcA", msg("Center"), arc), 0, 0);
+    arcGrid->addWidget(caption("lblEditorGuidearcB", msg("Radius"), arc), 0, 1);
     ui.cmbEditorGuidearcA = named<QComboBox>("cmbEditorGuidearcA", arc);
     ui.cmbEditorGuidearcB = named<QComboBox>("cmbEditorGuidearcB", arc);
     arcGrid->addWidget(ui.cmbEditorGuidearcA, 1, 0);
     arcGrid->addWidget(ui.cmbEditorGuidearcB, 1, 1);
-    arcGrid->addWidget(caption("lblEditorGuidearcStrat", tr_("Start Angle"), arc), 2, 0);
-    arcGrid->addWidget(caption("lblEditorGuidearcAngle", tr_("Arc Angle"), arc), 2, 1);
+    arcGrid->addWidget(caption("lblEditorGuidearcStrat", msg("Start Angle"), arc), 2, 0);
+    arcGrid->addWidget(caption("lblEditorGuidearcAngle", msg("Arc Angle"), arc), 2, 1);
     ui.edtEditorGuidearcStart = named<QLineEdit>("edtEditorGuidearcStart", arc);
     ui.edtEditorGuidearcAngle = named<QLineEdit>("edtEditorGuidearcAngle", arc);
     arcGrid->addWidget(ui.edtEditorGuidearcStart, 3, 0);
@@ -258,12 +255,12 @@ void CEditorWorkspaceGuideline::buildForm()
     ui.stwAnalysisGuidelineType->addWidget(arc);
     fields->addWidget(ui.stwAnalysisGuidelineType, 2, 0, 1, 2);
 
-    fields->addWidget(caption("lblEditorGuidelineAnalysis", tr_("Analysis Used"), this), 3, 0, 1, 2);
+    fields->addWidget(caption("lblEditorGuidelineAnalysis", msg("Analysis Used"), this), 3, 0, 1, 2);
     ui.edtEditorGuidelineAnalysis = named<QLineEdit>("edtEditorGuidelineAnalysis", this);
     ui.edtEditorGuidelineAnalysis->setReadOnly(true);
     ui.edtEditorGuidelineAnalysis->setEnabled(false);
     fields->addWidget(ui.edtEditorGuidelineAnalysis, 4, 0, 1, 2);
-    fields->addWidget(caption("lblEditorguidelineDescription", tr_("Description"), this), 5, 0, 1, 2);
+    fields->addWidget(caption("lblEditorguidelineDescription", msg("Description"), this), 5, 0, 1, 2);
     ui.edtEditorGuidelineDescription = named<QPlainTextEdit>("edtEditorGuidelineDescription", this);
     fields->addWidget(ui.edtEditorGuidelineDescription, 6, 0, 1, 2);
     grid->addLayout(fields, 0, 1);
@@ -275,7 +272,7 @@ void CEditorWorkspaceGuideline::buildForm()
     m_pImageLabel = new CLabelWithButton;
     m_pImageLabel->setFixedSize(240, 240);
     m_pImageLabel->setAlignment(Qt::AlignCenter);
-    m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->setButtonText(msg("Add"));
     m_pImageLabel->collapseSpacers();
     imageGrid->addWidget(m_pImageLabel);
     grid->addWidget(ui.wdgEditorGuidelineImage, 0, 2, Qt::AlignTop);
@@ -283,9 +280,9 @@ void CEditorWorkspaceGuideline::buildForm()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     ui.btnEditorGuidelineSave = named<QPushButton>("btnEditorGuidelineSave", this);
-    ui.btnEditorGuidelineSave->setText(tr_("Save"));
+    ui.btnEditorGuidelineSave->setText(msg("Save"));
     ui.btnEditorGuidelineCancel = named<QPushButton>("btnEditorGuidelineCancel", this);
-    ui.btnEditorGuidelineCancel->setText(tr_("Cancel"));
+    ui.btnEditorGuidelineCancel->setText(msg("Cancel"));
     buttons->addWidget(ui.btnEditorGuidelineSave);
     buttons->addWidget(ui.btnEditorGuidelineCancel);
     grid->addLayout(buttons, 1, 1, 1, 2);
@@ -305,7 +302,7 @@ void CEditorWorkspaceGuideline::buildForm()
 
 void CEditorWorkspaceGuideline::warn(const char* text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), tr_(text), 2, this);
+    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
 }
 
 void CEditorWorkspaceGuideline::showDefaultImage()
@@ -350,7 +347,7 @@ void CEditorWorkspaceGuideline::setAnalysisType(const QString& modality)
         ui.cmbEditorAnalysisType->clear();
         for (const kalvora::CAnalysis* analysis : m_pAnalysisData->getAnalysesByModality(modality))
             ui.cmbEditorAnalysisType->addItem(analysis->getLabel());
-        ui.cmbEditorAnalysisType->insertItem(0, tr_("All"));
+        ui.cmbEditorAnalysisType->insertItem(0, msg("All"));
         if (same)
             position = std::max(0, ui.cmbEditorAnalysisType->findText(m_strAnalysisFilter, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
@@ -559,7 +556,7 @@ void CEditorWorkspaceGuideline::deleteItem()
         warn("Items in use in Analysis cannot be deleted.");
         return;
     }
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to delete the selected item ?"), 4, this, true,
+    if (kalvora::showMessageBox(msg("Message"), msg("Are you sure you want to delete the selected item ?"), 4, this, true,
                                 true)
         != QDialog::Accepted)
         return;

@@ -26,10 +26,7 @@ using kalvora::SFormulaParam;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const int kAllKinds = 5;
 const int kSoftTissue = 1;
@@ -131,12 +128,12 @@ void CEditorWorkspaceLandmark::buildForm()
     grid->setHorizontalSpacing(20);
 
     auto* list = new QVBoxLayout;
-    list->addWidget(caption("lblEditorLandmarkType", tr_("Landmark Type"), this));
+    list->addWidget(caption("lblEditorLandmarkType", msg("Landmark Type"), this));
     ui.cmbEditorLandmarkType = named<QComboBox>(QStringLiteral("cmbEditorLandmarkType"), this);
     ui.cmbEditorLandmarkType->setFixedWidth(260);
     {
         const QSignalBlocker blocker(ui.cmbEditorLandmarkType);
-        ui.cmbEditorLandmarkType->addItem(tr_("All"), kAllKinds);
+        ui.cmbEditorLandmarkType->addItem(msg("All"), kAllKinds);
         // The kinds by their text; "HardTissue" stays current.
         for (int kind : {4, 0, 2, 1, 3})
             ui.cmbEditorLandmarkType->addItem(QLatin1String(kKindTexts[kind]), kind);
@@ -147,7 +144,7 @@ void CEditorWorkspaceLandmark::buildForm()
     QTableWidget* table = ui.tbwEditorLandmarkList;
     table->setFixedWidth(260);
     table->setColumnCount(1);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem(tr_("Landmark Name")));
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(msg("Landmark Name")));
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
     table->verticalHeader()->setVisible(false);
@@ -159,15 +156,15 @@ void CEditorWorkspaceLandmark::buildForm()
 
     auto* form = named<QWidget>(QStringLiteral("wdtEditorLandmark"), this);
     auto* fields = new QGridLayout(form);
-    fields->addWidget(caption("lblEditorLandmarkName", tr_("Name"), form), 0, 0);
+    fields->addWidget(caption("lblEditorLandmarkName", msg("Name"), form), 0, 0);
     ui.edtEditorLandmarkName = named<QLineEdit>(QStringLiteral("edtEditorLandmarkName"), form);
     ui.edtEditorLandmarkName->setMaxLength(256);
     fields->addWidget(ui.edtEditorLandmarkName, 1, 0);
-    fields->addWidget(caption("lblEditorLandmarkShortName", tr_("Short Name"), form), 0, 1);
+    fields->addWidget(caption("lblEditorLandmarkShortName", msg("Short Name"), form), 0, 1);
     ui.edtEditorLandmarkShortName = named<QLineEdit>(QStringLiteral("edtEditorLandmarkShortName"), form);
     ui.edtEditorLandmarkShortName->setMaxLength(16);
     fields->addWidget(ui.edtEditorLandmarkShortName, 1, 1);
-    fields->addWidget(caption("lblEditorLandmarkTypeContent", tr_("Landmark Type"), form), 2, 0);
+    fields->addWidget(caption("lblEditorLandmarkTypeContent", msg("Landmark Type"), form), 2, 0);
     ui.cmbEditorLandmarkTypeContent = named<QComboBox>(QStringLiteral("cmbEditorLandmarkTypeContent"), form);
     {
         const QSignalBlocker blocker(ui.cmbEditorLandmarkTypeContent);
@@ -180,19 +177,19 @@ void CEditorWorkspaceLandmark::buildForm()
     auto* soft = named<QWidget>(QStringLiteral("wdgEditorLandmarkSoftTissue"), nullptr);
     auto* softGrid = new QGridLayout(soft);
     softGrid->setContentsMargins(0, 0, 0, 0);
-    softGrid->addWidget(caption("lblLandmarkSoftTissue", tr_("Landmark"), soft), 0, 0);
+    softGrid->addWidget(caption("lblLandmarkSoftTissue", msg("Landmark"), soft), 0, 0);
     ui.cmbLandmarkList = named<QComboBox>(QStringLiteral("cmbLandmarkList"), soft);
     softGrid->addWidget(ui.cmbLandmarkList, 1, 0);
     ui.btnLandmarkSoftTissueAdd = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueAdd"), soft);
-    ui.btnLandmarkSoftTissueAdd->setText(tr_("Add"));
+    ui.btnLandmarkSoftTissueAdd->setText(msg("Add"));
     softGrid->addWidget(ui.btnLandmarkSoftTissueAdd, 1, 1);
-    softGrid->addWidget(caption("lblLandmarkSoftTissueList", tr_("Landmark List"), soft), 2, 0);
+    softGrid->addWidget(caption("lblLandmarkSoftTissueList", msg("Landmark List"), soft), 2, 0);
     ui.lstLandmarkSoftTissue = named<QListWidget>(QStringLiteral("lstLandmarkSoftTissue"), soft);
     softGrid->addWidget(ui.lstLandmarkSoftTissue, 3, 0, 3, 1);
     ui.btnLandmarkSoftTissueUp = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueUp"), soft);
     ui.btnLandmarkSoftTissueDn = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueDn"), soft);
     ui.btnLandmarkSoftTissueDelete = named<QPushButton>(QStringLiteral("btnLandmarkSoftTissueDelete"), soft);
-    ui.btnLandmarkSoftTissueDelete->setText(tr_("Delete"));
+    ui.btnLandmarkSoftTissueDelete->setText(msg("Delete"));
     softGrid->addWidget(ui.btnLandmarkSoftTissueUp, 3, 1);
     softGrid->addWidget(ui.btnLandmarkSoftTissueDn, 4, 1);
     softGrid->addWidget(ui.btnLandmarkSoftTissueDelete, 5, 1);
@@ -216,12 +213,12 @@ void CEditorWorkspaceLandmark::buildForm()
     ui.stwEditorLandmarkType->addWidget(calculate);
     ui.stwEditorLandmarkType->setCurrentIndex(kSoftPage);
     fields->addWidget(ui.stwEditorLandmarkType, 4, 0, 1, 2);
-    fields->addWidget(caption("lblEditorLandmarkAnalysis", tr_("Analysis Used"), form), 5, 0, 1, 2);
+    fields->addWidget(caption("lblEditorLandmarkAnalysis", msg("Analysis Used"), form), 5, 0, 1, 2);
     ui.edtEditorLandmarkAnalysis = named<QLineEdit>(QStringLiteral("edtEditorLandmarkAnalysis"), form);
     ui.edtEditorLandmarkAnalysis->setReadOnly(true);
     ui.edtEditorLandmarkAnalysis->setEnabled(false);
     fields->addWidget(ui.edtEditorLandmarkAnalysis, 6, 0, 1, 2);
-    fields->addWidget(caption("lblEditorLandmarkDescription", tr_("Description"), form), 7, 0, 1, 2);
+    fields->addWidget(caption("lblEditorLandmarkDescription", msg("Description"), form), 7, 0, 1, 2);
     ui.edtEditorLandmarkDescription = named<QPlainTextEdit>(QStringLiteral("edtEditorLandmarkDescription"), form);
     fields->addWidget(ui.edtEditorLandmarkDescription, 8, 0, 1, 2);
     auto* imageFrame = named<QWidget>(QStringLiteral("wdgEditorLandmarkImageLayout"), form);
@@ -235,16 +232,16 @@ void CEditorWorkspaceLandmark::buildForm()
     m_pImageLabel = new CLabelWithButton;
     m_pImageLabel->setFixedSize(240, 240);
     m_pImageLabel->setAlignment(Qt::AlignCenter);
-    m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->setButtonText(msg("Add"));
     m_pImageLabel->collapseSpacers();
     imageGrid->addWidget(m_pImageLabel);
     fields->addWidget(imageFrame, 0, 2, 9, 1, Qt::AlignTop);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     ui.btnEditorLandmarkSave = named<QPushButton>(QStringLiteral("btnEditorLandmarkSave"), form);
-    ui.btnEditorLandmarkSave->setText(tr_("Save"));
+    ui.btnEditorLandmarkSave->setText(msg("Save"));
     ui.btnEditorLandmarkCancel = named<QPushButton>(QStringLiteral("btnEditorLandmarkCancel"), form);
-    ui.btnEditorLandmarkCancel->setText(tr_("Cancel"));
+    ui.btnEditorLandmarkCancel->setText(msg("Cancel"));
     buttons->addWidget(ui.btnEditorLandmarkSave);
     buttons->addWidget(ui.btnEditorLandmarkCancel);
     fields->addLayout(buttons, 9, 0, 1, 3);
@@ -263,7 +260,7 @@ void CEditorWorkspaceLandmark::buildForm()
 
 void CEditorWorkspaceLandmark::warn(const char* text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), tr_(text), 2, this);
+    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
 }
 
 void CEditorWorkspaceLandmark::showDefaultImage()
@@ -320,7 +317,7 @@ void CEditorWorkspaceLandmark::fillParameterCombos()
     const QList<CLandmark*> landmarks = m_pAnalysisData->getLandmarksByModality(m_strAnalysisType);
     for (QComboBox* combo : m_ui->parameters) {
         combo->clear();
-        combo->addItem(tr_("None"));
+        combo->addItem(msg("None"));
         for (const CLandmark* landmark : landmarks)
             combo->addItem(landmark->getLabel());
     }
@@ -627,7 +624,7 @@ void CEditorWorkspaceLandmark::deleteItem()
         warn("Items in use in Measurement or Guideline cannot be deleted.");
         return;
     }
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to delete the selected item ?"), 4, this, true,
+    if (kalvora::showMessageBox(msg("Message"), msg("Are you sure you want to delete the selected item ?"), 4, this, true,
                                 true)
         != QDialog::Accepted)
         return;

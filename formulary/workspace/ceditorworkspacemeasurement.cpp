@@ -33,10 +33,7 @@ using kalvora::SFormulaParam;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const char* const kPatientAge = "patientAge";
 const char* const kInputValue = "inputValue";
@@ -117,14 +114,14 @@ void CEditorWorkspaceMeasurement::buildForm()
     grid->setContentsMargins(20, 16, 20, 16);
     grid->setHorizontalSpacing(20);
     auto* list = new QVBoxLayout;
-    list->addWidget(caption(QStringLiteral("lblEditorMeasureType"), tr_("Analysis"), this));
+    list->addWidget(caption(QStringLiteral("lblEditorMeasureType"), msg("Analysis"), this));
     ui.cmbEditorAnalysisType = named<QComboBox>(QStringLiteral("cmbEditorAnalysisType"), this);
     list->addWidget(ui.cmbEditorAnalysisType);
     ui.tbwEditorMeasureList = named<QTableWidget>(QStringLiteral("tbwEditorMeasureList"), this);
     QTableWidget* table = ui.tbwEditorMeasureList;
     table->setColumnCount(1);
     table->setColumnWidth(0, 260);
-    table->setHorizontalHeaderItem(0, new QTableWidgetItem(tr_("Measurement Name")));
+    table->setHorizontalHeaderItem(0, new QTableWidgetItem(msg("Measurement Name")));
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
@@ -138,11 +135,11 @@ void CEditorWorkspaceMeasurement::buildForm()
     grid->addLayout(list, 0, 0, 3, 1);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(caption(QStringLiteral("lblEditorMeasureName"), tr_("Name"), this), 0, 0, 1, 2);
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureName"), msg("Name"), this), 0, 0, 1, 2);
     ui.edtEditorMeasureName = named<QLineEdit>(QStringLiteral("edtEditorMeasureName"), this);
     ui.edtEditorMeasureName->setMaxLength(256);
     fields->addWidget(ui.edtEditorMeasureName, 1, 0, 1, 2);
-    fields->addWidget(caption(QStringLiteral("lblEditorMeasureTypeContent"), tr_("Measure Type"), this), 0, 2, 1, 2);
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureTypeContent"), msg("Measure Type"), this), 0, 2, 1, 2);
     ui.cmbEditorMeasureType = named<QComboBox>(QStringLiteral("cmbEditorMeasureType"), this);
     fields->addWidget(ui.cmbEditorMeasureType, 1, 2, 1, 2);
     for (int i = 0; i < 4; ++i) {
@@ -152,12 +149,12 @@ void CEditorWorkspaceMeasurement::buildForm()
         fields->addWidget(combo, 3, i);
         ui.parameters.append(combo);
     }
-    fields->addWidget(caption(QStringLiteral("lblEditorMeasureAnalysis"), tr_("Analysis Used"), this), 4, 0, 1, 4);
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureAnalysis"), msg("Analysis Used"), this), 4, 0, 1, 4);
     ui.edtEditorMeasureAnalysis = named<QLineEdit>(QStringLiteral("edtEditorMeasureAnalysis"), this);
     ui.edtEditorMeasureAnalysis->setReadOnly(true);
     ui.edtEditorMeasureAnalysis->setEnabled(false);
     fields->addWidget(ui.edtEditorMeasureAnalysis, 5, 0, 1, 4);
-    fields->addWidget(caption(QStringLiteral("lblEditorMeasureDescription"), tr_("Description"), this), 6, 0, 1, 4);
+    fields->addWidget(caption(QStringLiteral("lblEditorMeasureDescription"), msg("Description"), this), 6, 0, 1, 4);
     ui.edtEditorMeasureDescription = named<QPlainTextEdit>(QStringLiteral("edtEditorMeasureDescription"), this);
     fields->addWidget(ui.edtEditorMeasureDescription, 7, 0, 1, 4);
     grid->addLayout(fields, 0, 1);
@@ -177,7 +174,7 @@ void CEditorWorkspaceMeasurement::buildForm()
     m_pImageLabel = new CLabelWithButton;
     m_pImageLabel->setFixedSize(240, 240);
     m_pImageLabel->setAlignment(Qt::AlignCenter);
-    m_pImageLabel->setButtonText(tr_("Add"));
+    m_pImageLabel->setButtonText(msg("Add"));
     m_pImageLabel->collapseSpacers();
     imageGrid->addWidget(m_pImageLabel);
     grid->addWidget(imageFrame, 0, 2, Qt::AlignTop);
@@ -185,9 +182,9 @@ void CEditorWorkspaceMeasurement::buildForm()
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     ui.btnEditorMeasureSave = named<QPushButton>(QStringLiteral("btnEditorMeasureSave"), this);
-    ui.btnEditorMeasureSave->setText(tr_("Save"));
+    ui.btnEditorMeasureSave->setText(msg("Save"));
     ui.btnEditorMeasureCancel = named<QPushButton>(QStringLiteral("btnEditorMeasureCancel"), this);
-    ui.btnEditorMeasureCancel->setText(tr_("Cancel"));
+    ui.btnEditorMeasureCancel->setText(msg("Cancel"));
     buttons->addWidget(ui.btnEditorMeasureSave);
     buttons->addWidget(ui.btnEditorMeasureCancel);
     grid->addLayout(buttons, 2, 1, 1, 2);
@@ -204,7 +201,7 @@ void CEditorWorkspaceMeasurement::buildForm()
 
 void CEditorWorkspaceMeasurement::warn(const char* text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), tr_(text), 2, this);
+    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
 }
 
 void CEditorWorkspaceMeasurement::showDefaultImage()
@@ -255,7 +252,7 @@ void CEditorWorkspaceMeasurement::setAnalysisType(const QString& modality)
         ui.cmbEditorAnalysisType->clear();
         for (const kalvora::CAnalysis* analysis : m_pAnalysisData->getAnalysesByModality(modality))
             ui.cmbEditorAnalysisType->addItem(analysis->getLabel(), analysis->getName());
-        ui.cmbEditorAnalysisType->insertItem(0, tr_("All"));
+        ui.cmbEditorAnalysisType->insertItem(0, msg("All"));
         if (same)
             position = ui.cmbEditorAnalysisType->findText(m_strAnalysisFilter, Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
@@ -396,8 +393,8 @@ void CEditorWorkspaceMeasurement::fillParameterLists(const QString& formulaName)
         }
         combo->model()->sort(0);
         if (inputType == 1) {
-            combo->addItem(tr_("Patient Age"), QLatin1String(kPatientAge));
-            combo->addItem(tr_("Input Value"), QLatin1String(kInputValue));
+            combo->addItem(msg("Patient Age"), QLatin1String(kPatientAge));
+            combo->addItem(msg("Input Value"), QLatin1String(kInputValue));
         }
         combo->setCurrentIndex(-1);
     }
@@ -561,7 +558,7 @@ void CEditorWorkspaceMeasurement::deleteItem()
         warn("Unable to delete a item in use.");
         return;
     }
-    if (kalvora::showMessageBox(tr_("Message"), tr_("Do you want to delete ?"), 4, this, true, true) != QDialog::Accepted)
+    if (kalvora::showMessageBox(msg("Message"), msg("Do you want to delete ?"), 4, this, true, true) != QDialog::Accepted)
         return;
     if (!m_pAnalysisData->deleteMeasurement(m_pMeasurement)) {
         warn("The measurement could not be deleted.");
@@ -595,7 +592,7 @@ void CEditorWorkspaceMeasurement::slotSave()
         if (!readParameter(ui.parameters.at(i), kind, &params))
             invalid = i;
     if (invalid >= 0 && (!m_bModify || !m_pMeasurement || m_pMeasurement->isUserAdded())) {
-        kalvora::showMessageBox(tr_("WARNING"), tr_("Please select the Parameter %1.").arg(QLatin1String(kLetters[invalid])),
+        kalvora::showMessageBox(msg("WARNING"), msg("Please select the Parameter %1.").arg(QLatin1String(kLetters[invalid])),
                                 2, this);
         return;
     }

@@ -29,10 +29,7 @@ using kalvora::CStandardData;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const char* const kStages[] = {"II A", "II C", "III A", "III B", "III C", "IV A", "IV C", "V A"};
 
@@ -49,9 +46,9 @@ QWidget* valuePage(const QString& pageName, const QString& prefix, const QString
         l->setAlignment(Qt::AlignCenter);
         return l;
     };
-    grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("Age"), tr_("Age")), 0, 0);
-    grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("Mean"), tr_("Mean")), 1, 0);
-    grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("SD"), tr_("SD")), 2, 0);
+    grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("Age"), msg("Age")), 0, 0);
+    grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("Mean"), msg("Mean")), 1, 0);
+    grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("SD"), msg("SD")), 2, 0);
     for (int i = 0; i < headings.size(); ++i) {
         grid->addWidget(label(QStringLiteral("lbl") + prefix + QStringLiteral("Age_") + suffixes.at(i), headings.at(i)), 0,
                         i + 1);
@@ -90,42 +87,42 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
     margins.setLeft(0);
     margins.setRight(0);
     grid->setContentsMargins(margins);
-    auto* heading = new QLabel(tr_("Standard Data"), area);
+    auto* heading = new QLabel(msg("Standard Data"), area);
     heading->setObjectName(QStringLiteral("lblEditorStandardData"));
     grid->addWidget(heading, 0, 0, 1, 4);
-    auto* raceLabel = new QLabel(tr_("Race"), area);
+    auto* raceLabel = new QLabel(msg("Race"), area);
     raceLabel->setObjectName(QStringLiteral("lblEditorRace"));
     grid->addWidget(raceLabel, 1, 0);
     ui.cmbEditorRace = new QComboBox(area);
     ui.cmbEditorRace->setObjectName(QStringLiteral("cmbEditorRace"));
     grid->addWidget(ui.cmbEditorRace, 2, 0);
-    ui.btnEditorMeasureRaceSetting = new QPushButton(tr_("Race Setting"), area);
+    ui.btnEditorMeasureRaceSetting = new QPushButton(msg("Race Setting"), area);
     ui.btnEditorMeasureRaceSetting->setObjectName(QStringLiteral("btnEditorMeasureRaceSetting"));
-    ui.btnEditorMeasureRaceSetting->setToolTip(tr_("Race Setting"));
+    ui.btnEditorMeasureRaceSetting->setToolTip(msg("Race Setting"));
     grid->addWidget(ui.btnEditorMeasureRaceSetting, 2, 1);
-    auto* ageLabel = new QLabel(tr_("Age Type"), area);
+    auto* ageLabel = new QLabel(msg("Age Type"), area);
     ageLabel->setObjectName(QStringLiteral("lblEditorAgeType"));
     grid->addWidget(ageLabel, 1, 2);
     auto* ages = new QWidget(area);
     auto* agesLayout = new QHBoxLayout(ages);
     agesLayout->setContentsMargins(0, 0, 0, 0);
-    ui.rdoEditorHellmanAge = new QRadioButton(tr_("Hellman Age"), ages);
+    ui.rdoEditorHellmanAge = new QRadioButton(msg("Hellman Age"), ages);
     ui.rdoEditorHellmanAge->setObjectName(QStringLiteral("rdoEditorHellmanAge"));
-    ui.rdoEditorChrolonologic = new QRadioButton(tr_("Chronological Age"), ages);
+    ui.rdoEditorChrolonologic = new QRadioButton(msg("Chronological Age"), ages);
     ui.rdoEditorChrolonologic->setObjectName(QStringLiteral("rdoEditorChrolonologic"));
     agesLayout->addWidget(ui.rdoEditorHellmanAge);
     agesLayout->addWidget(ui.rdoEditorChrolonologic);
     grid->addWidget(ages, 2, 2);
-    auto* genderLabel = new QLabel(tr_("Gender"), area);
+    auto* genderLabel = new QLabel(msg("Gender"), area);
     genderLabel->setObjectName(QStringLiteral("lblEditorGenderType"));
     // Below the race: beside it the two age types would not fit the width.
     grid->addWidget(genderLabel, 3, 0, 1, 2);
     auto* genders = new QWidget(area);
     auto* gendersLayout = new QHBoxLayout(genders);
     gendersLayout->setContentsMargins(0, 0, 0, 0);
-    ui.rdoEditorMale = new QRadioButton(tr_("Male"), genders);
+    ui.rdoEditorMale = new QRadioButton(msg("Male"), genders);
     ui.rdoEditorMale->setObjectName(QStringLiteral("rdoEditorMale"));
-    ui.rdoEditorFemale = new QRadioButton(tr_("Female"), genders);
+    ui.rdoEditorFemale = new QRadioButton(msg("Female"), genders);
     ui.rdoEditorFemale->setObjectName(QStringLiteral("rdoEditorFemale"));
     gendersLayout->addWidget(ui.rdoEditorMale);
     gendersLayout->addWidget(ui.rdoEditorFemale);
@@ -150,9 +147,9 @@ QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
     auto* applyAll = new QWidget(area);
     applyAll->setObjectName(QStringLiteral("wdgEditorApplyAll"));
     auto* applyLayout = new QHBoxLayout(applyAll);
-    ui.chkApplyAllMean = new QCheckBox(tr_("Apply the Mean to All"), applyAll);
+    ui.chkApplyAllMean = new QCheckBox(msg("Apply the Mean to All"), applyAll);
     ui.chkApplyAllMean->setObjectName(QStringLiteral("chkApplyAllMean"));
-    ui.chkApplyAllSD = new QCheckBox(tr_("Apply the SD to All"), applyAll);
+    ui.chkApplyAllSD = new QCheckBox(msg("Apply the SD to All"), applyAll);
     ui.chkApplyAllSD->setObjectName(QStringLiteral("chkApplyAllSD"));
     applyLayout->addWidget(ui.chkApplyAllMean);
     applyLayout->addWidget(ui.chkApplyAllSD);
@@ -475,5 +472,5 @@ void CEditorWorkspaceMeasurement::slotClickedRaceSetting()
     }
     showStandardData();
     if (!problems.isEmpty())
-        kalvora::showMessageBox(tr_("WARNING"), problems.join(QLatin1Char('\n')), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), problems.join(QLatin1Char('\n')), 2, this);
 }

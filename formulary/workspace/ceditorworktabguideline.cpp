@@ -23,15 +23,12 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 void setUpTable(QTableWidget* table)
 {
     table->setColumnCount(1);
-    table->setHorizontalHeaderLabels({tr_("Name")});
+    table->setHorizontalHeaderLabels({msg("Name")});
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
@@ -166,7 +163,7 @@ void CEditorWorkTabGuideline::buildForm()
     detailGrid->setVerticalSpacing(0);
     detailGrid->setContentsMargins(20, 12, 20, 16);
     auto* nameColumn = new QVBoxLayout;
-    auto* nameLabel = new QLabel(tr_("Name"), detail);
+    auto* nameLabel = new QLabel(msg("Name"), detail);
     nameLabel->setObjectName(QStringLiteral("lblEditorMeasureName"));
     ui.edtEditorGuidelineName = new QLineEdit(detail);
     ui.edtEditorGuidelineName->setObjectName(QStringLiteral("edtEditorGuidelineName"));
@@ -212,7 +209,7 @@ void CEditorWorkTabGuideline::buildForm()
     labelB->setObjectName(QStringLiteral("lblEditorMeasureB"));
     ui.edtEditorGuidelineA = field("edtEditorGuidelineA", linePage);
     ui.edtEditorGuidelineB = field("edtEditorGuidelineB", linePage);
-    auto* lineDescription = new QLabel(tr_("Description"), linePage);
+    auto* lineDescription = new QLabel(msg("Description"), linePage);
     lineDescription->setObjectName(QStringLiteral("lblEditorMeasureDescription"));
     ui.edtEditorGuidelineDescription = new QPlainTextEdit(linePage);
     ui.edtEditorGuidelineDescription->setObjectName(QStringLiteral("edtEditorGuidelineDescription"));
@@ -232,13 +229,13 @@ void CEditorWorkTabGuideline::buildForm()
     auto* arcGrid = new QGridLayout(arcPage);
     arcGrid->setObjectName(QStringLiteral("grdGuidelineTypeArc"));
     arcGrid->setHorizontalSpacing(20);
-    auto* center = new QLabel(tr_("Center"), arcPage);
+    auto* center = new QLabel(msg("Center"), arcPage);
     center->setObjectName(QStringLiteral("lblEditorGuidearcA"));
-    auto* radius = new QLabel(tr_("Radius"), arcPage);
+    auto* radius = new QLabel(msg("Radius"), arcPage);
     radius->setObjectName(QStringLiteral("lblEditorGuidearcB"));
     ui.edtEditorGuidearcA = field("edtEditorGuidearcA", arcPage);
     ui.edtEditorGuidearcB = field("edtEditorGuidearcB", arcPage);
-    auto* arcDescription = new QLabel(tr_("Description"), arcPage);
+    auto* arcDescription = new QLabel(msg("Description"), arcPage);
     arcDescription->setObjectName(QStringLiteral("lblEditorGuidearcDescription"));
     ui.edtEditorGuidearcDescription = field("edtEditorGuidearcDescription", arcPage);
     ui.edtEditorGuidearcDescription->setFixedHeight(80);
@@ -257,9 +254,9 @@ void CEditorWorkTabGuideline::buildForm()
 
     auto* buttons = new QHBoxLayout;
     buttons->addSpacing(20);
-    ui.btnEditorAnalysisMeasureSave = new QPushButton(tr_("Save"), this);
+    ui.btnEditorAnalysisMeasureSave = new QPushButton(msg("Save"), this);
     ui.btnEditorAnalysisMeasureSave->setObjectName(QStringLiteral("btnEditorAnalysisMeasureSave"));
-    ui.btnEditorAnalysisMeasureCancel = new QPushButton(tr_("Cancel"), this);
+    ui.btnEditorAnalysisMeasureCancel = new QPushButton(msg("Cancel"), this);
     ui.btnEditorAnalysisMeasureCancel->setObjectName(QStringLiteral("btnEditorAnalysisMeasureCancel"));
     for (QPushButton* button : {ui.btnEditorAnalysisMeasureSave, ui.btnEditorAnalysisMeasureCancel}) {
         button->setMinimumWidth(100);
@@ -287,7 +284,7 @@ void CEditorWorkTabGuideline::setAnalysisData(const QString& modality, kalvora::
             for (const kalvora::CAnalysis* analysis : m_analysisData->getAnalysesByModality(modality))
                 combo->addItem(analysis->getLabel());
         }
-        combo->insertItem(0, tr_("All"));
+        combo->insertItem(0, msg("All"));
     }
     m_guidelineLabels.clear();
     combo->setCurrentIndex(0);

@@ -31,10 +31,7 @@ using kalvora::SEditedMeasurementsGroup;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // A narrow button without text: the skin gives it its picture.
 QPushButton* arrowButton(const char* name, QWidget* parent)
@@ -155,7 +152,7 @@ void CEditorWorkTabMeasure::buildForm()
     ui.lblEditorAnalysisSelected->setFixedHeight(26);
     ui.lblEditorAnalysisSelected->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     ui.lblEditorAnalysisSelected->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ui.btnEditorAnalysisAddGroup = new QPushButton(tr_("Add Group"), lists);
+    ui.btnEditorAnalysisAddGroup = new QPushButton(msg("Add Group"), lists);
     ui.btnEditorAnalysisAddGroup->setObjectName(QStringLiteral("btnEditorAnalysisAddGroup"));
     ui.btnEditorAnalysisAddGroup->setFixedHeight(26);
     ui.trwEditorAnalysisMeasure = new QTreeWidget(lists);
@@ -204,7 +201,7 @@ void CEditorWorkTabMeasure::buildForm()
     selectedGrid->setVerticalSpacing(0);
     selectedGrid->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
-    QLabel* nameLabel = fieldLabel("lblEditorMeasureName", tr_("Name"), selected);
+    QLabel* nameLabel = fieldLabel("lblEditorMeasureName", msg("Name"), selected);
     nameLabel->setMaximumWidth(242);
     ui.edtEditorMeasureName = readOnlyField("edtEditorMeasureName", selected);
     auto* imageBox = new QWidget(selected);
@@ -228,7 +225,7 @@ void CEditorWorkTabMeasure::buildForm()
     right->setObjectName(QStringLiteral("gridLayout_7"));
     right->setHorizontalSpacing(20);
     right->setVerticalSpacing(0);
-    QLabel* typeLabel = fieldLabel("lblEditorMeasureShortName", tr_("Measure Type"), selected);
+    QLabel* typeLabel = fieldLabel("lblEditorMeasureShortName", msg("Measure Type"), selected);
     typeLabel->setMaximumWidth(475);
     ui.edtEditorMeasureShortName = readOnlyField("edtEditorMeasureShortName", selected);
     right->addWidget(typeLabel, 0, 0, 1, 2);
@@ -248,7 +245,7 @@ void CEditorWorkTabMeasure::buildForm()
     right->addWidget(ui.edtEditMeasureC, 7, 0);
     right->addWidget(ui.edtEditMeasureD, 7, 1);
     right->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 8, 0);
-    right->addWidget(fieldLabel("lblEditorMeasureDescription", tr_("Description"), selected), 9, 0, 1, 2);
+    right->addWidget(fieldLabel("lblEditorMeasureDescription", msg("Description"), selected), 9, 0, 1, 2);
     ui.edtEditorMeasureDescription = new QPlainTextEdit(selected);
     ui.edtEditorMeasureDescription->setObjectName(QStringLiteral("edtEditorMeasureDescription"));
     ui.edtEditorMeasureDescription->setReadOnly(true);
@@ -256,8 +253,8 @@ void CEditorWorkTabMeasure::buildForm()
     right->addWidget(ui.edtEditorMeasureDescription, 10, 0, 1, 2);
     selectedGrid->addLayout(right, 0, 1);
     propertyGrid->addWidget(selected, 0, 0);
-    ui.tabWidget->addTab(property, tr_("Property"));
-    ui.tabWidget->addTab(buildStandardDataPage(), tr_("Standard Data"));
+    ui.tabWidget->addTab(property, msg("Property"));
+    ui.tabWidget->addTab(buildStandardDataPage(), msg("Standard Data"));
     ui.tabWidget->setCurrentIndex(0);
     grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
     grid->addWidget(ui.tabWidget, 1, 1, 1, 2);
@@ -270,11 +267,11 @@ void CEditorWorkTabMeasure::buildForm()
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     buttons->setSpacing(8);
     buttons->setContentsMargins(10, 0, 10, 0);
-    ui.btnEditorAnalysisMeasureSave = new QPushButton(tr_("Save"), this);
+    ui.btnEditorAnalysisMeasureSave = new QPushButton(msg("Save"), this);
     ui.btnEditorAnalysisMeasureSave->setObjectName(QStringLiteral("btnEditorAnalysisMeasureSave"));
-    ui.btnEditorAnalysisMeasureCancel = new QPushButton(tr_("Cancel"), this);
+    ui.btnEditorAnalysisMeasureCancel = new QPushButton(msg("Cancel"), this);
     ui.btnEditorAnalysisMeasureCancel->setObjectName(QStringLiteral("btnEditorAnalysisMeasureCancel"));
-    ui.btnParameter = new QPushButton(tr_("Parameter"), this);
+    ui.btnParameter = new QPushButton(msg("Parameter"), this);
     ui.btnParameter->setObjectName(QStringLiteral("btnParameter"));
     for (QPushButton* button : {ui.btnEditorAnalysisMeasureSave, ui.btnEditorAnalysisMeasureCancel, ui.btnParameter}) {
         button->setMinimumWidth(100);
@@ -288,11 +285,11 @@ void CEditorWorkTabMeasure::buildForm()
 
     QTreeWidget* tree = ui.trwEditorAnalysisMeasure;
     tree->setColumnCount(1);
-    tree->setHeaderLabels({tr_("Name")});
+    tree->setHeaderLabels({msg("Name")});
     tree->headerItem()->setTextAlignment(0, Qt::AlignCenter);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     QTableWidget* table = ui.tbwEditorAnalysisMeasureAll;
-    table->setHorizontalHeaderLabels({tr_("Name")});
+    table->setHorizontalHeaderLabels({msg("Name")});
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
@@ -308,7 +305,7 @@ bool CEditorWorkTabMeasure::isCephaloLateral() const
 
 void CEditorWorkTabMeasure::warn(const char* text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), tr_(text), 2, this);
+    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
 }
 
 // --- data -------------------------------------------------------------------
@@ -321,7 +318,7 @@ void CEditorWorkTabMeasure::setAnalysisData(const QString& modality, kalvora::CA
     m_measurement = nullptr;
     QComboBox* combo = m_ui->cmbEditorAnalysis;
     combo->clear();
-    combo->insertItem(0, tr_("All"));
+    combo->insertItem(0, msg("All"));
     if (combo->currentIndex() != 0)
         combo->setCurrentIndex(0);
     slotChangedAnalysisFilter(0);
@@ -564,7 +561,7 @@ QString CEditorWorkTabMeasure::formulaParamText(const kalvora::SFormulaParam& pa
     if (kind == QLatin1String("constant"))
         return param.value;
     if (kind == QLatin1String("calculation"))
-        return tr_("Patient Age");
+        return msg("Patient Age");
     return QString();
 }
 
@@ -616,7 +613,7 @@ void CEditorWorkTabMeasure::slotDescriptionChanged()
 
 void CEditorWorkTabMeasure::slotAddGroup()
 {
-    CEditorNameDialog dialog(tr_("ADD GROUP"), tr_("Name"), this);
+    CEditorNameDialog dialog(msg("ADD GROUP"), msg("Name"), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.getText().trimmed();
@@ -640,7 +637,7 @@ void CEditorWorkTabMeasure::slotRenameGroup()
     if (!item || item->parent())
         return;
     const QString oldName = item->text(0);
-    CEditorNameDialog dialog(tr_("RENAME GROUP"), tr_("Name"), this);
+    CEditorNameDialog dialog(msg("RENAME GROUP"), msg("Name"), this);
     dialog.setText(oldName);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -679,7 +676,7 @@ void CEditorWorkTabMeasure::slotDeleteGroup()
     if (!item || item->parent())
         return;
     const QString name = item->text(0);
-    if (kalvora::showMessageBox(tr_("NOTICE"), tr_("Do you want to delete group?"), 4, this, true, true)
+    if (kalvora::showMessageBox(msg("NOTICE"), msg("Do you want to delete group?"), 4, this, true, true)
         != QDialog::Accepted)
         return;
     m_groups.erase(std::remove_if(m_groups.begin(), m_groups.end(),
@@ -695,8 +692,8 @@ void CEditorWorkTabMeasure::slotShowContextMenu(const QPoint& point)
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    menu.addAction(tr_("Rename"), this, &CEditorWorkTabMeasure::slotRenameGroup);
-    menu.addAction(tr_("Delete"), this, &CEditorWorkTabMeasure::slotDeleteGroup);
+    menu.addAction(msg("Rename"), this, &CEditorWorkTabMeasure::slotRenameGroup);
+    menu.addAction(msg("Delete"), this, &CEditorWorkTabMeasure::slotDeleteGroup);
     menu.exec(m_ui->trwEditorAnalysisMeasure->viewport()->mapToGlobal(point));
 }
 

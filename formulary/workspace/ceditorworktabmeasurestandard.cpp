@@ -28,10 +28,7 @@ using kalvora::CStandardData;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const int kChronologicCount = 10;
 const int kHellmanCount = 8;
@@ -77,9 +74,9 @@ QWidget* valuePage(const char* pageName, const char* gridName, const QString& pr
     grid->setObjectName(QLatin1String(gridName));
     grid->setSpacing(4);
     grid->setContentsMargins(0, 12, 0, 0);
-    grid->addWidget(pageLabel(prefix + QStringLiteral("Age"), tr_("Age"), page), 0, 0);
-    grid->addWidget(pageLabel(prefix + QStringLiteral("Mean"), tr_("Mean"), page, 80), 1, 0);
-    grid->addWidget(pageLabel(prefix + QStringLiteral("SD"), tr_("SD"), page, 80), 2, 0);
+    grid->addWidget(pageLabel(prefix + QStringLiteral("Age"), msg("Age"), page), 0, 0);
+    grid->addWidget(pageLabel(prefix + QStringLiteral("Mean"), msg("Mean"), page, 80), 1, 0);
+    grid->addWidget(pageLabel(prefix + QStringLiteral("SD"), msg("SD"), page, 80), 2, 0);
     for (int i = 0; i < headings.size(); ++i) {
         QLabel* heading = pageLabel(prefix + QStringLiteral("Age_") + suffixes.at(i), headings.at(i), page);
         heading->setAlignment(Qt::AlignCenter);
@@ -121,8 +118,8 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
     head->setHorizontalSpacing(20);
     head->setVerticalSpacing(0);
     head->setContentsMargins(0, 0, 0, 12);
-    head->addWidget(pageLabel(QStringLiteral("lblEditorMeasureNameData"), tr_("Name"), content), 0, 0);
-    head->addWidget(pageLabel(QStringLiteral("lblEditorStandardData"), tr_("Data Type"), content), 0, 1);
+    head->addWidget(pageLabel(QStringLiteral("lblEditorMeasureNameData"), msg("Name"), content), 0, 0);
+    head->addWidget(pageLabel(QStringLiteral("lblEditorStandardData"), msg("Data Type"), content), 0, 1);
     ui.edtEditorMeasureNameData = new QLineEdit(content);
     ui.edtEditorMeasureNameData->setObjectName(QStringLiteral("edtEditorMeasureNameData"));
     ui.edtEditorMeasureNameData->setReadOnly(true);
@@ -136,8 +133,8 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
     typeLayout->setObjectName(QStringLiteral("horizontalLayout_4"));
     typeLayout->setSpacing(20);
     typeLayout->setContentsMargins(0, 0, 0, 0);
-    ui.rdoSDTypeDefault = radio("rdoSDTypeDefault", tr_("Default"), typeBox);
-    ui.rdoSDTypeSpecific = radio("rdoSDTypeSpecific", tr_("Specific data for the selected Analysis"), typeBox);
+    ui.rdoSDTypeDefault = radio("rdoSDTypeDefault", msg("Default"), typeBox);
+    ui.rdoSDTypeSpecific = radio("rdoSDTypeSpecific", msg("Specific data for the selected Analysis"), typeBox);
     typeLayout->addWidget(ui.rdoSDTypeDefault);
     typeLayout->addWidget(ui.rdoSDTypeSpecific);
     typeLayout->addStretch();
@@ -151,7 +148,7 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
     line->setFixedHeight(1);
     grid->addWidget(line, 3, 0, 1, 6);
 
-    grid->addWidget(pageLabel(QStringLiteral("lblEditorRace"), tr_("Race"), content), 5, 1);
+    grid->addWidget(pageLabel(QStringLiteral("lblEditorRace"), msg("Race"), content), 5, 1);
     ui.cmbEditorRace = new QComboBox(content);
     ui.cmbEditorRace->setObjectName(QStringLiteral("cmbEditorRace"));
     ui.cmbEditorRace->setFixedHeight(26);
@@ -159,16 +156,16 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
     grid->addWidget(ui.cmbEditorRace, 6, 1);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 6, 2);
 
-    grid->addWidget(pageLabel(QStringLiteral("lblEditorAgeType"), tr_("Age Type"), content), 8, 1);
-    grid->addWidget(pageLabel(QStringLiteral("lblEditorGenderType"), tr_("Gender"), content), 8, 4);
+    grid->addWidget(pageLabel(QStringLiteral("lblEditorAgeType"), msg("Age Type"), content), 8, 1);
+    grid->addWidget(pageLabel(QStringLiteral("lblEditorGenderType"), msg("Gender"), content), 8, 4);
     auto* ageBox = new QWidget(content);
     ageBox->setObjectName(QStringLiteral("wdgEditorAgeType"));
     auto* ageLayout = new QHBoxLayout(ageBox);
     ageLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
     ageLayout->setSpacing(20);
     ageLayout->setContentsMargins(0, 0, 0, 0);
-    ui.rdoEditorHellmanAge = radio("rdoEditorHellmanAge", tr_("Hellman Age"), ageBox, 100);
-    ui.rdoEditorChrolonologic = radio("rdoEditorChrolonologic", tr_("Chronological Age"), ageBox, 100);
+    ui.rdoEditorHellmanAge = radio("rdoEditorHellmanAge", msg("Hellman Age"), ageBox, 100);
+    ui.rdoEditorChrolonologic = radio("rdoEditorChrolonologic", msg("Chronological Age"), ageBox, 100);
     ageLayout->addWidget(ui.rdoEditorHellmanAge);
     ageLayout->addWidget(ui.rdoEditorChrolonologic);
     ageLayout->addStretch();
@@ -179,8 +176,8 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
     genderLayout->setObjectName(QStringLiteral("horizontalLayout_3"));
     genderLayout->setSpacing(8);
     genderLayout->setContentsMargins(0, 0, 0, 0);
-    ui.rdoEditorMale = radio("rdoEditorMale", tr_("Male"), genderBox, 100);
-    ui.rdoEditorFemale = radio("rdoEditorFemale", tr_("Female"), genderBox, 100);
+    ui.rdoEditorMale = radio("rdoEditorMale", msg("Male"), genderBox, 100);
+    ui.rdoEditorFemale = radio("rdoEditorFemale", msg("Female"), genderBox, 100);
     genderLayout->addWidget(ui.rdoEditorMale);
     genderLayout->addWidget(ui.rdoEditorFemale);
     grid->addWidget(genderBox, 9, 4);
@@ -226,16 +223,16 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
     applyLayout->setObjectName(QStringLiteral("verticalLayout"));
     applyLayout->setSpacing(0);
     applyLayout->setContentsMargins(84, 2, 8, 1);
-    ui.chkApplyAllMean = new QCheckBox(tr_("Apply the Mean to All"), applyAll);
+    ui.chkApplyAllMean = new QCheckBox(msg("Apply the Mean to All"), applyAll);
     ui.chkApplyAllMean->setObjectName(QStringLiteral("chkApplyAllMean"));
     ui.chkApplyAllMean->setFixedHeight(26);
-    ui.chkApplyAllSD = new QCheckBox(tr_("Apply the SD to All"), applyAll);
+    ui.chkApplyAllSD = new QCheckBox(msg("Apply the SD to All"), applyAll);
     ui.chkApplyAllSD->setObjectName(QStringLiteral("chkApplyAllSD"));
     ui.chkApplyAllSD->setFixedHeight(26);
     applyLayout->addWidget(ui.chkApplyAllMean);
     applyLayout->addWidget(ui.chkApplyAllSD);
     grid->addWidget(applyAll, 12, 1, 2, 3);
-    ui.btnEditorAnalysisMeasureSpecificEdit = new QPushButton(tr_("Edit"), content);
+    ui.btnEditorAnalysisMeasureSpecificEdit = new QPushButton(msg("Edit"), content);
     ui.btnEditorAnalysisMeasureSpecificEdit->setObjectName(QStringLiteral("btnEditorAnalysisMeasureSpecificEdit"));
     ui.btnEditorAnalysisMeasureSpecificEdit->setMinimumSize(100, 26);
     grid->addWidget(ui.btnEditorAnalysisMeasureSpecificEdit, 12, 4);
@@ -440,7 +437,7 @@ bool CEditorWorkTabMeasure::saveSpecificStandardData()
     if (outcome == editorworkspace::EStoreOutcome::eFailed) {
         // Nothing unsaved may look saved: the server's values come back.
         m_measurement->setStandardData(before);
-        kalvora::showMessageBox(tr_("WARNING"), tr_("The standard data could not be saved."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"), msg("The standard data could not be saved."), 2, this);
         return false;
     }
     return outcome == editorworkspace::EStoreOutcome::eStored;

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 } // namespace
 
@@ -80,7 +77,7 @@ void CEditorWorkTabSimple::buildForm()
     detailGrid->setObjectName(QStringLiteral("gridLayout_2"));
     detailGrid->setContentsMargins(20, 12, 20, 16);
     auto* left = new QVBoxLayout;
-    auto* nameLabel = new QLabel(tr_("Name"), detail);
+    auto* nameLabel = new QLabel(msg("Name"), detail);
     nameLabel->setObjectName(QStringLiteral("lblEditorLandmarkName"));
     nameLabel->setFixedHeight(24);
     nameLabel->setMaximumWidth(242);
@@ -109,7 +106,7 @@ void CEditorWorkTabSimple::buildForm()
 
     auto* right = new QVBoxLayout;
     right->setObjectName(QStringLiteral("grlEditorWorkSimple"));
-    auto* shortLabel = new QLabel(tr_("Short Name"), detail);
+    auto* shortLabel = new QLabel(msg("Short Name"), detail);
     shortLabel->setObjectName(QStringLiteral("lblEditorLandmarkShortName"));
     shortLabel->setMaximumWidth(475);
     ui.edtEditorLandmarkShortName = new QLineEdit(detail);
@@ -117,12 +114,12 @@ void CEditorWorkTabSimple::buildForm()
     ui.edtEditorLandmarkShortName->setReadOnly(true);
     ui.edtEditorLandmarkShortName->setMaxLength(256);
     ui.edtEditorLandmarkShortName->setFixedHeight(26);
-    auto* typeLabel = new QLabel(tr_("Landmark Type"), detail);
+    auto* typeLabel = new QLabel(msg("Landmark Type"), detail);
     typeLabel->setObjectName(QStringLiteral("lblEditorLandmarkType"));
     ui.cmbEditorLandmarkType = new QComboBox(detail);
     ui.cmbEditorLandmarkType->setObjectName(QStringLiteral("cmbEditorLandmarkType"));
     ui.cmbEditorLandmarkType->setFixedHeight(26);
-    auto* descriptionLabel = new QLabel(tr_("Description"), detail);
+    auto* descriptionLabel = new QLabel(msg("Description"), detail);
     descriptionLabel->setObjectName(QStringLiteral("lblEditorLandmarkDescription"));
     ui.edtEditorLandmarkDescription = new QPlainTextEdit(detail);
     ui.edtEditorLandmarkDescription->setObjectName(QStringLiteral("edtEditorLandmarkDescription"));
@@ -141,7 +138,7 @@ void CEditorWorkTabSimple::buildForm()
     grid->addWidget(detail, 2, 0);
 
     QTableWidget* table = ui.tbwEditorAnalysisLandmark;
-    table->setHorizontalHeaderLabels({tr_("Type"), tr_("Name")});
+    table->setHorizontalHeaderLabels({msg("Type"), msg("Name")});
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);

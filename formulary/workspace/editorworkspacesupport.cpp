@@ -19,10 +19,7 @@ namespace editorworkspace {
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 } // namespace
 
@@ -61,15 +58,15 @@ bool refuseNameClash(const QString& name, const QString& nameByLabel, const QStr
         return false;
     const QString clashName = !nameByLabel.isEmpty() ? nameByLabel : name;
     const QString clashLabel = !nameByLabel.isEmpty() ? name : labelByName;
-    kalvora::showMessageBox(tr_("WARNING"),
-                            tr_("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
+    kalvora::showMessageBox(msg("WARNING"),
+                            msg("A method with the same name already exists. %1(%2)").arg(clashName, clashLabel), 2,
                             parent);
     return true;
 }
 
 bool confirmDiscard(QWidget* parent)
 {
-    return kalvora::showMessageBox(tr_("Message"), tr_("Are you sure you want to discard the changes?"), 4, parent,
+    return kalvora::showMessageBox(msg("Message"), msg("Are you sure you want to discard the changes?"), 4, parent,
                                    true, true)
            == QDialog::Accepted;
 }
@@ -78,7 +75,7 @@ std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::fun
                                          QWidget* parent)
 {
     const QString path =
-        QFileDialog::getOpenFileName(parent, tr_("Select Image File"), kalvora::getFileDialogStartFolder(QString()),
+        QFileDialog::getOpenFileName(parent, msg("Select Image File"), kalvora::getFileDialogStartFolder(QString()),
                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
     if (path.isEmpty())
         return std::nullopt;

@@ -16,7 +16,7 @@ CTracework::CTracework(QObject* parent)
     , m_pUICore(new CAnalysisUICore(this))
 {
     setName(QStringLiteral("Analysis"));
-    setTitle(translate("messages", "Analysis"));
+    setTitle(msg("Analysis"));
     // Jobs reach the core at once, inside doJob, by the connection its base
     // makes; a second one here had each job done twice.
 }

@@ -12,7 +12,7 @@ CBriefing::CBriefing()
     : m_uiCore(this)
 {
     setName(QStringLiteral("Consult"));
-    setTitle(translate("messages", "Consult"));
+    setTitle(msg("Consult"));
 }
 
 CBriefing::~CBriefing() = default;

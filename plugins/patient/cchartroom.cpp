@@ -18,7 +18,7 @@ CChartroom::CChartroom()
     : m_pUICore(new CPatientUICore(this)) // the plug-in is its Qt parent
 {
     setName(QStringLiteral("Patient"));
-    setTitle(translate("messages", "Patient"));
+    setTitle(msg("Patient"));
 }
 
 CChartroom::~CChartroom()

@@ -21,7 +21,7 @@ CRosterly::CRosterly()
     : m_uiCore(this)
 {
     setName(QStringLiteral("Practice"));
-    setTitle(translate("messages", "Practice"));
+    setTitle(msg("Practice"));
 }
 
 CRosterly::~CRosterly() = default;

@@ -10,7 +10,7 @@ CContourer::CContourer()
     : m_pUICore(new CProfilogramUICore(this)) // the plug-in is its Qt parent
 {
     setName(QStringLiteral("Profilogram"));
-    setTitle(translate("messages", "Profilogram"));
+    setTitle(msg("Profilogram"));
 }
 
 CContourer::~CContourer()

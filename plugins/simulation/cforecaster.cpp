@@ -10,7 +10,7 @@ CForecaster::CForecaster()
     : m_pUICore(new CVTOSTOUICore(this)) // the plug-in is its Qt parent
 {
     setName(QStringLiteral("VTOSTO"));
-    setTitle(translate("messages", "VTOSTO"));
+    setTitle(msg("VTOSTO"));
 }
 
 CForecaster::~CForecaster()

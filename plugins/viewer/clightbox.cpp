@@ -16,7 +16,7 @@ CLightbox::CLightbox()
     : m_pUICore(new CViewerUICore(this)) // the plug-in is its Qt parent
 {
     setName(QStringLiteral("Viewer"));
-    setTitle(translate("messages", "Viewer"));
+    setTitle(msg("Viewer"));
 }
 
 CLightbox::~CLightbox()

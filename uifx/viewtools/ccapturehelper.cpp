@@ -50,7 +50,7 @@ void CCaptureHelper::warn(const QString& line) const
 
 void CCaptureHelper::tellUser(const char* text) const
 {
-    showMessageBox(translate("messages", "WARNING"), translate("messages", text), 2, m_pMessageParent, true, false);
+    showMessageBox(msg("WARNING"), msg(text), 2, m_pMessageParent, true, false);
 }
 
 void CCaptureHelper::saveCapture(const QImage& image)
@@ -83,7 +83,7 @@ void CCaptureHelper::saveCapture(const QImage& image)
         tellUser("Failed to store the captured image.");
         return;
     case ECapturedStore::eNotUploaded:
-        showMessageBox(translate("messages", "WARNING"), translate("messages", "Connection Error"), 2, m_pMessageParent,
+        showMessageBox(msg("WARNING"), msg("Connection Error"), 2, m_pMessageParent,
                        true, false);
         return;
     case ECapturedStore::eNotRegistered:
@@ -103,7 +103,7 @@ void CCaptureHelper::saveCapture(const QImage& image)
         tellUser("The captured image was stored, but its tag files could not be created.");
         return;
     }
-    showTimedMessageBox(translate("messages", "SUCCESS"), translate("messages", "Storing files on the server..."), 1,
+    showTimedMessageBox(msg("SUCCESS"), msg("Storing files on the server..."), 1,
                         m_pMessageParent, 1000);
 }
 

@@ -94,7 +94,7 @@ QString CViewController::gridLineColor() const
     return color.name(QColor::HexArgb);
 }
 
-QString CViewController::translateStringNoImage() const { return kalvora::translate("messages", "No Image"); }
+QString CViewController::translateStringNoImage() const { return kalvora::msg("No Image"); }
 
 void CViewController::setPanningEnabled(bool v) { if (store(&m_panningEnabled, v)) emit panningEnabledChanged(v); }
 void CViewController::setZoomingEnabled(bool v) { if (store(&m_zoomingEnabled, v)) emit zoomingEnabledChanged(v); }

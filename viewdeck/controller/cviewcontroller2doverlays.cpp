@@ -184,7 +184,7 @@ Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
         if (P >= 2) {
             auto* o = new MultiLengthOverlay;
             o->setPoints(p);
-            o->setTranslatedTotal(kalvora::translate("messages", "Total"));
+            o->setTranslatedTotal(kalvora::msg("Total"));
             if (L > 0) {
                 o->setLabelPositions(l.mid(0, L - 1));
                 o->setResultLabelPosition(l.last());
@@ -509,7 +509,7 @@ void CViewController2D::startCreating(ETool tool, const QString& name)
         kind = &SingleLengthOverlay::staticMetaObject;
         break;
     case ToolMultiLength:
-        item->addMultiLength(QString(), kalvora::translate("messages", "Total"));
+        item->addMultiLength(QString(), kalvora::msg("Total"));
         style = StyleMultiLength;
         kind = &MultiLengthOverlay::staticMetaObject;
         break;

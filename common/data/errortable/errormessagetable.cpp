@@ -309,7 +309,7 @@ QString mailErrorText(int code)
     const ErrorMessageTable& table = errorMessageTable();
     const auto row = table.messages.constFind(-code);
     if (row == table.messages.constEnd())
-        return translate("messages", "Unknown error code");
+        return msg("Unknown error code");
     if (row->isEmpty())
         return QString();
     return translate("messages", row->constData(), table.wideMessages.value(-code));

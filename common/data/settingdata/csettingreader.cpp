@@ -60,7 +60,7 @@ bool CSettingReader::openDocument(QIODevice* pDevice)
     m_document.open(QIODevice::ReadOnly);
     m_xmlReader.setDevice(&m_document);
     if (!fits || !checkXmlNesting(m_document.data(), "CommonModule", source)) {
-        m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
+        m_xmlReader.raiseError(msg("Invalid Kalvora Setting format"));
         return false;
     }
     return m_xmlReader.readNextStartElement();
@@ -95,7 +95,7 @@ bool CSettingReader::read(QIODevice* pDevice)
         settingfields::readFields(m_xmlReader, *local, settingfields::localSettingRows());
         *m_pSettingData->getStoredLocalSettingData() = *local;
     } else {
-        m_xmlReader.raiseError(translate("messages", "Invalid Kalvora Setting format"));
+        m_xmlReader.raiseError(msg("Invalid Kalvora Setting format"));
         return false;
     }
     // Anything after the root must still be well-formed.
@@ -110,7 +110,7 @@ bool CSettingReader::readAnalysisEditExpImpPath(QIODevice* pDevice)
         return false;
     if (m_xmlReader.name() != ELE_LOCAL_SETTING) {
         m_xmlReader.raiseError(
-            translate("messages", "Invalid Kalvora Local Setting format"));
+            msg("Invalid Kalvora Local Setting format"));
         return false;
     }
     while (m_xmlReader.readNextStartElement()) {

@@ -54,10 +54,7 @@ CChartManager::FCaptureDialog& captureDialog()
     return dialog;
 }
 
-QString translated(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // 25.4 in single precision, as the page geometry takes it.
 constexpr float kMmPerInch = 25.4f;
@@ -446,9 +443,9 @@ bool CChartManager::askSaveChanges()
     }
     if (!modified)
         return true;
-    const kalvora::MessageButtons buttons {{translated("Yes"), QDialogButtonBox::YesRole},
-                                           {translated("No"), QDialogButtonBox::ActionRole},
-                                           {translated("Cancel"), QDialogButtonBox::RejectRole}};
+    const kalvora::MessageButtons buttons {{msg("Yes"), QDialogButtonBox::YesRole},
+                                           {msg("No"), QDialogButtonBox::ActionRole},
+                                           {msg("Cancel"), QDialogButtonBox::RejectRole}};
     const int answer =
         messageBox(QStringLiteral("Message"),
                    QStringLiteral("Changes have been made on the chart in progress.\nDo you want to save changes?"), 4,
@@ -557,14 +554,14 @@ bool CChartManager::captureChart()
     if (!written) {
         Logsink::GetInstance().Log(kLog, Logsink::Warning,
                                    QStringLiteral("Chart capture failed : %1").arg(file.fileName()));
-        messageBox(translated("WARNING"), translated("The chart could not be captured."), 2, {{translated("OK"), QDialogButtonBox::AcceptRole}},
+        messageBox(msg("WARNING"), msg("The chart could not be captured."), 2, {{msg("OK"), QDialogButtonBox::AcceptRole}},
                    m_view);
         return false;
     }
     if (!captureDialog()) {
         Logsink::GetInstance().Log(kLog, Logsink::Warning,
                                    QStringLiteral("Chart capture failed : %1 (no capture dialog)").arg(file.fileName()));
-        messageBox(translated("WARNING"), translated("The chart could not be captured."), 2, {{translated("OK"), QDialogButtonBox::AcceptRole}},
+        messageBox(msg("WARNING"), msg("The chart could not be captured."), 2, {{msg("OK"), QDialogButtonBox::AcceptRole}},
                    m_view);
         return false;
     }

@@ -8,10 +8,10 @@ CAnonymizePatientInfo::CAnonymizePatientInfo(QWidget* parent)
     , m_ui(std::make_unique<Ui_CAnonymizePatientInfo>())
 {
     m_ui->setupUi(this);
-    setWindowTitle(kalvora::translate("messages", "Anonymization"));
-    m_ui->lblAnonymizeTitleExport->setText(kalvora::translate("messages", "Anonymize Patient Information"));
-    m_ui->rdoAnonymizeUse->setText(kalvora::translate("messages", "Use"));
-    m_ui->rdoAnonymizeNotUse->setText(kalvora::translate("messages", "Not Use"));
+    setWindowTitle(kalvora::msg("Anonymization"));
+    m_ui->lblAnonymizeTitleExport->setText(kalvora::msg("Anonymize Patient Information"));
+    m_ui->rdoAnonymizeUse->setText(kalvora::msg("Use"));
+    m_ui->rdoAnonymizeNotUse->setText(kalvora::msg("Not Use"));
     translateButtonBox(m_ui->buttonBox);
     m_ui->rdoAnonymizeUse->setChecked(true);
     connect(m_ui->buttonBox, &QDialogButtonBox::clicked, this, &CAnonymizePatientInfo::slotClickedButtonBox);

@@ -32,7 +32,7 @@ CUIProgressDialog::~CUIProgressDialog() = default;
 
 void CUIProgressDialog::setCancelable(bool cancelable)
 {
-    setWindowTitle(kalvora::translate("messages", "Progress"));
+    setWindowTitle(kalvora::msg("Progress"));
     translateButtonBox(m_ui->buttonBox);
     Qt::WindowFlags flags = windowFlags() | Qt::MSWindowsFixedSizeDialogHint;
     if (!cancelable) {

@@ -431,7 +431,7 @@ void CSimulationUICore::slotRequestOverlayContextMenu(viewdeck::CView2D* pView2D
         return;
     QMenu menu(mainWidget());
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* remove = menu.addAction(translate("messages", "Delete"));
+    QAction* remove = menu.addAction(msg("Delete"));
     remove->setShortcut(QKeySequence());
     QPointer<viewdeck::CView2D> view(pView2D);
     connect(remove, &QAction::triggered, this, [this, view] {

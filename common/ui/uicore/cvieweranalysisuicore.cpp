@@ -57,8 +57,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 // Views with a guard each, for loops whose steps wait for the server in local
 // event loops, where a layout change may delete the views not yet visited.
 QVector<std::pair<CView*, QPointer<CView>>> guardedViews(const QList<CView*>& views)

@@ -25,12 +25,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msg(const char* text) { return translate("messages", text); }
-
-} // namespace
-
 void CViewerAnalysisUICore::applyAdjustment(void (CView2D::*setter)(float, QString), float value)
 {
     auto* view = qobject_cast<CView2D*>(selectedView());
@@ -171,9 +165,9 @@ bool CViewerAnalysisUICore::checkImageCalibration(CView2D* view, bool* pCalibrat
     }
     if (bSilent)
         return false;
-    const QString text = translate("messages", "The image has no calibration information.") + QLatin1Char('\n')
-                       + translate("messages", "Are you sure you want to edit current image?");
-    if (showMessageBox(translate("messages", "WARNING"), text, 2, workspaceWidget(), true, true) != 1) {
+    const QString text = msg("The image has no calibration information.") + QLatin1Char('\n')
+                       + msg("Are you sure you want to edit current image?");
+    if (showMessageBox(msg("WARNING"), text, 2, workspaceWidget(), true, true) != 1) {
         emit signalCancelLength();
         return false;
     }

@@ -474,11 +474,11 @@ void CViewerAnalysisUICore::requestOverlayContextMenu(CView2D* view, SOverlayInf
     menu.setObjectName(QStringLiteral("ContextMenu"));
     QAction* property = nullptr;
     if (overlayInfo.type == viewdeck::OverlayMemo) {
-        property = menu.addAction(translate("messages", "Property"));
+        property = menu.addAction(msg("Property"));
         // The memo property dialog is not part of this build yet.
         property->setEnabled(false);
     }
-    QAction* remove = menu.addAction(translate("messages", "Delete"));
+    QAction* remove = menu.addAction(msg("Delete"));
     QAction* chosen = menu.exec(QPoint(static_cast<int>(pos.x()), static_cast<int>(pos.y())));
     if (chosen == remove) {
         log(Logsink::Info, QStringLiteral("deleteSelectedOverlay"));
@@ -492,14 +492,14 @@ void CViewerAnalysisUICore::showQuickViewContextMenu(CView2D* view, QString strN
         return;
     QMenu menu(m_pTabPage ? static_cast<QWidget*>(m_pTabPage) : workspaceWidget());
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    const QString addPoint = translate("messages", "Add Point");
+    const QString addPoint = msg("Add Point");
     if (strEvent == QLatin1String("requestMemoPreset")) {
         for (const QString& preset : memoPresets())
             menu.addAction(preset);
     } else if (strEvent == QLatin1String("addSplinePoint")) {
         menu.addAction(addPoint);
     } else if (strEvent == QLatin1String("deleteSplinePoint")) {
-        menu.addAction(translate("messages", "Delete Point"));
+        menu.addAction(msg("Delete Point"));
     }
     if (menu.actions().isEmpty())
         return;

@@ -11,14 +11,11 @@
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QPushButton* makeButton(const char* objectName, const char* text, bool checkable)
 {
-    auto* button = new QPushButton(tr_(text));
+    auto* button = new QPushButton(msg(text));
     button->setObjectName(QLatin1String(objectName));
     button->setCheckable(checkable);
     return button;
@@ -93,10 +90,10 @@ CControlitemEditorCategory::CControlitemEditorCategory(QWidget* parent)
     const struct {
         const char* name = nullptr;
         const char* text = nullptr;
-    } buttons[] = {{"btnControlEditorAnalysis", "Analysis"},
-                   {"btnControlEditorLandmark", "Landmark"},
-                   {"btnControlEditorGuideline", "Guideline"},
-                   {"btnControlEditorMeasurement", "Measurement"}};
+    } buttons[] = {{"btnControlEditorAnalysis", QT_TRANSLATE_NOOP("messages", "Analysis")},
+                   {"btnControlEditorLandmark", QT_TRANSLATE_NOOP("messages", "Landmark")},
+                   {"btnControlEditorGuideline", QT_TRANSLATE_NOOP("messages", "Guideline")},
+                   {"btnControlEditorMeasurement", QT_TRANSLATE_NOOP("messages", "Measurement")}};
     int id = 0;
     for (const auto& entry : buttons) {
         QPushButton* button = makeButton(entry.name, entry.text, true);

@@ -33,8 +33,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 CUIFXControlPanelitemContainer* makeBox(const QString& title, int kind, QWidget* item, const char* objectName)
 {
     auto* box = new CUIFXControlPanelitemContainer(title, kind, nullptr);

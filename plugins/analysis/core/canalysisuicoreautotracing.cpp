@@ -28,8 +28,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 const char* const kToolkitKey = "Software\\Velmora\\Nimbrel Toolkit\\Ortho";
 
 QString toolkitValue(const char* name)

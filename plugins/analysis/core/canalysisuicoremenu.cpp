@@ -26,12 +26,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msg(const char* text) { return translate("messages", text); }
-
-} // namespace
-
 void CAnalysisUICore::showViewContextMenu(viewdeck::CView* view, const QPoint& pos)
 {
     if (!view)

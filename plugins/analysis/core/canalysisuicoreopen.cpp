@@ -46,8 +46,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 // Definitions the server's replies could not give (refused as malformed, no
 // answer) leave the registry empty and the analysis list at "None": the
 // view says why.

@@ -40,8 +40,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 CRecordsetData* recordsetData()
 {
     return CCommonstore::getInstance().getRecordsetData();

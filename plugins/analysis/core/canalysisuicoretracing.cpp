@@ -44,8 +44,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 struct SToothRow
 {
     const char* root = nullptr;

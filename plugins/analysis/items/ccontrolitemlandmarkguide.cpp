@@ -41,7 +41,7 @@ void showDescriptionImage(QLabel* label, const QByteArray& bytes, const QString&
     // than keep the one before or stay blank.
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setText(kalvora::translate("messages", "No guide picture for %1.").arg(shownName));
+    label->setText(kalvora::msg("No guide picture for %1.").arg(shownName));
 }
 
 void setScaledGuidePixmap(QLabel* label, const QPixmap& pixmap)

@@ -123,12 +123,12 @@ CControlitemLandmarkList::CControlitemLandmarkList(QWidget* parent)
     m_pList->setObjectName(QStringLiteral("lstControlLandmark"));
     grid->addWidget(m_pList, 2, 0, 1, 2);
 
-    m_pRdoAll->setText(kalvora::translate("messages", "All Landmark"));
-    m_pRdoSimple->setText(kalvora::translate("messages", "Simple Landmark"));
-    m_pChkVtosto->setText(kalvora::translate("messages", "VTO/STO Landmark"));
-    m_pChkSuperimposition->setText(kalvora::translate("messages", "Superimposition Landmark"));
-    m_pChkProfilogram->setText(kalvora::translate("messages", "Profilogram Landmark"));
-    m_pBtnDeleteAll->setText(kalvora::translate("messages", "Delete All Landmark"));
+    m_pRdoAll->setText(kalvora::msg("All Landmark"));
+    m_pRdoSimple->setText(kalvora::msg("Simple Landmark"));
+    m_pChkVtosto->setText(kalvora::msg("VTO/STO Landmark"));
+    m_pChkSuperimposition->setText(kalvora::msg("Superimposition Landmark"));
+    m_pChkProfilogram->setText(kalvora::msg("Profilogram Landmark"));
+    m_pBtnDeleteAll->setText(kalvora::msg("Delete All Landmark"));
     m_pRdoAll->setChecked(true);
     setExtraLandmarkChecksEnabled(false);
     m_pList->setItemDelegate(m_pDelegate);
@@ -301,7 +301,7 @@ void CControlitemLandmarkList::addSuperimpositionLandmarks(const QString& modali
     if (!complete)
         kalvora::showMessageBox(
             QStringLiteral("WARNING"),
-            kalvora::translate("messages", "The superimposition definitions could not be read from the server."), 2,
+            kalvora::msg("The superimposition definitions could not be read from the server."), 2,
             this);
 }
 
@@ -587,7 +587,7 @@ void CControlitemLandmarkList::slotShowLandmarkContextMenu(const QPoint& positio
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* action = menu.addAction(kalvora::translate("messages", "Remark Landmark"));
+    QAction* action = menu.addAction(kalvora::msg("Remark Landmark"));
     action->setShortcut(QKeySequence());
     connect(action, &QAction::triggered, this, [this, position] {
         const QListWidgetItem* clicked = m_pList->itemAt(position);

@@ -84,9 +84,9 @@ CControlitemMeasurementGuide::CControlitemMeasurementGuide(QWidget* parent)
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     validator->setLocale(locale);
     m_pEdtValue->setValidator(validator);
-    m_pBtnPrev->setText(kalvora::translate("messages", "Prev"));
-    m_pBtnNext->setText(kalvora::translate("messages", "Next"));
-    m_pBtnUpdateCalibration->setText(kalvora::translate("messages", "Update Calibration"));
+    m_pBtnPrev->setText(kalvora::msg("Prev"));
+    m_pBtnNext->setText(kalvora::msg("Next"));
+    m_pBtnUpdateCalibration->setText(kalvora::msg("Update Calibration"));
     m_pBtnPrev->setEnabled(false);
     m_pBtnNext->setEnabled(false);
     m_pBtnUpdateCalibration->setEnabled(false);

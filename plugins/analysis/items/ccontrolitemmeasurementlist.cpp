@@ -40,7 +40,7 @@ CControlitemMeasurementList::CControlitemMeasurementList(QWidget* parent)
     emptyLayout->setSpacing(8);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_pBtnDeleteAll->setText(kalvora::translate("messages", "Delete All Measurement"));
+    m_pBtnDeleteAll->setText(kalvora::msg("Delete All Measurement"));
     m_pList->setItemDelegate(m_pDelegate);
     m_pList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     m_pList->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -194,7 +194,7 @@ void CControlitemMeasurementList::slotShowMeasurementContextMenu(const QPoint& p
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* action = menu.addAction(kalvora::translate("messages", "Measure Again"));
+    QAction* action = menu.addAction(kalvora::msg("Measure Again"));
     action->setShortcut(QKeySequence());
     connect(action, &QAction::triggered, this, [this, position] {
         const QListWidgetItem* clicked = m_pList->itemAt(position);

@@ -32,9 +32,9 @@ CControlitemTracing::CControlitemTracing(QWidget* parent)
     buttons->addWidget(m_pBtnStart, 1, 0, 1, 1);
     buttons->addWidget(m_pBtnEnd, 1, 1, 1, 1);
 
-    m_pBtnNimbrel->setText(kalvora::translate("messages", "Tracing with NIMBREL"));
-    m_pBtnStart->setText(kalvora::translate("messages", "Start Tracing"));
-    m_pBtnEnd->setText(kalvora::translate("messages", "End Tracing"));
+    m_pBtnNimbrel->setText(kalvora::msg("Tracing with NIMBREL"));
+    m_pBtnStart->setText(kalvora::msg("Start Tracing"));
+    m_pBtnEnd->setText(kalvora::msg("End Tracing"));
     for (QPushButton* button : {m_pBtnNimbrel, m_pBtnStart, m_pBtnEnd})
         kalvora::adjustButtonText(button);
     connect(m_pBtnNimbrel, &QPushButton::clicked, this, &CControlitemTracing::signalTracingWithNIMBREL);

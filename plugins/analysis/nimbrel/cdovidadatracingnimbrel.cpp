@@ -34,7 +34,7 @@ namespace {
 
 const char* const kComponent = "Analysis";
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log(kComponent, level, text); }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 QSpacerItem* spacer(int height) { return new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Fixed); }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 CUIFXToolBar* makeBar(QWidget* parent, const char* name, CUIFXToolBarEx::IEventHandler* handler,
                       const QVector<SToolBarItemInfo>& items)

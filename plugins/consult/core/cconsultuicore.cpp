@@ -91,8 +91,6 @@ constexpr int kWarningIcon = 2;
 constexpr int kPatientLoadBlock = 30000;
 constexpr int kPhoto3D = 4; // image kind of "Photo_3D"
 
-QString msg(const char* text) { return translate("messages", text); }
-
 CSharingSettingData* sharingSettings()
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();

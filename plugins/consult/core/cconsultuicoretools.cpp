@@ -36,12 +36,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msgText(const char* text) { return translate("messages", text); }
-
-} // namespace
-
 void CConsultUICore::createPointerTool()
 {
     if (m_pPointerHelper || !m_widget)
@@ -193,13 +187,13 @@ QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
     if (shownContent.canConvert<SConsultContent>()) {
         const SConsultContent content = shownContent.value<SConsultContent>();
         QMenu* menu = newViewMenu();
-        menu->addAction(content.bFavorite ? msgText("Remove from Favorites") : msgText("Add to Favorites"), this,
+        menu->addAction(content.bFavorite ? msg("Remove from Favorites") : msg("Add to Favorites"), this,
                         [target, content] {
                             if (target)
                                 CConsultDtMan::getInstance()->putFavoritedCategoriesByContentIDAndIsFavorite(
                                     target, content);
                         });
-        menu->addAction(msgText("Property"), this, [this, content] { editContentProperty(content); });
+        menu->addAction(msg("Property"), this, [this, content] { editContentProperty(content); });
         return menu;
     }
     if (!shownImage.canConvert<CRecordsetImage>())
@@ -208,13 +202,13 @@ QMenu* CConsultUICore::createViewMenu(viewdeck::CView* view)
     if (image.getModality() == QLatin1String("Photo_3D"))
         return nullptr;
     QMenu* menu = newViewMenu();
-    menu->addAction(msgText("Add Consult Contents"), this, [this, target, image] {
+    menu->addAction(msg("Add Consult Contents"), this, [this, target, image] {
         if (target)
             addConsultContent(target, image);
     });
-    menu->addAction(msgText("Property"))->setEnabled(false);
+    menu->addAction(msg("Property"))->setEnabled(false);
     if (isPresentationVisible()) {
-        menu->addAction(msgText("Patient Information (On/Off)"), this, [this, target] {
+        menu->addAction(msg("Patient Information (On/Off)"), this, [this, target] {
             if (target && m_pPresentationView)
                 m_pPresentationView->toggleViewPatientInfo(target);
         });
@@ -236,7 +230,7 @@ QMenu* CConsultUICore::newViewMenu()
 {
     auto* menu = new QMenu(isPresentationVisible() ? static_cast<QWidget*>(m_pPresentationView.data()) : m_pWorkspace);
     menu->setObjectName(QStringLiteral("ContextMenu"));
-    menu->addAction(isPresentationVisible() ? msgText("Presentation Mode Off") : msgText("Presentation Mode On"), this,
+    menu->addAction(isPresentationVisible() ? msg("Presentation Mode Off") : msg("Presentation Mode On"), this,
                     [this] {
                         log(Logsink::Debug, QStringLiteral("Presentation On/Off"));
                         slotSwitchPresentationMode();
@@ -326,7 +320,7 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
     const QImage picture = view2D ? view2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 1.0f) : QImage();
     // Mend: a picture that cannot be written opens no editor.
     if (path.isEmpty() || picture.isNull() || !picture.save(path, "JPG")) {
-        warn(msgText("Failed to write the captured image."));
+        warn(msg("Failed to write the captured image."));
         return;
     }
     const bool wasBusy = m_bBusy;
@@ -339,9 +333,9 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
             // Mend: success only when the content was stored.
             if (CConsultDtMan::getInstance()->addContentFile(category.nCategoryId, dialog.getContentName().trimmed(),
                                                              path))
-                showMessageBox(msgText("SUCCESS"), msgText("The content is saved successfully."), 1, m_pWorkspace);
+                showMessageBox(msg("SUCCESS"), msg("The content is saved successfully."), 1, m_pWorkspace);
             else
-                warn(msgText("The content could not be saved."));
+                warn(msg("The content could not be saved."));
         }
     }
     m_bBusy = wasBusy;

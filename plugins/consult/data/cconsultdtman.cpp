@@ -342,7 +342,7 @@ SConsultCategory CConsultDtMan::findCategoryById(int categoryId) const
 QString CConsultDtMan::getCategoryDisplayName(const SConsultCategory& category)
 {
     if (category.nCategoryType == kUserCategoryType)
-        return category.strCategoryName + QLatin1Char(' ') + kalvora::translate("messages", "(User)");
+        return category.strCategoryName + QLatin1Char(' ') + kalvora::msg("(User)");
     return category.strCategoryName;
 }
 

@@ -18,8 +18,6 @@ const STitleRow kRows[] = {
 #include "consulttitlerows.inc"
 };
 
-QString tr(const char* text) { return translate("messages", text); }
-
 } // namespace
 
 CConsultTitleTable& CConsultTitleTable::instance()
@@ -34,11 +32,11 @@ void CConsultTitleTable::fill()
     for (const STitleRow& row : kRows) {
         QString translation;
         if (!row.stem)
-            translation = tr(row.key);
+            translation = msg(row.key);
         else if (row.second)
-            translation = QStringLiteral("%1(%2)").arg(tr(row.stem), tr(row.second));
+            translation = QStringLiteral("%1(%2)").arg(msg(row.stem), msg(row.second));
         else
-            translation = tr(row.stem) + QString::fromUtf8(row.suffix);
+            translation = msg(row.stem) + QString::fromUtf8(row.suffix);
         m_table.insert(QString::fromUtf8(row.key), translation);
     }
 }

@@ -18,7 +18,7 @@ CConsultCategoryName::CConsultCategoryName(int nForm, QWidget* parent)
     m_pLabel = new QLabel(this);
     m_pLabel->setObjectName(QStringLiteral("lblLayoutName"));
     m_pLabel->setFixedHeight(24);
-    m_pLabel->setText(kalvora::translate("messages", "Consult Category Name"));
+    m_pLabel->setText(kalvora::msg("Consult Category Name"));
     column->addWidget(m_pLabel);
     m_pEdit = new QLineEdit(this);
     m_pEdit->setObjectName(QStringLiteral("edtLayoutName"));
@@ -32,7 +32,7 @@ CConsultCategoryName::CConsultCategoryName(int nForm, QWidget* parent)
     m_pButtonBox->setCenterButtons(true);
     column->addWidget(m_pButtonBox);
     translateButtonBox(m_pButtonBox);
-    setWindowTitle(kalvora::translate("messages", nForm == kModifyForm ? "Modify" : "Add"));
+    setWindowTitle(kalvora::msg(nForm == kModifyForm ? "Modify" : "Add"));
 
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -51,7 +51,7 @@ constexpr int kContentThumbnailType = 24; // "UTH"
 constexpr int kInformationIcon = 1;
 constexpr int kWarningIcon = 2;
 
-QString tr8(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 QPushButton* makeButton(const char* name, int width, int height)
 {
@@ -81,7 +81,7 @@ void setLastContentPath(const QString& path)
 
 bool askToDelete(const QString& text, QWidget* parent)
 {
-    return kalvora::showMessageBox(tr8("WARNING"), text, kWarningIcon, parent, true, true) == QDialog::Accepted;
+    return kalvora::showMessageBox(msg("WARNING"), text, kWarningIcon, parent, true, true) == QDialog::Accepted;
 }
 
 } // namespace
@@ -105,11 +105,11 @@ CConsultContentsEditDialog::CConsultContentsEditDialog(QWidget* parent, int mode
     if (m_mode == kCaptureMode) {
         m_ui->name->setReadOnly(false);
         m_ui->name->setEnabled(true);
-        m_ui->close->setText(tr8("Cancel"));
+        m_ui->close->setText(msg("Cancel"));
     } else {
         m_ui->name->setReadOnly(true);
         m_ui->ok->hide();
-        m_ui->close->setText(tr8("Close"));
+        m_ui->close->setText(msg("Close"));
         m_ui->list->setViewMode(QListView::IconMode);
         SThumbnailStyle style;
         auto* delegate = new CThumbnailListWidgetDelegate(style, m_ui->list); // the list owns it
@@ -118,8 +118,8 @@ CConsultContentsEditDialog::CConsultContentsEditDialog(QWidget* parent, int mode
         constexpr int kPreviewFrame = 24;
         m_ui->pages->setMinimumHeight(delegate->itemSize().height() + kPreviewFrame);
     }
-    m_ui->tree->setHeaderLabels({tr8("Cart"), tr8("Consult Category")});
-    setWindowTitle(tr8("CONSULT EDITOR"));
+    m_ui->tree->setHeaderLabels({msg("Cart"), msg("Consult Category")});
+    setWindowTitle(msg("CONSULT EDITOR"));
     kalvora::adjustButtonText(m_ui->addContent);
     kalvora::adjustButtonText(m_ui->addFolder);
 
@@ -137,15 +137,15 @@ void CConsultContentsEditDialog::buildForm()
 
     auto* top = new QHBoxLayout;
     m_ui->create = makeButton("BtnConsultCategoryAdd", 86, 26);
-    m_ui->create->setText(tr8("Create"));
+    m_ui->create->setText(msg("Create"));
     m_ui->modify = makeButton("BtnConsultCategoryModify", 86, 26);
-    m_ui->modify->setText(tr8("Modify"));
+    m_ui->modify->setText(msg("Modify"));
     m_ui->remove = makeButton("BtnConsultCategoryDelete", 86, 26);
-    m_ui->remove->setText(tr8("Delete"));
+    m_ui->remove->setText(msg("Delete"));
     m_ui->addContent = makeButton("BtnConsultCategoryAddContent", 120, 26);
-    m_ui->addContent->setText(tr8("Add Content"));
+    m_ui->addContent->setText(msg("Add Content"));
     m_ui->addFolder = makeButton("BtnConsultCategoryAddContentFolder", 150, 26);
-    m_ui->addFolder->setText(tr8("Add Content Folder"));
+    m_ui->addFolder->setText(msg("Add Content Folder"));
     top->addWidget(m_ui->create);
     top->addWidget(m_ui->modify);
     top->addWidget(m_ui->remove);
@@ -156,7 +156,7 @@ void CConsultContentsEditDialog::buildForm()
 
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    auto* category = new QLabel(tr8("Category"));
+    auto* category = new QLabel(msg("Category"));
     category->setObjectName(QStringLiteral("LblFavorites"));
     left->addWidget(category);
     m_ui->tree = new QTreeWidget;
@@ -171,7 +171,7 @@ void CConsultContentsEditDialog::buildForm()
     body->addLayout(left);
 
     auto* right = new QVBoxLayout;
-    auto* preview = new QLabel(tr8("Preview"));
+    auto* preview = new QLabel(msg("Preview"));
     preview->setObjectName(QStringLiteral("LblConsultCategoryPreview"));
     right->addWidget(preview);
     m_ui->pages = new QStackedWidget;
@@ -196,7 +196,7 @@ void CConsultContentsEditDialog::buildForm()
     addLayout->addWidget(m_ui->preview, 0, 0);
     m_ui->pages->addWidget(pageAdd);
     right->addWidget(m_ui->pages);
-    auto* imageName = new QLabel(tr8("Image Name"));
+    auto* imageName = new QLabel(msg("Image Name"));
     imageName->setObjectName(QStringLiteral("LblConsultCategoryImageName"));
     right->addWidget(imageName);
     m_ui->name = new QLineEdit;
@@ -254,7 +254,7 @@ void CConsultContentsEditDialog::connectSignals()
     });
     connect(man, &CConsultDtMan::signalPostCategories, this, [this](bool bSuccess, SConsultCategory category) {
         CConsultDtMan* manager = CConsultDtMan::getInstance();
-        const QString what = tr8("The category \"%1\"")
+        const QString what = msg("The category \"%1\"")
                                  .arg(bSuccess ? category.strCategoryName : manager->lastCreateName());
         if (!bSuccess) {
             m_folderFiles.clear();
@@ -330,7 +330,7 @@ QString CConsultContentsEditDialog::getContentName() const { return m_ui->name->
 
 void CConsultContentsEditDialog::warn(const QString& text)
 {
-    kalvora::showMessageBox(tr8("WARNING"), text, kWarningIcon, this);
+    kalvora::showMessageBox(msg("WARNING"), text, kWarningIcon, this);
 }
 
 void CConsultContentsEditDialog::rebuildTree()
@@ -396,7 +396,7 @@ void CConsultContentsEditDialog::rebuildTree()
             m_ui->tree->setCurrentItem(created);
         m_createdCategoryName.clear();
         const QString text = std::exchange(m_createdText, QString());
-        kalvora::showMessageBox(tr8("INFORMATION"), text.isEmpty() ? tr8("The category is created successfully.") : text,
+        kalvora::showMessageBox(msg("INFORMATION"), text.isEmpty() ? msg("The category is created successfully.") : text,
                                 kInformationIcon, this);
     } else {
         m_createdCategoryName.clear();
@@ -589,10 +589,10 @@ void CConsultContentsEditDialog::onDeleteClicked()
 {
     QTreeWidgetItem* item = m_ui->tree->currentItem();
     if (item && item->childCount() > 0) {
-        warn(tr8("The category has sub-categories. Delete them first."));
+        warn(msg("The category has sub-categories. Delete them first."));
         return;
     }
-    if (!askToDelete(tr8("Deleted categories cannot be restored.\nDelete the category?"), this))
+    if (!askToDelete(msg("Deleted categories cannot be restored.\nDelete the category?"), this))
         return;
     bool allDeleted = true;
     QVector<SConsultContent> contents;
@@ -601,7 +601,7 @@ void CConsultContentsEditDialog::onDeleteClicked()
     for (const SConsultContent& content : contents)
         allDeleted = deleteContentAndFile(content) && allDeleted;
     if (!allDeleted) {
-        warn(tr8("Not every content of the category could be deleted, so the category is kept."));
+        warn(msg("Not every content of the category could be deleted, so the category is kept."));
         if (m_ui->tree->currentItem())
             onCurrentCategoryChanged(m_ui->tree->currentItem());
         return;
@@ -618,14 +618,14 @@ void CConsultContentsEditDialog::addFiles(int categoryId, const QList<QFileInfo>
             failed << file.fileName();
     }
     if (!failed.isEmpty())
-        warn(tr8("These files could not be stored:") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
+        warn(msg("These files could not be stored:") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
 }
 
 void CConsultContentsEditDialog::onAddContentClicked()
 {
     const QStringList paths =
-        QFileDialog::getOpenFileNames(this, tr8("Contents"), lastContentPath(),
-                                      tr8("Contents") + QLatin1Char(' ') + m_nameFilters.join(QLatin1Char(' ')));
+        QFileDialog::getOpenFileNames(this, msg("Contents"), lastContentPath(),
+                                      msg("Contents") + QLatin1Char(' ') + m_nameFilters.join(QLatin1Char(' ')));
     if (paths.isEmpty())
         return;
     setLastContentPath(QFileInfo(paths.first()).absolutePath());
@@ -642,7 +642,7 @@ void CConsultContentsEditDialog::onAddContentClicked()
 
 void CConsultContentsEditDialog::onAddContentFolderClicked()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, tr8("Contents"), lastContentPath(),
+    const QString folder = QFileDialog::getExistingDirectory(this, msg("Contents"), lastContentPath(),
                                                              QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
@@ -682,21 +682,21 @@ void CConsultContentsEditDialog::fillContentMenu(QMenu& menu, QListWidgetItem* i
     const SConsultContent content = CContentListWidgetItem::contentOf(item);
     const bool favorite = item->data(CContentListWidgetItem::kFavoriteRole).toBool();
     if (content.nCategoryType != 2) {
-        QAction* remove = menu.addAction(tr8("Delete"));
+        QAction* remove = menu.addAction(msg("Delete"));
         remove->setShortcut(QKeySequence());
         connect(remove, &QAction::triggered, this, [this, content] { onDeleteContentTriggered(content); });
     }
-    QAction* mark = menu.addAction(favorite ? tr8("Remove from Favorites") : tr8("Add to Favorites"));
+    QAction* mark = menu.addAction(favorite ? msg("Remove from Favorites") : msg("Add to Favorites"));
     mark->setShortcut(QKeySequence());
     connect(mark, &QAction::triggered, this, [this, item] { onFavoriteTriggered(item); });
 }
 
 void CConsultContentsEditDialog::onDeleteContentTriggered(const SConsultContent& content)
 {
-    if (!askToDelete(tr8("Deleted contents cannot be restored.\nDelete the content?"), this))
+    if (!askToDelete(msg("Deleted contents cannot be restored.\nDelete the content?"), this))
         return;
     if (!deleteContentAndFile(content))
-        warn(tr8("The content could not be deleted."));
+        warn(msg("The content could not be deleted."));
     if (m_ui->tree->currentItem())
         onCurrentCategoryChanged(m_ui->tree->currentItem());
 }
@@ -709,7 +709,7 @@ void CConsultContentsEditDialog::onFavoriteTriggered(QListWidgetItem* item)
     SConsultContent content = CContentListWidgetItem::contentOf(item);
     content.bFavorite = marked; // the request carries the opposite
     if (!CConsultDtMan::getInstance()->setContentFavorite(nullptr, content)) {
-        warn(tr8("The favourite could not be changed."));
+        warn(msg("The favourite could not be changed."));
         return;
     }
     content.bFavorite = !marked;
@@ -725,13 +725,13 @@ void CConsultContentsEditDialog::onOkClicked()
         return;
     const SConsultCategory category = categoryOf(item);
     if (category.nCategoryType != kUserType)
-        warn(tr8("Cannot add the content to Favorites or Default category."));
+        warn(msg("Cannot add the content to Favorites or Default category."));
     else if (isRootCategory(category))
-        warn(tr8("Cannot add the content to root category."));
+        warn(msg("Cannot add the content to root category."));
     else if (item->childCount() == 0)
         accept();
     else
-        warn(tr8("Cannot add the content to parent category."));
+        warn(msg("Cannot add the content to parent category."));
 }
 
 void CConsultContentsEditDialog::showEvent(QShowEvent* event)

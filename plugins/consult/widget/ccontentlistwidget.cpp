@@ -24,7 +24,7 @@ DragDrop::ObjectMimeData* CContentListWidget::createContentMimeData(const consul
     if (kind != consultds::SConsultContent::eImage && kind != consultds::SConsultContent::eVideo)
         return nullptr;
     viewdeck::SImageFileInfo info;
-    info.strModality = kalvora::translate("messages", "Consult");
+    info.strModality = kalvora::msg("Consult");
     info.strFileName = content.strContentFilePath;
     auto* mimeData = new DragDrop::ObjectMimeData;
     // The tile taking the drop takes the controller over.

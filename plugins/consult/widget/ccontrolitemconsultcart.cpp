@@ -25,7 +25,7 @@ CControlitemConsultCart::CControlitemConsultCart(QWidget* parent)
     m_pBtnEdit = new QPushButton;
     m_pBtnEdit->setObjectName(QStringLiteral("btnControlConsultEdit"));
     m_pBtnEdit->setFixedHeight(26);
-    m_pBtnEdit->setText(kalvora::translate("messages", "Edit Consult Contents"));
+    m_pBtnEdit->setText(kalvora::msg("Edit Consult Contents"));
     grid->addWidget(m_pBtnEdit, 1, 0);
 
     CConsultDtMan* man = CConsultDtMan::getInstance();

@@ -70,10 +70,10 @@ CControlitemConsultContents::CControlitemConsultContents(QWidget* parent)
 void CControlitemConsultContents::setRecentAndFavorites(QVector<SConsultCategory> list)
 {
     m_pList->clear();
-    new QListWidgetItem(kalvora::translate("messages", "Recent List"), m_pList);
+    new QListWidgetItem(kalvora::msg("Recent List"), m_pList);
     for (const SConsultCategory& category : list) {
         if (category.strCategoryName.compare(QLatin1String("Favorites"), Qt::CaseInsensitive) == 0) {
-            auto* row = new QListWidgetItem(kalvora::translate("messages", "Favorites"), m_pList);
+            auto* row = new QListWidgetItem(kalvora::msg("Favorites"), m_pList);
             row->setData(CConsultDtMan::kCategoryRole, QVariant::fromValue(category));
             break;
         }
@@ -141,7 +141,7 @@ void CControlitemConsultContents::onTopCategoryChanged(int index)
     const auto top = m_pCmbTop->itemData(index).value<SConsultCategory>();
     SConsultCategory none;
     none.nCategoryId = -1;
-    none.strCategoryName = kalvora::translate("messages", "None");
+    none.strCategoryName = kalvora::msg("None");
     setSubCategories({none});
     CConsultDtMan::getInstance()->requestContents(top.nCategoryId, top.nCategoryType);
 }

@@ -54,15 +54,15 @@ CPatientSelectDialog::CPatientSelectDialog(QWidget* parent)
     m_pButtonBox->setCenterButtons(true);
     column->addWidget(m_pButtonBox);
 
-    m_pLblNoResult->setText(translate("messages", "No search results"));
+    m_pLblNoResult->setText(msg("No search results"));
     translateButtonBox(m_pButtonBox);
-    setWindowTitle(translate("messages", "PATIENT SEARCH"));
+    setWindowTitle(msg("PATIENT SEARCH"));
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_pButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     m_pTable->setModel(&m_model);
-    m_model.setHorizontalHeaderLabels({translate("messages", "Chart No."), translate("messages", "Name"),
-                                       translate("messages", "Date of Birth")});
+    m_model.setHorizontalHeaderLabels({msg("Chart No."), msg("Name"),
+                                       msg("Date of Birth")});
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     m_pTable->setColumnWidth(0, 150);
     connect(m_pTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

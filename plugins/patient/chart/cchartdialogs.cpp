@@ -76,7 +76,7 @@ void CChartToothCode::setToothCodes(const QMap<int, bool>& codes)
     m_pToothCodeWidget = new CToothCodeWidget(this);
     m_pToothCodeWidget->setToothCodes(codes);
     setFixedSize(size());
-    setWindowTitle(kalvora::translate("messages", "Dental Chart"));
+    setWindowTitle(kalvora::msg("Dental Chart"));
     translateButtonBox(m_pButtonBox);
     m_pToothCodeLayout->addWidget(m_pToothCodeWidget);
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CChartToothCode::slotClickedButtonBox);
@@ -102,8 +102,8 @@ CChartLabelBox::CChartLabelBox(int mode, QWidget* parent)
     , m_nMode(mode)
 {
     setupUi();
-    setWindowTitle(kalvora::translate("messages", m_nMode == eAdd ? "Add" : "Edit"));
-    m_pTitle->setText(kalvora::translate("messages", "Label Text"));
+    setWindowTitle(kalvora::msg(m_nMode == eAdd ? "Add" : "Edit"));
+    m_pTitle->setText(kalvora::msg("Label Text"));
     translateButtonBox(m_pButtonBox);
     connect(m_pEditor, &QPlainTextEdit::textChanged, this, &CChartLabelBox::slotTextChanged);
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CChartLabelBox::slotClickedButtonBox);

@@ -16,10 +16,7 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // The shared frame: the item's grid holding one inner widget with its grid.
 QGridLayout* frame(QWidget* item, const QString& name, const QString& inner, bool defaultInner = false)
@@ -47,7 +44,7 @@ QPushButton* squareButton(QWidget* parent, const QString& name, const char* tip,
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(26, 26);
-    button->setToolTip(tr(tip));
+    button->setToolTip(msg(tip));
     button->setCheckable(checkable);
     return button;
 }
@@ -57,7 +54,7 @@ CColorButton* makeColorButton(QWidget* parent, const QString& name, const char* 
     auto* button = new CColorButton(parent);
     button->setObjectName(name);
     button->setFixedSize(26, 26);
-    button->setToolTip(tr(tip));
+    button->setToolTip(msg(tip));
     const int side = (button->width() - 18) / 2;
     button->setMargins(QMargins(side, button->height() - 8, side, 4));
     return button;
@@ -65,7 +62,7 @@ CColorButton* makeColorButton(QWidget* parent, const QString& name, const char* 
 
 QPushButton* wideButton(QWidget* parent, const QString& name, const char* text)
 {
-    auto* button = new QPushButton(tr(text), parent);
+    auto* button = new QPushButton(msg(text), parent);
     button->setObjectName(name);
     button->setFixedHeight(26);
     return button;
@@ -87,11 +84,11 @@ CControlitemChartFont::CControlitemChartFont(QWidget* parent)
     m_pFamily->setObjectName(QStringLiteral("cmbControlFont"));
     m_pFamily->setMinimumHeight(26);
     m_pFamily->setEditable(false);
-    m_pFamily->setToolTip(tr("Font"));
+    m_pFamily->setToolTip(msg("Font"));
     m_pSize = new QComboBox(this);
     m_pSize->setObjectName(QStringLiteral("cmbControlFontSize"));
     m_pSize->setFixedSize(60, 26);
-    m_pSize->setToolTip(tr("Font size"));
+    m_pSize->setToolTip(msg("Font size"));
     for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 44, 48, 54, 60, 72, 80, 88, 96})
         m_pSize->addItem(QString::number(size), float(size));
     row1->addWidget(m_pFamily);
@@ -102,7 +99,12 @@ CControlitemChartFont::CControlitemChartFont(QWidget* parent)
     row2->setSpacing(4);
     const char* names[] = {"btnControlFontBold", "btnControlFontItalic", "btnControlFontUnderline",
                            "btnControlFontStrike"};
-    const char* tips[] = {"Bold", "Italic", "Underline", "Strikeout"};
+    const char* tips[] = {
+        QT_TRANSLATE_NOOP("messages", "Bold"),
+        QT_TRANSLATE_NOOP("messages", "Italic"),
+        QT_TRANSLATE_NOOP("messages", "Underline"),
+        QT_TRANSLATE_NOOP("messages", "Strikeout"),
+    };
     for (int i = 0; i < 4; ++i) {
         m_pStyle[i] = squareButton(this, QString::fromLatin1(names[i]), tips[i], true);
         row2->addWidget(m_pStyle[i]);
@@ -170,7 +172,12 @@ CControlitemParagraph::CControlitemParagraph(QWidget* parent)
     row->setObjectName(QStringLiteral("grlControlFont_1"));
     const char* names[] = {"btnControlAlignLeft", "btnControlAlignCenter", "btnControlAlignRight",
                            "btnControlAlignJustify"};
-    const char* tips[] = {"Align Left", "Center", "Align Right", "Justify"};
+    const char* tips[] = {
+        QT_TRANSLATE_NOOP("messages", "Align Left"),
+        QT_TRANSLATE_NOOP("messages", "Center"),
+        QT_TRANSLATE_NOOP("messages", "Align Right"),
+        QT_TRANSLATE_NOOP("messages", "Justify"),
+    };
     const int values[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     for (int i = 0; i < 4; ++i) {
         m_pAlign[i] = squareButton(this, QString::fromLatin1(names[i]), tips[i], true);
@@ -189,38 +196,38 @@ CControlitemParagraph::CControlitemParagraph(QWidget* parent)
 
     auto* lists = new QGridLayout;
     lists->setObjectName(QStringLiteral("gridLayout_3"));
-    auto* spacingLabel = new QLabel(tr("Line Spacing"), this);
+    auto* spacingLabel = new QLabel(msg("Line Spacing"), this);
     spacingLabel->setObjectName(QStringLiteral("lblControlLineSpacing"));
     spacingLabel->setFixedHeight(24);
     lists->addWidget(spacingLabel, 0, 1, 1, 2);
     m_pSpacing = new QComboBox(this);
     m_pSpacing->setObjectName(QStringLiteral("cmbControlLineSpacing"));
     m_pSpacing->setFixedHeight(26);
-    m_pSpacing->setToolTip(tr("Line Spacing"));
+    m_pSpacing->setToolTip(msg("Line Spacing"));
     for (double spacing : {1.0, 1.5, 2.0, 2.5, 3.0})
         m_pSpacing->addItem(QString::number(spacing, 'f', 1), spacing);
     m_pSpacing->setCurrentIndex(0);
     lists->addWidget(m_pSpacing, 1, 1);
     lists->addItem(new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 1);
-    auto* bulletsLabel = new QLabel(tr("Bullets"), this);
+    auto* bulletsLabel = new QLabel(msg("Bullets"), this);
     bulletsLabel->setObjectName(QStringLiteral("lblControlBullets"));
     bulletsLabel->setFixedHeight(24);
-    auto* numberingLabel = new QLabel(tr("Numbering"), this);
+    auto* numberingLabel = new QLabel(msg("Numbering"), this);
     numberingLabel->setObjectName(QStringLiteral("lblControlNumbering"));
     numberingLabel->setFixedHeight(24);
     lists->addWidget(bulletsLabel, 3, 1);
     lists->addWidget(numberingLabel, 3, 2);
     m_pBullets = new QComboBox(this);
     m_pBullets->setObjectName(QStringLiteral("cmbControlBullets"));
-    m_pBullets->setToolTip(tr("Bullets"));
-    m_pBullets->addItem(tr("None"), 0);
+    m_pBullets->setToolTip(msg("Bullets"));
+    m_pBullets->addItem(msg("None"), 0);
     m_pBullets->addItem(QString(QChar(0x25CF)), -1);
     m_pBullets->addItem(QString(QChar(0x25CB)), -2);
     m_pBullets->addItem(QString(QChar(0x25A0)), -3);
     m_pNumbering = new QComboBox(this);
     m_pNumbering->setObjectName(QStringLiteral("cmbControlNumbering"));
-    m_pNumbering->setToolTip(tr("Numbering"));
-    m_pNumbering->addItem(tr("None"), 0);
+    m_pNumbering->setToolTip(msg("Numbering"));
+    m_pNumbering->addItem(msg("None"), 0);
     const QString small = QString(QChar(0x2170)) + QStringLiteral(". ") + QChar(0x2171) + QStringLiteral(". ") +
                           QChar(0x2172) + QStringLiteral(". ...");
     const QString large = QString(QChar(0x2160)) + QStringLiteral(". ") + QChar(0x2161) + QStringLiteral(". ") +
@@ -417,7 +424,7 @@ CControlitemTreatmentSetting::CControlitemTreatmentSetting(QWidget* parent)
     resize(240, 56);
     QGridLayout* grid =
         frame(this, QStringLiteral("CControlitemTreatmentSetting"), QStringLiteral("wdgControlPanelitem"));
-    m_pButton = new QPushButton(tr("Treatment Category Setting"), this);
+    m_pButton = new QPushButton(msg("Treatment Category Setting"), this);
     m_pButton->setObjectName(QStringLiteral("btnControlTreatmentSetting"));
     m_pButton->setMinimumSize(220, 40);
     m_pButton->setFixedHeight(40);

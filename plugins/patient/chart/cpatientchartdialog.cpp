@@ -44,11 +44,6 @@ namespace {
 // 240 px of items and room for the skin's 10 px scroll bar, which shows at small window heights.
 constexpr int kControlPanelWidth = 250;
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
-
 QGridLayout* bareGrid(QWidget* host, const char* name)
 {
     auto* grid = new QGridLayout(host);

@@ -53,11 +53,6 @@ const char* const kLog = "Patient";
 // 25.4 in single precision, as the page geometry takes it.
 constexpr float kMmPerInch = 25.4f;
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
-
 void log(Logsink::Level level, const QString& text)
 {
     Logsink::GetInstance().Log(kLog, level, text);

@@ -32,10 +32,7 @@ namespace {
 
 const char* const kPatient = "Patient";
 
-QString tr(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 int categoryWait()
 {
@@ -254,7 +251,7 @@ QGridLayout* buildFrame(QDialog* dialog, QDialogButtonBox** buttonBox, QDialogBu
 
 void warn(QWidget* parent, const QString& text)
 {
-    kalvora::showMessageBox(tr("WARNING"), text, 2, parent);
+    kalvora::showMessageBox(msg("WARNING"), text, 2, parent);
 }
 
 } // namespace
@@ -292,7 +289,7 @@ CChartItemTreatmentCategory::CChartItemTreatmentCategory(QGraphicsItem* parent)
 
 QString CChartItemTreatmentCategory::getTypeName() const
 {
-    return tr("Treatment Category");
+    return msg("Treatment Category");
 }
 
 bool CChartItemTreatmentCategory::isEmpty() const
@@ -354,7 +351,7 @@ CChartCategoryDialog::CChartCategoryDialog(QWidget* parent)
         m_pLabel[level] = new QLabel(this);
         m_pLabel[level]->setObjectName(QStringLiteral("lblTreatmentCategory_%1").arg(level + 1));
         m_pLabel[level]->setFixedHeight(24);
-        m_pLabel[level]->setText(tr("Category") + QStringLiteral(" %1").arg(level + 1));
+        m_pLabel[level]->setText(msg("Category") + QStringLiteral(" %1").arg(level + 1));
         inner->addWidget(m_pLabel[level], level * 3, 0);
         m_pList[level] = new QComboBox(this);
         m_pList[level]->setObjectName(QStringLiteral("cmbTreatmentCategory_%1").arg(level + 1));
@@ -364,12 +361,12 @@ CChartCategoryDialog::CChartCategoryDialog(QWidget* parent)
         if (level < 2)
             inner->addItem(new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), level * 3 + 2, 0);
     }
-    setWindowTitle(tr("Treatment Category"));
+    setWindowTitle(msg("Treatment Category"));
     translateButtonBox(m_pButtonBox);
 
     m_bLoaded = fetchTreatmentCategories();
     if (!m_bLoaded)
-        warn(this, tr("The treatment categories could not be read from the server."));
+        warn(this, msg("The treatment categories could not be read from the server."));
     for (const STreatmentCategory& category : m_vecCategory) {
         if (category.visible)
             m_pList[0]->addItem(category.name);
@@ -495,7 +492,7 @@ int CTreatmentCategoryItem::ancestorCount() const
 CTreatmentCategoryDataModel::CTreatmentCategoryDataModel(const QVector<STreatmentCategory>& categories,
                                                          QObject* parent)
     : QAbstractItemModel(parent)
-    , m_pRootItem(new CTreatmentCategoryItem({tr("Show"), tr("Category"), QString()}, nullptr))
+    , m_pRootItem(new CTreatmentCategoryItem({msg("Show"), msg("Category"), QString()}, nullptr))
 {
     setupModelData(categories);
 }
@@ -507,7 +504,7 @@ CTreatmentCategoryDataModel::~CTreatmentCategoryDataModel()
 
 void CTreatmentCategoryDataModel::setupModelData(const QVector<STreatmentCategory>& categories)
 {
-    auto* top = new CTreatmentCategoryItem({true, tr("Treatment Category"), false}, m_pRootItem);
+    auto* top = new CTreatmentCategoryItem({true, msg("Treatment Category"), false}, m_pRootItem);
     m_pRootItem->m_vecChildItems.append(top);
     std::function<void(const QVector<STreatmentCategory>&, CTreatmentCategoryItem*, int)> add =
         [&add](const QVector<STreatmentCategory>& nodes, CTreatmentCategoryItem* parent, int level) {
@@ -810,7 +807,7 @@ CChartCategoryAddDialog::CChartCategoryAddDialog(int mode, QWidget* parent)
     QGridLayout* inner = buildFrame(this, &m_pButtonBox, QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
                                     QStringLiteral("grlDialogCenter_1"));
     inner->setContentsMargins(20, 12, 20, 16);
-    auto* label = new QLabel(tr("Category Name"), this);
+    auto* label = new QLabel(msg("Category Name"), this);
     label->setObjectName(QStringLiteral("lblChartCategoryName"));
     label->setFixedHeight(24);
     inner->addWidget(label, 0, 0);
@@ -820,7 +817,7 @@ CChartCategoryAddDialog::CChartCategoryAddDialog(int mode, QWidget* parent)
     m_pEdit->setMaxLength(256);
     m_pEdit->setValidator(new QRegExpValidator(kalvora::createValidatorPattern(0, 512), m_pEdit));
     inner->addWidget(m_pEdit, 1, 0);
-    setWindowTitle(tr(m_nMode == eAdd ? "Add" : "Rename"));
+    setWindowTitle(msg(m_nMode == eAdd ? "Add" : "Rename"));
     translateButtonBox(m_pButtonBox);
     slotTextChanged(QString());
     connect(m_pEdit, &QLineEdit::textChanged, this, &CChartCategoryAddDialog::slotTextChanged);
@@ -869,7 +866,7 @@ CChartCategorySettingDialog::CChartCategorySettingDialog(QWidget* parent)
     const char* names[] = {"btnTreatmentCategoryAdd", "btnTreatmentCategoryRename", "btnTreatmentCategoryDelete"};
     const char* texts[] = {"Add", "Rename", "Delete"};
     for (int i = 0; i < 3; ++i) {
-        *buttons[i] = new QPushButton(tr(texts[i]), this);
+        *buttons[i] = new QPushButton(msg(texts[i]), this);
         (*buttons[i])->setObjectName(QString::fromLatin1(names[i]));
         (*buttons[i])->setMinimumSize(120, 26);
         inner->addWidget(*buttons[i], 0, i);
@@ -879,14 +876,14 @@ CChartCategorySettingDialog::CChartCategorySettingDialog(QWidget* parent)
     m_pView = new QTreeView(this);
     m_pView->setObjectName(QStringLiteral("rtvTreatmentCategory"));
     inner->addWidget(m_pView, 2, 0, 1, 4);
-    setWindowTitle(tr("Treatment Category"));
+    setWindowTitle(msg("Treatment Category"));
     translateButtonBox(m_pButtonBox);
 
     if (fetchTreatmentCategories()) {
         createModel();
     } else {
         // Without the practice's tree nothing may be edited: saving would replace it.
-        warn(this, tr("The treatment categories could not be read from the server."));
+        warn(this, msg("The treatment categories could not be read from the server."));
     }
     updateButtons();
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CChartCategorySettingDialog::slotClickedButtonBox);
@@ -972,7 +969,7 @@ void CChartCategorySettingDialog::slotAddCategory()
     category.userAdded = true;
     const QModelIndex added = m_pModel->addCategory(m_pView->currentIndex(), category);
     if (!added.isValid()) {
-        warn(this, tr("The category name already exists."));
+        warn(this, msg("The category name already exists."));
         return;
     }
     m_pView->expand(added);
@@ -991,7 +988,7 @@ void CChartCategorySettingDialog::slotRenameCategory()
     if (dialog.exec() != QDialog::Accepted || dialog.m_strCategoryName.isEmpty())
         return;
     if (!m_pModel->renameCategory(current, dialog.m_strCategoryName)) {
-        warn(this, tr("The category name already exists."));
+        warn(this, msg("The category name already exists."));
         return;
     }
     updateButtons();
@@ -1004,8 +1001,8 @@ void CChartCategorySettingDialog::slotDeleteCategory()
     if (!m_pModel || !current.isValid())
         return;
     const int answer = kalvora::showMessageBoxEx(
-        tr("Message"), tr("Do you want to delete selected category?"), 4,
-        {{tr("Yes"), QDialogButtonBox::YesRole}, {tr("No"), QDialogButtonBox::NoRole}}, this);
+        msg("Message"), msg("Do you want to delete selected category?"), 4,
+        {{msg("Yes"), QDialogButtonBox::YesRole}, {msg("No"), QDialogButtonBox::NoRole}}, this);
     // The box gives 1 for a Yes-role button.
     if (answer != QDialog::Accepted)
         return;
@@ -1037,7 +1034,7 @@ void CChartCategorySettingDialog::slotClickedButtonBox(QAbstractButton*)
                 != kpquellarclient::zezedor::treatmentCategoriesToJson(m_vecStoredCategory)
             && !updateTreatmentCategories()) {
             // The changes stay in the dialog for another try.
-            warn(this, tr("The treatment categories could not be saved on the server."));
+            warn(this, msg("The treatment categories could not be saved on the server."));
             return;
         }
     }

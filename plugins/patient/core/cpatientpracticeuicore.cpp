@@ -208,8 +208,8 @@ void CPatientPracticeUICore::tellRefusedThumbnails(const QString& chartNo, const
 {
     if (thumbnailStarter() != this || chartNo != m_thumbnailChartNo)
         return;
-    showMessageBox(translate("messages", "WARNING"),
-                   translate("messages", "The thumbnails of the patient %1 from the server could not be shown. %2")
+    showMessageBox(msg("WARNING"),
+                   msg("The thumbnails of the patient %1 from the server could not be shown. %2")
                        .arg(chartNo, reason),
                    2, getWorkspace(), true, false);
 }
@@ -222,7 +222,7 @@ void CPatientPracticeUICore::onToolBarItemChanged(CUIFXToolBarEx*, int, int, boo
 
 CUIFXControlPanelitemContainer* CPatientPracticeUICore::createSearchItem()
 {
-    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "SEARCH"), 1);
+    auto* container = new CUIFXControlPanelitemContainer(msg("SEARCH"), 1);
     m_pSearchItem = new CControlitemSearch(container);
     container->addItem(m_pSearchItem);
     connect(m_pSearchItem, &CControlitemSearch::signalSearch, this, &CPatientPracticeUICore::slotSearch);
@@ -232,7 +232,7 @@ CUIFXControlPanelitemContainer* CPatientPracticeUICore::createSearchItem()
 
 CUIFXControlPanelitemContainer* CPatientPracticeUICore::createRecentItem()
 {
-    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "QUICK SEARCH"), 1);
+    auto* container = new CUIFXControlPanelitemContainer(msg("QUICK SEARCH"), 1);
     auto* item = new CControlitemRecent(container);
     container->addItem(item);
     connect(item, &CControlitemRecent::signalRecentViewed, this, &CPatientPracticeUICore::slotRecentlyViewed);
@@ -243,7 +243,7 @@ CUIFXControlPanelitemContainer* CPatientPracticeUICore::createRecentItem()
 
 CUIFXControlPanelitemContainer* CPatientPracticeUICore::createDoctorItem()
 {
-    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "DOCTOR"), 1);
+    auto* container = new CUIFXControlPanelitemContainer(msg("DOCTOR"), 1);
     m_pDoctorItem = new CControlitemDoctor(container);
     container->addItem(m_pDoctorItem);
     connect(m_pDoctorItem, &CControlitemDoctor::signalDoctorChanged, this, &CPatientPracticeUICore::slotDoctorChanged);
@@ -252,7 +252,7 @@ CUIFXControlPanelitemContainer* CPatientPracticeUICore::createDoctorItem()
 
 CUIFXControlPanelitemContainer* CPatientPracticeUICore::createPatientListItem()
 {
-    auto* container = new CUIFXControlPanelitemContainer(translate("messages", "PATIENT LIST"), 1);
+    auto* container = new CUIFXControlPanelitemContainer(msg("PATIENT LIST"), 1);
     m_pPatientListItem = new CControlitemPatientList(container);
     container->addItem(m_pPatientListItem);
     connect(m_pPatientListItem, &CControlitemPatientList::signalPatientSelected, this,
@@ -401,8 +401,8 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
         if (m_pPatientListItem)
             m_pPatientListItem->setMatchCount(matched);
     } else if (wait.finished) {
-        showMessageBox(translate("messages", "WARNING"),
-                       QStringLiteral("%1(%2)").arg(translate("messages", "Failed to search patients.")).arg(refusal),
+        showMessageBox(msg("WARNING"),
+                       QStringLiteral("%1(%2)").arg(msg("Failed to search patients.")).arg(refusal),
                        2, getWorkspace(), true, false);
     }
     if (m_pSearchItem)
@@ -435,8 +435,8 @@ void CPatientPracticeUICore::sendRecentList(int listType, const char* requestNam
                 Logsink::GetInstance().Log("Patient", Logsink::Debug, failureLine(requestName, request));
                 if (emptyOnFailure)
                     updatePatientList(PatientList());
-                showMessageBox(translate("messages", "WARNING"),
-                               QStringLiteral("%1(%2)").arg(translate("messages", "Failed to search patients."))
+                showMessageBox(msg("WARNING"),
+                               QStringLiteral("%1(%2)").arg(msg("Failed to search patients."))
                                    .arg(request->getErrorCode()),
                                2, getWorkspace(), true, false);
             });
@@ -679,8 +679,8 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
         QTimer::singleShot(0, this, [this, chartNo, current] {
             if (m_pPatientListItem)
                 m_pPatientListItem->showCurrentPatient(current);
-            showMessageBox(translate("messages", "WARNING"),
-                           translate("messages", "Failed to load the patient %1.").arg(chartNo), 2, getWorkspace(),
+            showMessageBox(msg("WARNING"),
+                           msg("Failed to load the patient %1.").arg(chartNo), 2, getWorkspace(),
                            true, false);
         });
         return;

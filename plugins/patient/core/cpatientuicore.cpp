@@ -163,7 +163,7 @@ void CPatientUICore::slotAddPatient()
         return;
     CPatientInformationDialog dialog(CPatientInformationDialog::eAdd, getWorkspace());
     if (const int code = CPatientInformationDialog::getLastErrorCode()) {
-        showMessageBox(translate("messages", "WARNING"), QStringLiteral("(error code: %1)").arg(code), 2,
+        showMessageBox(msg("WARNING"), QStringLiteral("(error code: %1)").arg(code), 2,
                        getWorkspace(), true, false);
         return;
     }
@@ -220,9 +220,9 @@ void CPatientUICore::slotDeletePatient()
     if (result != 0) {
         Logsink::GetInstance().Log("Patient", Logsink::Debug,
                                    QStringLiteral("Remove patient on server failed %1 : %2").arg(chartNo).arg(result));
-        showMessageBox(translate("messages", "WARNING"),
+        showMessageBox(msg("WARNING"),
                        QStringLiteral("%1\n(error code: %2)")
-                           .arg(translate("messages", "Failed to delete the patient."))
+                           .arg(msg("Failed to delete the patient."))
                            .arg(result),
                        2, getWorkspace(), true, false);
         return;
@@ -351,7 +351,7 @@ void CPatientUICore::slotEditRecordset()
 void CPatientUICore::slotDeleteRecordset()
 {
     QWidget* parent = m_pWorkspace;
-    if (showMessageBox(translate("messages", "WARNING"), translate("messages", "Are you sure you want to delete it?"), 2,
+    if (showMessageBox(msg("WARNING"), msg("Are you sure you want to delete it?"), 2,
                        parent, true, true)
         != 1)
         return;
@@ -370,9 +370,9 @@ void CPatientUICore::slotDeleteRecordset()
                                    QStringLiteral("Remove recordset on server failed %1 : %2")
                                        .arg(key.createdDate.toString(Qt::ISODate))
                                        .arg(result));
-        showMessageBox(translate("messages", "WARNING"),
+        showMessageBox(msg("WARNING"),
                        QStringLiteral("%1\n(error code: %2)")
-                           .arg(translate("messages", "The server did not delete the recordset."))
+                           .arg(msg("The server did not delete the recordset."))
                            .arg(result),
                        2, parent);
         return;

@@ -37,11 +37,6 @@ namespace kalvora {
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return translate("messages", text);
-}
-
 CPatientInfo currentPatient()
 {
     if (CPatientData* data = CCommonstore::getInstance().getPatientData())
@@ -70,18 +65,18 @@ CExportPatientPrivacy::CExportPatientPrivacy(QWidget* parent)
 void CExportPatientPrivacy::buildForm()
 {
     setObjectName(QStringLiteral("CExportPatientPrivacy"));
-    setWindowTitle(tr_("EXPORT PATIENT INFORMATION"));
+    setWindowTitle(msg("EXPORT PATIENT INFORMATION"));
     setFixedSize(500, 640);
     setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(tr_("Patient Information"), this);
+    auto* title = new QLabel(msg("Patient Information"), this);
     title->setObjectName(QStringLiteral("lblName"));
     layout->addWidget(title);
 
     tblPrivacy = new QTableWidget(15, 2, this);
     tblPrivacy->setObjectName(QStringLiteral("tblPrivacy"));
     for (int column = 0; column < 2; ++column) {
-        const QString text = tr_(column == 0 ? "Field" : "Value");
+        const QString text = msg(column == 0 ? "Field" : "Value");
         auto* header = new QTableWidgetItem(text); // the table owns its header items
         header->setToolTip(text);
         tblPrivacy->setHorizontalHeaderItem(column, header);
@@ -98,11 +93,11 @@ void CExportPatientPrivacy::buildForm()
     tblPrivacy->setColumnWidth(1, 300);
     layout->addWidget(tblPrivacy, 1);
 
-    chkCompress = new QCheckBox(tr_("Compress to .zip file"), this);
+    chkCompress = new QCheckBox(msg("Compress to .zip file"), this);
     chkCompress->setObjectName(QStringLiteral("chkCompress"));
     layout->addWidget(chkCompress);
     auto* passwordRow = new QHBoxLayout;
-    auto* passwordLabel = new QLabel(tr_("Password"), this);
+    auto* passwordLabel = new QLabel(msg("Password"), this);
     passwordLabel->setObjectName(QStringLiteral("lblPassword"));
     passwordRow->addWidget(passwordLabel);
     edtPassword = new QLineEdit(this);
@@ -112,7 +107,7 @@ void CExportPatientPrivacy::buildForm()
     edtPassword->setMaxLength(12);
     edtPassword->setEnabled(false);
     passwordRow->addWidget(edtPassword, 1);
-    chkShowPassword = new QCheckBox(tr_("Show Password"), this);
+    chkShowPassword = new QCheckBox(msg("Show Password"), this);
     chkShowPassword->setObjectName(QStringLiteral("chkShowPassword"));
     chkShowPassword->setEnabled(false);
     passwordRow->addWidget(chkShowPassword);
@@ -122,7 +117,7 @@ void CExportPatientPrivacy::buildForm()
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setCenterButtons(true);
     translateButtonBox(buttonBox);
-    buttonBox->button(QDialogButtonBox::Ok)->setText(tr_("Export"));
+    buttonBox->button(QDialogButtonBox::Ok)->setText(msg("Export"));
     layout->addWidget(buttonBox);
 }
 
@@ -142,9 +137,9 @@ QString CExportPatientPrivacy::genderText(const QString& storedGender)
 {
     const QString gender = storedGender.trimmed();
     if (gender.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        return tr_("Male");
+        return msg("Male");
     if (gender.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        return tr_("Female");
+        return msg("Female");
     return translate("messages2", "Other");
 }
 
@@ -163,21 +158,21 @@ QList<QPair<QString, QString>> CExportPatientPrivacy::rows()
     const CPatientInfo patient = currentPatient();
     const QString dateTimeFormat = getDateTimeFormat(false);
     const QDateTime updated = getLastUpdatedDateTime(patient.getChartNo());
-    return {{tr_("Last Name"), patient.getLastName()},
-            {tr_("First Name"), patient.getFirstName()},
-            {tr_("Gender"), genderText(patient.getGender())},
-            {tr_("Date of Birth"), dateToString(patient.getDateOfBirth(), getDateFormat())},
-            {tr_("E-Mail"), patient.getEmail()},
-            {tr_("Social ID"), patient.getSocialID()},
-            {tr_("Phone"), patient.getPhone()},
-            {tr_("Zip Code"), patient.getZipCode()},
-            {tr_("Address"), patient.getAddress()},
-            {tr_("Mobile"), patient.getMobile()},
-            {tr_("Job"), patient.getJob()},
-            {tr_("Race"), patient.getRace()},
-            {tr_("Created DateTime"), dateTimeToString(patient.getRegisteredDateTime(), dateTimeFormat)},
-            {tr_("Last Update DateTime"), updated.isValid() ? dateTimeToString(updated, dateTimeFormat) : QString()},
-            {tr_("Source"), sourceTypeName(int(patient.getSourceType()))}};
+    return {{msg("Last Name"), patient.getLastName()},
+            {msg("First Name"), patient.getFirstName()},
+            {msg("Gender"), genderText(patient.getGender())},
+            {msg("Date of Birth"), dateToString(patient.getDateOfBirth(), getDateFormat())},
+            {msg("E-Mail"), patient.getEmail()},
+            {msg("Social ID"), patient.getSocialID()},
+            {msg("Phone"), patient.getPhone()},
+            {msg("Zip Code"), patient.getZipCode()},
+            {msg("Address"), patient.getAddress()},
+            {msg("Mobile"), patient.getMobile()},
+            {msg("Job"), patient.getJob()},
+            {msg("Race"), patient.getRace()},
+            {msg("Created DateTime"), dateTimeToString(patient.getRegisteredDateTime(), dateTimeFormat)},
+            {msg("Last Update DateTime"), updated.isValid() ? dateTimeToString(updated, dateTimeFormat) : QString()},
+            {msg("Source"), sourceTypeName(int(patient.getSourceType()))}};
 }
 
 void CExportPatientPrivacy::fillTable()
@@ -233,8 +228,8 @@ void CExportPatientPrivacy::slotClickedButtonBox(QAbstractButton* button)
     const QString start =
         getFileDialogStartFolder(local ? local->getLocalSelectedPath()->getLastPatientExportPath() : QString());
     const QString proposed = dateTimeToString(currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + suffix;
-    const QString filter = zip ? tr_("Zip") + QStringLiteral(" (*.zip)") : tr_("CSV") + QStringLiteral(" (*.csv)");
-    QFileDialog chooser(this, tr_("Export Patient Information"), start, filter);
+    const QString filter = zip ? msg("Zip") + QStringLiteral(" (*.zip)") : msg("CSV") + QStringLiteral(" (*.csv)");
+    QFileDialog chooser(this, msg("Export Patient Information"), start, filter);
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setDefaultSuffix(suffix.mid(1));
     chooser.selectFile(proposed);
@@ -262,7 +257,7 @@ void CExportPatientPrivacy::slotClickedButtonBox(QAbstractButton* button)
     if (local)
         local->setLastSelectedPath(folder);
     accept();
-    showMessageBox(tr_("SUCCESS"), tr_("Successfully exported the patient information."), 1, parentWidget());
+    showMessageBox(msg("SUCCESS"), msg("Successfully exported the patient information."), 1, parentWidget());
     postAnalyticsEvent(eDataExport, QStringLiteral("ChartNo: %1, Export Patient Information").arg(currentPatient().getChartNo()));
 }
 
@@ -277,7 +272,7 @@ int CExportPatientPrivacy::writePrivacyCsv(const QString& path)
     }
     const QList<QPair<QString, QString>> list = rows();
     QTextStream stream(&file);
-    stream << tr_("Field") << "," << tr_("Value") << "\n";
+    stream << msg("Field") << "," << msg("Value") << "\n";
     for (int row = 0; row < list.size(); ++row) {
         stream << csvField(list.at(row).first) << "," << csvField(list.at(row).second);
         if (row + 1 < list.size())
@@ -329,7 +324,7 @@ int CExportPatientPrivacy::writePrivacyZip(const QString& csvPath, const QString
 
 void CExportPatientPrivacy::showExportFailure()
 {
-    showMessageBox(tr_("FAILURE"), tr_("Failed to export the patient information."), 2, this);
+    showMessageBox(msg("FAILURE"), msg("Failed to export the patient information."), 2, this);
 }
 
 } // namespace kalvora

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using kalvora::translate;
+using kalvora::msg;
 
 CPatientDeleteDialog::CPatientDeleteDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
@@ -34,7 +34,7 @@ CPatientDeleteDialog::CPatientDeleteDialog(QWidget* parent)
     row->addWidget(icon, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* grid = new QGridLayout();
     auto makeLabel = [this](const char* name, const char* text) {
-        auto* label = new QLabel(translate("messages", text), this);
+        auto* label = new QLabel(msg(text), this);
         label->setObjectName(QLatin1String(name));
         label->setFixedSize(160, 24);
         return label;
@@ -53,7 +53,7 @@ CPatientDeleteDialog::CPatientDeleteDialog(QWidget* parent)
     m_pEdtSecurityCode = makeEdit("edtSecurityCode");
     m_pEdtSecurityCode->setEchoMode(QLineEdit::Password);
     // An empty field shows nothing that looks like a typed password.
-    m_pLblText = new QLabel(translate("messages", "Please enter the security code to delete patient."), this);
+    m_pLblText = new QLabel(msg("Please enter the security code to delete patient."), this);
     m_pLblText->setObjectName(QStringLiteral("LblMessageBoxText"));
     m_pLblText->setMinimumWidth(358);
     m_pLblText->setWordWrap(true);
@@ -73,7 +73,7 @@ CPatientDeleteDialog::CPatientDeleteDialog(QWidget* parent)
     setTabOrder(m_pEdtSecurityCode, m_pEdtChartNo);
     setTabOrder(m_pEdtChartNo, m_pEdtPatientName);
 
-    setWindowTitle(translate("messages", "WARNING"));
+    setWindowTitle(msg("WARNING"));
     kalvora::CPatientInfo patient;
     if (kalvora::CPatientData* data = kalvora::CCommonstore::getInstance().getPatientData())
         patient = data->getPatientInfo();
@@ -89,7 +89,7 @@ void CPatientDeleteDialog::setSecurityCodeRequired(bool required)
     m_bSecurityCodeRequired = required;
     m_pEdtSecurityCode->setVisible(required);
     if (!required)
-        m_pLblText->setText(translate("messages", "Are you sure you want to delete it?"));
+        m_pLblText->setText(msg("Are you sure you want to delete it?"));
 }
 
 void CPatientDeleteDialog::slotClickedButtonBox(QAbstractButton* pButton)
@@ -99,8 +99,8 @@ void CPatientDeleteDialog::slotClickedButtonBox(QAbstractButton* pButton)
         return;
     }
     if (m_bSecurityCodeRequired && !CFeatureSecurity::verifySecurityCode(m_pEdtSecurityCode->text())) {
-        kalvora::showMessageBox(translate("messages", "WARNING"),
-                                translate("messages", "The entered security code is incorrect."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"),
+                                msg("The entered security code is incorrect."), 2, this);
         m_pEdtSecurityCode->setFocus();
         m_pEdtSecurityCode->selectAll();
         return;

@@ -53,11 +53,6 @@ namespace kalvora {
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return translate("messages", text);
-}
-
 CPatientInfo currentPatient()
 {
     if (CPatientData* data = CCommonstore::getInstance().getPatientData())
@@ -136,18 +131,18 @@ CPatientExportDialog::~CPatientExportDialog() = default;
 void CPatientExportDialog::buildForm()
 {
     setObjectName(QStringLiteral("CPatientExportDialog"));
-    setWindowTitle(tr_("EXPORT"));
+    setWindowTitle(msg("EXPORT"));
     resize(584, 757);
     setFixedWidth(584);
 
     auto* layout = new QVBoxLayout(this);
     auto label = [this](const char* name, const char* text) {
-        auto* l = new QLabel(tr_(text), this); // placed by the layout below
+        auto* l = new QLabel(msg(text), this); // placed by the layout below
         l->setObjectName(QLatin1String(name));
         return l;
     };
     auto check = [](QWidget* parent, const char* name, const char* text) {
-        auto* box = new QCheckBox(tr_(text), parent);
+        auto* box = new QCheckBox(msg(text), parent);
         box->setObjectName(QLatin1String(name));
         return box;
     };
@@ -155,10 +150,10 @@ void CPatientExportDialog::buildForm()
     // Destination.
     auto* typeRow = new QHBoxLayout;
     typeRow->addWidget(label("lblExportFileTypeTitle", "Save File Type"));
-    rdoExportLocal = new QRadioButton(tr_("Local Disk"), this);
+    rdoExportLocal = new QRadioButton(msg("Local Disk"), this);
     rdoExportLocal->setObjectName(QStringLiteral("rdoExportLocal"));
     rdoExportLocal->setChecked(true);
-    rdoExportCD = new QRadioButton(tr_("CD/DVD"), this);
+    rdoExportCD = new QRadioButton(msg("CD/DVD"), this);
     rdoExportCD->setObjectName(QStringLiteral("rdoExportCD"));
     typeRow->addWidget(rdoExportLocal);
     typeRow->addWidget(rdoExportCD);
@@ -235,13 +230,13 @@ void CPatientExportDialog::buildForm()
     wdgAnonymize->setObjectName(QStringLiteral("wdgAnonymize"));
     auto* anonymizeRow = new QHBoxLayout(wdgAnonymize);
     anonymizeRow->setContentsMargins(0, 0, 0, 0);
-    auto* anonymizeTitle = new QLabel(tr_("Anonymize Patient Information"), wdgAnonymize);
+    auto* anonymizeTitle = new QLabel(msg("Anonymize Patient Information"), wdgAnonymize);
     anonymizeTitle->setObjectName(QStringLiteral("lblExportAnonymizeTitle"));
     anonymizeRow->addWidget(anonymizeTitle);
-    rdoExportAnonymizeUse = new QRadioButton(tr_("Use"), wdgAnonymize);
+    rdoExportAnonymizeUse = new QRadioButton(msg("Use"), wdgAnonymize);
     rdoExportAnonymizeUse->setObjectName(QStringLiteral("rdoExportAnonymizeUse"));
     rdoExportAnonymizeUse->setChecked(true);
-    rdoExportAnonymizeNot = new QRadioButton(tr_("Not Use"), wdgAnonymize);
+    rdoExportAnonymizeNot = new QRadioButton(msg("Not Use"), wdgAnonymize);
     rdoExportAnonymizeNot->setObjectName(QStringLiteral("rdoExportAnonymizeNot"));
     anonymizeRow->addWidget(rdoExportAnonymizeUse);
     anonymizeRow->addWidget(rdoExportAnonymizeNot);
@@ -339,7 +334,7 @@ void CPatientExportDialog::slotClickedButtonBox(QAbstractButton* button)
     if (m_tempFolder.isEmpty()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Patient export has no application data folder"));
-        showMessageBox(tr_("Patient Information"), tr_("Failed to export patient info. Please contact our support!"), 1,
+        showMessageBox(msg("Patient Information"), msg("Failed to export patient info. Please contact our support!"), 1,
                        this);
         return;
     }
@@ -378,12 +373,12 @@ bool CPatientExportDialog::collectPatientExportInfo()
         ok = fetchPatientCharts();
         if (!ok) {
             QApplication::restoreOverrideCursor();
-            showMessageBox(tr_("WARNING"), tr_("Failed to import the patient chart."), 2, this);
+            showMessageBox(msg("WARNING"), msg("Failed to import the patient chart."), 2, this);
             QApplication::setOverrideCursor(Qt::WaitCursor);
         }
     } else {
         QApplication::restoreOverrideCursor();
-        showMessageBox(tr_("WARNING"), tr_("Please select at least one recordset."), 2, this);
+        showMessageBox(msg("WARNING"), msg("Please select at least one recordset."), 2, this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     const bool written = writePatientExportTempXmlFile();
@@ -392,7 +387,7 @@ bool CPatientExportDialog::collectPatientExportInfo()
     if (!ok)
         return false;
     if (!written) {
-        showMessageBox(tr_("Patient Information"), tr_("Failed to export patient info. Please contact our support!"), 1,
+        showMessageBox(msg("Patient Information"), msg("Failed to export patient info. Please contact our support!"), 1,
                        this);
         return false;
     }
@@ -400,10 +395,10 @@ bool CPatientExportDialog::collectPatientExportInfo()
         // The package would lack these: the user decides before it is made.
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Patient export is missing: %1").arg(m_missing.join(QStringLiteral(", "))));
-        const QString text = tr_("These could not be fetched from the server and would be missing from the package:")
+        const QString text = msg("These could not be fetched from the server and would be missing from the package:")
                              + QStringLiteral("\n") + m_missing.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-                             + tr_("Export the package without them?");
-        if (showMessageBox(tr_("WARNING"), text, 2, this, true, true) != QDialog::Accepted)
+                             + msg("Export the package without them?");
+        if (showMessageBox(msg("WARNING"), text, 2, this, true, true) != QDialog::Accepted)
             return false;
     }
     return true;
@@ -455,7 +450,7 @@ void CPatientExportDialog::collectPatientInfo()
     if (chkExportPatientPhoto->isChecked() && !patient.getPhotoIDName().isEmpty()) {
         const QString photo = patient.getPhotoIDName();
         if (!patientexport::isBareFileName(photo)) {
-            m_missing << tr_("Profile Photo") + QStringLiteral(" (") + photo + QLatin1Char(')');
+            m_missing << msg("Profile Photo") + QStringLiteral(" (") + photo + QLatin1Char(')');
         } else {
             item.setPhotoId(photo);
             if (!QFileInfo::exists(m_tempFolder + photo)) {
@@ -465,7 +460,7 @@ void CPatientExportDialog::collectPatientInfo()
                     Logsink::GetInstance().Log("Patient", Logsink::Warning,
                                                QStringLiteral("Download Patient photoID from server failed %1 : %2")
                                                    .arg(photo, QString::number(result)));
-                    m_missing << tr_("Profile Photo") + QStringLiteral(" (") + photo + QLatin1Char(')');
+                    m_missing << msg("Profile Photo") + QStringLiteral(" (") + photo + QLatin1Char(')');
                 }
             }
         }
@@ -506,7 +501,7 @@ bool CPatientExportDialog::collectRecordSetInfo()
     if (!data || items != recordsets.size() || items == 0) {
         // The items stand for the recordsets by position: a changed list
         // would export other recordsets than the ones ticked.
-        m_missing << tr_("The recordsets (the patient's recordset list changed while the dialog was open)");
+        m_missing << msg("The recordsets (the patient's recordset list changed while the dialog was open)");
         return true;
     }
     const bool information = chkExportImageInformation->isChecked();
@@ -524,7 +519,7 @@ bool CPatientExportDialog::collectRecordSetInfo()
         record.setDescription(recordset.getDescription());
 
         if (data->loadRecordsetVTOSTODataListFromServer(key) != 0)
-            m_missing << tr_("Simulation entries of %1").arg(recordset.toString(CRecordset::eSimpleFormat));
+            m_missing << msg("Simulation entries of %1").arg(recordset.toString(CRecordset::eSimpleFormat));
         const QVector<CRecordsetVTOSTO> entries = data->getRecordsetVTOSTODataList(key);
         for (const CRecordsetVTOSTO& entry : entries)
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
@@ -533,14 +528,14 @@ bool CPatientExportDialog::collectRecordSetInfo()
         // The tab loads a recordset's images when it shows them; an export
         // of one not shown yet loads them here.
         if (!data->readyRecordsetImages(key) && data->loadRecordsetImagesFromServer(key) != 0)
-            m_missing << tr_("Images of %1").arg(recordset.toString(CRecordset::eSimpleFormat));
+            m_missing << msg("Images of %1").arg(recordset.toString(CRecordset::eSimpleFormat));
         const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                    QStringLiteral("Patient Information Export recordset %1 image size %2")
                                        .arg(recordset.getStage(), QString::number(images.size())));
         for (const CRecordsetImage& source : images) {
             if (!patientexport::isBareFileName(source.getFileName())) {
-                m_missing << tr_("Image") + QStringLiteral(" (") + source.getFileName() + QLatin1Char(')');
+                m_missing << msg("Image") + QStringLiteral(" (") + source.getFileName() + QLatin1Char(')');
                 continue;
             }
             CPatientExportImage image;
@@ -560,20 +555,20 @@ bool CPatientExportDialog::collectRecordSetInfo()
                                              : patientexport::recordInformationText(m_pExportData->getPatient(), image,
                                                                                     isAnonymize());
                     if (!patientexport::writeInformationFile(m_tempFolder + infoName, text, getOwner()))
-                        m_missing << tr_("Image Information File") + QStringLiteral(" (") + infoName + QLatin1Char(')');
+                        m_missing << msg("Image Information File") + QStringLiteral(" (") + infoName + QLatin1Char(')');
                 }
             }
             const QString name = image.getFileName();
             if (image.getModality() == QLatin1String("Photo_Lateral") || image.getModality() == QLatin1String("Photo_PA")) {
                 const QString bpt = patientexport::bptName(name, key);
-                const int result = fetchFile(kTypeBpt, bpt, true, true, tr_("3D photo file"));
+                const int result = fetchFile(kTypeBpt, bpt, true, true, msg("3D photo file"));
                 Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                            QStringLiteral("Patient Information Export record download BPT file at %1 %2")
                                                .arg(bpt, QString::number(result)));
             }
             if (QFileInfo(name).suffix().compare(QLatin1String("3dp"), Qt::CaseInsensitive) == 0) {
                 const QString fg = patientexport::recordsetKeyName(name, key, QStringLiteral("fg"));
-                const int result = fetchFile(kTypeFaceModel, fg, true, true, tr_("Face model file"));
+                const int result = fetchFile(kTypeFaceModel, fg, true, true, msg("Face model file"));
                 Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                            QStringLiteral("Patient Information Export record download FG file at %1 %2")
                                                .arg(fg, QString::number(result)));
@@ -601,28 +596,28 @@ void CPatientExportDialog::collectImageFiles(const CPatientExportRecordSet&, con
                                              CPatientExportImage& image)
 {
     const QString name = image.getFileName();
-    int result = fetchFile(kTypeImage, name, false, false, tr_("Image"));
+    int result = fetchFile(kTypeImage, name, false, false, msg("Image"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download image modality %1 at %2 %3")
                                    .arg(image.getModality(), m_tempFolder + name, QString::number(result)));
     const QString x9Thumb = CThumbnailManager::getThumbnailFileNameFromImage(name);
-    result = fetchFile(kTypeThumbnail, x9Thumb, false, true, tr_("Thumbnail"));
+    result = fetchFile(kTypeThumbnail, x9Thumb, false, true, msg("Thumbnail"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download x9 thumb image at %1 %2")
                                    .arg(m_tempFolder + x9Thumb, QString::number(result)));
     const QString thumb = CThumbnailManager::getThumbnailFileName(name, key);
-    result = fetchFile(kTypeThumbnail, thumb, false, true, tr_("Thumbnail"));
+    result = fetchFile(kTypeThumbnail, thumb, false, true, msg("Thumbnail"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download thumb image at %1 %2")
                                    .arg(m_tempFolder + thumb, QString::number(result)));
     const QString x9Tag = CRecordsetImage::getX9TagFileName(name);
-    result = fetchFile(kTypeTag, x9Tag, true, true, tr_("Tag file"));
+    result = fetchFile(kTypeTag, x9Tag, true, true, msg("Tag file"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download X9 Tag file at %1 %2")
                                    .arg(x9Tag)
                                    .arg(result));
     const QString tag = CRecordsetImage::getKVATagFileName(key, name);
-    result = fetchFile(kTypeProgramTag, tag, true, true, tr_("Tag file"));
+    result = fetchFile(kTypeProgramTag, tag, true, true, msg("Tag file"));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download Kalvora Tag file at %1 %2")
                                    .arg(tag, QString::number(result)));
@@ -659,7 +654,7 @@ bool CPatientExportDialog::fetchPatientCharts()
     }
     if (wait.timedOut()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CGetPatientCharts : Not responding"));
-        m_missing << tr_("The patient charts (the server did not answer)");
+        m_missing << msg("The patient charts (the server did not answer)");
         return true;
     }
     if (!result)
@@ -672,11 +667,11 @@ bool CPatientExportDialog::fetchPatientCharts()
         chart.setUpdatedDatetime(info.updatedDateTime);
         chart.setChartType(info.chartType);
         chart.setFileName(info.chartFileName);
-        if (fetchFile(kTypeChart + info.chartType, info.chartFileName, false, false, tr_("Patient Chart")) != 0)
+        if (fetchFile(kTypeChart + info.chartType, info.chartFileName, false, false, msg("Patient Chart")) != 0)
             continue; // a chart without its file is not listed
         if (patientexport::isBareFileName(info.chartFileName))
             fetchFile(kTypeChartThumbnail, patientexport::chartThumbnailName(info.chartFileName), false, true,
-                      tr_("Patient Chart"));
+                      msg("Patient Chart"));
         m_pExportData->addChart(chart);
     }
     return true;
@@ -708,7 +703,7 @@ bool CPatientExportDialog::exportToLocalDisk()
     const QString start =
         getFileDialogStartFolder(local ? local->getLocalSelectedPath()->getLastPatientExportPath() : QString());
     const QString proposed = dateTimeToString(currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".zip");
-    QFileDialog chooser(this, tr_("Export"), start, tr_("Zip") + QStringLiteral(" (*.zip)"));
+    QFileDialog chooser(this, msg("Export"), start, msg("Zip") + QStringLiteral(" (*.zip)"));
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setDefaultSuffix(QStringLiteral("zip"));
     chooser.selectFile(proposed);
@@ -733,7 +728,7 @@ bool CPatientExportDialog::exportToLocalDisk()
     }
     cleanTempFolder(false);
     if (result != 0)
-        showMessageBox(tr_("Patient Information"), tr_("Failed to export patient info. Please contact our support!"), 1,
+        showMessageBox(msg("Patient Information"), msg("Failed to export patient info. Please contact our support!"), 1,
                        this);
     else
         postAnalyticsEvent(eDataExport, makeExportSummary());
@@ -748,7 +743,7 @@ void CPatientExportDialog::exportToDisc(QAbstractButton* button)
     const QString zipPath = zipFolder + QDir::separator()
                             + dateTimeToString(currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".zip");
     if (createZipFile(zipPath) != 0) {
-        showMessageBox(tr_("Patient Information"), tr_("Failed to export patient info. Please contact our support!"), 1,
+        showMessageBox(msg("Patient Information"), msg("Failed to export patient info. Please contact our support!"), 1,
                        this);
         CUIFXDialogBase::slotClickedButtonBox(buttonBox, button);
         return;
@@ -764,7 +759,7 @@ void CPatientExportDialog::exportToDisc(QAbstractButton* button)
                                QStringLiteral("Patient Information Export CD start: %1").arg(program));
     if (!QProcess::startDetached(program, arguments)) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot start %1").arg(program));
-        showMessageBox(tr_("WARNING"), tr_("The disc writer could not be started."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The disc writer could not be started."), 2, this);
         QDir(zipFolder).removeRecursively();
         return;
     }

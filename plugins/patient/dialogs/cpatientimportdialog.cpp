@@ -50,11 +50,6 @@ namespace kalvora {
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return translate("messages", text);
-}
-
 kprestclient::CHttpClient* client()
 {
     return CCommonstore::getInstance().getHttpClient();
@@ -85,7 +80,7 @@ CPatientImportDialog::CPatientImportDialog(QWidget* parent)
     , m_pExportData(std::make_unique<CPatientExportData>())
 {
     setObjectName(QStringLiteral("CPatientImportDialog"));
-    setWindowTitle(tr_("IMPORT"));
+    setWindowTitle(msg("IMPORT"));
     buildForm();
 }
 
@@ -150,7 +145,7 @@ void CPatientImportDialog::openZipFile()
     // The sample packages the first time, while they are there.
     const QString start = getFileDialogStartFolder(
         local->isImportedPatient() ? local->getLocalSelectedPath()->getLastPatientImportPath() : getSampleDataFolder());
-    QFileDialog chooser(this, tr_("Import"), start, tr_("Zip") + QStringLiteral(" (*.zip)"));
+    QFileDialog chooser(this, msg("Import"), start, msg("Zip") + QStringLiteral(" (*.zip)"));
     chooser.setAcceptMode(QFileDialog::AcceptOpen);
     chooser.setFileMode(QFileDialog::ExistingFile);
     const QString path = chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0).trimmed() : QString();
@@ -159,7 +154,7 @@ void CPatientImportDialog::openZipFile()
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) != 0) {
-        showMessageBox(tr_("INFORMATION"), tr_("Invalid file format. Please check again and try."), 1, this);
+        showMessageBox(msg("INFORMATION"), msg("Invalid file format. Please check again and try."), 1, this);
         return;
     }
     local->getLocalSelectedPath()->setLastPatientImportPath(QFileInfo(path).absolutePath());
@@ -170,8 +165,8 @@ void CPatientImportDialog::openZipFile()
         Logsink::GetInstance().Log(kPatient, Logsink::Warning,
                                    QStringLiteral("Patient import: %1 is not imported, its entry %2 leads out of its folder")
                                        .arg(path, escaping));
-        showMessageBox(tr_("WARNING"),
-                       tr_("The package holds files that lead out of its folder (%1); it is not imported.").arg(escaping),
+        showMessageBox(msg("WARNING"),
+                       msg("The package holds files that lead out of its folder (%1); it is not imported.").arg(escaping),
                        2, this);
         return;
     }
@@ -179,11 +174,11 @@ void CPatientImportDialog::openZipFile()
     if (result == eUnzipOk)
         VerifyChartNumber();
     else if (result == eUnzipNotPackage)
-        showMessageBox(tr_("WARNING"), tr_("The selected file is not exported using the 'Export Patient' function."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The selected file is not exported using the 'Export Patient' function."), 2, this);
     else if (result == eUnzipIndexUnreadable)
-        showMessageBox(tr_("WARNING"), tr_("The patient information of the package could not be read."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The patient information of the package could not be read."), 2, this);
     else if (result == CZipHelper::eBadArgument)
-        showMessageBox(tr_("WARNING"), tr_("The package could not be unpacked."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The package could not be unpacked."), 2, this);
     else if (!showRefusedPackage(result))
         showPasswordDialog(path);
     removeImportFolder();
@@ -203,7 +198,7 @@ int CPatientImportDialog::unzipPatientPackage(const QString& password, const QSt
     QFile::setPermissions(m_importFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     *m_pExportData = CPatientExportData();
 
-    auto* progress = new CUIProgressDialog(tr_("Unzipping..."), 0, 100, false, this); // deleted below
+    auto* progress = new CUIProgressDialog(msg("Unzipping..."), 0, 100, false, this); // deleted below
     const QByteArray zip = QFile::encodeName(zipPath);
     const QByteArray folder = QFile::encodeName(m_importFolder);
     const QByteArray local = password.toLocal8Bit();
@@ -273,26 +268,26 @@ bool CPatientImportDialog::showRefusedPackage(int result)
 {
     QString text;
     if (result == CZipHelper::eTooLarge)
-        text = tr_("The package holds more data than a patient package may (%1); it is not unpacked.")
+        text = msg("The package holds more data than a patient package may (%1); it is not unpacked.")
                    .arg(QLocale().formattedDataSize(qint64(CZipHelper::totalBytes(kPatientZipBound))));
     else if (result == CZipHelper::eEntryTooLarge)
-        text = tr_("The package holds a file larger than a patient package may (%1); it is not unpacked.")
+        text = msg("The package holds a file larger than a patient package may (%1); it is not unpacked.")
                    .arg(QLocale().formattedDataSize(qint64(kPatientZipBound.entryBytes)));
     else if (result == CZipHelper::eTooManyEntries)
-        text = tr_("The package holds more files than a patient package may (%1); it is not unpacked.")
+        text = msg("The package holds more files than a patient package may (%1); it is not unpacked.")
                    .arg(QLocale().toString(kPatientZipBound.entries));
     else if (result == CZipHelper::eNoSpace)
-        text = tr_("There is not enough free disk space to unpack the package.");
+        text = msg("There is not enough free disk space to unpack the package.");
     else if (result == CZipHelper::eDamaged)
-        text = tr_("The package is damaged; it is not unpacked.");
+        text = msg("The package is damaged; it is not unpacked.");
     else if (result == CZipHelper::eDuplicateName)
-        text = tr_("The package holds two entries of one name; it is not unpacked.");
+        text = msg("The package holds two entries of one name; it is not unpacked.");
     else if (result == CZipHelper::eTooDeep)
-        text = tr_("The package nests folders deeper than a patient package may (%1 levels); it is not unpacked.")
+        text = msg("The package nests folders deeper than a patient package may (%1 levels); it is not unpacked.")
                    .arg(CZipHelper::kMaxFolderDepth);
     else
         return false;
-    showMessageBox(tr_("WARNING"), text, 2, this);
+    showMessageBox(msg("WARNING"), text, 2, this);
     return true;
 }
 
@@ -333,7 +328,7 @@ void CPatientImportDialog::showPasswordDialog(const QString& zipPath)
             [this, zipPath](const QString& password) { slotPasswordEntered(password, zipPath); });
     connect(this, &CPatientImportDialog::signalPasswordEnteredCorrect, &dialog,
             &CPatientImportEnterPasswordDialog::slotPasswordEnteredCorrect);
-    dialog.setWindowTitle(tr_("UNLOCK"));
+    dialog.setWindowTitle(msg("UNLOCK"));
     dialog.setFileName(zipPath.section(QLatin1Char('/'), -1));
     dialog.exec();
 }
@@ -348,11 +343,11 @@ void CPatientImportDialog::slotPasswordEntered(QString strPassword, QString strZ
         emit signalPasswordEnteredCorrect();
         VerifyChartNumber();
     } else if (result == eUnzipNotPackage) {
-        showMessageBox(tr_("WARNING"), tr_("The selected file is not exported using the 'Export Patient' function."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The selected file is not exported using the 'Export Patient' function."), 2, this);
     } else if (result == eUnzipIndexUnreadable) {
-        showMessageBox(tr_("WARNING"), tr_("The patient information of the package could not be read."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The patient information of the package could not be read."), 2, this);
     } else if (!showRefusedPackage(result)) {
-        showMessageBox(tr_("WARNING"), tr_("The password is incorrect."), 2, this);
+        showMessageBox(msg("WARNING"), msg("The password is incorrect."), 2, this);
     }
 }
 
@@ -369,7 +364,7 @@ void CPatientImportDialog::VerifyChartNumber()
     const QString name = formatPatientName(exported.getFirstName(), exported.getLastName());
     CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
     const bool luminor = account && account->isLoginLuminor();
-    const QString head = QStringLiteral("%1 : %2<br>%3 : %4<br><br>").arg(tr_("Patient ID"), chartNo, tr_("Name"), name);
+    const QString head = QStringLiteral("%1 : %2<br>%3 : %4<br><br>").arg(msg("Patient ID"), chartNo, msg("Name"), name);
     if (!luminor) {
         if (!exists) {
             addNewPatient(chartNo);
@@ -377,13 +372,13 @@ void CPatientImportDialog::VerifyChartNumber()
         }
         const QString text = head
                              + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>%3")
-                                   .arg(tr_("A patient with the same chart number already exists."),
-                                        tr_("Please note that the existing patient may not be the same patient."),
-                                        tr_("Merge the patient data or add a new patient with another chart number."));
-        const int role = showMessageBoxEx(tr_("Message"), text, 3,
-                                          {{tr_("Merge"), QDialogButtonBox::YesRole},
-                                           {tr_("New Patient"), QDialogButtonBox::ActionRole},
-                                           {tr_("Cancel"), QDialogButtonBox::RejectRole}},
+                                   .arg(msg("A patient with the same chart number already exists."),
+                                        msg("Please note that the existing patient may not be the same patient."),
+                                        msg("Merge the patient data or add a new patient with another chart number."));
+        const int role = showMessageBoxEx(msg("Message"), text, 3,
+                                          {{msg("Merge"), QDialogButtonBox::YesRole},
+                                           {msg("New Patient"), QDialogButtonBox::ActionRole},
+                                           {msg("Cancel"), QDialogButtonBox::RejectRole}},
                                           this);
         if (mergeChosen(role))
             execMergeDialog();
@@ -392,18 +387,18 @@ void CPatientImportDialog::VerifyChartNumber()
         return;
     }
     if (!exists) {
-        const QString text = head + QStringLiteral("%1<br>%2").arg(tr_("No corresponding patient data exists."),
-                                                                tr_("Retry after adding a patient in Luminor."));
-        showMessageBoxEx(tr_("Message"), text, 2, {{tr_("Close"), QDialogButtonBox::RejectRole}}, this);
+        const QString text = head + QStringLiteral("%1<br>%2").arg(msg("No corresponding patient data exists."),
+                                                                msg("Retry after adding a patient in Luminor."));
+        showMessageBoxEx(msg("Message"), text, 2, {{msg("Close"), QDialogButtonBox::RejectRole}}, this);
         return;
     }
     const QString text = head
                          + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>")
-                               .arg(tr_("A patient with the same chart number already exists."),
-                                    tr_("Please note that the existing patient may not be the same patient."));
-    const int role = showMessageBoxEx(tr_("Message"), text, 3,
-                                      {{tr_("Merge"), QDialogButtonBox::YesRole},
-                                       {tr_("Cancel"), QDialogButtonBox::RejectRole}},
+                               .arg(msg("A patient with the same chart number already exists."),
+                                    msg("Please note that the existing patient may not be the same patient."));
+    const int role = showMessageBoxEx(msg("Message"), text, 3,
+                                      {{msg("Merge"), QDialogButtonBox::YesRole},
+                                       {msg("Cancel"), QDialogButtonBox::RejectRole}},
                                       this);
     if (mergeChosen(role))
         execMergeDialog();
@@ -453,7 +448,7 @@ CPatientInfo CPatientImportDialog::makeNewPatientInfo()
     info.setPhotoIDName(QString());
     const QString photo = m_pExportData->getPatient().getPhotoId();
     if (!photo.isEmpty()) {
-        const QString local = packageFile(photo, tr_("Profile Photo"));
+        const QString local = packageFile(photo, msg("Profile Photo"));
         QString stored;
         const int result = local.isEmpty() ? CFileTransferHelper::kRefused
                                            : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
@@ -461,7 +456,7 @@ CPatientInfo CPatientImportDialog::makeNewPatientInfo()
             Logsink::GetInstance().Log(kPatient, Logsink::Debug,
                                        QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photo, QString::number(result)));
             if (!local.isEmpty())
-                m_failures << QStringLiteral("%1 (%2)").arg(tr_("Profile Photo"), photo);
+                m_failures << QStringLiteral("%1 (%2)").arg(msg("Profile Photo"), photo);
         } else {
             m_uploadedPhoto = stored;
             info.setPhotoIDName(stored);
@@ -475,7 +470,7 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     m_failures.clear();
     CPatientInformationDialog dialog(CPatientInformationDialog::eAdd, this);
     if (const int code = CPatientInformationDialog::getLastErrorCode()) {
-        showMessageBox(tr_("WARNING"), QStringLiteral("(error code: %1)").arg(code), 2, this);
+        showMessageBox(msg("WARNING"), QStringLiteral("(error code: %1)").arg(code), 2, this);
         return;
     }
     CPatientInfo info = makeNewPatientInfo();
@@ -503,12 +498,12 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
             CFileTransferHelper::deletePatientFileFromServer(client(), 10, m_uploadedPhoto);
         m_uploadedPhoto.clear();
         if (added)
-            showMessageBox(tr_("WARNING"), tr_("The new patient was not added, so nothing was imported."), 2, this);
+            showMessageBox(msg("WARNING"), msg("The new patient was not added, so nothing was imported."), 2, this);
         return;
     }
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CPatientImportDialog : start add recordset and patient chart no %1").arg(newChartNo));
-    m_pProgressDialog = new CUIProgressDialog(tr_("Importing Patient..."), 0, 100, false, this); // deleted by endImport
+    m_pProgressDialog = new CUIProgressDialog(msg("Importing Patient..."), 0, 100, false, this); // deleted by endImport
     m_pProgressDialog->setValue(0);
     m_pProgressDialog->show();
     slotImportProgressUpdate(30);
@@ -543,8 +538,8 @@ void CPatientImportDialog::endImport()
     if (!m_failures.isEmpty()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Patient import could not store: %1").arg(m_failures.join(QStringLiteral(", "))));
-        showMessageBox(tr_("WARNING"),
-                       tr_("The patient was imported, but these could not be stored:") + QLatin1Char('\n')
+        showMessageBox(msg("WARNING"),
+                       msg("The patient was imported, but these could not be stored:") + QLatin1Char('\n')
                            + m_failures.join(QLatin1Char('\n')),
                        2, this);
     }
@@ -558,7 +553,7 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
                             recordSet.getDescription());
     const QVector<CPatientExportImage> images = recordSet.getImages();
     if (!key.isValid() || m_pOrthoRecordsetData->addRecordsetToServer(record) != 0) {
-        m_failures << tr_("Recordset") + QStringLiteral(" (") + makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate())
+        m_failures << msg("Recordset") + QStringLiteral(" (") + makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate())
                           + QLatin1Char(')');
         slotImportProgressIncrease(step * float(images.size()));
         return;
@@ -575,7 +570,7 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("CPatientImportDialog : addRecordsetVTOSTODataToServer vtosto name: %1").arg(entry.getName()));
             if (m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, makeRecordsetVTOSTO(entry), true) != 0)
-                m_failures << tr_("Simulation entry") + QStringLiteral(" (") + entry.getName() + QLatin1Char(')');
+                m_failures << msg("Simulation entry") + QStringLiteral(" (") + entry.getName() + QLatin1Char(')');
         }
     }
     repairRegisteredNames(key);
@@ -586,7 +581,7 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
 {
     slotImportProgressIncrease(step);
     const QString fileName = image.getFileName();
-    const QString imagePath = packageFile(fileName, tr_("Image"));
+    const QString imagePath = packageFile(fileName, msg("Image"));
     if (imagePath.isEmpty())
         return false;
     const QString thumbnail = packageFile(CThumbnailManager::getThumbnailFileNameFromImage(fileName), QString(), false);
@@ -598,7 +593,7 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
         acquired.isValid() ? acquired.toString(Qt::ISODate) : QString());
     if (result != 0) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(fileName));
-        m_failures << tr_("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+        m_failures << msg("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
         return false;
     }
     uploadRecordsetThumbnail(*serverFileName, fileName, key);
@@ -615,7 +610,7 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     } else {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                    QStringLiteral("CPatientImportDialog : Failed to add new recordset image %1").arg(image.getModality()));
-        m_failures << tr_("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+        m_failures << msg("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
     }
     return true;
 }
@@ -646,7 +641,7 @@ int CPatientImportDialog::uploadRecordsetThumbnail(const QString& serverFileName
     if (result != 0)
         result = CFileTransferHelper::overwritePatientFile(client(), 1, serverThumbnail, local);
     if (result != 0)
-        m_failures << tr_("Thumbnail") + QStringLiteral(" (") + serverThumbnail + QLatin1Char(')');
+        m_failures << msg("Thumbnail") + QStringLiteral(" (") + serverThumbnail + QLatin1Char(')');
     return result;
 }
 
@@ -655,7 +650,7 @@ void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const Q
 {
     auto failed = [this](int result, const QString& name) {
         if (result != 0)
-            m_failures << tr_("Side file") + QStringLiteral(" (") + name + QLatin1Char(')');
+            m_failures << msg("Side file") + QStringLiteral(" (") + name + QLatin1Char(')');
     };
     const QString tag = packageFile(CRecordsetImage::getX9TagFileName(fileName), QString(), false);
     if (!tag.isEmpty())
@@ -707,12 +702,12 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
         slotImportProgressIncrease(step);
         const QString fileName = chart.getFileName();
         if (chart.getChartType() != 0 && chart.getChartType() != 1) {
-            m_failures << tr_("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            m_failures << msg("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
             all = false;
             continue;
         }
         const int type = chart.getChartType() + 7;
-        const QString file = packageFile(fileName, tr_("Patient Chart"));
+        const QString file = packageFile(fileName, msg("Patient Chart"));
         if (file.isEmpty()) {
             all = false;
             continue;
@@ -730,7 +725,7 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
             || updatePatientChartOnServer(chartNo, chart.getUpdatedDatetime(), serverName + QStringLiteral(".xml"),
                                           chart.getCreatedDatetime(), chart.getChartType())
                    != 0) {
-            m_failures << tr_("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            m_failures << msg("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
             all = false;
         }
     }
@@ -772,7 +767,7 @@ void CPatientImportDialog::slotImportProgressUpdate(float fprogress)
         return;
     m_fProgress = fprogress;
     const int p = int(m_fProgress);
-    m_pProgressDialog->setText(QStringLiteral("%1 (%2%)").arg(tr_("Importing patient...")).arg(p));
+    m_pProgressDialog->setText(QStringLiteral("%1 (%2%)").arg(msg("Importing patient...")).arg(p));
     m_pProgressDialog->setValue(p);
 }
 

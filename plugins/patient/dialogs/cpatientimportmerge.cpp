@@ -52,11 +52,6 @@ namespace kalvora {
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return translate("messages", text);
-}
-
 kprestclient::CHttpClient* client()
 {
     return CCommonstore::getInstance().getHttpClient();
@@ -152,12 +147,12 @@ void CPatientImportDialog::buildForm()
     grid->setObjectName(QStringLiteral("gridLayout"));
 
     QWidget* serverBar = headerBar(QStringLiteral("wdgImportPatientKalvoraInfo"), QStringLiteral("lblImportTitleKalvora"),
-                                   tr_("Kalvora Data"), QStringLiteral("lblImportChartKalvora"), &m_pLblImportChartKalvora, this);
+                                   msg("Kalvora Data"), QStringLiteral("lblImportChartKalvora"), &m_pLblImportChartKalvora, this);
     serverBar->setStyleSheet(QStringLiteral("#wdgImportPatientKalvoraInfo { background: #2DA675; } "
                                             "#wdgImportPatientKalvoraInfo QLabel { color: white; }"));
     serverBar->setAttribute(Qt::WA_StyledBackground);
     QWidget* importBar = headerBar(QStringLiteral("wdgImportPatientInfo"), QStringLiteral("lblImportTitleData"),
-                                   tr_("Imported Data"), QStringLiteral("lblImportChart"), &m_pLblImportChart, this);
+                                   msg("Imported Data"), QStringLiteral("lblImportChart"), &m_pLblImportChart, this);
     grid->addWidget(importBar, 0, 0);
     grid->addWidget(serverBar, 0, 1);
 
@@ -180,15 +175,15 @@ void CPatientImportDialog::buildForm()
     QWidget* leftContent = leftArea->widget();
     QWidget* rightContent = rightArea->widget();
 
-    left->addWidget(label(QStringLiteral("lblImportPatientInfoTitle"), tr_("Patient Information"), leftContent));
-    right->addWidget(label(QStringLiteral("lblImportKalvoraInfo"), tr_("Patient Information"), rightContent));
+    left->addWidget(label(QStringLiteral("lblImportPatientInfoTitle"), msg("Patient Information"), leftContent));
+    right->addWidget(label(QStringLiteral("lblImportKalvoraInfo"), msg("Patient Information"), rightContent));
     auto* leftGrid = new QGridLayout;
     leftGrid->setObjectName(QStringLiteral("grlImportPatient"));
     auto* rightGrid = new QGridLayout;
     rightGrid->setObjectName(QStringLiteral("grlImportOrthoPatient"));
     left->addLayout(leftGrid);
     right->addLayout(rightGrid);
-    m_pChkAll = new QCheckBox(tr_("Select All"), leftContent);
+    m_pChkAll = new QCheckBox(msg("Select All"), leftContent);
     m_pChkAll->setObjectName(QStringLiteral("chkImportPatientAll"));
     leftGrid->addWidget(m_pChkAll, 0, 0, 1, 2);
     rightGrid->addItem(new QSpacerItem(0, m_pChkAll->sizeHint().height()), 0, 0);
@@ -197,9 +192,9 @@ void CPatientImportDialog::buildForm()
     for (int f = 0; f < eFieldCount; ++f) {
         const QString part = QLatin1String(kFieldNames[f].object);
         SFieldRow& row = m_fields[f];
-        row.check = new QCheckBox(tr_(kFieldNames[f].label), leftContent);
+        row.check = new QCheckBox(msg(kFieldNames[f].label), leftContent);
         row.check->setObjectName(QStringLiteral("chkImportPatient") + part);
-        row.orthoLabel = label(QStringLiteral("lblImportOrthoPatient") + part, tr_(kFieldNames[f].label), rightContent);
+        row.orthoLabel = label(QStringLiteral("lblImportOrthoPatient") + part, msg(kFieldNames[f].label), rightContent);
         leftGrid->addWidget(row.check, f + 1, 0);
         rightGrid->addWidget(row.orthoLabel, f + 1, 0);
         if (f == ePhoto) {
@@ -255,7 +250,7 @@ void CPatientImportDialog::buildForm()
 
 QString CPatientImportDialog::noneIfEmpty(const QString& text)
 {
-    return text.isEmpty() ? tr_("None") : text;
+    return text.isEmpty() ? msg("None") : text;
 }
 
 void CPatientImportDialog::showPicture(QLabel* label, const QString& path)
@@ -263,7 +258,7 @@ void CPatientImportDialog::showPicture(QLabel* label, const QString& path)
     label->clear();
     const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap::fromImage(kalvora::readPictureFile(path));
     if (picture.isNull() || picture.height() <= 0) {
-        label->setText(tr_("None"));
+        label->setText(msg("None"));
         return;
     }
     const int height = label->height();
@@ -356,7 +351,7 @@ QString CPatientImportDialog::serverFile(int fileType, const QString& name)
 
 int CPatientImportDialog::execMergeDialog()
 {
-    setWindowTitle(tr_("IMPORT"));
+    setWindowTitle(msg("IMPORT"));
     updateImportPatientInfoUI();
     updateKalvoraPatientInfoUI();
     updateImportPatientRecordsetChartUI();
@@ -426,7 +421,7 @@ CThumbPane* CPatientImportDialog::makeChartPane(CThumbSet* set, QVBoxLayout* pla
     // The chart pane is held by pointer, never looked up by name. The imported
     // one shows its header: its title button carries the tick that decides
     // whether the server's charts are replaced.
-    const QString title = selectable ? tr_("Patient Chart") : QString();
+    const QString title = selectable ? msg("Patient Chart") : QString();
     if (!set->insertPane(set->paneCount(), title))
         return nullptr;
     CThumbPane* pane = set->getPane(set->paneCount() - 1);
@@ -442,10 +437,10 @@ CThumbPane* CPatientImportDialog::makeChartPane(CThumbSet* set, QVBoxLayout* pla
 QString CPatientImportDialog::categoryTitle(int key)
 {
     switch (key) {
-    case 1: return tr_("Captured");
-    case 2: return tr_("Chart");
-    case 3: return tr_("User Generated");
-    default: return tr_("Images");
+    case 1: return msg("Captured");
+    case 2: return msg("Chart");
+    case 3: return msg("User Generated");
+    default: return msg("Images");
     }
 }
 
@@ -515,7 +510,7 @@ SThumbnailInfo CPatientImportDialog::makeChartThumbnailInfo(int chartType, const
     SThumbnailInfo info;
     if (!thumbnail.isEmpty())
         info.image = QImage(thumbnail);
-    info.text = chartType != 0 ? tr_("History Chart") : tr_("Treatment Chart");
+    info.text = chartType != 0 ? msg("History Chart") : msg("Treatment Chart");
     info.name = CThumbnailWidget::makeItemCaption(info.text, isoDateTime(created));
     info.setUrlText(0, server ? fileName : QString());
     info.setUrlText(1, chartType != 0 ? QStringLiteral("HistoryChart") : QStringLiteral("TreatmentChart"));
@@ -550,13 +545,13 @@ void CPatientImportDialog::updateImportPatientRecordsetChartUI()
 {
     m_pImportThumbSet = makeThumbSet(true);
     m_pVblImportRecordset->addWidget(m_pImportThumbSet);
-    m_pLblImportRecordsetTitle->setText(tr_("Treatment Recordset"));
+    m_pLblImportRecordsetTitle->setText(msg("Treatment Recordset"));
     for (const CPatientExportRecordSet& recordSet : m_pExportData->getRecordSets()) {
         CThumbPane* pane = addNamedPane(m_pImportThumbSet, makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate()));
         if (pane)
             fillExportedRecordsetPane(pane, recordSet);
     }
-    m_pLblImportChartTitle->setText(tr_("Patient Chart"));
+    m_pLblImportChartTitle->setText(msg("Patient Chart"));
     const QVector<CPatientExportItem> charts = m_pExportData->getCharts();
     if (charts.isEmpty())
         return;
@@ -593,7 +588,7 @@ void CPatientImportDialog::loadServerRecordsetUI()
                                                                .arg(chartNo)
                                                                .arg(result)
                                                                .arg(m_pOrthoRecordsetData->getRecordsets().size()));
-    m_pLblOrthoRecordsetTitle->setText(tr_("Treatment Recordset"));
+    m_pLblOrthoRecordsetTitle->setText(msg("Treatment Recordset"));
     connect(m_pOrthoRecordsetData.get(), &CRecordsetData::signalRecordsetImageListUpdated, this,
             &CPatientImportDialog::onServerRecordsetImagesLoaded);
     connect(m_pOrthoRecordsetData.get(), &CRecordsetData::signalVTOSTODataListUpdated, this,
@@ -653,7 +648,7 @@ void CPatientImportDialog::onServerVTOSTOLoaded(const QString& chartNo, const SR
 
 void CPatientImportDialog::loadServerPatientCharts()
 {
-    m_pLblOrthoPatientChart->setText(tr_("Patient Chart"));
+    m_pLblOrthoPatientChart->setText(msg("Patient Chart"));
     auto* request = new kpquellarclient::zezedor::CGetPatientCharts(client()); // the wait disposes of it
     request->chartNo = m_pExportData->getPatient().getChartNo();
     QVector<SServerChart> charts;
@@ -874,15 +869,15 @@ void CPatientImportDialog::slotClickedButtonBox(QAbstractButton* pButton)
 {
     if (!m_pButtonBox || m_pButtonBox->buttonRole(pButton) != QDialogButtonBox::AcceptRole)
         return;
-    if (showMessageBox(tr_("WARNING"),
-                       tr_("The existing patient data will be replaced with the imported data, and only the patient's "
+    if (showMessageBox(msg("WARNING"),
+                       msg("The existing patient data will be replaced with the imported data, and only the patient's "
                            "images with the same modality will be replaced.\nAre you sure you want to merge the data?"),
                        2, this, true, true)
         != QDialog::Accepted)
         return;
     hide();
     m_failures.clear();
-    m_pProgressDialog = new CUIProgressDialog(tr_("Importing Patient..."), 0, 100, false, this); // deleted by endImport
+    m_pProgressDialog = new CUIProgressDialog(msg("Importing Patient..."), 0, 100, false, this); // deleted by endImport
     m_pProgressDialog->setValue(0);
     m_pProgressDialog->show();
     if (!m_pOrthoRecordsetData) {
@@ -896,7 +891,7 @@ void CPatientImportDialog::slotClickedButtonBox(QAbstractButton* pButton)
         delete m_pProgressDialog;
         m_pProgressDialog = nullptr;
         m_failures.clear();
-        showMessageBox(tr_("WARNING"), tr_("The patient of this chart number could not be read from the server, so nothing was merged."),
+        showMessageBox(msg("WARNING"), msg("The patient of this chart number could not be read from the server, so nothing was merged."),
                        2, this);
         return;
     }
@@ -950,7 +945,7 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
                 info.setPhotoIDName(QString());
                 break;
             }
-            const QString local = packageFile(name, tr_("Profile Photo"));
+            const QString local = packageFile(name, msg("Profile Photo"));
             QString stored;
             const int result = local.isEmpty() ? CFileTransferHelper::kRefused
                                                : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
@@ -959,7 +954,7 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
                                            QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(name).arg(result));
                 // The server's photo stays rather than a name the server has no file for.
                 if (!local.isEmpty())
-                    reportFailure(tr_("Profile Photo"), name);
+                    reportFailure(msg("Profile Photo"), name);
             } else {
                 info.setPhotoIDName(stored);
             }
@@ -994,7 +989,7 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
     const int result = server.updatePatientOnServer(exported.getChartNo(), info);
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : update patient info on server ret: %1").arg(result));
     if (result != 0)
-        reportFailure(tr_("Patient Information"), exported.getChartNo());
+        reportFailure(msg("Patient Information"), exported.getChartNo());
     return true;
 }
 
@@ -1089,14 +1084,14 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
                                    : m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, vtosto, true);
             if (result != 0) {
                 all = false;
-                reportFailure(tr_("Simulation entry"), vtosto.getName());
+                reportFailure(msg("Simulation entry"), vtosto.getName());
             }
         }
         if (all) {
             for (const CRecordsetVTOSTO& entry : serverEntries) {
                 if (!names.contains(entry.getName())
                     && m_pOrthoRecordsetData->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0)
-                    reportFailure(tr_("Simulation entry"), entry.getName());
+                    reportFailure(msg("Simulation entry"), entry.getName());
             }
         }
     }
@@ -1124,7 +1119,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
     repairRegisteredNames(key);
     // Through the dialog's own data: the tab's may hold another patient.
     if (m_pOrthoRecordsetData->updateRecordsetOnServer(key, record) != 0)
-        reportFailure(tr_("Recordset"), makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate()));
+        reportFailure(msg("Recordset"), makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate()));
 }
 
 void CPatientImportDialog::updateChartToServer()
@@ -1145,7 +1140,7 @@ void CPatientImportDialog::updateChartToServer()
             if (result != 0) {
                 Logsink::GetInstance().Log(kPatient, Logsink::Warning,
                                            QStringLiteral("Failed to delete ChartFile. %1 : %2").arg(fileName).arg(result));
-                reportFailure(tr_("Patient Chart"), fileName);
+                reportFailure(msg("Patient Chart"), fileName);
             }
         }
     }

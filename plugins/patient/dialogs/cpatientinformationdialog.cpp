@@ -120,10 +120,10 @@ CPatientInformationDialog::CPatientInformationDialog(EDialogMode mode, QWidget* 
     , m_mode(mode)
 {
     buildForm();
-    setWindowTitle(translate("messages", "PATIENT INFORMATION"));
+    setWindowTitle(msg("PATIENT INFORMATION"));
     applyNameOption(QString(), QString());
 
-    const QString none = translate("messages", "None");
+    const QString none = msg("None");
     m_pCmbRace->addItem(none, none);
     const QMap<QString, QString> races = getRaceList();
     for (auto it = races.constBegin(); it != races.constEnd(); ++it)
@@ -131,22 +131,22 @@ CPatientInformationDialog::CPatientInformationDialog(EDialogMode mode, QWidget* 
 
     const CSharingSettingData::CEnvironment* env = sharingSettings().getEnvironment();
     if (m_mode == eEdit) {
-        setWindowTitle(translate("messages", "EDIT PATIENT"));
+        setWindowTitle(msg("EDIT PATIENT"));
         m_pEdtChart->setReadOnly(true);
     } else if (m_mode == eAdd) {
-        setWindowTitle(translate("messages", "ADD PATIENT"));
+        setWindowTitle(msg("ADD PATIENT"));
         selectRace(env->getRace());
     }
     m_pEdtChart->setMaxLength(250);
 
-    m_pCmbGender->addItem(translate("messages", "Male"), QStringLiteral("M"));
-    m_pCmbGender->addItem(translate("messages", "Female"), QStringLiteral("F"));
+    m_pCmbGender->addItem(msg("Male"), QStringLiteral("M"));
+    m_pCmbGender->addItem(msg("Female"), QStringLiteral("F"));
     m_pCmbGender->addItem(translate("messages2", "Other"), QStringLiteral("O"));
 
     m_pPhotoLabel = new CLabelWithButton(m_pWdgPhoto);
     m_pPhotoLabel->setObjectName(QStringLiteral("lblPatientInfoPhoto"));
     m_pPhotoLabel->setAlignment(Qt::AlignCenter);
-    m_pPhotoLabel->setButtonText(translate("messages", "Open"));
+    m_pPhotoLabel->setButtonText(msg("Open"));
     static_cast<QGridLayout*>(m_pWdgPhoto->layout())->addWidget(m_pPhotoLabel, 0, 0);
 
     if (env->isChartNumbering())
@@ -197,9 +197,9 @@ CPatientInformationDialog::CPatientInformationDialog(EDialogMode mode, QWidget* 
     m_bRuleUnread = !loadAllowedCharacters();
     if (m_mode == eAdd && m_bRuleUnread) {
         QTimer::singleShot(0, this, [this]() {
-            warn(translate("messages", "WARNING"),
-                 translate("messages", "The clinic's chart number rule could not be read.") + QLatin1Char('\n')
-                     + translate("messages", "Letters, digits, \"-\" and \"_\" are allowed."));
+            warn(msg("WARNING"),
+                 msg("The clinic's chart number rule could not be read.") + QLatin1Char('\n')
+                     + msg("Letters, digits, \"-\" and \"_\" are allowed."));
         });
     }
 }
@@ -274,9 +274,9 @@ void CPatientInformationDialog::buildForm()
     connect(
         birth, &CBirthDateEdit::signalDateRefused, this,
         [this, birth](const QString& text, QDate) {
-            warn(translate("messages", "WARNING"),
-                 translate("messages", "\"%1\" is not a date.").arg(text) + QLatin1Char('\n')
-                     + translate("messages", "Please enter the date of birth as %1.").arg(birth->displayFormat()));
+            warn(msg("WARNING"),
+                 msg("\"%1\" is not a date.").arg(text) + QLatin1Char('\n')
+                     + msg("Please enter the date of birth as %1.").arg(birth->displayFormat()));
         },
         Qt::QueuedConnection);
     m_pEdtBirthText = lineEdit("edtPatientInfoBirthText", 64);
@@ -287,19 +287,19 @@ void CPatientInformationDialog::buildForm()
     auto* upper = new QGridLayout();
     upper->setHorizontalSpacing(8);
     upper->setVerticalSpacing(2);
-    upper->addWidget(label("lblPatientInfoChart", translate("messages", "Chart No.") + QStringLiteral("*")), 0, 0);
+    upper->addWidget(label("lblPatientInfoChart", msg("Chart No.") + QStringLiteral("*")), 0, 0);
     upper->addWidget(m_pEdtChart, 0, 1, 1, 2);
     upper->addWidget(m_pLblNameFirst, 1, 1);
     upper->addWidget(m_pLblNameLast, 1, 2);
-    upper->addWidget(label("lblPatientInfoName", translate("messages", "Name") + QStringLiteral("*")), 2, 0);
+    upper->addWidget(label("lblPatientInfoName", msg("Name") + QStringLiteral("*")), 2, 0);
     upper->addWidget(m_pEdtNameFirst, 2, 1);
     upper->addWidget(m_pEdtNameLast, 2, 2);
-    upper->addWidget(label("lblPatientInfoGender", translate("messages", "Gender")), 3, 0);
+    upper->addWidget(label("lblPatientInfoGender", msg("Gender")), 3, 0);
     upper->addWidget(m_pCmbGender, 3, 1, 1, 2);
-    upper->addWidget(label("lblPatientInfoBirth", translate("messages", "Date of Birth")), 4, 0);
+    upper->addWidget(label("lblPatientInfoBirth", msg("Date of Birth")), 4, 0);
     upper->addWidget(m_pDteBirth, 4, 1, 1, 2);
     upper->addWidget(m_pEdtBirthText, 4, 1, 1, 2);
-    upper->addWidget(label("lblPatientInfoRace", translate("messages", "Race")), 5, 0);
+    upper->addWidget(label("lblPatientInfoRace", msg("Race")), 5, 0);
     upper->addWidget(m_pCmbRace, 5, 1, 1, 2);
     grid->addLayout(upper, 0, 1, 6, 1);
 
@@ -314,8 +314,8 @@ void CPatientInformationDialog::buildForm()
     auto* doctors = new QGridLayout();
     doctors->setHorizontalSpacing(8);
     doctors->setVerticalSpacing(2);
-    doctors->addWidget(label("lblPatientInfoDoctor1", translate("messages", "Doctor") + QStringLiteral(" 1")), 0, 0);
-    doctors->addWidget(label("lblPatientInfoDoctor2", translate("messages", "Doctor") + QStringLiteral(" 2")), 0, 1);
+    doctors->addWidget(label("lblPatientInfoDoctor1", msg("Doctor") + QStringLiteral(" 1")), 0, 0);
+    doctors->addWidget(label("lblPatientInfoDoctor2", msg("Doctor") + QStringLiteral(" 2")), 0, 1);
     doctors->addWidget(m_pCmbDoctor1, 1, 0);
     doctors->addWidget(m_pCmbDoctor2, 1, 1);
     grid->addLayout(doctors, 7, 0, 1, 2);
@@ -330,13 +330,13 @@ void CPatientInformationDialog::buildForm()
         QString placeholder;
     };
     const SRow rows[] = {
-        {"lblPatientInfoJob", "Job", "edtPatientInfoJob", 255, QString()},
-        {"lblPatientInfoSocialID", "Social ID", "edtPatientInfoSocialID", 255, QString()},
-        {"lblPatientInfoPhone", "Phone", "edtPatientInfoPhone", 64, phoneHint},
-        {"lblPatientInfoMobile", "Mobile", "edtPatientInfoMobile", 64, phoneHint},
-        {"lblPatientInfoEmail", "Email", "edtPatientInfoEmail", 255, QStringLiteral(" ID@example.com")},
-        {"lblPatientInfoZipcode", "Zip Code", "edtPatientInfoZipcode", 64, QString()},
-        {"lblPatientInfoAddress", "Address", "edtPatientInfoAddress", 1024, QString()},
+        {"lblPatientInfoJob", QT_TRANSLATE_NOOP("messages", "Job"), "edtPatientInfoJob", 255, QString()},
+        {"lblPatientInfoSocialID", QT_TRANSLATE_NOOP("messages", "Social ID"), "edtPatientInfoSocialID", 255, QString()},
+        {"lblPatientInfoPhone", QT_TRANSLATE_NOOP("messages", "Phone"), "edtPatientInfoPhone", 64, phoneHint},
+        {"lblPatientInfoMobile", QT_TRANSLATE_NOOP("messages", "Mobile"), "edtPatientInfoMobile", 64, phoneHint},
+        {"lblPatientInfoEmail", QT_TRANSLATE_NOOP("messages", "Email"), "edtPatientInfoEmail", 255, QStringLiteral(" ID@example.com")},
+        {"lblPatientInfoZipcode", QT_TRANSLATE_NOOP("messages", "Zip Code"), "edtPatientInfoZipcode", 64, QString()},
+        {"lblPatientInfoAddress", QT_TRANSLATE_NOOP("messages", "Address"), "edtPatientInfoAddress", 1024, QString()},
     };
     int r = 8;
     QWidget* previous = m_pCmbDoctor2;
@@ -348,7 +348,7 @@ void CPatientInformationDialog::buildForm()
     setTabOrder(m_pCmbRace, m_pCmbDoctor1);
     setTabOrder(m_pCmbDoctor1, m_pCmbDoctor2);
     for (const SRow& row : rows) {
-        grid->addWidget(label(row.labelName, translate("messages", row.text)), r++, 0, 1, 2);
+        grid->addWidget(label(row.labelName, msg(row.text)), r++, 0, 1, 2);
         QLineEdit* e = lineEdit(row.editName, row.limit, row.placeholder);
         grid->addWidget(e, r++, 0, 1, 2);
         setTabOrder(previous, e);
@@ -378,13 +378,13 @@ void CPatientInformationDialog::applyNameOption(const QString& firstName, const 
     const int option = static_cast<int>(sharingSettings().getEnvironment()->getPatientNameOption());
     m_pEdtNameLast->setVisible(true);
     if (option == 1) {
-        m_pLblNameFirst->setText(translate("messages", "First Name"));
-        m_pLblNameLast->setText(translate("messages", "Last Name"));
+        m_pLblNameFirst->setText(msg("First Name"));
+        m_pLblNameLast->setText(msg("Last Name"));
         m_pEdtNameFirst->setText(firstName);
         m_pEdtNameLast->setText(lastName);
     } else if (option == 0 || option == 2) {
-        m_pLblNameFirst->setText(translate("messages", "Last Name"));
-        m_pLblNameLast->setText(translate("messages", "First Name"));
+        m_pLblNameFirst->setText(msg("Last Name"));
+        m_pLblNameLast->setText(msg("First Name"));
         m_pEdtNameFirst->setText(lastName);
         m_pEdtNameLast->setText(firstName);
     } else {
@@ -423,7 +423,7 @@ void CPatientInformationDialog::fillDoctorCombos(const QStringList& names)
     for (QComboBox* combo : {m_pCmbDoctor1, m_pCmbDoctor2}) {
         const QSignalBlocker blocker(combo);
         combo->clear();
-        combo->addItem(translate("messages", "None"));
+        combo->addItem(msg("None"));
         for (const QString& name : names)
             combo->addItem(name);
         combo->setCurrentIndex(0);
@@ -575,13 +575,13 @@ void CPatientInformationDialog::slotDoctorIndexChanged(int)
         return;
     QComboBox* other = changed == m_pCmbDoctor1 ? m_pCmbDoctor2 : m_pCmbDoctor1;
     const QString text = changed->currentText();
-    if (text != translate("messages", "None") && text == other->currentText()) {
+    if (text != msg("None") && text == other->currentText()) {
         {
             const QSignalBlocker blocker(changed);
             changed->setCurrentIndex(0);
         }
-        warn(translate("messages", "WARNING"),
-             translate("messages", "The doctor you have chosen has already been selected as a doctor in charge."));
+        warn(msg("WARNING"),
+             msg("The doctor you have chosen has already been selected as a doctor in charge."));
     }
 }
 
@@ -589,9 +589,9 @@ bool CPatientInformationDialog::checkBirthDate(const QDate& date)
 {
     if (date <= QDate::currentDate())
         return true;
-    warn(translate("messages", "WARNING"), translate("messages", "The entered date is greater than today's date.")
+    warn(msg("WARNING"), msg("The entered date is greater than today's date.")
                                                + QLatin1Char('\n')
-                                               + translate("messages", "Only a past date or today's date is available."));
+                                               + msg("Only a past date or today's date is available."));
     return false;
 }
 
@@ -609,8 +609,8 @@ void CPatientInformationDialog::slotPhotOpenClicked(bool)
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
         local = settings->getLocalSettingData();
     const QString start = getFileDialogStartFolder(local ? local->getLastSelectedPath() : QString());
-    const QString file = QFileDialog::getOpenFileName(this, translate("messages", "Open Image"), start,
-                                                      translate("messages", "Images") + QStringLiteral(" (*.bmp *.jpg *.png)"));
+    const QString file = QFileDialog::getOpenFileName(this, msg("Open Image"), start,
+                                                      msg("Images") + QStringLiteral(" (*.bmp *.jpg *.png)"));
     if (file.isEmpty())
         return;
     setPhoto(file);
@@ -622,7 +622,7 @@ void CPatientInformationDialog::slotPhotOpenClicked(bool)
 QStringList CPatientInformationDialog::formDoctors() const
 {
     QStringList doctors;
-    const QString none = translate("messages", "None");
+    const QString none = msg("None");
     for (QComboBox* combo : {m_pCmbDoctor1, m_pCmbDoctor2}) {
         const QString text = combo->currentText();
         if (!text.isEmpty() && text != none)
@@ -699,13 +699,13 @@ void CPatientInformationDialog::collectPatientInfo()
 
 bool CPatientInformationDialog::checkInput()
 {
-    const QString formError = translate("messages", "Input Form Error");
+    const QString formError = msg("Input Form Error");
     if (m_patientInfo.getChartNo().isEmpty()) {
-        warn(formError, translate("messages", "Please input the Chart Number."));
+        warn(formError, msg("Please input the Chart Number."));
         return false;
     }
     if (m_patientInfo.getFirstName().isEmpty() && m_patientInfo.getLastName().isEmpty()) {
-        warn(formError, translate("messages", "Please input the name."));
+        warn(formError, msg("Please input the name."));
         return false;
     }
     if (!checkBirthDate(m_patientInfo.getDateOfBirth()))
@@ -716,8 +716,8 @@ bool CPatientInformationDialog::checkInput()
         CPatientData existing(CCommonstore::getInstance().getHttpClient());
         existing.loadPatientFromServer(m_patientInfo.getChartNo());
         if (existing.getPatientInfo().getChartNo() == m_patientInfo.getChartNo()) {
-            warn(translate("messages", "Chart No. Error"),
-                 translate("messages", "A patient with the same chart number already exists."));
+            warn(msg("Chart No. Error"),
+                 msg("A patient with the same chart number already exists."));
             return false;
         }
     }
@@ -820,8 +820,8 @@ void CPatientInformationDialog::putAttendingDoctors(const QString& chartNo, cons
         }
     });
     if (!ok)
-        warn(translate("messages", "WARNING"),
-             translate("messages", "The patient was saved, but the attending doctors could not be saved."));
+        warn(msg("WARNING"),
+             msg("The patient was saved, but the attending doctors could not be saved."));
 }
 
 int CPatientInformationDialog::getLastErrorCode()
@@ -867,8 +867,8 @@ bool CPatientInformationDialog::storePatient()
         } else {
             logLine("Patient", Logsink::Warning,
                     QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photoFile).arg(upload));
-            warn(translate("messages", "WARNING"),
-                 translate("messages", "The patient photo could not be uploaded; the previous photo is kept."));
+            warn(msg("WARNING"),
+                 msg("The patient photo could not be uploaded; the previous photo is kept."));
         }
     }
 
@@ -899,13 +899,13 @@ bool CPatientInformationDialog::storePatient()
                                     .simplified();
             kalvora::tellCreateOutcome(mayBeStored ? kpquellarclient::CCreateBase::eUnchecked
                                                    : kpquellarclient::CCreateBase::eNotFound,
-                                       code, translate("messages", "The patient %1").arg(who), this);
+                                       code, msg("The patient %1").arg(who), this);
             return false;
         }
-        warn(translate("messages", "WARNING"),
+        warn(msg("WARNING"),
              QStringLiteral("%1\n(error code: %2)")
-                 .arg(adding ? translate("messages", "Failed to add the patient.")
-                             : translate("messages", "Failed to update the patient."))
+                 .arg(adding ? msg("Failed to add the patient.")
+                             : msg("Failed to update the patient."))
                  .arg(code));
         return false;
     }

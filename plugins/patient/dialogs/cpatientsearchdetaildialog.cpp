@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using kalvora::translate;
+using kalvora::msg;
 
 CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
@@ -32,7 +32,7 @@ CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
     centerGrid->setObjectName(QStringLiteral("gridLayout_3"));
     centerGrid->setSpacing(0);
     centerGrid->setContentsMargins(20, 12, 20, 16);
-    auto* title = new QLabel(translate("messages", "Recordset Created Date"), center);
+    auto* title = new QLabel(msg("Recordset Created Date"), center);
     title->setObjectName(QStringLiteral("lblPatientSearchTitle"));
     title->setFixedHeight(24);
     centerGrid->addWidget(title, 0, 0);
@@ -50,17 +50,17 @@ CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
         void (CPatientSearchDetailDialog::*slot)() = nullptr;
     };
     const SChoice table[] = {
-        {"btnPatientSearchToday", "Today", &CPatientSearchDetailDialog::slotSearchToday},
-        {"btnPatientSearchYesterday", "Yesterday", &CPatientSearchDetailDialog::slotSearchYesterday},
-        {"btnPatientSearch3Days", "3 Days", &CPatientSearchDetailDialog::slotSearch3Days},
-        {"btnPatientSearchLastWeek", "Last Week", &CPatientSearchDetailDialog::slotSearchLastWeek},
-        {"btnPatientSearchLastMonth", "Last Month", &CPatientSearchDetailDialog::slotSearchLastMonth},
-        {"btnPatientSearchAllDates", "All Dates", &CPatientSearchDetailDialog::slotSearchAllDates},
-        {"btnPatientSearchPeriod", "Period", &CPatientSearchDetailDialog::slotSearchPeriod},
+        {"btnPatientSearchToday", QT_TRANSLATE_NOOP("messages", "Today"), &CPatientSearchDetailDialog::slotSearchToday},
+        {"btnPatientSearchYesterday", QT_TRANSLATE_NOOP("messages", "Yesterday"), &CPatientSearchDetailDialog::slotSearchYesterday},
+        {"btnPatientSearch3Days", QT_TRANSLATE_NOOP("messages", "3 Days"), &CPatientSearchDetailDialog::slotSearch3Days},
+        {"btnPatientSearchLastWeek", QT_TRANSLATE_NOOP("messages", "Last Week"), &CPatientSearchDetailDialog::slotSearchLastWeek},
+        {"btnPatientSearchLastMonth", QT_TRANSLATE_NOOP("messages", "Last Month"), &CPatientSearchDetailDialog::slotSearchLastMonth},
+        {"btnPatientSearchAllDates", QT_TRANSLATE_NOOP("messages", "All Dates"), &CPatientSearchDetailDialog::slotSearchAllDates},
+        {"btnPatientSearchPeriod", QT_TRANSLATE_NOOP("messages", "Period"), &CPatientSearchDetailDialog::slotSearchPeriod},
     };
     int index = 0;
     for (const SChoice& choice : table) {
-        auto* button = new QPushButton(translate("messages", choice.text), center);
+        auto* button = new QPushButton(msg(choice.text), center);
         button->setObjectName(QLatin1String(choice.name));
         button->setFixedHeight(26);
         button->setCheckable(true);
@@ -102,7 +102,7 @@ CPatientSearchDetailDialog::CPatientSearchDetailDialog(QWidget* parent)
     m_pButtonBox->button(QDialogButtonBox::Ok)->setDefault(true);
 
     showRange(false);
-    setWindowTitle(translate("messages", "DETAIL SEARCH"));
+    setWindowTitle(msg("DETAIL SEARCH"));
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CPatientSearchDetailDialog::slotButtonBox);
     selectChoice(m_choices.at(0));
 }

@@ -56,10 +56,10 @@ void CControlitemDoctor::fillDoctorList(const QStringList& names)
     {
         const QSignalBlocker blocker(m_pCmbDoctor);
         m_pCmbDoctor->clear();
-        m_pCmbDoctor->addItem(kalvora::translate("messages", "All"), int(kalvora::eDoctorAccountAll));
+        m_pCmbDoctor->addItem(kalvora::msg("All"), int(kalvora::eDoctorAccountAll));
         for (const QString& name : names)
             m_pCmbDoctor->addItem(name, int(kalvora::eDoctorAccountName));
-        m_pCmbDoctor->addItem(kalvora::translate("messages", "None"), int(kalvora::eDoctorAccountNone));
+        m_pCmbDoctor->addItem(kalvora::msg("None"), int(kalvora::eDoctorAccountNone));
         if (!previous.isEmpty()) {
             const int at = m_pCmbDoctor->findText(previous, Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (at >= 0)

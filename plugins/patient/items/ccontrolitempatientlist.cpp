@@ -249,8 +249,8 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pTable->verticalHeader()->setDefaultSectionSize(24);
     m_pTable->setColumnCount(3);
     m_pTable->setHorizontalHeaderLabels(
-        {kalvora::translate("messages", "Chart No."), kalvora::translate("messages", "Name"), QString()});
-    m_pTable->horizontalHeaderItem(2)->setToolTip(kalvora::translate("messages", "Date of Birth"));
+        {kalvora::msg("Chart No."), kalvora::msg("Name"), QString()});
+    m_pTable->horizontalHeaderItem(2)->setToolTip(kalvora::msg("Date of Birth"));
     // The chart number and the birth date take what their texts need (in the
     // font the skin gives them), the name the rest of the row, so that names read whole.
     m_pTable->horizontalHeader()->setStretchLastSection(false);
@@ -270,7 +270,7 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     });
     grid->addWidget(m_pTable, 0, 0);
 
-    m_pLblEmpty = new QLabel(kalvora::translate("messages", "No search results"));
+    m_pLblEmpty = new QLabel(kalvora::msg("No search results"));
     m_pLblEmpty->setObjectName(QStringLiteral("lblNoSearchResults"));
     m_pLblEmpty->setAlignment(Qt::AlignCenter);
     m_pLblEmpty->hide();
@@ -421,7 +421,7 @@ void CControlitemPatientList::setMatchCount(int matched)
 {
     const int shown = m_pTable->rowCount();
     m_pLblCount->setText(
-        kalvora::translate("messages", "Patients found: %1, shown: %2").arg(qMax(matched, shown)).arg(shown));
+        kalvora::msg("Patients found: %1, shown: %2").arg(qMax(matched, shown)).arg(shown));
     m_pLblCount->setVisible(shown > 0);
 }
 

@@ -16,12 +16,13 @@ CControlitemRecent::CControlitemRecent(QWidget* parent)
         void (CControlitemRecent::*signal)() = nullptr;
     };
     static const SButton buttons[] = {
-        {"btnControlRecentViewed", "Recently Viewed", &CControlitemRecent::signalRecentViewed},
-        {"btnControlRecentScheduled", "Recently Scheduled", &CControlitemRecent::signalRecentScheduled},
-        {"btnControlRecentAdded", "Recently Added", &CControlitemRecent::signalRecentAdded}};
+        {"btnControlRecentViewed", QT_TRANSLATE_NOOP("messages", "Recently Viewed"), &CControlitemRecent::signalRecentViewed},
+        {"btnControlRecentScheduled", QT_TRANSLATE_NOOP("messages", "Recently Scheduled"), &CControlitemRecent::signalRecentScheduled},
+        {"btnControlRecentAdded", QT_TRANSLATE_NOOP("messages", "Recently Added"), &CControlitemRecent::signalRecentAdded},
+    };
     int row = 0;
     for (const SButton& b : buttons) {
-        auto* button = new QPushButton(kalvora::translate("messages", b.text));
+        auto* button = new QPushButton(kalvora::msg(b.text));
         button->setObjectName(QLatin1String(b.name));
         button->setFixedHeight(26);
         grid->addWidget(button, row++, 0);

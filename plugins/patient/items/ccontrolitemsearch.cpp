@@ -31,8 +31,8 @@ CControlitemSearch::CControlitemSearch(QWidget* parent)
     grid->addWidget(m_pBtnDetail, 1, 1);
 
     m_pKeyboard = new kalvora::CScreenKeyboard(this);
-    m_pBtnSearch->setText(kalvora::translate("messages", "Search"));
-    m_pBtnDetail->setText(kalvora::translate("messages", "+"));
+    m_pBtnSearch->setText(kalvora::msg("Search"));
+    m_pBtnDetail->setText(kalvora::msg("+"));
     m_pEdtSearch->installEventFilter(this);
     connect(m_pBtnSearch, &QPushButton::clicked, this, &CControlitemSearch::slotSearchPressed);
     connect(m_pEdtSearch, &QLineEdit::returnPressed, this, &CControlitemSearch::slotSearchPressed);

@@ -6,9 +6,17 @@
 #include "ccolorbutton.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontComboBox>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <clocale>
+#include <libintl.h>
 
 class TestChartControlItems : public QObject
 {
@@ -21,6 +29,7 @@ private slots:
     void numbering();
     void boxAttributes();
     void thicknessPicker();
+    void textsFromCatalogue();
 };
 
 void TestChartControlItems::initTestCase()
@@ -149,6 +158,45 @@ void TestChartControlItems::thicknessPicker()
     QVERIFY(item.lineTypePicker());
     QCOMPARE(item.lineTypePicker()->currentText(), QStringLiteral("Dash line"));
     QCOMPARE(item.lineTypePicker()->count(), 6);
+}
+
+// The items' own texts come from the messages catalogue, not from Qt's
+// translators (which this program never installs).
+void TestChartControlItems::textsFromCatalogue()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("msgfmt")).isEmpty())
+        QSKIP("msgfmt is not installed");
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString folder = root.path() + QStringLiteral("/de_DE/LC_MESSAGES");
+    QVERIFY(QDir().mkpath(folder));
+    QFile po(folder + QStringLiteral("/messages.po"));
+    QVERIFY(po.open(QIODevice::WriteOnly));
+    po.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n");
+    const char* entries[][2] = {{"Font", "Schriftart"}, {"Line Spacing", "Zeilenabstand"}, {"None", "Keine"}};
+    for (const auto& e : entries)
+        po.write(QByteArray("msgid \"") + e[0] + "\"\nmsgstr \"" + e[1] + "\"\n\n");
+    po.close();
+    QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
+                               {QStringLiteral("-o"), folder + QStringLiteral("/messages.mo"), po.fileName()}),
+             0);
+    qputenv("LC_ALL", "C.UTF-8");
+    qputenv("LANGUAGE", "de_DE");
+    std::setlocale(LC_ALL, "");
+    QVERIFY(bindtextdomain("messages", QFile::encodeName(root.path()).constData()));
+    QVERIFY(bind_textdomain_codeset("messages", "UTF-16LE"));
+
+    CControlitemChartFont font;
+    CControlitemParagraph paragraph;
+    const QString spacing = paragraph.findChild<QLabel*>(QStringLiteral("lblControlLineSpacing"))->text();
+    const QString family = font.familyBox()->toolTip();
+    const QString none = paragraph.bulletsBox()->itemText(0);
+    qunsetenv("LANGUAGE");
+    qputenv("LC_ALL", "C");
+    std::setlocale(LC_ALL, "C");
+    QCOMPARE(family, QStringLiteral("Schriftart"));
+    QCOMPARE(spacing, QStringLiteral("Zeilenabstand"));
+    QCOMPARE(none, QStringLiteral("Keine"));
 }
 
 KALVORA_TEST_MAIN(TestChartControlItems)

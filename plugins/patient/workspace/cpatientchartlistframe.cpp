@@ -50,7 +50,7 @@ CPatientChartListFrame::CPatientChartListFrame(QWidget* parent)
     outer->addLayout(grid, 0, 0);
     outer->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
 
-    auto* title = new QLabel(kalvora::translate("messages", "Patient Chart"), this);
+    auto* title = new QLabel(kalvora::msg("Patient Chart"), this);
     title->setObjectName(QStringLiteral("lblPatientIChartListTitle"));
     title->setFixedHeight(26);
     grid->addWidget(title, 0, 0, 1, 3);
@@ -63,14 +63,14 @@ CPatientChartListFrame::CPatientChartListFrame(QWidget* parent)
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->hide();
-    m_pTable->setHorizontalHeaderLabels({kalvora::translate("messages", "Date"), kalvora::translate("messages", "Type")});
+    m_pTable->setHorizontalHeaderLabels({kalvora::msg("Date"), kalvora::msg("Type")});
     // The date and time read whole, in the font the skin gives them; the type takes the rest.
     m_pTable->horizontalHeader()->setMinimumSectionSize(60);
     m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     grid->addWidget(m_pTable, 2, 0, 1, 3);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 1);
-    m_pBtnOpen = new QPushButton(kalvora::translate("messages", "Manage Patient Chart"), this);
+    m_pBtnOpen = new QPushButton(kalvora::msg("Manage Patient Chart"), this);
     m_pBtnOpen->setObjectName(QStringLiteral("btnOpenPatientChart"));
     m_pBtnOpen->setFixedHeight(26);
     grid->addWidget(m_pBtnOpen, 4, 0, 1, 3);
@@ -157,8 +157,8 @@ void CPatientChartListFrame::addChartRow(const SPatientChartInfo& info)
     const int row = m_pTable->rowCount();
     m_pTable->insertRow(row);
     const QString when = kalvora::dateTimeToString(info.createdDateTime, kalvora::getDateTimeFormat(false));
-    const QString kind = info.chartType == 0 ? kalvora::translate("messages", "Treatment Chart")
-                                             : kalvora::translate("messages", "History Chart");
+    const QString kind = info.chartType == 0 ? kalvora::msg("Treatment Chart")
+                                             : kalvora::msg("History Chart");
     auto* date = new QTableWidgetItem(when); // the table owns its cells
     date->setData(Qt::UserRole, QVariant::fromValue(info));
     auto* type = new QTableWidgetItem(kind);

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+using kalvora::msg;
+
 namespace {
 
 const char* const kDefaultPhoto = ":/images/img/img_patient.png";
@@ -57,9 +59,8 @@ CPatientInfoFrame::CPatientInfoFrame(QWidget* parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(0);
 
-    auto tr = [](const char* text) { return kalvora::translate("messages", text); };
     int row = 0;
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoTitle"), tr("Patient Information"), this), row++, 0, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoTitle"), msg("Patient Information"), this), row++, 0, 1, 3);
 
     auto* photoRow = new QHBoxLayout;
     photoRow->addStretch();
@@ -78,30 +79,30 @@ CPatientInfoFrame::CPatientInfoFrame(QWidget* parent)
 
     auto gap = [&](int height) { grid->addItem(new QSpacerItem(20, height, QSizePolicy::Minimum, QSizePolicy::Fixed), row++, 0); };
     gap(6);
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoChartNo"), tr("Chart No."), this), row++, 0, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoChartNo"), msg("Chart No."), this), row++, 0, 1, 3);
     m_pEdtChart = makeEdit(QStringLiteral("edtPatientInfoChart"), this);
     grid->addWidget(m_pEdtChart, row++, 0, 1, 3);
     gap(6);
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoName"), tr("Name"), this), row++, 0, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoName"), msg("Name"), this), row++, 0, 1, 3);
     m_pEdtName = makeEdit(QStringLiteral("edtPatientInfoName"), this);
     grid->addWidget(m_pEdtName, row++, 0, 1, 3);
     gap(6);
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoGender"), tr("Gender / Age"), this), row, 0, 1, 2);
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoBirth"), tr("Date of Birth"), this), row++, 2);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoGender"), msg("Gender / Age"), this), row, 0, 1, 2);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoBirth"), msg("Date of Birth"), this), row++, 2);
     m_pEdtGender = makeEdit(QStringLiteral("edtPatientInfoGender"), this);
     m_pEdtBirth = makeEdit(QStringLiteral("edtPatientInfoBirth"), this);
     grid->addWidget(m_pEdtGender, row, 0, 1, 2);
     grid->addWidget(m_pEdtBirth, row++, 2);
     gap(6);
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoDoctor1"), tr("Doctor") + QStringLiteral(" 1"), this), row++, 0, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoDoctor1"), msg("Doctor") + QStringLiteral(" 1"), this), row++, 0, 1, 3);
     m_pEdtDoctor = makeEdit(QStringLiteral("edtPatientInfoDoctor1"), this);
     grid->addWidget(m_pEdtDoctor, row++, 0, 1, 3);
     gap(6);
-    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoRace"), tr("Race"), this), row++, 0, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("lblPatientInfoRace"), msg("Race"), this), row++, 0, 1, 3);
     m_pEdtRace = makeEdit(QStringLiteral("edtPatientInfoRace"), this);
     grid->addWidget(m_pEdtRace, row++, 0, 1, 3);
     gap(14);
-    m_pBtnDetails = new QPushButton(tr("View Details"), this);
+    m_pBtnDetails = new QPushButton(msg("View Details"), this);
     m_pBtnDetails->setObjectName(QStringLiteral("pushButton"));
     m_pBtnDetails->setFixedHeight(26);
     grid->addWidget(m_pBtnDetails, row++, 0, 1, 3);
@@ -153,9 +154,9 @@ void CPatientInfoFrame::updatePatientInfo()
 
     QString gender = shown.strGender.simplified();
     if (gender.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0)
-        gender = kalvora::translate("messages", "Male");
+        gender = kalvora::msg("Male");
     else if (gender.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        gender = kalvora::translate("messages", "Female");
+        gender = kalvora::msg("Female");
     else if (gender.compare(QLatin1String("O"), Qt::CaseInsensitive) == 0)
         gender = kalvora::translate("messages2", "Other");
     m_pEdtGender->setText(QStringLiteral("%1 / %2Y").arg(gender, shown.strAge));
@@ -187,7 +188,7 @@ void CPatientInfoFrame::updatePatientInfo()
 
 void CPatientInfoFrame::setRaceText(const QString& race)
 {
-    m_pEdtRace->setText(kalvora::translate("messages", "None"));
+    m_pEdtRace->setText(kalvora::msg("None"));
     if (race.isEmpty())
         return;
     if (race.startsWith(QLatin1Char('*'))) {

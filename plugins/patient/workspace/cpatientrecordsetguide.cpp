@@ -17,7 +17,7 @@ CPatientRecordsetGuide::CPatientRecordsetGuide(QWidget* parent)
     grid->setSpacing(0);
     grid->setContentsMargins(20, 12, 0, 0);
     auto label = [this](const char* name, const char* text) {
-        auto* l = new QLabel(kalvora::translate("messages", text), this);
+        auto* l = new QLabel(kalvora::msg(text), this);
         l->setObjectName(QLatin1String(name));
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return l;

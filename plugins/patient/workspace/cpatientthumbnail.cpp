@@ -44,7 +44,7 @@ void logWarning(const QString& text) { Logsink::GetInstance().Log("Patient", Log
 
 QString isoText(const QDateTime& when) { return when.isValid() ? when.toString(Qt::ISODate) : QString(); }
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 QList<QString> modalityOrder()
 {

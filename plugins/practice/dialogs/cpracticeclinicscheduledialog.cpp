@@ -27,7 +27,7 @@ constexpr int kWarningIcon = 2;
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = new QLabel(translate("messages", text), parent);
+    auto* label = new QLabel(msg(text), parent);
     label->setObjectName(QLatin1String(name));
     return label;
 }
@@ -77,20 +77,20 @@ CPracticeClinicScheduleDialog::CPracticeClinicScheduleDialog(int mode,
     outer->addWidget(dateArea);
 
     m_form.grbRecurrenceSchedule = makeNamed<QGroupBox>(this, "grbRecurrenceSchedule");
-    m_form.grbRecurrenceSchedule->setTitle(translate("messages", "Recurrence"));
+    m_form.grbRecurrenceSchedule->setTitle(msg("Recurrence"));
     m_form.grbRecurrenceSchedule->setCheckable(true);
     m_form.grbRecurrenceSchedule->setChecked(false);
     auto* boxLayout = new QGridLayout(m_form.grbRecurrenceSchedule);
     auto* period = makeNamed<QWidget>(m_form.grbRecurrenceSchedule, "wdgDatePeriod");
     auto* periodLayout = new QHBoxLayout(period);
     periodLayout->setObjectName(QStringLiteral("horizontalLayout"));
-    static const char* const kButtons[4][2] = {{"rdoRecurrenceDaily", "Daily"},
-                                               {"rdoRecurrenceWeekly", "Weekly"},
-                                               {"rdoRecurrenceMontly", "Monthly"},
-                                               {"rdoRecurrenceYearly", "Yearly"}};
+    static const char* const kButtons[4][2] = {{"rdoRecurrenceDaily", QT_TRANSLATE_NOOP("messages", "Daily")},
+                                               {"rdoRecurrenceWeekly", QT_TRANSLATE_NOOP("messages", "Weekly")},
+                                               {"rdoRecurrenceMontly", QT_TRANSLATE_NOOP("messages", "Monthly")},
+                                               {"rdoRecurrenceYearly", QT_TRANSLATE_NOOP("messages", "Yearly")}};
     for (int i = 0; i < 4; ++i) {
         m_form.rdoRecurrence[i] = makeNamed<QRadioButton>(period, kButtons[i][0]);
-        m_form.rdoRecurrence[i]->setText(translate("messages", kButtons[i][1]));
+        m_form.rdoRecurrence[i]->setText(msg(kButtons[i][1]));
         periodLayout->addWidget(m_form.rdoRecurrence[i]);
     }
     m_form.rdoRecurrence[1]->setChecked(true);
@@ -113,7 +113,7 @@ CPracticeClinicScheduleDialog::CPracticeClinicScheduleDialog(int mode,
     translateButtonBox(m_form.buttonBox);
     outer->addWidget(m_form.buttonBox);
 
-    setWindowTitle(translate("messages", m_mode == 0 ? "ADD CLINIC SCHEDULE" : "EDIT CLINIC SCHEDULE"));
+    setWindowTitle(msg(m_mode == 0 ? "ADD CLINIC SCHEDULE" : "EDIT CLINIC SCHEDULE"));
     for (QDateEdit* edit : {m_form.edtScheduleStartDate, m_form.edtRecurrenceStartDate, m_form.edtRecurrenceEndDate})
         setupScheduleDateEdit(edit);
     setupScheduleTimeEdit(m_form.edtScheduleStartTime, m_pPracticeHours);
@@ -234,7 +234,7 @@ bool CPracticeClinicScheduleDialog::validateTime(bool commit)
         }
     }
     if (commit)
-        showMessageBox(translate("messages", "WARNING"), translate("messages", warning), kWarningIcon, this);
+        showMessageBox(msg("WARNING"), msg(warning), kWarningIcon, this);
     return false;
 }
 
@@ -386,7 +386,7 @@ void CPracticeClinicScheduleDialog::slotDescriptionChanged()
 
 } // namespace kalvora
 
-using kalvora::translate;
+using kalvora::msg;
 
 CDeleteClinicScheduleDialog::CDeleteClinicScheduleDialog(QWidget* parent)
     : CUIFXDialogBase(parent)
@@ -399,9 +399,9 @@ CDeleteClinicScheduleDialog::CDeleteClinicScheduleDialog(QWidget* parent)
     center->setObjectName(QStringLiteral("widgetDialogCenter"));
     auto* grid = new QGridLayout(center);
     grid->setObjectName(QStringLiteral("gridCenter_1"));
-    m_pRdoCurrent = new QRadioButton(translate("messages", "Delete only current schedule"), center);
+    m_pRdoCurrent = new QRadioButton(msg("Delete only current schedule"), center);
     m_pRdoCurrent->setObjectName(QStringLiteral("rdoCurrent"));
-    m_pRdoAll = new QRadioButton(translate("messages", "Delete all future recurrence schedule"), center);
+    m_pRdoAll = new QRadioButton(msg("Delete all future recurrence schedule"), center);
     m_pRdoAll->setObjectName(QStringLiteral("rdoAll"));
     m_pRdoCurrent->setChecked(true);
     grid->addWidget(m_pRdoCurrent, 0, 0);
@@ -410,7 +410,7 @@ CDeleteClinicScheduleDialog::CDeleteClinicScheduleDialog(QWidget* parent)
     m_pButtonBox = buildButtonBox();
     translateButtonBox(m_pButtonBox);
     outer->addWidget(m_pButtonBox, 1, 0);
-    setWindowTitle(translate("messages", "Delete Clinic Schedule"));
+    setWindowTitle(msg("Delete Clinic Schedule"));
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CDeleteClinicScheduleDialog::slotClickedButtonBox);
     connect(m_pRdoCurrent, &QRadioButton::pressed, this, &CDeleteClinicScheduleDialog::slotCheckPressed);
     connect(m_pRdoAll, &QRadioButton::pressed, this, &CDeleteClinicScheduleDialog::slotCheckPressed);

@@ -48,7 +48,7 @@ CPracticeScheduleDialog::CPracticeScheduleDialog(int mode, const kpquellarclient
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout();
     auto label = [this](const char* name, const char* text) {
-        auto* l = new QLabel(translate("messages", text), this);
+        auto* l = new QLabel(msg(text), this);
         l->setObjectName(QLatin1String(name));
         return l;
     };
@@ -87,7 +87,7 @@ CPracticeScheduleDialog::CPracticeScheduleDialog(int mode, const kpquellarclient
     translateButtonBox(m_form.buttonBox);
     outer->addWidget(m_form.buttonBox);
 
-    setWindowTitle(translate("messages", m_mode == 0 ? "ADD SCHEDULE" : "EDIT SCHEDULE"));
+    setWindowTitle(msg(m_mode == 0 ? "ADD SCHEDULE" : "EDIT SCHEDULE"));
     setupScheduleDateEdit(m_form.edtScheduleStartDate);
     setupScheduleDateEdit(m_form.edtScheduleEndDate);
     setupScheduleTimeEdit(m_form.edtScheduleStartTime, m_pPracticeHours);
@@ -190,8 +190,8 @@ bool CPracticeScheduleDialog::validateTime(bool commit)
         QDateTime start = m_start;
         QDateTime end = m_end;
         setScheduleTime(start, end);
-        showMessageBox(translate("messages", "WARNING"),
-                       translate("messages", "End Time can not be earlier than Start Time."), kWarningIcon, this);
+        showMessageBox(msg("WARNING"),
+                       msg("End Time can not be earlier than Start Time."), kWarningIcon, this);
     }
     return false;
 }

@@ -29,7 +29,7 @@ void startWithNone(QComboBox* combo)
 {
     combo->clear();
     combo->setItemDelegate(new QStyledItemDelegate(combo)); // the combo owns it
-    combo->addItem(translate("messages", "None"));
+    combo->addItem(msg("None"));
 }
 
 } // namespace
@@ -121,8 +121,8 @@ kpquellarclient::zezedor::SScheduleInfo editedSchedule(const kpquellarclient::ze
 
 void showScheduleSaveFailure(QWidget* parent, int result)
 {
-    showMessageBox(translate("messages", "WARNING"),
-                   QStringLiteral("%1\n(error code: %2)").arg(translate("messages", "Failed to save schedule."))
+    showMessageBox(msg("WARNING"),
+                   QStringLiteral("%1\n(error code: %2)").arg(msg("Failed to save schedule."))
                        .arg(result),
                    kWarningIcon, parent);
 }
@@ -140,8 +140,8 @@ bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellar
     const QDateTime start = QDateTime::fromString(record.startTimestamp, Qt::ISODate);
     const QString when = start.isValid() ? QLocale().toString(start, QLocale::ShortFormat) : record.startTimestamp;
     const QString what = record.patLastName.isEmpty() && record.patFirstName.isEmpty()
-                             ? translate("messages", "The schedule of %1").arg(when)
-                             : translate("messages", "The schedule of %1 for %2")
+                             ? msg("The schedule of %1").arg(when)
+                             : msg("The schedule of %1 for %2")
                                    .arg(when, (record.patFirstName + QLatin1Char(' ') + record.patLastName).trimmed());
     return tellCreateOutcome(outcome, result, what, parent) && result == 0;
 }

@@ -111,11 +111,11 @@ CControlitemDoctorList::CControlitemDoctorList(QWidget* parent)
     grid->setContentsMargins(10, 8, 10, 8);
     auto* row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("horizontalLayout"));
-    m_pChkSchedule = new QCheckBox(translate("messages", "Schedule"), panel);
+    m_pChkSchedule = new QCheckBox(msg("Schedule"), panel);
     m_pChkSchedule->setObjectName(QStringLiteral("chkControlDoctorSchedule"));
     m_pChkSchedule->setFixedHeight(26);
     m_pChkSchedule->setChecked(true);
-    m_pBtnAddClinic = new QPushButton(translate("messages", "Add Clinic Schedule"), panel);
+    m_pBtnAddClinic = new QPushButton(msg("Add Clinic Schedule"), panel);
     m_pBtnAddClinic->setObjectName(QStringLiteral("btnAddClinicSchedule"));
     m_pBtnAddClinic->setFixedHeight(26);
     m_pBtnAddClinic->setEnabled(true);
@@ -142,7 +142,7 @@ void CControlitemDoctorList::setUpNoneDoctor()
 {
     if (!m_pNoneDoctor)
         m_pNoneDoctor = new DoctorSchVisible;
-    m_pNoneDoctor->name = translate("messages", "None");
+    m_pNoneDoctor->name = msg("None");
     m_pNoneDoctor->visible = true;
 }
 
@@ -241,7 +241,7 @@ void CControlitemDoctorList::slotAddClinicSchedule(bool)
 
 void CControlitemDoctorList::showDoctor(const QString& name)
 {
-    const QString none = translate("messages", "None");
+    const QString none = msg("None");
     {
         const QSignalBlocker blocker(m_pList);
         for (int i = 0; i < m_pList->count(); ++i) {

@@ -162,10 +162,10 @@ CPracticeTabFrame::CPracticeTabFrame(CPracticeUICore* core)
         views[i]->initialize();
     }
 
-    m_pBtnToday->setText(translate("messages", "Today"));
-    m_pBtnDay->setText(translate("messages", "Day"));
-    m_pBtnWeek->setText(translate("messages", "Week"));
-    m_pBtnMonth->setText(translate("messages", "Month"));
+    m_pBtnToday->setText(msg("Today"));
+    m_pBtnDay->setText(msg("Day"));
+    m_pBtnWeek->setText(msg("Week"));
+    m_pBtnMonth->setText(msg("Month"));
 
     connect(m_pBtnToday, &QPushButton::clicked, this, &CPracticeTabFrame::slotSelectDateToday);
     connect(m_pBtnBefore, &QPushButton::clicked, this, &CPracticeTabFrame::slotSelectDateBefore);
@@ -432,7 +432,7 @@ bool CPracticeTabFrame::print()
     view->refresh();
     if (!painted) {
         // A printer that takes no painting has printed nothing: say so.
-        showMessageBox(translate("messages", "WARNING"), translate("messages", "Failed to print."), kWarningIcon, this);
+        showMessageBox(msg("WARNING"), msg("Failed to print."), kWarningIcon, this);
         return false;
     }
     return true;

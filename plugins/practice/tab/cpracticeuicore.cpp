@@ -43,7 +43,7 @@ QString currentChartNo()
 
 void warn(QWidget* parent, const char* text)
 {
-    showMessageBox(translate("messages", "WARNING"), translate("messages", text), kWarningIcon, parent);
+    showMessageBox(msg("WARNING"), msg(text), kWarningIcon, parent);
 }
 
 } // namespace
@@ -440,8 +440,8 @@ void CPracticeUICore::removeSchedule()
         removeRecurringSchedule(schedule);
         return;
     }
-    if (showMessageBox(translate("messages", "NOTICE"),
-                       translate("messages", "Are you sure you want to delete the selected schedule?"), kQuestionIcon,
+    if (showMessageBox(msg("NOTICE"),
+                       msg("Are you sure you want to delete the selected schedule?"), kQuestionIcon,
                        getWorkspace(), true, true)
         != QDialog::Accepted)
         return;

@@ -27,8 +27,6 @@ namespace {
 
 const QString kModality = QStringLiteral("Cephalo_Lateral");
 
-QString msg(const char* text) { return translate("messages", text); }
-
 } // namespace
 
 CProfilogramUICore::CProfilogramUICore(QObject* plugin)

@@ -290,7 +290,7 @@ void CProfilogramUICore::showAgeLegend(bool show)
     setSuperimpositionInfoTextStyle(view, viewdeck::CView::InfoTopCenter);
     view->setInfoText(viewdeck::CView::InfoTopCenter,
                       legendLine(legendColour(makeProfilogramAverageStyle()),
-                                 translate("messages", "Age: 8.5-18.5 (Two-Year Intervals)"))
+                                 msg("Age: 8.5-18.5 (Two-Year Intervals)"))
                           + QStringLiteral("<br/>"));
     view->setInfoVisible(viewdeck::CView::InfoTopCenter, true);
 }
@@ -306,9 +306,9 @@ void CProfilogramUICore::showProfilogramLegend(bool show)
     }
     setSuperimpositionInfoTextStyle(view, viewdeck::CView::InfoBottomLeft);
     view->setInfoText(viewdeck::CView::InfoBottomLeft,
-                      legendLine(legendColour(makeProfilogramPatientStyle()), translate("messages", "Patient"))
+                      legendLine(legendColour(makeProfilogramPatientStyle()), msg("Patient"))
                           + QStringLiteral("<br/>")
-                          + legendLine(legendColour(makeProfilogramAverageStyle()), translate("messages", "Average")));
+                          + legendLine(legendColour(makeProfilogramAverageStyle()), msg("Average")));
     view->setInfoVisible(viewdeck::CView::InfoBottomLeft, true);
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 } // namespace
 

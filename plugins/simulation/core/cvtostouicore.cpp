@@ -51,8 +51,6 @@ const QString kWarpTarget = QStringLiteral("LAYER_WAPPING_TARGET");
 const QString kOriginalPhoto = QStringLiteral("LAYER_ORIGINAL_PHOTO");
 const QString kForeground = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 
-QString msg(const char* text) { return translate("messages", text); }
-
 QString imageKindName(int kind)
 {
     switch (kind) {

@@ -39,8 +39,6 @@ const QString kWarpTarget = QStringLiteral("LAYER_WAPPING_TARGET");
 const QString kOriginalPhoto = QStringLiteral("LAYER_ORIGINAL_PHOTO");
 const QString kForeground = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 
-QString msg(const char* text) { return translate("messages", text); }
-
 } // namespace
 
 void CVTOSTOUICore::onToolBarItemChanged(CUIFXToolBarEx* pToolBar, int nActionGroupId, int nItemId, bool bChecked)

@@ -45,8 +45,6 @@ const QString kModality = QStringLiteral("Cephalo_Lateral");
 const QString kForeground = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 const QString kPatientInfo = QStringLiteral("PatientInfoOverlay");
 
-QString msg(const char* text) { return translate("messages", text); }
-
 viewdeck::CView2D* selected2DView(viewdeck::CWidget* widget)
 {
     return widget ? qobject_cast<viewdeck::CView2D*>(widget->selectedView()) : nullptr;

@@ -15,8 +15,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 void noDataWarning(QWidget* parent)
 {
     showMessageBox(msg("WARNING"), msg("VTO/STO data does not exist. Please retry after adding the data."), 2, parent);

@@ -40,8 +40,6 @@ const QString kForeground = QStringLiteral("LAYER_CEPHALO_FOREGROUND");
 const QString kUpperProfile = QStringLiteral("Upper profile");
 const QString kLowerProfile = QStringLiteral("Lower profile");
 
-QString msg(const char* text) { return translate("messages", text); }
-
 // The first point of the named record; false when it has none.
 bool positionOf(CVtoStoOverlay& set, const QString& name, QVector2D* position)
 {

@@ -9,7 +9,7 @@ bool checkTwoDataSets(const QVector<SSimulationDataItem>& dataSets, bool showMes
 {
     const bool enough = dataSets.size() > 1;
     if (!enough && showMessage)
-        showMessageBox(translate("messages", "WARNING"), translate("messages", "Select at least two simulation data."),
+        showMessageBox(msg("WARNING"), msg("Select at least two simulation data."),
                        2, parent, true, false);
     return enough;
 }
@@ -24,8 +24,8 @@ bool checkLateralPhotos(const QVector<SSimulationDataItem>& dataSets, bool showM
         }
     }
     if (!complete && showMessage)
-        showMessageBox(translate("messages", "WARNING"),
-                       translate("messages", "Morphing and Comparing requires lateral photo."), 1, parent, true, false);
+        showMessageBox(msg("WARNING"),
+                       msg("Morphing and Comparing requires lateral photo."), 1, parent, true, false);
     return complete;
 }
 

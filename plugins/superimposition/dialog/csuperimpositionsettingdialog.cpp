@@ -69,10 +69,7 @@ bool sameDefinition(const SSuperimpositionInfo& a, const SSuperimpositionInfo& b
     return definitionBase(a) == definitionBase(b);
 }
 
-QString tr8(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QPushButton* makeButton(const char* name, const QString& text, int minimumWidth)
 {
@@ -84,7 +81,7 @@ QPushButton* makeButton(const char* name, const QString& text, int minimumWidth)
 
 QLabel* makeLabel(const char* name, const char* text)
 {
-    auto* label = new QLabel(tr8(text));
+    auto* label = new QLabel(msg(text));
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -173,7 +170,7 @@ void CSuperimpositionSettingDialog::buildForm()
 {
     setObjectName(QStringLiteral("CSuperimpositionSettingDialog"));
     resize(984, 680);
-    setWindowTitle(tr8("Superimposition Setting"));
+    setWindowTitle(msg("Superimposition Setting"));
 
     auto* main = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
@@ -209,10 +206,10 @@ void CSuperimpositionSettingDialog::buildForm()
     functionLayout->setContentsMargins(0, 0, 0, 0);
     m_pButtonGroup = new QButtonGroup(this);
     m_pButtonGroup->setObjectName(QStringLiteral("buttonGroup"));
-    m_pBtnAdd = makeButton("btnSuperimpositionSettingAdd", tr8("Add"), 86);
-    m_pBtnModify = makeButton("btnSuperimpositionSettingModify", tr8("Modify"), 86);
-    m_pBtnDelete = makeButton("btnSuperimpositionSettingDelete", tr8("Delete"), 86);
-    m_pBtnReset = makeButton("btnSuperimpositionSettingReset", tr8("Reset"), 86);
+    m_pBtnAdd = makeButton("btnSuperimpositionSettingAdd", msg("Add"), 86);
+    m_pBtnModify = makeButton("btnSuperimpositionSettingModify", msg("Modify"), 86);
+    m_pBtnDelete = makeButton("btnSuperimpositionSettingDelete", msg("Delete"), 86);
+    m_pBtnReset = makeButton("btnSuperimpositionSettingReset", msg("Reset"), 86);
     for (QPushButton* button : {m_pBtnAdd, m_pBtnModify, m_pBtnDelete, m_pBtnReset}) {
         m_pButtonGroup->addButton(button);
         functionLayout->addWidget(button);
@@ -251,8 +248,8 @@ void CSuperimpositionSettingDialog::buildForm()
     detail->addLayout(interesting, 0, 2);
     auto* saveRow = new QHBoxLayout;
     saveRow->addStretch(1);
-    m_pBtnSave = makeButton("pushButtonSuperimpositionSettingSave", tr8("Save"), 86);
-    m_pBtnCancel = makeButton("pushButtonSuperimpositionSettingCancel", tr8("Cancel"), 86);
+    m_pBtnSave = makeButton("pushButtonSuperimpositionSettingSave", msg("Save"), 86);
+    m_pBtnCancel = makeButton("pushButtonSuperimpositionSettingCancel", msg("Cancel"), 86);
     saveRow->addWidget(m_pBtnSave);
     saveRow->addWidget(m_pBtnCancel);
     detail->addLayout(saveRow, 1, 0, 1, 3);
@@ -507,7 +504,7 @@ CSuperimpositionSettingDialog::SSuperimpositionInfo CSuperimpositionSettingDialo
 bool CSuperimpositionSettingDialog::validateName(const QString& strName, const SSuperimpositionInfo& reference)
 {
     if (strName.simplified().remove(QLatin1Char(' ')).isEmpty()) {
-        kalvora::showMessageBox(tr8("Warning"), tr8("Please input the name"), 2, this, true, false);
+        kalvora::showMessageBox(msg("Warning"), msg("Please input the name"), 2, this, true, false);
         return false;
     }
     for (int i = 0; i < m_pList->count(); ++i) {
@@ -516,7 +513,7 @@ bool CSuperimpositionSettingDialog::validateName(const QString& strName, const S
             continue;
         if (strName.compare(row.label, Qt::CaseInsensitive) == 0
             || (m_nEditMode == eAdding && strName.compare(row.name, Qt::CaseInsensitive) == 0)) {
-            kalvora::showMessageBox(tr8("Warning"), tr8("Please input another name"), 2, this, true, false);
+            kalvora::showMessageBox(msg("Warning"), msg("Please input another name"), 2, this, true, false);
             return false;
         }
     }
@@ -609,7 +606,7 @@ void CSuperimpositionSettingDialog::slotClickedCancelBtn()
 
 void CSuperimpositionSettingDialog::slotClickedDeleteBtn()
 {
-    if (kalvora::showMessageBox(tr8("Warning"), tr8("Delete the item?"), 2, this, true, true) != 1)
+    if (kalvora::showMessageBox(msg("Warning"), msg("Delete the item?"), 2, this, true, true) != 1)
         return;
     const int row = m_pList->currentRow();
     if (row < 0)
@@ -636,7 +633,7 @@ void CSuperimpositionSettingDialog::slotClickedDeleteBtn()
 
 void CSuperimpositionSettingDialog::slotClickedResetBtn()
 {
-    if (kalvora::showMessageBox(tr8("Warning"), tr8("Clicking the reset button will initialize all."), 2, this, true,
+    if (kalvora::showMessageBox(msg("Warning"), msg("Clicking the reset button will initialize all."), 2, this, true,
                                 true)
         != 1)
         return;
@@ -689,8 +686,8 @@ bool CSuperimpositionSettingDialog::commitChanges()
         if (!self)
             return false;
         if (!deleted) {
-            kalvora::showMessageBox(tr8("Warning"),
-                                    tr8("Failed to delete the superimposition setting \"%1\".").arg(name), 2, this,
+            kalvora::showMessageBox(msg("Warning"),
+                                    msg("Failed to delete the superimposition setting \"%1\".").arg(name), 2, this,
                                     true, false);
             return false;
         }
@@ -728,8 +725,8 @@ bool CSuperimpositionSettingDialog::commitChanges()
         if (!self)
             return false;
         if (!saved) {
-            kalvora::showMessageBox(tr8("Warning"),
-                                    tr8("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
+            kalvora::showMessageBox(msg("Warning"),
+                                    msg("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
                                     this, true, false);
             return false;
         }

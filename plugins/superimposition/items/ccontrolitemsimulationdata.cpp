@@ -144,8 +144,8 @@ void CControlitemSimulationData::slotItemChanged(QTreeWidgetItem* pItem, int)
             m_pTree->blockSignals(true);
             pItem->setCheckState(0, Qt::Unchecked);
             m_pTree->blockSignals(false);
-            kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                    kalvora::translate("messages", "Maximum of 9 simulation data can be selected."),
+            kalvora::showMessageBox(kalvora::msg("WARNING"),
+                                    kalvora::msg("Maximum of 9 simulation data can be selected."),
                                     2, this, true, false);
             return;
         }

@@ -71,11 +71,11 @@ CControlitemSimulationType::CControlitemSimulationType(QWidget* parent)
     m_pBtnReset->setMinimumSize(80, 26);
     analysisGrid->addWidget(m_pBtnReset, 1, 3);
 
-    m_pTab->addTab(guidePage, kalvora::translate("messages", "Guideline"));
-    m_pTab->addTab(analysisPage, kalvora::translate("messages", "Analysis"));
+    m_pTab->addTab(guidePage, kalvora::msg("Guideline"));
+    m_pTab->addTab(analysisPage, kalvora::msg("Analysis"));
     m_pTab->setCurrentIndex(0);
-    m_pBtnPanRotate->setText(kalvora::translate("messages", "Pan && Rotate"));
-    m_pBtnReset->setText(kalvora::translate("messages", "Reset"));
+    m_pBtnPanRotate->setText(kalvora::msg("Pan && Rotate"));
+    m_pBtnReset->setText(kalvora::msg("Reset"));
     m_pBtnPanRotate->setCheckable(true);
     m_pBtnPanRotate->setChecked(false);
     m_pBtnReset->setEnabled(false);

@@ -14,7 +14,7 @@ CControlitemSuperimpositionSetting::CControlitemSuperimpositionSetting(QWidget* 
     m_pButton = new QPushButton;
     m_pButton->setObjectName(QStringLiteral("btnControlSuperimpositionSettings"));
     m_pButton->setFixedHeight(26);
-    m_pButton->setText(kalvora::translate("messages", "Superimposition Settings"));
+    m_pButton->setText(kalvora::msg("Superimposition Settings"));
     grid->addWidget(m_pButton, 0, 0);
     connect(m_pButton, &QPushButton::clicked, this, &CControlitemSuperimpositionSetting::signalSuperimpositionSettings);
 }

@@ -13,7 +13,7 @@ COverlayer::COverlayer()
     : m_uiCore(this)
 {
     setName(QStringLiteral("Superimposition"));
-    setTitle(translate("messages", "Superimposition"));
+    setTitle(msg("Superimposition"));
 }
 
 COverlayer::~COverlayer() = default;

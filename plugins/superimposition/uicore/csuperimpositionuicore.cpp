@@ -68,8 +68,6 @@ constexpr int kXrayLevel = -2;
 constexpr int kPhotoLevel = -1;
 constexpr char kLegendTextColour[] = "#ffffff";
 
-QString msg(const char* text) { return translate("messages", text); }
-
 float imageSpacing(CRecordsetImage image)
 {
     const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);

@@ -38,8 +38,6 @@ namespace {
 
 const QString kCephalo = QStringLiteral("Cephalo_Lateral");
 
-QString msg(const char* text) { return translate("messages", text); }
-
 SAlignmentTarget targetOf(const QString& imageKey, const QString& photoKey)
 {
     SAlignmentTarget target;

@@ -60,8 +60,6 @@ const QString CViewerUICore::kTemporaryLayout = QStringLiteral("User_Temparovlak
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 CSharingSettingData* sharingSettings()
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();

@@ -15,15 +15,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msg(const char* text)
-{
-    return translate("messages", text);
-}
-
-} // namespace
-
 void CViewerUICore::slotCreate3DImage()
 {
     log(Logsink::Info, QStringLiteral("create 3D image"));

@@ -47,11 +47,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text)
-{
-    return translate("messages", text);
-}
-
 // View tool bar buttons and bars the viewer switches.
 enum EViewerTool {
     eToolLength = 2,

@@ -37,8 +37,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("CommonModule", level, text); }
 
 QString visibleListPath() { return getViewerLayoutFolder() + QLatin1Char('/') + layoutkeys::VISIBLE_LAYOUT_LIST_FILE; }

@@ -147,8 +147,8 @@ void CLCLayout::showContextMenu(const QPoint& screenPos)
         return;
     QMenu menu(m_owner);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* change = menu.addAction(translate("messages", "Change the modality"));
-    QAction* remove = menu.addAction(translate("messages", "Delete"));
+    QAction* change = menu.addAction(msg("Change the modality"));
+    QAction* remove = menu.addAction(msg("Delete"));
     QAction* chosen = menu.exec(screenPos);
     if (chosen == change)
         changeModality();

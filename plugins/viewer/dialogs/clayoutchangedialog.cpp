@@ -33,11 +33,6 @@ namespace {
 
 const QString kTemporaryLayout = QStringLiteral("User_Temparovlak.lay");
 
-QString tr_(const char* text)
-{
-    return translate("messages", text);
-}
-
 CSharingSettingData::CEnvironment* environment()
 {
     CSettingData* settings = CCommonstore::getInstance().getSettingData();
@@ -78,7 +73,7 @@ CLayoutChangeDialog::CLayoutChangeDialog(QWidget* parent, int mode, const QStrin
 void CLayoutChangeDialog::buildForm()
 {
     setObjectName(QStringLiteral("CLayoutChangeDialog"));
-    setWindowTitle(tr_("CHANGE LAYOUT"));
+    setWindowTitle(msg("CHANGE LAYOUT"));
     setFixedSize(709, 530);
     auto* grid = new QGridLayout(this);
     grid->setSpacing(0);
@@ -103,7 +98,7 @@ void CLayoutChangeDialog::buildForm()
     thumbnailGrid->addWidget(m_pList, 0, 0);
     grid->addWidget(thumbnails, 0, 0, 1, 2);
 
-    m_pBtnLayoutManager = new QPushButton(tr_("Layout Manager"), this);
+    m_pBtnLayoutManager = new QPushButton(msg("Layout Manager"), this);
     m_pBtnLayoutManager->setObjectName(QStringLiteral("btnChangeLayoutManager"));
     m_pBtnLayoutManager->setMinimumWidth(160);
     m_pBtnLayoutManager->setFixedHeight(26);
@@ -330,7 +325,7 @@ void CLayoutChangeDialog::slotContextMenu(QPoint pos)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
     for (const QString& entry : menuEntries(tile)) {
-        QAction* action = menu.addAction(tr_(entry.toUtf8().constData()));
+        QAction* action = menu.addAction(msg(entry.toUtf8().constData()));
         action->setData(entry);
     }
     QAction* chosen = menu.exec(m_pList->viewport()->mapToGlobal(pos));
@@ -348,8 +343,8 @@ void CLayoutChangeDialog::runMenuAction(CLayoutListWidgetItem* tile, const QStri
         if (favorites < kMaxFavorites) {
             tile->setFavorite(true);
         } else {
-            showMessageBox(tr_("NOTICE"),
-                           tr_("Maximum number of favorite layouts has been exceeded. The maximum number is %1.")
+            showMessageBox(msg("NOTICE"),
+                           msg("Maximum number of favorite layouts has been exceeded. The maximum number is %1.")
                                .arg(kMaxFavorites),
                            1, this);
         }

@@ -69,7 +69,7 @@ void insertRecordsetImageItem(CRecordsetImageListWidget* list, const CRecordsetI
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 kalvora::CLocalSettingData* localSettings()
 {

@@ -5,7 +5,7 @@
 
 namespace {
 
-QString tip(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 CUIFXToolBar* makeBar(QWidget* parent, const char* name, CUIFXToolBarEx::IEventHandler* handler,
                       const QVector<SToolBarItemInfo>& items)
@@ -44,7 +44,7 @@ void CViewerPresentationToolBar::setLengthEnabled(bool bEnabled)
 void CViewerPresentationToolBar::createPinToolBar()
 {
     m_pPinToolBar = makeBar(this, "Pin", m_pHandler,
-                            {{23, QStringLiteral("btn_pindown"), QString(), tip("Pin"), true, true, 0,
+                            {{23, QStringLiteral("btn_pindown"), QString(), msg("Pin"), true, true, 0,
                               QStringLiteral("btn_pinup")}});
 }
 
@@ -52,16 +52,16 @@ void CViewerPresentationToolBar::createCommonToolBar()
 {
     m_pCommonToolBar =
         makeBar(this, "Common", m_pHandler,
-                {{0, QStringLiteral("btn_panning"), QString(), tip("Panning"), true, true, 0, QString()},
-                 {1, QStringLiteral("btn_zoom"), QString(), tip("Zoom"), true, true, 0, QString()},
-                 {2, QStringLiteral("btn_length"), QString(), tip("Length"), true, true, 0, QString()},
-                 {18, QStringLiteral("btn_captureviewframe"), QString(), tip("Capture View Frame"), true, true, 0,
+                {{0, QStringLiteral("btn_panning"), QString(), msg("Panning"), true, true, 0, QString()},
+                 {1, QStringLiteral("btn_zoom"), QString(), msg("Zoom"), true, true, 0, QString()},
+                 {2, QStringLiteral("btn_length"), QString(), msg("Length"), true, true, 0, QString()},
+                 {18, QStringLiteral("btn_captureviewframe"), QString(), msg("Capture View Frame"), true, true, 0,
                   QString()}});
 }
 
 void CViewerPresentationToolBar::createPointerToolBar()
 {
     m_pPointerToolBar = makeBar(this, "Pointer", m_pHandler,
-                                {{21, QStringLiteral("btn_pointer"), QString(), tip("Pointer"), false, false, 0,
+                                {{21, QStringLiteral("btn_pointer"), QString(), msg("Pointer"), false, false, 0,
                                   QString()}});
 }

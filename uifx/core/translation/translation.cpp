@@ -70,6 +70,11 @@ QString translate(const char* domain, const char* messageId)
     return translate(domain, messageId, QString::fromUtf8(messageId ? messageId : ""));
 }
 
+QString msg(const char* text)
+{
+    return translate("messages", text);
+}
+
 QString translateWithTrace(const char* messageId, const wchar_t* fallback)
 {
     const QString fallbackText = fallback ? QString::fromWCharArray(fallback, -1) : QString();

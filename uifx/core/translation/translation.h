@@ -5,6 +5,7 @@
 // ending in a 16-bit zero and are decoded here without wchar_t.
 
 #include <QString>
+#include <QtGlobal>
 
 namespace kalvora {
 
@@ -14,6 +15,11 @@ QString translate(const char* domain, const char* messageId, const wchar_t* fall
 QString translate(const char* domain, const char* messageId, const QString& fallback);
 // The fallback is the message identifier itself (UTF-8).
 QString translate(const char* domain, const char* messageId);
+
+// The one call of the program's texts: `text` (UTF-8) looked up in the
+// "messages" domain, or `text` itself when the catalogue has none. Tables of
+// texts translated at use mark theirs with QT_TRANSLATE_NOOP("messages", …).
+QString msg(const char* text);
 
 // Looks `messageId` up in the default domain and prints the lookup to the
 // standard output.

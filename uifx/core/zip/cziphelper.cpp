@@ -381,14 +381,14 @@ QString CZipHelper::refusalReason(int result)
     case eTooLarge:
     case eEntryTooLarge:
     case eDamaged: // it inflates past what it declares
-        return translate("messages", "The package is too large.");
+        return msg("The package is too large.");
     case eTooManyEntries:
-        return translate("messages", "The package holds too many entries.");
+        return msg("The package holds too many entries.");
     case eNoSpace:
-        return translate("messages", "The disk has not enough free space for the package.");
+        return msg("The disk has not enough free space for the package.");
     case eTooDeep:
     case eDuplicateName:
-        return translate("messages", "The package is damaged.");
+        return msg("The package is damaged.");
     default:
         return QString();
     }

@@ -6,12 +6,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msg(const char* text) { return kalvora::translate("messages", text); }
-
-} // namespace
-
 QString createOutcomeText(int outcome, int code, const QString& what)
 {
     using kpquellarclient::CCreateBase;

@@ -33,16 +33,22 @@ void CUIFXDialogBase::translateButtonBox(QDialogButtonBox* box)
         const char* text = nullptr;
     };
     static const SButtonText texts[] = {
-        {QDialogButtonBox::Ok, "OK"},       {QDialogButtonBox::Save, "Save"},
-        {QDialogButtonBox::Open, "Open"},   {QDialogButtonBox::Yes, "Yes"},
-        {QDialogButtonBox::No, "No"},       {QDialogButtonBox::Abort, "Abort"},
-        {QDialogButtonBox::Retry, "Retry"}, {QDialogButtonBox::Ignore, "Ignore"},
-        {QDialogButtonBox::Close, "Close"}, {QDialogButtonBox::Cancel, "Cancel"},
-        {QDialogButtonBox::Apply, "Apply"}, {QDialogButtonBox::Reset, "Reset"},
+        {QDialogButtonBox::Ok, QT_TRANSLATE_NOOP("messages", "OK")},
+        {QDialogButtonBox::Save, QT_TRANSLATE_NOOP("messages", "Save")},
+        {QDialogButtonBox::Open, QT_TRANSLATE_NOOP("messages", "Open")},
+        {QDialogButtonBox::Yes, QT_TRANSLATE_NOOP("messages", "Yes")},
+        {QDialogButtonBox::No, QT_TRANSLATE_NOOP("messages", "No")},
+        {QDialogButtonBox::Abort, QT_TRANSLATE_NOOP("messages", "Abort")},
+        {QDialogButtonBox::Retry, QT_TRANSLATE_NOOP("messages", "Retry")},
+        {QDialogButtonBox::Ignore, QT_TRANSLATE_NOOP("messages", "Ignore")},
+        {QDialogButtonBox::Close, QT_TRANSLATE_NOOP("messages", "Close")},
+        {QDialogButtonBox::Cancel, QT_TRANSLATE_NOOP("messages", "Cancel")},
+        {QDialogButtonBox::Apply, QT_TRANSLATE_NOOP("messages", "Apply")},
+        {QDialogButtonBox::Reset, QT_TRANSLATE_NOOP("messages", "Reset")},
     };
     for (const SButtonText& entry : texts) {
         if (QPushButton* button = box->button(entry.button))
-            button->setText(kalvora::translate("messages", entry.text));
+            button->setText(kalvora::msg(entry.text));
     }
 }
 

@@ -8,15 +8,15 @@ CUIFXMainMenu::CUIFXMainMenu(QWidget* anchor)
 {
     if (anchor)
         setFixedWidth(anchor->width());
-    appendMenuItem(eExportPatient, kalvora::translate("messages", "Export Patient"));
-    appendMenuItem(eImportPatient, kalvora::translate("messages", "Import Patient"));
-    appendMenuItem(eExportImage, kalvora::translate("messages", "Export Image"));
-    appendMenuItem(eFileInformation, kalvora::translate("messages", "File Information"));
-    appendMenuItem(eFormulary, kalvora::translate("messages", "Analysis Editor"));
-    appendMenuItem(eSettings, kalvora::translate("messages", "Settings"));
-    appendMenuItem(eAbout, kalvora::translate("messages", "About"));
-    appendMenuItem(eHelp, kalvora::translate("messages", "Help"));
-    appendMenuItem(eLogout, kalvora::translate("messages", "Logout"));
+    appendMenuItem(eExportPatient, kalvora::msg("Export Patient"));
+    appendMenuItem(eImportPatient, kalvora::msg("Import Patient"));
+    appendMenuItem(eExportImage, kalvora::msg("Export Image"));
+    appendMenuItem(eFileInformation, kalvora::msg("File Information"));
+    appendMenuItem(eFormulary, kalvora::msg("Analysis Editor"));
+    appendMenuItem(eSettings, kalvora::msg("Settings"));
+    appendMenuItem(eAbout, kalvora::msg("About"));
+    appendMenuItem(eHelp, kalvora::msg("Help"));
+    appendMenuItem(eLogout, kalvora::msg("Logout"));
 }
 
 void CUIFXMainMenu::slotMenuItemClicked(int idItem)

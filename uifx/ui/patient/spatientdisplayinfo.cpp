@@ -125,7 +125,7 @@ QString getPatientInfoText(bool maskAll, bool skipPrivacy)
     const bool privacy = policy->isUsePrivacyPolicySetting() && !skipPrivacy;
     auto hidden = [&](bool anonymize) { return maskAll || (privacy && anonymize); };
     auto line = [](const char* label, const QString& value) {
-        return QStringLiteral("%1: %2\n").arg(translate("messages", label), value);
+        return QStringLiteral("%1: %2\n").arg(msg(label), value);
     };
 
     QString text;
@@ -138,7 +138,7 @@ QString getPatientInfoText(bool maskAll, bool skipPrivacy)
     if (view->isDisplayAge()) {
         const QString age = hidden(policy->isUseAnonymizeAge()) ? QStringLiteral("**")
                                                                 : QString::number(displayAge(patient));
-        text += QStringLiteral("%1: %2Y\n").arg(translate("messages", "Age"), age);
+        text += QStringLiteral("%1: %2Y\n").arg(msg("Age"), age);
     }
     if (view->isDisplayDateOfBirth()) {
         const QString birth = hidden(policy->isUseAnonymizeDateOfBirth())
@@ -153,9 +153,9 @@ QString getPatientInfoText(bool maskAll, bool skipPrivacy)
         } else {
             const QString code = patient.getGender().trimmed();
             if (code == QLatin1String("M"))
-                gender = translate("messages", "Male");
+                gender = msg("Male");
             else if (code == QLatin1String("F"))
-                gender = translate("messages", "Female");
+                gender = msg("Female");
             else
                 gender = translate("messages2", "Other");
         }
@@ -168,7 +168,7 @@ QString getPatientInfoText(bool maskAll, bool skipPrivacy)
         if (hidden(policy->isUseAnonymizeRace()))
             race = QStringLiteral("******");
         else
-            race = patient.getRace().isEmpty() ? translate("messages", "None") : patient.getRace();
+            race = patient.getRace().isEmpty() ? msg("None") : patient.getRace();
         text += line("Race", race);
     }
     if (view->isDisplayOccupation()) {

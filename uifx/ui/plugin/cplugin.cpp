@@ -20,7 +20,7 @@ CPlugin::CPlugin(QObject* parent)
     : APlugin(parent)
 {
     setName(QStringLiteral("Practice"));
-    setTitle(translate("messages", "Practice"));
+    setTitle(msg("Practice"));
 }
 
 CPlugin::~CPlugin()

@@ -11,8 +11,6 @@ namespace kalvora {
 
 namespace {
 
-QString text(const char* source) { return translate("messages", source); }
-
 QWidget* questionParent(QWidget* parent)
 {
     if (parent)
@@ -35,7 +33,7 @@ EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent
 
 void showKeptUnsent(QWidget* parent, const QString& what, bool kept, const QString& localFolder)
 {
-    showMessageBox(text("WARNING"), COutbox::keptMessage(what, kept, localFolder), 2, questionParent(parent));
+    showMessageBox(msg("WARNING"), COutbox::keptMessage(what, kept, localFolder), 2, questionParent(parent));
 }
 
 } // namespace kalvora

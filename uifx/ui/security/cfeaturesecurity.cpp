@@ -104,8 +104,8 @@ bool CFeatureSecurity::checkAccess(EActionType type)
     }
     if (allowed)
         return true;
-    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                            kalvora::translate("messages", "The function has not been enabled in %1 user account.")
+    kalvora::showMessageBox(kalvora::msg("WARNING"),
+                            kalvora::msg("The function has not been enabled in %1 user account.")
                                 .arg(user.strAccountName),
                             2, m_pParent, true, false, false);
     return false;

@@ -35,7 +35,7 @@ CSecurityCodeDialog::CSecurityCodeDialog(QWidget* parent)
     m_pLblText = frame.text;
     m_pLblText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pLblText->setMinimumHeight(45);
-    m_pLblText->setText(kalvora::translate("messages", "Please enter the security code to use the function."));
+    m_pLblText->setText(kalvora::msg("Please enter the security code to use the function."));
 
     m_pEdtSecurityCode = new QLineEdit(m_pWdgDialogCenter);
     m_pEdtSecurityCode->setObjectName(QStringLiteral("edtSecurityCode"));
@@ -49,7 +49,7 @@ CSecurityCodeDialog::CSecurityCodeDialog(QWidget* parent)
     m_pGridLayout->addWidget(m_pButtonBox, 1, 0);
     translateButtonBox(m_pButtonBox);
 
-    setWindowTitle(kalvora::translate("messages", "WARNING"));
+    setWindowTitle(kalvora::msg("WARNING"));
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CSecurityCodeDialog::slotClickedButtonBox);
 }
 
@@ -68,8 +68,8 @@ void CSecurityCodeDialog::slotClickedButtonBox(QAbstractButton* pButton)
         done(1);
         return;
     }
-    kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                            kalvora::translate("messages", "The entered security code is incorrect."), 2, this, true,
+    kalvora::showMessageBox(kalvora::msg("WARNING"),
+                            kalvora::msg("The entered security code is incorrect."), 2, this, true,
                             false, false);
     m_pEdtSecurityCode->setFocus();
     m_pEdtSecurityCode->selectAll();

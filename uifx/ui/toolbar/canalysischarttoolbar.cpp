@@ -28,10 +28,12 @@ CUIFXToolBarEx* CAnalysisChartToolBar::createToolBar(int nToolBarId)
 {
     if (nToolBarId != 1)
         return nullptr;
-    QVector<SToolBarButton> buttons = {{eCapture, "btn_captureviewframe", "Capture", false, false},
-                                       {ePrint, "btn_print", "Print", false, false},
-                                       {eExportFile, "btn_exportpdf", "Export to File", false, false},
-                                       {eExportCsv, "btn_export_excel", "Export to CSV", false, false}};
+    QVector<SToolBarButton> buttons = {
+        {eCapture, "btn_captureviewframe", QT_TRANSLATE_NOOP("messages", "Capture"), false, false},
+        {ePrint, "btn_print", QT_TRANSLATE_NOOP("messages", "Print"), false, false},
+        {eExportFile, "btn_exportpdf", QT_TRANSLATE_NOOP("messages", "Export to File"), false, false},
+        {eExportCsv, "btn_export_excel", QT_TRANSLATE_NOOP("messages", "Export to CSV"), false, false},
+    };
     if (m_bPmsButton)
         buttons.append({eSendToPms, "btn_upload_pms", "Send Analysis Chart to PMS", false, false});
     buttons.append({eFitVertical, "btn_fitvertical", "Fit Vertical", false, false});

@@ -27,23 +27,24 @@ CUIFXToolBarEx* CImageEditToolBar::createToolBar(int nToolBarId)
     if (nToolBarId != 1)
         return nullptr;
     static const SToolBarButton buttons[] = {
-        {ePanningRotate, "btn_panningrotate", "Panning & Rotate", true, true},
-        {eRotate90CCW, "btn_rotate90ccw", "Rotate 90CCW", false, false},
-        {eRotate90CW, "btn_rotate90cw", "Rotate 90CW", false, false},
-        {eFlipX, "btn_flipx", "Flip X", false, false},
-        {eFlipY, "btn_flipy", "Flip Y", false, false},
-        {eZoom, "btn_zoom", "Zoom", true, true},
-        {eUserCalibration, "btn_usercalibration", "User Calibration", true, true},
-        {eImagingEq, "btn_imagingeq", "Cal. by Imaging EQ", false, false},
-        {eCrop, "btn_crop", "Crop", true, true},
-        {eResetCalibration, "btn_resetcalibration", "Reset to DICOM Pixel Spacing", false, false},
-        {eResetAll, "btn_resetall", "Reset All", false, false}};
+        {ePanningRotate, "btn_panningrotate", QT_TRANSLATE_NOOP("messages", "Panning & Rotate"), true, true},
+        {eRotate90CCW, "btn_rotate90ccw", QT_TRANSLATE_NOOP("messages", "Rotate 90CCW"), false, false},
+        {eRotate90CW, "btn_rotate90cw", QT_TRANSLATE_NOOP("messages", "Rotate 90CW"), false, false},
+        {eFlipX, "btn_flipx", QT_TRANSLATE_NOOP("messages", "Flip X"), false, false},
+        {eFlipY, "btn_flipy", QT_TRANSLATE_NOOP("messages", "Flip Y"), false, false},
+        {eZoom, "btn_zoom", QT_TRANSLATE_NOOP("messages", "Zoom"), true, true},
+        {eUserCalibration, "btn_usercalibration", QT_TRANSLATE_NOOP("messages", "User Calibration"), true, true},
+        {eImagingEq, "btn_imagingeq", QT_TRANSLATE_NOOP("messages", "Cal. by Imaging EQ"), false, false},
+        {eCrop, "btn_crop", QT_TRANSLATE_NOOP("messages", "Crop"), true, true},
+        {eResetCalibration, "btn_resetcalibration", QT_TRANSLATE_NOOP("messages", "Reset to DICOM Pixel Spacing"), false, false},
+        {eResetAll, "btn_resetall", QT_TRANSLATE_NOOP("messages", "Reset All"), false, false},
+    };
     CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("Common"), buttons, 11);
 
     for (int before : {eRotate90CCW, eZoom, eCrop, eResetCalibration})
         bar->insertWidget(bar->findAction(before), makeDivider(this));
 
-    auto* caption = new QLabel(kalvora::translate("messages", "Opacity"), this);
+    auto* caption = new QLabel(kalvora::msg("Opacity"), this);
     caption->setObjectName(QStringLiteral("lblImageEditOpacity"));
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setContentsMargins(0, 0, 12, 0);

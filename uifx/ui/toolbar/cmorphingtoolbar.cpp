@@ -26,12 +26,12 @@ CUIFXToolBarEx* CMorphingToolBar::createToolBar(int nToolBarId)
         return nullptr;
     QVector<SToolBarButton> buttons;
     if (m_bFullSet) {
-        buttons.append({0, "btn_panning", "Panning", true, true});
-        buttons.append({1, "btn_zoom", "Zoom", true, true});
+        buttons.append({0, "btn_panning", QT_TRANSLATE_NOOP("messages", "Panning"), true, true});
+        buttons.append({1, "btn_zoom", QT_TRANSLATE_NOOP("messages", "Zoom"), true, true});
     }
-    buttons.append({2, "btn_captureviewframe", "Capture View Frame", true, true});
-    buttons.append({3, "btn_exportvideo", "Export to Video", false, true});
-    buttons.append({4, "btn_pointer", "Pointer", false, true});
+    buttons.append({2, "btn_captureviewframe", QT_TRANSLATE_NOOP("messages", "Capture View Frame"), true, true});
+    buttons.append({3, "btn_exportvideo", QT_TRANSLATE_NOOP("messages", "Export to Video"), false, true});
+    buttons.append({4, "btn_pointer", QT_TRANSLATE_NOOP("messages", "Pointer"), false, true});
     CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("Morphing"), buttons.constData(), buttons.size());
     insertDivider(bar, this, 4);
     return bar;

@@ -38,19 +38,19 @@ CUIFXToolBarEx* CPatientChartToolBar::createToolBar(int nToolBarId)
     if (nToolBarId != 1)
         return nullptr;
     static const SToolBarButton buttons[] = {
-        {eNewChart, "btn_newchart", "New Chart", false, false},
-        {eSaveChart, "btn_save", "Save Chart", false, false},
-        {eCapture, "btn_captureviewframe", "Capture", false, false},
-        {ePrint, "btn_print", "Print", false, false},
-        {eExportPdf, "btn_exportpdf", "Export to PDF", false, false},
-        {eFitVertical, "btn_fitvertical", "Fit Vertical", false, false},
-        {eFitHorizontal, "btn_fithorizontal", "Fit Horizontal", false, false},
-        {eZoom, "btn_zoom", "Zoom", true, false},
-        {eFreeDraw, "btn_freedraw", "Free Draw", true, true},
-        {eLine, "btn_line", "Line", true, true},
-        {eEllipse, "btn_ellipse", "Ellipse", true, true},
-        {eRectangle, "btn_rectangle", "Rectangle", true, true},
-        {eGrid, "btn_grid", "Grid", true, false}};
+        {eNewChart, "btn_newchart", QT_TRANSLATE_NOOP("messages", "New Chart"), false, false},
+        {eSaveChart, "btn_save", QT_TRANSLATE_NOOP("messages", "Save Chart"), false, false},
+        {eCapture, "btn_captureviewframe", QT_TRANSLATE_NOOP("messages", "Capture"), false, false},
+        {ePrint, "btn_print", QT_TRANSLATE_NOOP("messages", "Print"), false, false},
+        {eExportPdf, "btn_exportpdf", QT_TRANSLATE_NOOP("messages", "Export to PDF"), false, false},
+        {eFitVertical, "btn_fitvertical", QT_TRANSLATE_NOOP("messages", "Fit Vertical"), false, false},
+        {eFitHorizontal, "btn_fithorizontal", QT_TRANSLATE_NOOP("messages", "Fit Horizontal"), false, false},
+        {eZoom, "btn_zoom", QT_TRANSLATE_NOOP("messages", "Zoom"), true, false},
+        {eFreeDraw, "btn_freedraw", QT_TRANSLATE_NOOP("messages", "Free Draw"), true, true},
+        {eLine, "btn_line", QT_TRANSLATE_NOOP("messages", "Line"), true, true},
+        {eEllipse, "btn_ellipse", QT_TRANSLATE_NOOP("messages", "Ellipse"), true, true},
+        {eRectangle, "btn_rectangle", QT_TRANSLATE_NOOP("messages", "Rectangle"), true, true},
+        {eGrid, "btn_grid", QT_TRANSLATE_NOOP("messages", "Grid"), true, false}};
     CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("PatientChart"), buttons, 13);
     bar->insertWidget(bar->findAction(eFitVertical), makeDivider(this));
 
@@ -105,7 +105,7 @@ bool CPatientChartToolBar::applyZoomText()
 
 void CPatientChartToolBar::slotZoomComboIndexChanged(const QString& text)
 {
-    const QString sign = kalvora::translate("messages", "%");
+    const QString sign = kalvora::msg("%");
     const int at = text.indexOf(sign);
     const double value = (at < 0 ? text : text.left(at)).toDouble();
     emit signalZoomChanged(qBound(0.1, value / 100.0, 8.0));

@@ -24,7 +24,7 @@ inline CUIFXToolBar* buildToolBar(QWidget* parent, const QString& title, const S
     QVector<SToolBarItemInfo> items;
     for (int i = 0; i < count; ++i) {
         const SToolBarButton& b = buttons[i];
-        items.append({b.id, QLatin1String(b.icon), QString(), kalvora::translate("messages", b.tip), b.checkable,
+        items.append({b.id, QLatin1String(b.icon), QString(), kalvora::msg(b.tip), b.checkable,
                       b.autoRelease, 0, QString()});
     }
     auto* bar = new CUIFXToolBar(parent);

@@ -22,7 +22,7 @@ CPatientInformationWidget::CPatientInformationWidget(QWidget* parent, bool bShow
     , m_bShowPrompt(bShowPrompt)
 {
     if (m_bShowPrompt)
-        m_strFirst = kalvora::translate("messages", "Please select a patient.");
+        m_strFirst = kalvora::msg("Please select a patient.");
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     setMinimumWidth(16);
     setFixedHeight(51);
@@ -66,7 +66,7 @@ void CPatientInformationWidget::setPatientInfo(const QString& first, const QStri
     m_strSecond = second;
     m_strThird = third;
     if (m_bShowPrompt && m_strFirst.isEmpty()) {
-        m_strFirst = kalvora::translate("messages", "Please select a patient.");
+        m_strFirst = kalvora::msg("Please select a patient.");
         m_strSecond.clear();
         m_strThird.clear();
     }

@@ -15,11 +15,6 @@ namespace kalvora {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return translate("messages", text);
-}
-
 QString number(float value)
 {
     return QString::number(double(value), 'f', 2);
@@ -35,7 +30,7 @@ QString normText(const SMeasurementValue& record, float number_)
 QString valueText(const SMeasurementValue& record)
 {
     if (record.name.isEmpty() || record.insufficient)
-        return tr("Insufficient");
+        return msg("Insufficient");
     return number(record.value);
 }
 
@@ -89,16 +84,16 @@ bool writeAnalysisChartCSV(const QString& fileName, const QString& dentalAge,
     QTextStream out(&file);
     out.setCodec("UTF-8");
     out.setGenerateByteOrderMark(true);
-    out << line({tr("Analysis"), QString(), analysis ? analysis->getLabel() : QString()}) << '\n';
+    out << line({msg("Analysis"), QString(), analysis ? analysis->getLabel() : QString()}) << '\n';
     out << '\n';
-    out << line({tr("Chart No."), patient.getChartNo(), QString(), tr("Gender"), gender}) << '\n';
-    out << line({tr("Patient Name"), name, QString(), tr("Date of Birth"), birth}) << '\n';
-    out << line({tr("Recrodset Data"), titles.join(QLatin1Char('/')), QString(), tr("Dental Age"), age}) << '\n';
+    out << line({msg("Chart No."), patient.getChartNo(), QString(), msg("Gender"), gender}) << '\n';
+    out << line({msg("Patient Name"), name, QString(), msg("Date of Birth"), birth}) << '\n';
+    out << line({msg("Recrodset Data"), titles.join(QLatin1Char('/')), QString(), msg("Dental Age"), age}) << '\n';
     out << '\n';
 
     for (const SMeasurementsGroup& group : groups) {
         out << csvField(group.name) << '\n';
-        QStringList header {tr("Measurement Name"), tr("Mean"), tr("SD")};
+        QStringList header {msg("Measurement Name"), msg("Mean"), msg("SD")};
         for (const QString& title : titles)
             header << title;
         out << line(header) << ',' << '\n';

@@ -50,10 +50,7 @@ CAnalysisChartManager::FPrintDialog& printDialog()
     return dialog;
 }
 
-QString translated(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 kalvora::CSettingData* settingData()
 {
@@ -246,7 +243,7 @@ void CAnalysisChartManager::rememberExportFolder(const QString& filePath)
 
 void CAnalysisChartManager::showFailure(const QString& text)
 {
-    messageBox(translated("WARNING"), text, 2, {{translated("OK"), QDialogButtonBox::AcceptRole}}, m_view);
+    messageBox(msg("WARNING"), text, 2, {{msg("OK"), QDialogButtonBox::AcceptRole}}, m_view);
 }
 
 void CAnalysisChartManager::beginBusy()
@@ -282,7 +279,7 @@ bool CAnalysisChartManager::exportChart(bool withChart, bool withImage, const QS
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
     folder = kalvora::getFileDialogStartFolder(folder);
     const QString proposal = folder + QDir::separator() + proposedFile(QStringLiteral(".pdf"));
-    const QString caption = translated("Export");
+    const QString caption = msg("Export");
     const QString filter = QStringLiteral("PDF (*.pdf);;JPEG (*.jpg);;PNG (*.png);;BMP (*.bmp);;");
     const QString chosen = saveFileDialog() ? saveFileDialog()(m_view, caption, proposal, filter)
                                             : QFileDialog::getSaveFileName(m_view, caption, proposal, filter);
@@ -335,7 +332,7 @@ bool CAnalysisChartManager::outputToFile(bool withChart, bool withImage, const Q
     }
     resetAnonymize(true);
     if (!ok)
-        showFailure(translated("The chart could not be exported.") + QLatin1Char('\n') + failure);
+        showFailure(msg("The chart could not be exported.") + QLatin1Char('\n') + failure);
     return ok;
 }
 
@@ -516,8 +513,8 @@ bool CAnalysisChartManager::printChart(bool withChart, bool withImage, const SIm
         if (ok && !imageFileName.isEmpty()) {
             if (size.realSize && !isA4(&printer)) {
                 // The pages are out; the image cannot be printed at its real size.
-                messageBox(translated("WARNING"), translated("Please use A4 paper to print the real size image"), 2,
-                           {{translated("OK"), QDialogButtonBox::AcceptRole}}, nullptr);
+                messageBox(msg("WARNING"), msg("Please use A4 paper to print the real size image"), 2,
+                           {{msg("OK"), QDialogButtonBox::AcceptRole}}, nullptr);
             } else {
                 if (withChart)
                     ok = printer.newPage();
@@ -535,7 +532,7 @@ bool CAnalysisChartManager::printChart(bool withChart, bool withImage, const SIm
     ok = ok && kalvora::mendPdfTextLayer(printer);
     resetAnonymize(true);
     if (!ok)
-        showFailure(translated("The chart could not be printed."));
+        showFailure(msg("The chart could not be printed."));
     return ok;
 }
 
@@ -547,7 +544,7 @@ bool CAnalysisChartManager::exportToCSV()
         folder = settings->getLocalSettingData()->getLocalSelectedPath()->getLastPDFExportPath();
     folder = kalvora::getFileDialogStartFolder(folder);
     const QString proposal = folder + QDir::separator() + proposedFile(QStringLiteral(".csv"));
-    const QString caption = translated("Export");
+    const QString caption = msg("Export");
     const QString filter = QStringLiteral("CSV (*.csv);;");
     const QString chosen = saveFileDialog() ? saveFileDialog()(m_view, caption, proposal, filter)
                                             : QFileDialog::getSaveFileName(m_view, caption, proposal, filter);
@@ -565,7 +562,7 @@ bool CAnalysisChartManager::exportToCSV()
     endBusy();
     resetAnonymize(false);
     if (!ok)
-        showFailure(translated("The values could not be exported.") + QLatin1Char('\n') + chosen);
+        showFailure(msg("The values could not be exported.") + QLatin1Char('\n') + chosen);
     return ok;
 }
 

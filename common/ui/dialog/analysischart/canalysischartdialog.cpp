@@ -51,8 +51,6 @@ namespace {
 
 const char* const kComponent = "CommonModule";
 
-QString msg(const char* text) { return translate("messages", text); }
-
 void logLine(Logsink::Level level, const QString& text)
 {
     Logsink::GetInstance().Log(kComponent, level, text);

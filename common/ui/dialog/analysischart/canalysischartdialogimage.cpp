@@ -527,7 +527,7 @@ void CAnalysisChartDialog::showInfoBoxes()
         return;
     makeInfoTextStyle(m_pView2D, viewdeck::CView::InfoTopRight);
     m_pView2D->setInfoText(viewdeck::CView::InfoTopRight, imageTitleText(m_pView2D->getSelectedImage()));
-    m_pView2D->setInfoText(viewdeck::CView::InfoBottomCenter, translate("messages", "[Space] Key : Information Show/Hide"));
+    m_pView2D->setInfoText(viewdeck::CView::InfoBottomCenter, msg("[Space] Key : Information Show/Hide"));
     m_pView2D->setInfoVisible(viewdeck::CView::InfoBottomCenter, m_bShowOtherOverlays);
 }
 

@@ -26,10 +26,7 @@
 
 namespace {
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 const QString kPhotoModality = QStringLiteral("Photo_Lateral");
 const QString kCephaloModality = QStringLiteral("Cephalo_Lateral");

@@ -47,10 +47,7 @@ using kalvora::CSharingSettingData;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 CSharingSettingData* sharingSettings()
 {
@@ -331,23 +328,23 @@ void CEmailSendDialog::buildForm()
 
 void CEmailSendDialog::initialize()
 {
-    setWindowTitle(tr_("SEND E-MAIL"));
+    setWindowTitle(msg("SEND E-MAIL"));
     translateButtonBox(m_pButtonBox);
     const std::pair<const char*, const char*> labels[] = {
-        {"lblSendEmailTo", "To"},
-        {"lblSendEmailCC", "CC"},
-        {"lblSendEmailRecentTo", "Recent Recipients"},
-        {"lblSendEmailSubject", "Subject"},
-        {"lblSendEmailAttachment", "Attachment"},
-        {"lblSendEmailConvert", "Convert Image to"},
-        {"lblAnonymize", "Anonymize Patient Information"},
+        {"lblSendEmailTo", QT_TRANSLATE_NOOP("messages", "To")},
+        {"lblSendEmailCC", QT_TRANSLATE_NOOP("messages", "CC")},
+        {"lblSendEmailRecentTo", QT_TRANSLATE_NOOP("messages", "Recent Recipients")},
+        {"lblSendEmailSubject", QT_TRANSLATE_NOOP("messages", "Subject")},
+        {"lblSendEmailAttachment", QT_TRANSLATE_NOOP("messages", "Attachment")},
+        {"lblSendEmailConvert", QT_TRANSLATE_NOOP("messages", "Convert Image to")},
+        {"lblAnonymize", QT_TRANSLATE_NOOP("messages", "Anonymize Patient Information")},
     };
     for (const auto& [name, text] : labels)
-        findChild<QLabel*>(QLatin1String(name))->setText(tr_(text));
-    m_pRdoAnonymizeUse->setText(tr_("Use"));
-    m_pRdoAnonymizeNotUse->setText(tr_("Not Use"));
+        findChild<QLabel*>(QLatin1String(name))->setText(msg(text));
+    m_pRdoAnonymizeUse->setText(msg("Use"));
+    m_pRdoAnonymizeNotUse->setText(msg("Not Use"));
 
-    m_pCmbConvert->addItem(tr_("Original"), 0);
+    m_pCmbConvert->addItem(msg("Original"), 0);
     const char* const formats[] = {"BMP", "JPG", "PNG", "TIF"};
     for (int i = 0; i < 4; ++i)
         m_pCmbConvert->addItem(QLatin1String(formats[i]), i + 1);
@@ -368,9 +365,9 @@ void CEmailSendDialog::initialize()
     m_pRdoAnonymizeNotUse->setVisible(anonymize);
     m_pRdoAnonymizeUse->setChecked(anonymize);
 
-    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(tr_("Send"));
-    m_pBtnColor->setToolTip(tr_("Font Color"));
-    m_pBtnBackColor->setToolTip(tr_("Text Highlight Color"));
+    m_pButtonBox->button(QDialogButtonBox::Ok)->setText(msg("Send"));
+    m_pBtnColor->setToolTip(msg("Font Color"));
+    m_pBtnBackColor->setToolTip(msg("Text Highlight Color"));
     m_pBtnColor->setColor(Qt::black);
     m_pBtnBackColor->setColor(Qt::white);
     for (CColorButton* button : {m_pBtnColor, m_pBtnBackColor}) {
@@ -508,7 +505,7 @@ void CEmailSendDialog::saveRecentRecipients()
 
 void CEmailSendDialog::warn(const QString& text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), text, 2, this);
+    kalvora::showMessageBox(msg("WARNING"), text, 2, this);
 }
 
 bool CEmailSendDialog::isValidAddressList(const QStringList& addresses)
@@ -526,7 +523,7 @@ bool CEmailSendDialog::isValidAddressList(const QStringList& addresses)
 bool CEmailSendDialog::checkInput()
 {
     if (m_pEdtTo->text().isEmpty() && m_pEdtCC->text().isEmpty()) {
-        warn(tr_("Please type an Address in the 'To box'."));
+        warn(msg("Please type an Address in the 'To box'."));
         m_pEdtTo->setFocus();
         return false;
     }
@@ -534,7 +531,7 @@ bool CEmailSendDialog::checkInput()
     for (const auto& [edit, list] : fields) {
         *list = splitAddresses(edit->text());
         if (!isValidAddressList(*list)) {
-            warn(tr_("The format of E-Mail address is invalid!"));
+            warn(msg("The format of E-Mail address is invalid!"));
             edit->setFocus();
             // Selected after the focus moved: a line edit losing the focus drops its selection.
             const int at = edit->text().lastIndexOf(m_strInvalidAddress);
@@ -544,7 +541,7 @@ bool CEmailSendDialog::checkInput()
         }
     }
     if (m_pEdtSubject->text().isEmpty()) {
-        warn(tr_("Please type subject in the 'Subject box'."));
+        warn(msg("Please type subject in the 'Subject box'."));
         m_pEdtSubject->setFocus();
         return false;
     }
@@ -580,7 +577,7 @@ void CEmailSendDialog::setAttachments(const QStringList& files)
     for (auto it = m_listAttachments.begin(); it != m_listAttachments.end();) {
         const QFileInfo file(*it);
         if (!file.exists()) {
-            warn(tr_("File not found : ") + *it);
+            warn(msg("File not found : ") + *it);
             it = m_listAttachments.erase(it);
             continue;
         }
@@ -633,7 +630,7 @@ bool CEmailSendDialog::convertAttachments()
         if (image.isNull() || !image.save(target)) {
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Cannot convert %1 to %2").arg(path, target));
-            warn(tr_("Failed to convert the image.") + QStringLiteral("\n(") + file.fileName() + QLatin1Char(')'));
+            warn(msg("Failed to convert the image.") + QStringLiteral("\n(") + file.fileName() + QLatin1Char(')'));
             deleteConvertedFiles();
             return false;
         }
@@ -654,10 +651,10 @@ bool CEmailSendDialog::anonymizeAttachments()
 bool CEmailSendDialog::anonymizeDicomFile(const QString& path)
 {
     QString error;
-    if (kalvora::anonymizeDicomFile(path, tr_("None"), &error))
+    if (kalvora::anonymizeDicomFile(path, msg("None"), &error))
         return true;
     Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot anonymize %1: %2").arg(path, error));
-    warn(tr_("Failed to anonymize the patient information.") + QStringLiteral("\n(") + QFileInfo(path).fileName()
+    warn(msg("Failed to anonymize the patient information.") + QStringLiteral("\n(") + QFileInfo(path).fileName()
          + QLatin1Char(')'));
     return false;
 }
@@ -731,9 +728,9 @@ void CEmailSendDialog::sendEmail()
 
     m_pSendThread->StartSendEmail(info, data, QThread::NormalPriority);
 
-    m_pProgressDialog = new QProgressDialog(tr_("Sending E-Mail ..."), tr_("Cancel"), 0, 0, this);
+    m_pProgressDialog = new QProgressDialog(msg("Sending E-Mail ..."), msg("Cancel"), 0, 0, this);
     m_pProgressDialog->setObjectName(QStringLiteral("prgSendEmail"));
-    m_pProgressDialog->setWindowTitle(tr_("Information"));
+    m_pProgressDialog->setWindowTitle(msg("Information"));
     m_pProgressDialog->setAutoClose(false);
     m_pProgressDialog->setAutoReset(false);
     connect(m_pProgressDialog, &QProgressDialog::canceled, this, &CEmailSendDialog::slotCancelProgress);
@@ -785,7 +782,7 @@ void CEmailSendDialog::slotSendDone(int result, const QString& message)
         kalvora::postAnalyticsEvent(kalvora::eDataExport, QStringLiteral("Send E-mail: %1 Files, %2")
                                                               .arg(m_listAttachments.size())
                                                               .arg(m_listAttachments.join(QStringLiteral(", "))));
-        kalvora::showMessageBox(tr_("SUCCESS"), tr_("The E-Mail has been sent successfully."), 1, this);
+        kalvora::showMessageBox(msg("SUCCESS"), msg("The E-Mail has been sent successfully."), 1, this);
         saveRecentRecipients();
         accept();
         return;
@@ -794,10 +791,10 @@ void CEmailSendDialog::slotSendDone(int result, const QString& message)
     if (result == -110255) {
         const CSharingSettingData* sharing = sharingSettings();
         text = kalvora::mailErrorTextUntranslated(result) + QLatin1Char('\n')
-            + tr_("Please retry the verification process with (%1).")
+            + msg("Please retry the verification process with (%1).")
                   .arg(sharing ? sharing->getEnvironment()->getEmailAddress() : QString());
     } else {
-        text = tr_("Failed to send your E-Mail.") + QStringLiteral("\n(") + kalvora::mailErrorText(result)
+        text = msg("Failed to send your E-Mail.") + QStringLiteral("\n(") + kalvora::mailErrorText(result)
             + QLatin1Char(')');
     }
     warn(text);

@@ -123,13 +123,12 @@ void showMailProviderPolicyNotice(const QString& emailAddress, QWidget* parent)
         return;
     const QString link = QStringLiteral("<a href=\"%1\">Google API Services User Data Policy</a>")
                              .arg(httpsUrl(readMailProviderConfig().policyHost, "/terms/api-services-user-data-policy"));
-    const QString text = translate("messages",
-                                   "%1's use and transfer to any other app of information received from Google APIs "
+    const QString text = msg("%1's use and transfer to any other app of information received from Google APIs "
                                    "will adhere to %2, including the Limited Use requirements.")
                              .arg(QStringLiteral("Kalvora"), link);
     bool ticked = false;
-    const int result = showMessageBoxWithCheckBox(translate("messages", "INFORMATION"), text,
-                                                  translate("messages", "Do not show this message again."), 1,
+    const int result = showMessageBoxWithCheckBox(msg("INFORMATION"), text,
+                                                  msg("Do not show this message again."), 1,
                                                   &ticked, parent, true, false, true);
     writeDontShowGmailAPIPolicy(result == 1 && ticked);
 }

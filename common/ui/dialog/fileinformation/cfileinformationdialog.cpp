@@ -29,11 +29,6 @@ namespace kalvora {
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return translate("messages", text);
-}
-
 bool is3DKind(const QString& modality)
 {
     const int kind = imageTypeFromString(modality);
@@ -112,17 +107,17 @@ void CFileInformationDialog::buildForm()
     setObjectName(QStringLiteral("CFileInformationDialog"));
     resize(714, 470);
     setMinimumWidth(714);
-    setWindowTitle(tr_("FILE INFORMATION"));
+    setWindowTitle(msg("FILE INFORMATION"));
     auto* layout = new QVBoxLayout(this);
     for (const SGroup& group : formGroups()) {
         auto* box = new QGroupBox(this);
         box->setObjectName(QLatin1String(group.box));
         auto* rows = new QFormLayout(box);
-        auto* title = new QLabel(tr_(group.titleText), box);
+        auto* title = new QLabel(msg(group.titleText), box);
         title->setObjectName(QLatin1String(group.title));
         rows->addRow(title);
         for (const SField& field : group.fields) {
-            auto* label = new QLabel(tr_(field.labelText), box);
+            auto* label = new QLabel(msg(field.labelText), box);
             label->setObjectName(QLatin1String(field.label));
             auto* edit = new QLineEdit(box);
             edit->setObjectName(QLatin1String(field.edit));
@@ -131,7 +126,7 @@ void CFileInformationDialog::buildForm()
         }
         layout->addWidget(box);
     }
-    m_pLblNotice = new QLabel(QStringLiteral("* ") + tr_("This information is based on the image's DICOM tag information."),
+    m_pLblNotice = new QLabel(QStringLiteral("* ") + msg("This information is based on the image's DICOM tag information."),
                               this);
     m_pLblNotice->setObjectName(QStringLiteral("lblMessageFileNotice"));
     m_pLblNotice->hide();
@@ -155,7 +150,7 @@ void CFileInformationDialog::chooseFile()
 
 void CFileInformationDialog::gatherValues()
 {
-    m_strPosition = tr_("None");
+    m_strPosition = msg("None");
     const QFileInfo file(m_strFilePath);
     if (m_strFilePath.isEmpty() || !file.exists()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("File not found:%1").arg(m_strFilePath));
@@ -166,7 +161,7 @@ void CFileInformationDialog::gatherValues()
     if (m_image.getModality() == QLatin1String("Photo_3D")) {
         m_strFileType = QStringLiteral("OBJ");
     } else {
-        m_strFileType = tr_("Unknown");
+        m_strFileType = msg("Unknown");
         const QString suffix = file.suffix();
         for (const char* known : {"JPG", "JPEG", "BMP", "PNG", "TIF", "TIFF", "DCM", "STL", "OBJ"}) {
             if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) {
@@ -175,7 +170,7 @@ void CFileInformationDialog::gatherValues()
             }
         }
     }
-    if (m_strFileType == tr_("Unknown") && isDicomFileContent(m_strFilePath))
+    if (m_strFileType == msg("Unknown") && isDicomFileContent(m_strFilePath))
         m_strFileType = QStringLiteral("DCM");
     m_bIsDicom = m_strFileType.compare(QLatin1String("DCM"), Qt::CaseInsensitive) == 0;
     m_strModality = m_image.getModality() == QLatin1String("Photo_3D") ? QStringLiteral("3D_Photo") : m_image.getModality();
@@ -213,7 +208,7 @@ void CFileInformationDialog::readDicomValues()
     if (acquired.isValid())
         m_strDate = dateTimeToString(acquired, getDateTimeFormat(false));
     else
-        m_strDate = tr_("Not Exist");
+        m_strDate = msg("Not Exist");
 
     QString spacing = getDicomTagText(file, dicomTag(0x0028, 0x0030)).trimmed();
     if (spacing.isEmpty())
@@ -236,11 +231,11 @@ void CFileInformationDialog::readDicomValues()
 
 void CFileInformationDialog::readPictureValues(bool is3D)
 {
-    if (m_strFileType == tr_("Unknown")) {
-        m_strResolution = tr_("Unknown");
-        m_strDimension = tr_("Unknown");
+    if (m_strFileType == msg("Unknown")) {
+        m_strResolution = msg("Unknown");
+        m_strDimension = msg("Unknown");
     } else if (is3D) {
-        m_strResolution = tr_("None");
+        m_strResolution = msg("None");
         m_strDimension.clear();
     } else {
         const QImage picture = kalvora::readPictureFile(m_strFilePath);
@@ -283,13 +278,13 @@ void CFileInformationDialog::fillFields()
         if (auto* edit = findChild<QLineEdit*>(QLatin1String(name)))
             edit->setText(value);
     };
-    const QString notExist = tr_("Not Exist");
+    const QString notExist = msg("Not Exist");
     set("edtPatientInfoNumber", m_strChartNo);
     set("edtPatientInfoGender", m_strGender);
     set("edtPatientInfoName", m_strName);
     set("edtPatientInfoAge", m_strAge.isEmpty() ? notExist : m_strAge + QStringLiteral("Y"));
     set("edtFileInfoType", m_strFileType);
-    set("edtFileInfoDimension", m_strDimension.isEmpty() ? tr_("None") : m_strDimension + QStringLiteral(" pixels"));
+    set("edtFileInfoDimension", m_strDimension.isEmpty() ? msg("None") : m_strDimension + QStringLiteral(" pixels"));
     set("edtFileInfoResolution", m_strResolution);
     set("edtFileInfoDataSize", m_strDataSize);
     set("edtFileInfoModality", m_strModality);

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-using kalvora::translate;
+using kalvora::msg;
 
 namespace {
 
@@ -37,9 +37,9 @@ CCalibrationEquipmentDialog::CCalibrationEquipmentDialog(const CalibrationMap* p
     , m_bSourcesComplete(sourcesComplete)
 {
     m_pUi->setupUi(this);
-    setWindowTitle(translate("messages", "CALIBRATION BY IMAGING EQUIPMENT"));
+    setWindowTitle(msg("CALIBRATION BY IMAGING EQUIPMENT"));
     translateButtonBox(m_pUi->buttonBox);
-    m_pUi->lblFavoriteEquipment->setText(translate("messages", "Favorite Equipment"));
+    m_pUi->lblFavoriteEquipment->setText(msg("Favorite Equipment"));
 
     const QStringList favorites = loadFavorites();
     m_pUi->lswFavoriteEquipment->addItems(favorites);
@@ -129,7 +129,7 @@ void CCalibrationEquipmentDialog::fillTable(const QStringList& favorites)
 {
     QTableWidget* table = m_pUi->tblCalibrationEquipment;
     table->setColumnCount(2);
-    table->setHorizontalHeaderLabels({translate("messages", "Equipment"), translate("messages", "Favorite")});
+    table->setHorizontalHeaderLabels({msg("Equipment"), msg("Favorite")});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -183,8 +183,8 @@ void CCalibrationEquipmentDialog::slotClickedCheckBox(bool bChecked)
         return;
     QListWidget* list = m_pUi->lswFavoriteEquipment;
     if (bChecked && list->count() >= kMaxFavorites) {
-        kalvora::showMessageBox(translate("messages", "WARNING"),
-                                translate("messages", "Cannot add more than 10 items to Favorites."), 2, this);
+        kalvora::showMessageBox(msg("WARNING"),
+                                msg("Cannot add more than 10 items to Favorites."), 2, this);
         box->setChecked(false);
         return;
     }
@@ -278,7 +278,7 @@ void CCalibrationEquipmentDialog::slotShowDeleteMenu(const QPoint& pos)
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* remove = menu.addAction(translate("messages", "Delete"));
+    QAction* remove = menu.addAction(msg("Delete"));
     if (menu.exec(m_pUi->tblCalibrationEquipment->viewport()->mapToGlobal(pos)) == remove)
         deleteUserCalibration(name);
 }

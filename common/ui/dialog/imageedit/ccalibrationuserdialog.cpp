@@ -7,7 +7,7 @@
 #include <QDoubleValidator>
 #include <QPushButton>
 
-using kalvora::translate;
+using kalvora::msg;
 
 namespace {
 
@@ -23,11 +23,11 @@ CCalibrationUserDialog::CCalibrationUserDialog(float fMeasured, QWidget* parent)
     , m_pUi(new Ui::CCalibrationUserDialog)
 {
     m_pUi->setupUi(this);
-    setWindowTitle(translate("messages", "USER CALIBRATION"));
+    setWindowTitle(msg("USER CALIBRATION"));
     translateButtonBox(m_pUi->buttonBox);
-    m_pUi->lblCalibrationMeasured->setText(translate("messages", "Measured Size"));
-    m_pUi->lblCalibrationReal->setText(translate("messages", "Real Size"));
-    m_pUi->btnSaveMachineCalibration->setText(translate("messages", "Save to Machine Calibration"));
+    m_pUi->lblCalibrationMeasured->setText(msg("Measured Size"));
+    m_pUi->lblCalibrationReal->setText(msg("Real Size"));
+    m_pUi->btnSaveMachineCalibration->setText(msg("Save to Machine Calibration"));
     m_pUi->edtCalibrationMeasured->setText(shownSize(m_fMeasured));
     auto* validator = new QDoubleValidator(0.001, 10000.0, 3, this); // the dialog owns it
     validator->setNotation(QDoubleValidator::StandardNotation);
@@ -87,8 +87,8 @@ void CCalibrationUserDialog::slotClickedButtonBox(QAbstractButton* pButton)
         accept();
         return;
     }
-    kalvora::showMessageBox(translate("messages", "WARNING"),
-                            translate("messages", "Please fill the required fields (Measured Size, Real Size)."), 2,
+    kalvora::showMessageBox(msg("WARNING"),
+                            msg("Please fill the required fields (Measured Size, Real Size)."), 2,
                             this);
 }
 

@@ -28,7 +28,7 @@
 
 #include <cmath>
 
-using kalvora::translate;
+using kalvora::msg;
 using viewdeck::CView;
 using viewdeck::CView2D;
 
@@ -52,7 +52,7 @@ int imageScale()
 
 void warnInvalid(QWidget* parent)
 {
-    kalvora::showMessageBox(translate("messages", "WARNING"), translate("messages", "Invalid calibration value."), 2,
+    kalvora::showMessageBox(msg("WARNING"), msg("Invalid calibration value."), 2,
                             parent);
 }
 
@@ -76,7 +76,7 @@ void CImageEditDialog::showCalibrationMismatch(bool show)
         return;
     kalvora::makeOverlayTextStyle(v, CView::InfoTopCenter);
     v->setInfoText(CView::InfoTopCenter,
-                   show ? translate("messages", "The current calibration and DICOM header do not match.") : QString());
+                   show ? msg("The current calibration and DICOM header do not match.") : QString());
     v->setInfoVisible(CView::InfoTopCenter, true);
 }
 
@@ -312,7 +312,7 @@ void CImageEditDialog::calibrateByEquipment()
 void CImageEditDialog::resetCalibrationToDicom()
 {
     m_eToolMode = eToolNone;
-    if (kalvora::showMessageBox(translate("messages", "MESSAGE"), translate("messages", "Initialize the calibration?"),
+    if (kalvora::showMessageBox(msg("MESSAGE"), msg("Initialize the calibration?"),
                                 4, this, true, true)
         != 1)
         return;

@@ -26,7 +26,7 @@
 #include <cmath>
 
 using kalvora::CRecordsetImage;
-using kalvora::translate;
+using kalvora::msg;
 using viewdeck::CView;
 using viewdeck::CView2D;
 
@@ -47,7 +47,7 @@ namespace {
 
 const QString kMessages = QStringLiteral("messages");
 
-QString warningTitle() { return translate("messages", "WARNING"); }
+QString warningTitle() { return msg("WARNING"); }
 
 bool isLateralOrPaPhoto(const QString& modality)
 {
@@ -72,15 +72,15 @@ QString manipulatorHelpText()
 {
     const QChar left(0x2190), up(0x2191), right(0x2192), down(0x2193);
     const QString lf = QStringLiteral("\n");
-    const QString part1 = lf + translate("messages", "Zoom In/Out: Ctrl + Mouse Wheel Scroll Up/Down") + lf
-        + translate("messages", "Brightness/Contrast: Mouse Right Click + Drag");
-    const QString part2 = translate("messages", "Panning: Shift + Mouse Right Click + Drag") + lf + QString(14, QLatin1Char(' '))
-        + translate("messages", "Drag Controller") + lf + QString(14, QLatin1Char(' '))
-        + translate("messages", "Select Controller + keyboard %1%2%3%4").arg(left).arg(right).arg(up).arg(down) + lf
-        + translate("messages", "Information Show/Hide: 'Space' Key");
-    const QString part3 = lf + lf + translate("messages", "Rotate : Rotate Controller") + lf + QString(12, QLatin1Char(' '))
-        + translate("messages", "Select Controller + keyboard %1%2").arg(left).arg(right) + lf
-        + QString(12, QLatin1Char(' ')) + translate("messages", "Ctrl + Mouse Right Click + Drag");
+    const QString part1 = lf + msg("Zoom In/Out: Ctrl + Mouse Wheel Scroll Up/Down") + lf
+        + msg("Brightness/Contrast: Mouse Right Click + Drag");
+    const QString part2 = msg("Panning: Shift + Mouse Right Click + Drag") + lf + QString(14, QLatin1Char(' '))
+        + msg("Drag Controller") + lf + QString(14, QLatin1Char(' '))
+        + msg("Select Controller + keyboard %1%2%3%4").arg(left).arg(right).arg(up).arg(down) + lf
+        + msg("Information Show/Hide: 'Space' Key");
+    const QString part3 = lf + lf + msg("Rotate : Rotate Controller") + lf + QString(12, QLatin1Char(' '))
+        + msg("Select Controller + keyboard %1%2").arg(left).arg(right) + lf
+        + QString(12, QLatin1Char(' ')) + msg("Ctrl + Mouse Right Click + Drag");
     QJsonObject object;
     object.insert(QStringLiteral("infoList"), QJsonArray {part1, part2, part3});
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -144,7 +144,7 @@ bool CImageEditDialog::isRegistration() const { return m_pResult && m_pResult->b
 
 void CImageEditDialog::initControls()
 {
-    setWindowTitle(translate("messages", "EDIT IMAGE"));
+    setWindowTitle(msg("EDIT IMAGE"));
     translateButtonBox(m_pUi->buttonBox);
 
     m_pToolBar = new CImageEditToolBar(this, this, 1);
@@ -203,7 +203,7 @@ void CImageEditDialog::loadImageState()
     if (!m_pResult->backup(*m_pImage, *m_pKey)) {
         m_bBackupFailed = true;
         Logsink::GetInstance().Log(m_pOwner, Logsink::Warning, QStringLiteral("ImageEdit - Image info backup failed"));
-        kalvora::showMessageBox(warningTitle(), translate("messages", "Unable to get image information."), 2, this);
+        kalvora::showMessageBox(warningTitle(), msg("Unable to get image information."), 2, this);
         QTimer::singleShot(0, this, &CImageEditDialog::reject);
         return;
     }
@@ -437,7 +437,7 @@ bool CImageEditDialog::warnIfCropped()
     if (!m_bCropped)
         return false;
     kalvora::showMessageBox(warningTitle(),
-                            translate("messages", "A cropped image cannot be edited. Initialize the image then retry."),
+                            msg("A cropped image cannot be edited. Initialize the image then retry."),
                             2, this);
     return true;
 }
@@ -470,7 +470,7 @@ bool CImageEditDialog::confirmOverlayRemoval()
     if (!hasOverlays)
         return true;
     const int answer = kalvora::showMessageBox(
-        warningTitle(), translate("messages", "All overlays will be removed. Do you want to continue?"), 2, this, true,
+        warningTitle(), msg("All overlays will be removed. Do you want to continue?"), 2, this, true,
         true);
     if (answer != 1) {
         m_pResult->bOverlaysRemoved = false;
@@ -643,7 +643,7 @@ void CImageEditDialog::accept()
 {
     const QSharedPointer<CTagbridge> tag = m_pImage->getX9Tag(false);
     if (isLateralOrPaCeph(m_pImage->getModality()) && !(tag && tag->isCalibrated())) {
-        kalvora::showMessageBox(warningTitle(), translate("messages", "Please set the calibration value."), 2, this);
+        kalvora::showMessageBox(warningTitle(), msg("Please set the calibration value."), 2, this);
         return;
     }
     resetTools();

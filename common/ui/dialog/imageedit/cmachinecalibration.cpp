@@ -7,13 +7,13 @@
 
 #include <QPushButton>
 
-using kalvora::translate;
+using kalvora::msg;
 
 namespace {
 
 const QString kSection = QStringLiteral("UserCalibration");
 
-void warn(QWidget* parent, const QString& text) { kalvora::showMessageBox(translate("messages", "WARNING"), text, 2, parent); }
+void warn(QWidget* parent, const QString& text) { kalvora::showMessageBox(msg("WARNING"), text, 2, parent); }
 
 } // namespace
 
@@ -24,9 +24,9 @@ CMachineCalibration::CMachineCalibration(double x, double y, QWidget* parent)
     , m_dCalibrationY(y)
 {
     m_pUi->setupUi(this);
-    setWindowTitle(translate("messages", "MACHINE CALIBRATION"));
+    setWindowTitle(msg("MACHINE CALIBRATION"));
     translateButtonBox(m_pUi->buttonBox);
-    m_pUi->lblCalibrationName->setText(translate("messages", "Calibration Name"));
+    m_pUi->lblCalibrationName->setText(msg("Calibration Name"));
     m_pUi->edtCalibration->setFocus();
     QPushButton* save = m_pUi->buttonBox->button(QDialogButtonBox::Save);
     save->setEnabled(false);
@@ -55,12 +55,12 @@ void CMachineCalibration::slotClickedButtonBox(QAbstractButton* pButton)
     const kalvora::SCalibrationSettingCall existing =
         kalvora::getSettingValues(kSection, QStringLiteral("get user calibration"));
     if (!existing.ok) {
-        warn(this, translate("messages", "The stored user calibrations could not be read. Please try again."));
+        warn(this, msg("The stored user calibrations could not be read. Please try again."));
         return;
     }
     for (const kpquellarclient::settings::SSettingValue& setting : existing.values) {
         if (setting.key.compare(name, Qt::CaseInsensitive) == 0) {
-            warn(this, translate("messages", "A user calibration with the same name already exists."));
+            warn(this, msg("A user calibration with the same name already exists."));
             m_pUi->edtCalibration->setFocus();
             return;
         }
@@ -70,7 +70,7 @@ void CMachineCalibration::slotClickedButtonBox(QAbstractButton* pButton)
         kSection, name, value, QStringLiteral("User calibration added by the user"),
         QStringLiteral("post user calibration"));
     if (!posted.ok) {
-        warn(this, translate("messages", "The user calibration could not be stored on the server."));
+        warn(this, msg("The user calibration could not be stored on the server."));
         return;
     }
     accept();

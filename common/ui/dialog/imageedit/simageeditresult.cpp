@@ -257,8 +257,8 @@ bool applyImageEdit(SImageEditResult& result, CRecordsetImage& image, const SRec
     QStringList failed;
     if (result.apply(image, key, &failed))
         return true;
-    showMessageBox(translate("messages", "WARNING"),
-                   translate("messages", "The edited image could not be stored on the server (%1).")
+    showMessageBox(msg("WARNING"),
+                   msg("The edited image could not be stored on the server (%1).")
                        .arg(failed.join(QStringLiteral(", "))),
                    2, parent);
     return false;

@@ -48,10 +48,7 @@ using kalvora::CSettingData;
 
 namespace {
 
-QString tr_(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 CSettingData* settingData()
 {
@@ -224,21 +221,21 @@ void CImageExportDialog::copyImagesToTemp()
 
 void CImageExportDialog::initControls()
 {
-    setWindowTitle(tr_("EXPORT"));
-    m_pLblType->setText(tr_("Save File Type"));
-    m_pRdoLocal->setText(tr_("Local Disk"));
-    m_pRdoCD->setText(tr_("CD/DVD"));
-    m_pChkInfoFile->setText(tr_("Add Image Info File"));
-    m_pLblFormat->setText(tr_("File Format"));
-    m_pChkZip->setText(tr_("Create Zip File"));
-    m_pLblPassword->setText(tr_("Password"));
-    m_pChkShowPassword->setText(tr_("Show Password"));
-    m_pLblAnonymizeTitle->setText(tr_("Anonymize Patient Information"));
-    m_pRdoAnonymizeUse->setText(tr_("Use"));
-    m_pRdoAnonymizeNot->setText(tr_("Not Use"));
+    setWindowTitle(msg("EXPORT"));
+    m_pLblType->setText(msg("Save File Type"));
+    m_pRdoLocal->setText(msg("Local Disk"));
+    m_pRdoCD->setText(msg("CD/DVD"));
+    m_pChkInfoFile->setText(msg("Add Image Info File"));
+    m_pLblFormat->setText(msg("File Format"));
+    m_pChkZip->setText(msg("Create Zip File"));
+    m_pLblPassword->setText(msg("Password"));
+    m_pChkShowPassword->setText(msg("Show Password"));
+    m_pLblAnonymizeTitle->setText(msg("Anonymize Patient Information"));
+    m_pRdoAnonymizeUse->setText(msg("Use"));
+    m_pRdoAnonymizeNot->setText(msg("Not Use"));
     translateButtonBox(m_pButtonBox);
 
-    m_pCmbFormat->addItem(tr_("Original"), QString());
+    m_pCmbFormat->addItem(msg("Original"), QString());
     m_pCmbFormat->addItem(QStringLiteral("BMP"), QStringLiteral("bmp"));
     m_pCmbFormat->addItem(QStringLiteral("JPG"), QStringLiteral("jpg"));
     m_pCmbFormat->addItem(QStringLiteral("PNG"), QStringLiteral("png"));
@@ -290,7 +287,7 @@ void CImageExportDialog::fillImageList()
             auto* item = new QListWidgetItem(QFileInfo(path).fileName(), m_pLstImages); // the list owns it
             item->setData(Qt::UserRole, path);
         } else {
-            kalvora::showMessageBox(tr_("WARNING"), tr_("File not found : ") + path, 2, this);
+            kalvora::showMessageBox(msg("WARNING"), msg("File not found : ") + path, 2, this);
             m_listCopies.removeAll(path);
         }
     }
@@ -321,7 +318,7 @@ void CImageExportDialog::slotShowContextMenu(const QPoint& position)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    menu.addAction(tr_("Rename"), this, &CImageExportDialog::slotRenameItem);
+    menu.addAction(msg("Rename"), this, &CImageExportDialog::slotRenameItem);
     menu.exec(m_pLstImages->mapToGlobal(position));
 }
 
@@ -353,7 +350,7 @@ void CImageExportDialog::slotListWidgetEditEnd(QWidget* editor, QAbstractItemDel
     }
     // A name, not a path: nothing may leave the copy folder.
     if (newText.contains(QLatin1Char('/')) || newText.contains(QLatin1Char('\\')) || newText.contains(QLatin1String(".."))) {
-        warn(tr_("The file name is not valid."));
+        warn(msg("The file name is not valid."));
         item->setText(oldFile.fileName());
         return;
     }
@@ -365,7 +362,7 @@ void CImageExportDialog::slotListWidgetEditEnd(QWidget* editor, QAbstractItemDel
         return;
     }
     if (QFileInfo::exists(newPath)) {
-        warn(tr_("The file name already exists."));
+        warn(msg("The file name already exists."));
         item->setText(oldFile.fileName());
         return;
     }
@@ -408,7 +405,7 @@ void CImageExportDialog::slotFileFormatChanged(const QString& text)
 
 void CImageExportDialog::warn(const QString& text)
 {
-    kalvora::showMessageBox(tr_("WARNING"), text, 2, this);
+    kalvora::showMessageBox(msg("WARNING"), text, 2, this);
 }
 
 void CImageExportDialog::runExport()
@@ -425,7 +422,7 @@ void CImageExportDialog::runExport()
         for (CRecordsetImage& image : m_images)
             image.setFileName(QStringLiteral("%1.%2").arg(QFileInfo(image.getFileName()).completeBaseName(), format));
         if (!m_pProgressDialog) {
-            m_pProgressDialog = new CUIProgressDialog(tr_("Export Image"), 0, m_listCopies.size(), false, this);
+            m_pProgressDialog = new CUIProgressDialog(msg("Export Image"), 0, m_listCopies.size(), false, this);
             m_pProgressDialog->setWindowTitle(QStringLiteral("EXPORT"));
             m_pProgressDialog->setEscapeCancels(false);
         }
@@ -438,7 +435,7 @@ void CImageExportDialog::runExport()
     if (!ready) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Export stopped at %1").arg(m_strFailedFile));
-        warn(tr_("Failed to export Image. The file could not be prepared:\n%1").arg(QFileInfo(m_strFailedFile).fileName()));
+        warn(msg("Failed to export Image. The file could not be prepared:\n%1").arg(QFileInfo(m_strFailedFile).fileName()));
         QDir(m_strExportFolder).removeRecursively(); // nothing half-made is delivered
         return;
     }
@@ -493,8 +490,8 @@ void CImageExportDialog::finishExport()
     }
     const bool zip = m_pChkZip->isChecked();
     if (zip && !createZipFile()) {
-        kalvora::showMessageBox(tr_("Image Export Information"),
-                                tr_("Failed to export Image. Please contact our support!"), 1, this);
+        kalvora::showMessageBox(msg("Image Export Information"),
+                                msg("Failed to export Image. Please contact our support!"), 1, this);
         return;
     }
     if (m_pRdoLocal->isChecked())
@@ -522,7 +519,7 @@ void CImageExportDialog::writeImageInfoFile(const QString& filePath, bool anonym
     const kalvora::CPatientInfo patient = currentPatient();
     const CRecordsetImage image = findImageByFileName(filePath);
     const QString hidden = QStringLiteral("****");
-    auto line = [](const char* label, const QString& value) { return QStringLiteral("%1 : %2").arg(tr_(label), value); };
+    auto line = [](const char* label, const QString& value) { return QStringLiteral("%1 : %2").arg(msg(label), value); };
     QStringList lines;
     lines << line("Chart No", patient.getChartNo())
           << line("Name", anonymize ? hidden : kalvora::formatPatientName(patient.getFirstName(), patient.getLastName()))
@@ -543,7 +540,7 @@ void CImageExportDialog::writeDicomInfoFile(const QString& filePath, bool anonym
     using kalvora::getDicomTagText;
     const CRecordsetImage image = findImageByFileName(filePath);
     const QString hidden = QStringLiteral("****");
-    auto line = [](const char* label, const QString& value) { return QStringLiteral("%1 : %2").arg(tr_(label), value); };
+    auto line = [](const char* label, const QString& value) { return QStringLiteral("%1 : %2").arg(msg(label), value); };
     bool ok = false;
     const double dose = getDicomTagText(file, dicomTag(0x0018, 0x115E)).trimmed().toDouble(&ok);
     int unit = 0;
@@ -562,8 +559,8 @@ void CImageExportDialog::writeDicomInfoFile(const QString& filePath, bool anonym
           << line("Gender", anonymize ? hidden : getDicomTagText(file, dicomTag(0x0010, 0x0040)))
           << line("Image Type", image.getModality())
           << line("kVp", getDicomTagText(file, dicomTag(0x0018, 0x0060)))
-          << line("mA", tubeCurrent.isEmpty() ? tr_("Not Exist") : tubeCurrent)
-          << line("DAP", doseText.isEmpty() ? tr_("Not Exist") : doseText)
+          << line("mA", tubeCurrent.isEmpty() ? msg("Not Exist") : tubeCurrent)
+          << line("DAP", doseText.isEmpty() ? msg("Not Exist") : doseText)
           << line("Acquisition Date", kalvora::dateTimeToString(QDateTime(studyDate, studyTime, Qt::LocalTime),
                                                                 kalvora::getDateTimeFormat(false)));
     saveInfoText(filePath, lines);
@@ -599,7 +596,7 @@ bool CImageExportDialog::anonymizeDicomFiles(const QString& folder)
         if (m_listInfoFiles.contains(file.absoluteFilePath()) || !kalvora::isDicomFileContent(file.absoluteFilePath()))
             continue;
         if (!anonymizeDicomFile(file.absoluteFilePath())) {
-            warn(tr_("The patient information of this file could not be anonymized, so nothing was exported:\n%1")
+            warn(msg("The patient information of this file could not be anonymized, so nothing was exported:\n%1")
                      .arg(file.fileName()));
             return false;
         }
@@ -637,7 +634,7 @@ int CImageExportDialog::saveToLocalFolder()
 {
     CLocalSettingData* local = settingData() ? settingData()->getLocalSettingData() : nullptr;
     const QString start = kalvora::getFileDialogStartFolder(local ? local->getLastImageImportdPath() : QString());
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, tr_("EXPORT"), start, QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, msg("EXPORT"), start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return 0;
     if (local)
@@ -650,7 +647,7 @@ int CImageExportDialog::saveToLocalFolder()
         const QFileInfo zip(m_strZipFilePath);
         const QString target = QDir(chosen).filePath(lowerSuffixName(zip));
         if (QFileInfo::exists(target)) {
-            warn(tr_("A file of this name already exists in the folder; it was kept:\n%1").arg(QDir::toNativeSeparators(target)));
+            warn(msg("A file of this name already exists in the folder; it was kept:\n%1").arg(QDir::toNativeSeparators(target)));
             return 0;
         }
         if (QFile::copy(m_strZipFilePath, target))
@@ -671,7 +668,7 @@ int CImageExportDialog::saveToLocalFolder()
     if (!failed.isEmpty()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Copy to %1 failed: %2").arg(chosen, failed.join(QStringLiteral(", "))));
-        warn(tr_("These files could not be copied to the folder:\n%1").arg(failed.join(QLatin1Char('\n'))));
+        warn(msg("These files could not be copied to the folder:\n%1").arg(failed.join(QLatin1Char('\n'))));
     }
     return delivered;
 }
@@ -688,7 +685,7 @@ bool CImageExportDialog::burnToDisc()
                                    QStringLiteral("-LocalePath:") + kalvora::getLocaleFolder(), folder};
     if (!QProcess::startDetached(program, arguments)) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot start %1").arg(program));
-        warn(tr_("The disc writer could not be started."));
+        warn(msg("The disc writer could not be started."));
         return false;
     }
     return true;

@@ -87,7 +87,7 @@ namespace {
 
 kalvora::CRecordsetData* hubRecordsets() { return kalvora::CCommonstore::getInstance().getRecordsetData(); }
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 const QStringList& acceptedSuffixes()
 {

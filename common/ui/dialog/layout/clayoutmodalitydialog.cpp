@@ -13,7 +13,7 @@
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 } // namespace
 

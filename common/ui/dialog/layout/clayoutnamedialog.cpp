@@ -15,8 +15,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 const QString kDefaultName = QStringLiteral("User 2x2");
 constexpr int kMaxNameLength = 50;
 

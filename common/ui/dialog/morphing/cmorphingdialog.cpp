@@ -47,10 +47,7 @@
 
 namespace {
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QString imageKey(int index)
 {

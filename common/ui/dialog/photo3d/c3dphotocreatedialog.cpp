@@ -57,10 +57,7 @@ const QString kPhotoKey = QStringLiteral("foreground_photo");
 // Millimetres per pixel at 96 dots per inch, for a photo without calibration.
 constexpr float kUncalibratedSpacing = 0.2645833f;
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QGridLayout* flatGrid(QWidget* owner, const QString& name)
 {

@@ -28,10 +28,7 @@ using viewdeck::CView2D;
 
 namespace {
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 // Room for the path in the library's record, with its terminator.
 constexpr int kMaxPathLength = 1023;

@@ -27,10 +27,7 @@ using viewdeck::CView2D;
 
 namespace {
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 } // namespace
 

@@ -17,7 +17,7 @@ C3DPhotoPreviewDialog::C3DPhotoPreviewDialog(QWidget* parent)
     setSizeGripEnabled(false);
     setModal(true);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    setWindowTitle(kalvora::translate("messages", "Preview"));
+    setWindowTitle(kalvora::msg("Preview"));
 
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));

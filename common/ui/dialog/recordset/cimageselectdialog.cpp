@@ -34,7 +34,7 @@ using kalvora::SRecordsetKey;
 static void initRecordsetDialogResources() { Q_INIT_RESOURCE(recordsetdialogs); }
 
 namespace {
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 kalvora::CRecordsetData* hubRecordsets() { return kalvora::CCommonstore::getInstance().getRecordsetData(); }
 kalvora::CLocalSettingData* localSettings()
 {

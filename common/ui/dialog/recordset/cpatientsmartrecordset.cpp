@@ -34,7 +34,7 @@ using kalvora::CRecordsetImage;
 namespace fields = kalvora::recordsetfields;
 
 namespace {
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 } // namespace
 
 // --- slots -------------------------------------------------------------------

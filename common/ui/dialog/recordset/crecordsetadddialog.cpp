@@ -31,7 +31,7 @@ using kalvora::SRecordsetKey;
 namespace fields = kalvora::recordsetfields;
 
 namespace {
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 kalvora::CRecordsetData* hubRecordsets() { return kalvora::CCommonstore::getInstance().getRecordsetData(); }
 
 // The locally cached tag files of these images under both keys, so that

@@ -60,7 +60,7 @@ int dentalAge(const QComboBox* combo, const QDate& created)
 
 void fillRaces(QComboBox* combo, const char* component)
 {
-    combo->addItem(translate("messages", "None"), QStringLiteral("None"));
+    combo->addItem(msg("None"), QStringLiteral("None"));
     for (const kpquellarclient::zezedor::SRaceInfo& race : fetchRaces(component))
         combo->addItem(race.label, race.name);
 }

@@ -19,15 +19,6 @@
 
 namespace kalvora {
 
-namespace {
-
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
-
-} // namespace
-
 CVideoExportHelper::CVideoExportHelper(QWidget* dialogParent, QObject* parent)
     : QObject(parent)
     , m_pThread(new CVideoExportThread)

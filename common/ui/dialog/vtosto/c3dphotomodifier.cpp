@@ -22,10 +22,7 @@ namespace {
 constexpr int kModelFileType = 4; // "FFG"
 const char kFailed[] = "3D Photo creation failed. Please check landmarks on 2D Photos.";
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 QString imagesPath(const QString& name)
 {

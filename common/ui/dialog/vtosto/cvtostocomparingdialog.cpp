@@ -28,10 +28,7 @@ namespace support = kalvora::vtostodialog;
 
 namespace {
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 void setViewTitle(viewdeck::CView* view, const QString& text)
 {

@@ -36,10 +36,7 @@ namespace support = kalvora::vtostodialog;
 
 namespace {
 
-QString msg(const char* text)
-{
-    return kalvora::translate("messages", text);
-}
+using kalvora::msg;
 
 kalvora::CLocalSettingData* localSettings()
 {

@@ -29,11 +29,6 @@ namespace kalvora::vtostodialog {
 
 namespace {
 
-QString msg(const char* text)
-{
-    return translate("messages", text);
-}
-
 // The picture's height as the fit to the tile takes it: turned by a rotation of a multiple of 90 degrees.
 double fittedHeight(viewdeck::CView2D* view, const QString& layer)
 {

@@ -169,7 +169,7 @@ CLogoutDimWidget::CLogoutDimWidget(QWidget* parent)
     setWindowFlags(windowFlags()
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    ui->lblContent->setText(kalvora::translate("messages", "The account has been logged out. Please log in to use the app."));
+    ui->lblContent->setText(kalvora::msg("The account has been logged out. Please log in to use the app."));
     connect(ui->btnLogin, &QPushButton::clicked, this, &CLogoutDimWidget::signalRequestLogin);
 }
 

@@ -73,8 +73,8 @@ bool readAuthClientConfig(const QString& section, SAuthClientConfig& config)
 
 QString authClientConfigProblem()
 {
-    return translate("messages", "The log-in client of this workstation cannot be read from %1. "
-                                 "Set it up again with: KalvoraAuthClientSetup %1 <client id> <client secret>")
+    return msg("The log-in client of this workstation cannot be read from %1. "
+               "Set it up again with: KalvoraAuthClientSetup %1 <client id> <client secret>")
         .arg(QDir::toNativeSeparators(authClientConfigPath()));
 }
 

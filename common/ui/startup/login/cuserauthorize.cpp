@@ -57,12 +57,12 @@ QString randomValue()
 
 QString sessionEndedWarning()
 {
-    return translate("messages", "The session with the server has ended. Please log in again.");
+    return msg("The session with the server has ended. Please log in again.");
 }
 
 QString clinicKeyWarning()
 {
-    return translate("messages", "The key of the clinic's image tags cannot be read from the server.");
+    return msg("The key of the clinic's image tags cannot be read from the server.");
 }
 
 kprestclient::CHttpClient* hubClient()
@@ -210,7 +210,7 @@ void CUserAuthorize::build(const SThirdPartyInfo& info, const SAuthClientSection
 
 void CUserAuthorize::showWarning(const QString& text)
 {
-    showMessageBox(translate("messages", "WARNING"), text, 2, m_pMainWindow, true, false, false);
+    showMessageBox(msg("WARNING"), text, 2, m_pMainWindow, true, false, false);
 }
 
 void CUserAuthorize::newRequestValues()
@@ -407,7 +407,7 @@ void CUserAuthorize::finishLogin(auth_helper::EAuthHelperError exchanged, const 
     }
     if (applied != 0) {
         failLogin(QStringLiteral("Failed to read the logged-in account."),
-                  translate("messages", "The user account cannot be read from the server."));
+                  msg("The user account cannot be read from the server."));
         return;
     }
     m_bSessionOpen = true;
@@ -662,7 +662,7 @@ void CUserAuthorize::takeLateRefresh(auth_helper::EAuthHelperError result, const
 int CUserAuthorize::loginWithoutUser(bool emitLogin)
 {
     if (!m_helper) {
-        showWarning(translate("messages", "Failed to connect to server."));
+        showWarning(msg("Failed to connect to server."));
         return -1;
     }
     // At start-up and from the logged-out screen the program waits for its

@@ -87,11 +87,11 @@ bool checkWebServerReachable(kprestclient::CHttpClient& client, QWidget* parent,
         return true;
 
     if (!conf.strIPAddress.isEmpty() && installed()) {
-        const MessageButtons buttons {{translate("messages", "Yes"), QDialogButtonBox::YesRole},
-                                      {translate("messages", "No"), QDialogButtonBox::NoRole}};
-        const QString text = QStringLiteral("%1\n%2").arg(translate("messages", "Server IP checking error."),
-                                                          translate("messages", "Open Server Control Panel?"));
-        if (showMessageBoxEx(translate("messages", "Question"), text, 4, buttons, parent) == 1) {
+        const MessageButtons buttons {{msg("Yes"), QDialogButtonBox::YesRole},
+                                      {msg("No"), QDialogButtonBox::NoRole}};
+        const QString text = QStringLiteral("%1\n%2").arg(msg("Server IP checking error."),
+                                                          msg("Open Server Control Panel?"));
+        if (showMessageBoxEx(msg("Question"), text, 4, buttons, parent) == 1) {
             const QString panel = getServerPanelProgramPath();
             const bool started = hooks.startControlPanel ? hooks.startControlPanel(panel) : startDetached(panel);
             if (!started)
@@ -99,7 +99,7 @@ bool checkWebServerReachable(kprestclient::CHttpClient& client, QWidget* parent,
             return false;
         }
     } else if (!installed()) {
-        showMessageBox(translate("messages", "WARNING"), translate("messages", "Failed to connect to server."), 2,
+        showMessageBox(msg("WARNING"), msg("Failed to connect to server."), 2,
                        parent);
     }
     if (ping(conf.nServerSearchTimeout) == 0)
@@ -146,7 +146,7 @@ bool checkServerVersion(QWidget* parent)
         const QString message =
             makeServerVersionMessage(code, QStringLiteral("Hubrix"), QStringLiteral("Kalvora"), true);
         // On the window only where it outlived the wait.
-        showMessageBox(translate("messages", "WARNING"), message, 2, window.data());
+        showMessageBox(msg("WARNING"), message, 2, window.data());
         return code != eVersionMajorOlder;
     }
     return true;

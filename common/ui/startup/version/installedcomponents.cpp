@@ -98,19 +98,17 @@ QString getCompatibilityMessage(int code, const QString& productName, const QStr
     switch (code) {
     case eVersionMicroOlder:
     case eVersionMinorOlder:
-        return translate("messages",
-                         "Some functions are not available in earlier versions of %1. Please install the latest "
+        return msg("Some functions are not available in earlier versions of %1. Please install the latest "
                          "version of %1.")
             .arg(productName);
     case eVersionMajorOlder:
     case eVersionNumberOlder: {
-        const QString text = translate("messages",
-                                       "%1 does not support current versions of %2. Please install the latest "
+        const QString text = msg("%1 does not support current versions of %2. Please install the latest "
                                        "version of %1.")
                                  .arg(productName, otherProductName);
         if (!applicationCloses)
             return text;
-        return QStringLiteral("%1\n%2").arg(text, translate("messages", "Application will be closed."));
+        return QStringLiteral("%1\n%2").arg(text, msg("Application will be closed."));
     }
     default:
         return QString();

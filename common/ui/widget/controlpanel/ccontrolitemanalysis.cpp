@@ -29,7 +29,7 @@ CControlitemAnalysis::~CControlitemAnalysis() = default;
 void CControlitemAnalysis::resetToNone()
 {
     m_pCmbAnalysis->clear();
-    m_pCmbAnalysis->addItem(kalvora::translate("messages", "None"), QString());
+    m_pCmbAnalysis->addItem(kalvora::msg("None"), QString());
 }
 
 void CControlitemAnalysis::setAnalysesByModality(const QString& modality)

@@ -11,7 +11,7 @@ CControlitemAnalysisChart::CControlitemAnalysisChart(QWidget* parent)
     QGridLayout* grid = buildItemFrame(this, QStringLiteral("CControlitemAnalysisChart"),
                                        QStringLiteral("wdgControlPanelitem"), 282, 42);
     setMinimumWidth(282);
-    auto* button = new QPushButton(kalvora::translate("messages", "Analysis Chart"));
+    auto* button = new QPushButton(kalvora::msg("Analysis Chart"));
     button->setObjectName(QStringLiteral("btnControlButtonChart"));
     button->setFixedHeight(26);
     grid->addWidget(button, 0, 0);

@@ -15,18 +15,18 @@ CControlitemAnalysisImage::CControlitemAnalysisImage(QWidget* parent)
 {
     QGridLayout* grid = buildItemFrame(this, QStringLiteral("CControlitemAnalysisImage"),
                                        QStringLiteral("wdgControlPanelitem"), 282, 114);
-    auto* lblImage = new QLabel(kalvora::translate("messages", "Analysis Image"));
+    auto* lblImage = new QLabel(kalvora::msg("Analysis Image"));
     lblImage->setObjectName(QStringLiteral("lblControlChartImage"));
     lblImage->setFixedHeight(24);
     m_pCmbImage = new QComboBox;
     m_pCmbImage->setObjectName(QStringLiteral("cmbControlChartImage"));
     m_pCmbImage->setFixedHeight(26);
-    auto* lblType = new QLabel(kalvora::translate("messages", "Image Type"));
+    auto* lblType = new QLabel(kalvora::msg("Image Type"));
     lblType->setObjectName(QStringLiteral("lblControlChartImageType"));
     lblType->setFixedHeight(24);
-    m_pChkTracing = new QCheckBox(kalvora::translate("messages", "Tracing"));
+    m_pChkTracing = new QCheckBox(kalvora::msg("Tracing"));
     m_pChkTracing->setObjectName(QStringLiteral("chkControlChartImageTracing"));
-    m_pChkXray = new QCheckBox(kalvora::translate("messages", "X-ray"));
+    m_pChkXray = new QCheckBox(kalvora::msg("X-ray"));
     m_pChkXray->setObjectName(QStringLiteral("chkControlChartImageXray"));
     grid->addWidget(lblImage, 0, 0, 1, 2);
     grid->addWidget(m_pCmbImage, 1, 0, 1, 2);

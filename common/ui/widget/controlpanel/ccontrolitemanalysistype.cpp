@@ -16,9 +16,9 @@ CControlitemAnalysisType::CControlitemAnalysisType(QWidget* parent)
     m_pCmbType->setFixedHeight(26);
     m_pCmbType->setItemDelegate(new QStyledItemDelegate(m_pCmbType));
     grid->addWidget(m_pCmbType, 0, 0);
-    m_pCmbType->addItem(kalvora::translate("messages", "Lateral Analysis"), 0);
-    m_pCmbType->addItem(kalvora::translate("messages", "PA Analysis"), 1);
-    m_pCmbType->addItem(kalvora::translate("messages", "Model Analysis"), 3);
+    m_pCmbType->addItem(kalvora::msg("Lateral Analysis"), 0);
+    m_pCmbType->addItem(kalvora::msg("PA Analysis"), 1);
+    m_pCmbType->addItem(kalvora::msg("Model Analysis"), 3);
     m_pCmbType->setCurrentIndex(-1);
     connect(m_pCmbType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CControlitemAnalysisType::slotIndexChanged);

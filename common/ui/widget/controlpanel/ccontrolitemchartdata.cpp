@@ -51,14 +51,16 @@ CControlitemChartData::CControlitemChartData(QWidget* parent)
         const char* combo = nullptr;
         const char* text = nullptr;
         QComboBox** target = nullptr;
-    } rows[] = {{"lblControlChartData1st", "cmbControlChartData1st", "1st Chart Data", &m_pCmb1st},
-                {"lblControlChartData2nd", "cmbControlChartData2nd", "2nd Chart Data", &m_pCmb2nd},
-                {"lblControlChartData3rd", "cmbControlChartData3rd", "3rd Chart Data", &m_pCmb3rd}};
+    } rows[] = {
+        {"lblControlChartData1st", "cmbControlChartData1st", QT_TRANSLATE_NOOP("messages", "1st Chart Data"), &m_pCmb1st},
+        {"lblControlChartData2nd", "cmbControlChartData2nd", QT_TRANSLATE_NOOP("messages", "2nd Chart Data"), &m_pCmb2nd},
+        {"lblControlChartData3rd", "cmbControlChartData3rd", QT_TRANSLATE_NOOP("messages", "3rd Chart Data"), &m_pCmb3rd},
+    };
     int row = 0;
     for (const auto& entry : rows) {
         if (row > 0)
             grid->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), row++, 0);
-        auto* label = new QLabel(kalvora::translate("messages", entry.text));
+        auto* label = new QLabel(kalvora::msg(entry.text));
         label->setObjectName(QString::fromLatin1(entry.label));
         label->setFixedHeight(24);
         grid->addWidget(label, row++, 0);

@@ -103,7 +103,7 @@ QPushButton* CControlitemImage::addToggle(QLayout* layout, const char* name, con
     button->setObjectName(QString::fromLatin1(name));
     button->setFixedHeight(26);
     button->setCheckable(true);
-    button->setText(kalvora::translate("messages", text));
+    button->setText(kalvora::msg(text));
     layout->addWidget(button);
     return button;
 }
@@ -113,7 +113,7 @@ QCheckBox* CControlitemImage::addCheckBox(const char* name, const char* text)
     auto* box = new QCheckBox;
     box->setObjectName(QString::fromLatin1(name));
     box->setFixedHeight(26);
-    box->setText(kalvora::translate("messages", text));
+    box->setText(kalvora::msg(text));
     return box;
 }
 
@@ -123,7 +123,7 @@ CControlitemImage::SSliderBlock CControlitemImage::addSliderBlock(QGridLayout* g
 {
     const QString base = QString::fromLatin1(name);
     SSliderBlock block;
-    block.label = new QLabel(kalvora::translate("messages", text));
+    block.label = new QLabel(kalvora::msg(text));
     block.label->setObjectName(QStringLiteral("lbl") + base);
     block.label->setFixedHeight(22);
     block.value = new QLabel(percentText(value));
@@ -261,7 +261,7 @@ void CControlitemImage::hideXRayOpacity()
 
 void CControlitemImage::showPhotoOpacityOnly()
 {
-    m_opacity.label->setText(kalvora::translate("messages", "Photo Opacity"));
+    m_opacity.label->setText(kalvora::msg("Photo Opacity"));
     for (QWidget* w : {static_cast<QWidget*>(m_brightness.slider), static_cast<QWidget*>(m_brightness.label),
                        static_cast<QWidget*>(m_brightness.value), static_cast<QWidget*>(m_contrast.slider),
                        static_cast<QWidget*>(m_contrast.label), static_cast<QWidget*>(m_contrast.value),

@@ -46,7 +46,7 @@ using kpquellarclient::x9ds::SImageInfo;
 
 namespace {
 
-QString msg(const char* text) { return kalvora::translate("messages", text); }
+using kalvora::msg;
 
 kalvora::CLocalSettingData* localSettings()
 {
@@ -159,10 +159,13 @@ CControlitemImageList::CControlitemImageList(QLayout* thumbnailLayout, QWidget* 
 
     // 4. The help of the Smart Recordset button.
     QStringList steps;
-    for (const char* step : {"Set the image list option to [Server].", "Select a lateral cephalometric radiograph.",
-                             "Click the [Smart Recordset] button.",
-                             "Enter recordset information in the Smart Recordset window.",
-                             "Images acquired on the same date with the cephalometric image are registered to the recordset."})
+    for (const char* step : {
+        QT_TRANSLATE_NOOP("messages", "Set the image list option to [Server]."),
+        QT_TRANSLATE_NOOP("messages", "Select a lateral cephalometric radiograph."),
+        QT_TRANSLATE_NOOP("messages", "Click the [Smart Recordset] button."),
+        QT_TRANSLATE_NOOP("messages", "Enter recordset information in the Smart Recordset window."),
+        QT_TRANSLATE_NOOP("messages", "Images acquired on the same date with the cephalometric image are registered to the recordset."),
+    })
         steps << msg(step);
     m_strSmartRecordsetHelp = QStringLiteral("<div style=\"max-width:300px;\"><h3>") + msg("Create a Smart Recordset")
                               + QStringLiteral("</h3><ol><li>") + steps.join(QStringLiteral("</li><li>"))

@@ -67,7 +67,7 @@ CControlitemLayout::CControlitemLayout(QWidget* parent)
     buttons->addWidget(m_pBtnDown);
     grid->addLayout(buttons, 2, 0, 2, 1);
     grid->addItem(new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Expanding), 4, 0);
-    auto* change = new QPushButton(kalvora::translate("messages", "Change Layout"), this);
+    auto* change = new QPushButton(kalvora::msg("Change Layout"), this);
     change->setObjectName(QStringLiteral("btnControlChangeLayout"));
     change->setFixedHeight(26);
     grid->addWidget(change, 5, 0);

@@ -24,8 +24,6 @@ namespace kalvora {
 
 namespace {
 
-QString msg(const char* text) { return translate("messages", text); }
-
 QPushButton* makeButton(QWidget* parent, const char* name, const char* text)
 {
     auto* button = new QPushButton(msg(text), parent);

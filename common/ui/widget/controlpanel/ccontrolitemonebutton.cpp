@@ -15,7 +15,7 @@ CControlitemOneButton::CControlitemOneButton(QWidget* parent, const char* object
     setFixedWidth(width);
     QGridLayout* grid = buildItemPanel(this);
     QWidget* panel = grid->parentWidget();
-    m_pButton = new QPushButton(kalvora::translate("messages", text), panel);
+    m_pButton = new QPushButton(kalvora::msg(text), panel);
     m_pButton->setObjectName(QLatin1String(buttonName));
     m_pButton->setFixedHeight(buttonHeight);
     grid->addWidget(m_pButton, 0, 0);

@@ -78,7 +78,7 @@ CControlitemRecordset::CControlitemRecordset(QWidget* parent, int nListMode)
     m_pBtnImport = new QPushButton;
     m_pBtnImport->setObjectName(QStringLiteral("btnControlRecordsetImport"));
     m_pBtnImport->setFixedHeight(26);
-    m_pBtnImport->setText(kalvora::translate("messages", "Manage Recordsets"));
+    m_pBtnImport->setText(kalvora::msg("Manage Recordsets"));
     grid->addWidget(m_pBtnImport, 2, 0);
 
     m_pThumbPane = new CThumbPane(QString(), false, false, contents);

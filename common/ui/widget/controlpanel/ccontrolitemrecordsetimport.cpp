@@ -37,7 +37,7 @@ CControlitemRecordsetImport::CControlitemRecordsetImport(QWidget* parent)
     m_pLstRecordset->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pLstRecordset->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(m_pLstRecordset, 0, 0);
-    m_pBtnAdd = new QPushButton(kalvora::translate("messages", "Add Recordset"));
+    m_pBtnAdd = new QPushButton(kalvora::msg("Add Recordset"));
     m_pBtnAdd->setObjectName(QStringLiteral("btnControlRecordsetAdd"));
     m_pBtnAdd->setFixedHeight(26);
     grid->addWidget(m_pBtnAdd, 1, 0);
@@ -104,8 +104,8 @@ void CControlitemRecordsetImport::slotCustomContextMenuRequested(const QPoint& p
     const kalvora::CRecordset recordset = recordsetOf(item);
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* edit = menu.addAction(kalvora::translate("messages", "Edit Recordset"));
-    QAction* remove = menu.addAction(kalvora::translate("messages", "Delete Recordset"));
+    QAction* edit = menu.addAction(kalvora::msg("Edit Recordset"));
+    QAction* remove = menu.addAction(kalvora::msg("Delete Recordset"));
     edit->setShortcut(QKeySequence());
     remove->setShortcut(QKeySequence());
     QAction* chosen = menu.exec(m_pLstRecordset->viewport()->mapToGlobal(point));
@@ -115,7 +115,7 @@ void CControlitemRecordsetImport::slotCustomContextMenuRequested(const QPoint& p
     } else if (chosen == remove) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("Delete Recordset"));
         if (kalvora::showMessageBox(QStringLiteral("WARNING"),
-                                    kalvora::translate("messages", "Are you sure you want to delete it?"), 2, this,
+                                    kalvora::msg("Are you sure you want to delete it?"), 2, this,
                                     true, true) == 1)
             emit signalRecordsetDelete(recordset);
     }
@@ -138,7 +138,7 @@ int CControlitemRecordsetImport::deleteRecordset(const kalvora::CRecordset& reco
         Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                    QStringLiteral("The recordset could not be deleted (%1).").arg(result));
         kalvora::showMessageBox(QStringLiteral("WARNING"),
-                                kalvora::translate("messages", "The recordset could not be deleted."), 2, this);
+                                kalvora::msg("The recordset could not be deleted."), 2, this);
         return result;
     }
     reloadHubRecordsets();

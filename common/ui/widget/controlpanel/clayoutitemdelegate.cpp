@@ -74,7 +74,7 @@ void CLayoutItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         font.setBold(style.captionBold);
         font.setItalic(style.captionItalic);
         painter->setFont(font);
-        const QString text = painter->fontMetrics().elidedText(kalvora::translate("messages", "Current"),
+        const QString text = painter->fontMetrics().elidedText(kalvora::msg("Current"),
                                                                Qt::ElideRight, int(strip.width() * 0.95));
         painter->setPen(style.captionTextColor[state]);
         painter->drawText(strip.translated(0, -2), Qt::AlignHCenter | Qt::AlignVCenter, text);

@@ -425,7 +425,7 @@ void CPresentationView::setViewPatientInfo(viewdeck::CView* view, bool visible)
     QString text = m_strPatientLine;
     if (match)
         text = QStringLiteral("%1\n%2: %3 (%4)")
-                   .arg(m_strPatientLine, kalvora::translate("messages", "Recordset"), match->getStage(),
+                   .arg(m_strPatientLine, kalvora::msg("Recordset"), match->getStage(),
                         kalvora::dateToString(match->getCreatedDate(), kalvora::getDateFormat()));
     view->setInfoText(viewdeck::CView::InfoTopLeft, text);
     setPatientBox(view, true);

@@ -64,10 +64,10 @@ CManageRecordsetGuide::CManageRecordsetGuide(QWidget* parent)
     grid->addLayout(column, 1, 0, Qt::AlignLeft | Qt::AlignTop);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
 
-    title->setText(kalvora::translate("messages", "Create a Recordset"));
-    line1->setText(kalvora::translate("messages", "(1) Click the [Add Recordset] button to add a recordset."));
-    line2->setText(kalvora::translate("messages", "(2) Select the image list type."));
-    line3->setText(kalvora::translate("messages", "(3) Drag & drop images to modality boxes."));
+    title->setText(kalvora::msg("Create a Recordset"));
+    line1->setText(kalvora::msg("(1) Click the [Add Recordset] button to add a recordset."));
+    line2->setText(kalvora::msg("(2) Select the image list type."));
+    line3->setText(kalvora::msg("(3) Drag & drop images to modality boxes."));
 }
 
 CManageRecordsetGuide::~CManageRecordsetGuide() = default;

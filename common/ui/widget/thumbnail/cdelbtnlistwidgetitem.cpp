@@ -16,7 +16,7 @@ CDelBtnListWidgetItem::CDelBtnListWidgetItem(QWidget* parent)
     grid->setContentsMargins(0, 0, 4, 0);
     m_pLblText = new QLabel;
     m_pLblText->setObjectName(QStringLiteral("lblText"));
-    m_pBtnDel = new QPushButton(kalvora::translate("messages", "Del"));
+    m_pBtnDel = new QPushButton(kalvora::msg("Del"));
     m_pBtnDel->setObjectName(QStringLiteral("btnDel"));
     m_pBtnDel->setMinimumSize(12, 12);
     m_pBtnDel->setMaximumSize(30, 20);

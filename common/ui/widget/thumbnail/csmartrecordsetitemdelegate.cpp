@@ -29,7 +29,7 @@ void CSmartRecordsetItemDelegate::paint(QPainter* painter, const QStyleOptionVie
     D::drawPicture(painter, index, picture);
     D::drawCaption(painter, m_style, state, picture, index.data().toString());
     if ((option.state & QStyle::State_MouseOver) && !index.data(kDeleteRole).toString().isEmpty()) {
-        const QString text = kalvora::translate("messages", "Delete");
+        const QString text = kalvora::msg("Delete");
         QSize button;
         D::drawButton(nullptr, text, QString(), QPoint(), &button);
         const QSize block(button.width(), button.height() + 10);

@@ -154,7 +154,7 @@ bool CThumbnailListWidgetDelegate::isDropInvitation(const QStyleOptionViewItem& 
 void CThumbnailListWidgetDelegate::drawInvitation(QPainter* painter, const QRect& cell) const
 {
     const QPixmap picture(QStringLiteral(":/images/ic/ic_dragdropfile.png"));
-    const QString text = kalvora::translate("messages", "Choose File");
+    const QString text = kalvora::msg("Choose File");
     QSize button;
     drawButton(nullptr, text, QStringLiteral("btnChooseFile"), QPoint(), &button);
     const QRect area = insetRect(cell, 0, 0, 0, m_style.captionHeight);

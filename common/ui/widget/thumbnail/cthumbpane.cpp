@@ -77,13 +77,13 @@ QString CThumbPane::thumbnailGroupTitle(int key)
 {
     switch (key) {
     case 1:
-        return kalvora::translate("messages", "Captured");
+        return kalvora::msg("Captured");
     case 2:
-        return kalvora::translate("messages", "Charts");
+        return kalvora::msg("Charts");
     case 3:
-        return kalvora::translate("messages", "User Generated");
+        return kalvora::msg("User Generated");
     default:
-        return kalvora::translate("messages", "Images");
+        return kalvora::msg("Images");
     }
 }
 
@@ -247,7 +247,7 @@ QList<CThumbnailListWidgetItem*> CThumbPane::selectedThumbnailItems() const
 
 QPair<int, int> CThumbPane::countSelectedItems() const
 {
-    const QString userGenerated = kalvora::translate("messages", "User Generated");
+    const QString userGenerated = kalvora::msg("User Generated");
     QPair<int, int> counts(0, 0);
     for (CThumbnailWidget* widget : m_widgets) {
         const int selected = widget->listWidget()->selectedItems().size();

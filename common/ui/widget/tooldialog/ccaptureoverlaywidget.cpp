@@ -53,8 +53,8 @@ CCaptureOverlayWidget::CCaptureOverlayWidget(QWidget* parent)
     m_pFrame->setGeometry(0, 0, 0, 0);
     m_pFrame->stackUnder(m_pButtonBox);
 
-    m_pBtnCapture->setText(kalvora::translate("messages", "Capture"));
-    m_pBtnWithout->setText(kalvora::translate("messages", "Capture (without Overlay)"));
+    m_pBtnCapture->setText(kalvora::msg("Capture"));
+    m_pBtnWithout->setText(kalvora::msg("Capture (without Overlay)"));
     m_pBtnWithout->hide();
     setCursor(QCursor(QPixmap(QStringLiteral(":/images/cursor/cur_capture.png")), 0, 0));
 
@@ -66,7 +66,7 @@ void CCaptureOverlayWidget::setWithOverlay(bool bWithOverlay)
 {
     m_bWithOverlay = bWithOverlay;
     m_pBtnCapture->setText(
-        kalvora::translate("messages", bWithOverlay ? "Capture (with Overlay)" : "Capture"));
+        kalvora::msg(bWithOverlay ? "Capture (with Overlay)" : "Capture"));
     m_pBtnWithout->setVisible(bWithOverlay);
 }
 

@@ -28,7 +28,7 @@ CMagnifierWidget::CMagnifierWidget(QWidget* parent)
     row->setObjectName(QStringLiteral("horizontalLayout"));
     row->setSpacing(20);
     row->setContentsMargins(9, 0, 0, 0);
-    m_pChkEnhancement = new QCheckBox(kalvora::translate("messages", "Enhancement"), m_pBar);
+    m_pChkEnhancement = new QCheckBox(kalvora::msg("Enhancement"), m_pBar);
     m_pChkEnhancement->setObjectName(QStringLiteral("chkEnhancement"));
     m_pCmbZoom = new QComboBox(m_pBar);
     m_pCmbZoom->setObjectName(QStringLiteral("cmdZoomRatio"));

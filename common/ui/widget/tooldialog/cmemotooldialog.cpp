@@ -18,7 +18,7 @@ namespace {
 
 QLabel* makeLabel(QWidget* parent, const char* name, const char* text)
 {
-    auto* label = new QLabel(kalvora::translate("messages", text), parent);
+    auto* label = new QLabel(kalvora::msg(text), parent);
     label->setObjectName(QLatin1String(name));
     label->setFixedHeight(24);
     return label;
@@ -67,7 +67,7 @@ CMemoToolDialog::CMemoToolDialog(const viewdeck::SOverlayStyleInfo& overlayStyle
     m_pButtonBox->setFixedHeight(46);
     outer->addWidget(m_pButtonBox);
 
-    setWindowTitle(kalvora::translate("messages", "Memo Property"));
+    setWindowTitle(kalvora::msg("Memo Property"));
     translateButtonBox(m_pButtonBox);
 
     for (int size : {6, 8, 9, 10, 11, 12, 14, 16, 18, 20})

@@ -28,11 +28,13 @@ CUIFXToolBarEx* CPointerToolBar::createToolBar(int nToolBarId)
 {
     if (nToolBarId != 1)
         return nullptr;
-    static const SToolBarButton buttons[] = {{ePointer, "btn_pointer", "Pointer", true, true},
-                                             {eEraser, "btn_eraser", "Eraser", true, true},
-                                             {eCaptureViewFrame, "btn_captureviewframe", "Capture View Frame", false, true},
-                                             {eResetPointer, "btn_resetall", "Reset Pointer", false, false},
-                                             {eExit, "btn_exit", "Exit", false, false}};
+    static const SToolBarButton buttons[] = {
+        {ePointer, "btn_pointer", QT_TRANSLATE_NOOP("messages", "Pointer"), true, true},
+        {eEraser, "btn_eraser", QT_TRANSLATE_NOOP("messages", "Eraser"), true, true},
+        {eCaptureViewFrame, "btn_captureviewframe", QT_TRANSLATE_NOOP("messages", "Capture View Frame"), false, true},
+        {eResetPointer, "btn_resetall", QT_TRANSLATE_NOOP("messages", "Reset Pointer"), false, false},
+        {eExit, "btn_exit", QT_TRANSLATE_NOOP("messages", "Exit"), false, false},
+    };
     CUIFXToolBar* bar = buildToolBar(this, QStringLiteral("Pointer"), buttons, 5);
 
     m_pCmbThickness = new QComboBox(this);
@@ -116,10 +118,12 @@ CUIFXToolBarEx* CReferenceLineToolBar::createToolBar(int nToolBarId)
 {
     if (nToolBarId != 1)
         return nullptr;
-    static const SToolBarButton buttons[] = {{eHorizontalLine, "btn_linehorizontal", "Horizontal Line", true, true},
-                                             {eVerticalLine, "btn_linevertical", "Vertical Line", true, true},
-                                             {eLineHide, "btn_linehide", "Line Hide", true, false},
-                                             {eEraser, "btn_eraser", "Eraser", true, true},
-                                             {eDeleteAll, "btn_linereset", "Delete All", false, false}};
+    static const SToolBarButton buttons[] = {
+        {eHorizontalLine, "btn_linehorizontal", QT_TRANSLATE_NOOP("messages", "Horizontal Line"), true, true},
+        {eVerticalLine, "btn_linevertical", QT_TRANSLATE_NOOP("messages", "Vertical Line"), true, true},
+        {eLineHide, "btn_linehide", QT_TRANSLATE_NOOP("messages", "Line Hide"), true, false},
+        {eEraser, "btn_eraser", QT_TRANSLATE_NOOP("messages", "Eraser"), true, true},
+        {eDeleteAll, "btn_linereset", QT_TRANSLATE_NOOP("messages", "Delete All"), false, false},
+    };
     return buildToolBar(this, QStringLiteral("Common"), buttons, 5);
 }

@@ -24,6 +24,6 @@ inline QGridLayout* buildToolDialogFrame(QDialog* dialog, const char* name, int 
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
-    dialog->setWindowTitle(kalvora::translate("messages", title));
+    dialog->setWindowTitle(kalvora::msg(title));
     return grid;
 }
