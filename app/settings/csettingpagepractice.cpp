@@ -47,7 +47,12 @@ constexpr int kDefaultEnd = 36;   // 18:00
 constexpr int kLogoTextLimit = 128;
 
 const char* const kDayCodes[kDays] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
-const char* const kDayNames[kDays] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+// The days' texts, and the last part of their boxes' object names.
+const char* const kDayNames[kDays] = {
+    QT_TRANSLATE_NOOP("messages", "Sunday"),   QT_TRANSLATE_NOOP("messages", "Monday"),
+    QT_TRANSLATE_NOOP("messages", "Tuesday"),  QT_TRANSLATE_NOOP("messages", "Wednesday"),
+    QT_TRANSLATE_NOOP("messages", "Thursday"), QT_TRANSLATE_NOOP("messages", "Friday"),
+    QT_TRANSLATE_NOOP("messages", "Saturday")};
 
 using kalvora::msg;
 

@@ -29,18 +29,31 @@ struct SKindWords
     const char* keep = nullptr;
 };
 
+// Marked for the catalogue; translated where the question is asked.
 const SKindWords kWords[] = {
-    {"tracing of %1", "tracing", "tracing", "Keep the Other Tracing"},
-    {"chart %1", "chart", "chart", "Keep the Other Chart"},
-    {"layout %1", "layout", "layout", "Keep the Other Layout"},
-    {"analysis %1", "analysis", "analysis", "Keep the Other Analysis"},
-    {"landmark %1", "landmark", "landmark", "Keep the Other Landmark"},
-    {"guideline %1", "guideline", "guideline", "Keep the Other Guideline"},
-    {"measurement %1", "measurement", "measurement", "Keep the Other Measurement"},
-    {"standard data of %1", "standard data", "standard data", "Keep the Other Standard Data"},
-    {"superimposition setting \"%1\"", "superimposition setting", "setting", "Keep the Other Setting"},
-    {nullptr, "shared settings file", "settings file", "Keep the Other Settings"},
-    {nullptr, "treatment categories", "categories", "Keep the Other Categories"},
+    {QT_TRANSLATE_NOOP("messages", "tracing of %1"), QT_TRANSLATE_NOOP("messages", "tracing"),
+     QT_TRANSLATE_NOOP("messages", "tracing"), QT_TRANSLATE_NOOP("messages", "Keep the Other Tracing")},
+    {QT_TRANSLATE_NOOP("messages", "chart %1"), QT_TRANSLATE_NOOP("messages", "chart"),
+     QT_TRANSLATE_NOOP("messages", "chart"), QT_TRANSLATE_NOOP("messages", "Keep the Other Chart")},
+    {QT_TRANSLATE_NOOP("messages", "layout %1"), QT_TRANSLATE_NOOP("messages", "layout"),
+     QT_TRANSLATE_NOOP("messages", "layout"), QT_TRANSLATE_NOOP("messages", "Keep the Other Layout")},
+    {QT_TRANSLATE_NOOP("messages", "analysis %1"), QT_TRANSLATE_NOOP("messages", "analysis"),
+     QT_TRANSLATE_NOOP("messages", "analysis"), QT_TRANSLATE_NOOP("messages", "Keep the Other Analysis")},
+    {QT_TRANSLATE_NOOP("messages", "landmark %1"), QT_TRANSLATE_NOOP("messages", "landmark"),
+     QT_TRANSLATE_NOOP("messages", "landmark"), QT_TRANSLATE_NOOP("messages", "Keep the Other Landmark")},
+    {QT_TRANSLATE_NOOP("messages", "guideline %1"), QT_TRANSLATE_NOOP("messages", "guideline"),
+     QT_TRANSLATE_NOOP("messages", "guideline"), QT_TRANSLATE_NOOP("messages", "Keep the Other Guideline")},
+    {QT_TRANSLATE_NOOP("messages", "measurement %1"), QT_TRANSLATE_NOOP("messages", "measurement"),
+     QT_TRANSLATE_NOOP("messages", "measurement"), QT_TRANSLATE_NOOP("messages", "Keep the Other Measurement")},
+    {QT_TRANSLATE_NOOP("messages", "standard data of %1"), QT_TRANSLATE_NOOP("messages", "standard data"),
+     QT_TRANSLATE_NOOP("messages", "standard data"), QT_TRANSLATE_NOOP("messages", "Keep the Other Standard Data")},
+    {QT_TRANSLATE_NOOP("messages", "superimposition setting \"%1\""),
+     QT_TRANSLATE_NOOP("messages", "superimposition setting"),
+     QT_TRANSLATE_NOOP("messages", "setting"), QT_TRANSLATE_NOOP("messages", "Keep the Other Setting")},
+    {nullptr, QT_TRANSLATE_NOOP("messages", "shared settings file"),
+     QT_TRANSLATE_NOOP("messages", "settings file"), QT_TRANSLATE_NOOP("messages", "Keep the Other Settings")},
+    {nullptr, QT_TRANSLATE_NOOP("messages", "treatment categories"),
+     QT_TRANSLATE_NOOP("messages", "categories"), QT_TRANSLATE_NOOP("messages", "Keep the Other Categories")},
 };
 static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eTreatmentCategories + 1, "one row per kind");
 

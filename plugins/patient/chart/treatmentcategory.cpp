@@ -864,7 +864,8 @@ CChartCategorySettingDialog::CChartCategorySettingDialog(QWidget* parent)
     inner->setContentsMargins(20, 16, 20, 16);
     QPushButton** buttons[] = {&m_pAdd, &m_pRename, &m_pDelete};
     const char* names[] = {"btnTreatmentCategoryAdd", "btnTreatmentCategoryRename", "btnTreatmentCategoryDelete"};
-    const char* texts[] = {"Add", "Rename", "Delete"};
+    const char* texts[] = {QT_TRANSLATE_NOOP("messages", "Add"), QT_TRANSLATE_NOOP("messages", "Rename"),
+                           QT_TRANSLATE_NOOP("messages", "Delete")};
     for (int i = 0; i < 3; ++i) {
         *buttons[i] = new QPushButton(msg(texts[i]), this);
         (*buttons[i])->setObjectName(QString::fromLatin1(names[i]));

@@ -78,10 +78,20 @@ struct SFieldName {
 
 // In the order of CPatientImportDialog::EField.
 const SFieldName kFieldNames[] = {
-    {"Photo", "Profile Photo"}, {"Name", "Name"},     {"Gender", "Gender"},       {"Birth", "Date of Birth"},
-    {"Race", "Race"},           {"Doctor1", "Doctor 1"}, {"Doctor2", "Doctor 2"}, {"Job", "Job"},
-    {"SocialID", "Social ID"},  {"Phone", "Phone"},   {"Mobile", "Mobile"},       {"Email", "Email"},
-    {"Address", "Address"},     {"Zipcode", "Zip Code"},
+    {"Photo", QT_TRANSLATE_NOOP("messages", "Profile Photo")},
+    {"Name", QT_TRANSLATE_NOOP("messages", "Name")},
+    {"Gender", QT_TRANSLATE_NOOP("messages", "Gender")},
+    {"Birth", QT_TRANSLATE_NOOP("messages", "Date of Birth")},
+    {"Race", QT_TRANSLATE_NOOP("messages", "Race")},
+    {"Doctor1", QT_TRANSLATE_NOOP("messages", "Doctor 1")},
+    {"Doctor2", QT_TRANSLATE_NOOP("messages", "Doctor 2")},
+    {"Job", QT_TRANSLATE_NOOP("messages", "Job")},
+    {"SocialID", QT_TRANSLATE_NOOP("messages", "Social ID")},
+    {"Phone", QT_TRANSLATE_NOOP("messages", "Phone")},
+    {"Mobile", QT_TRANSLATE_NOOP("messages", "Mobile")},
+    {"Email", QT_TRANSLATE_NOOP("messages", "Email")},
+    {"Address", QT_TRANSLATE_NOOP("messages", "Address")},
+    {"Zipcode", QT_TRANSLATE_NOOP("messages", "Zip Code")},
 };
 
 // The order "Select All" and the upload walk the fields in.
