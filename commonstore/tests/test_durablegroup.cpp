@@ -39,7 +39,7 @@ class TestDurableGroup : public QObject
     Q_OBJECT
 
 private slots:
-    void commitSyncsEachFolderOnce()
+    void commitSyncsOnce()
     {
         QTemporaryDir root;
         QVERIFY(root.isValid());
@@ -56,11 +56,12 @@ private slots:
         QCOMPARE(readAll(marks + QStringLiteral("/a.json")), QByteArray("{}"));
         QVERIFY(group.hasPending());
         QVERIFY(group.commit());
-        QCOMPARE(group.syncCount(), 2);
+        // Both folders are on one file system, which one sync covers.
+        QCOMPARE(group.syncCount(), 1);
         QVERIFY(!group.hasPending());
         // Nothing new: nothing to sync.
         QVERIFY(group.commit());
-        QCOMPARE(group.syncCount(), 2);
+        QCOMPARE(group.syncCount(), 1);
         QCOMPARE(leftovers(images, {QStringLiteral("a.tag"), QStringLiteral("b.tag")}), QStringList());
         QCOMPARE(leftovers(marks, {QStringLiteral("a.json")}), QStringList());
     }

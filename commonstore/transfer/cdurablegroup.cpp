@@ -22,6 +22,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kalvora {
@@ -32,14 +33,23 @@ void logWarning(const QString& text) { Logsink::GetInstance().Log("Main", Logsin
 
 thread_local CDurableGroup* t_current = nullptr;
 
-// One sync per folder: syncfs() on the folder's descriptor flushes the data
-// and the renames of everything written on its file system. On Windows the
-// group's commit maps to FlushFileBuffers on each file and on the folder.
-bool syncFolders(const QStringList& folders, QString* failure)
+// syncfs() on a folder's descriptor flushes the data and the renames of
+// everything written on its file system, so folders on one file system take
+// one call. On Windows the group's commit maps to FlushFileBuffers on each
+// file and on the folder. The number of calls made goes to `syncs`.
+bool syncFolders(const QStringList& folders, QString* failure, int* syncs)
 {
+    QSet<dev_t> synced;
     for (const QString& folder : folders) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || ::syncfs(fd) != 0) {
+        struct stat status;
+        bool ok = fd >= 0 && ::fstat(fd, &status) == 0;
+        if (ok && !synced.contains(status.st_dev)) {
+            ok = ::syncfs(fd) == 0;
+            ++*syncs;
+            synced.insert(status.st_dev);
+        }
+        if (!ok) {
             *failure = QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
             if (fd >= 0)
                 ::close(fd);
@@ -96,12 +106,13 @@ bool CDurableGroup::commit()
     {
         std::atomic<bool> done{false};
         bool ok = false;
+        int syncs = 0;
         QString failure;
     };
     const auto state = std::make_shared<SState>();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
-        state->ok = syncFolders(folders, &state->failure);
+        state->ok = syncFolders(folders, &state->failure, &state->syncs);
     } else {
         // The UI keeps painting while the worker syncs; the request group's
         // wait holds input off meanwhile, as it does for the server.
@@ -110,7 +121,7 @@ bool CDurableGroup::commit()
         const int step = wait.addStep(QStringLiteral("syncfs"));
         QPointer<CRequestGroup> waiting(&wait);
         std::thread worker([state, folders, waiting, step] {
-            state->ok = syncFolders(folders, &state->failure);
+            state->ok = syncFolders(folders, &state->failure, &state->syncs);
             state->done = true;
             QMetaObject::invokeMethod(
                 waiting.data(), [waiting, step] {
@@ -124,7 +135,7 @@ bool CDurableGroup::commit()
         // tells whether the files are durable.
         worker.join();
     }
-    m_syncs += folders.size();
+    m_syncs += state->syncs;
     if (!state->ok) {
         m_failed = true;
         logWarning(QStringLiteral("Cannot make the saved files durable: %1").arg(state->failure));

@@ -2,9 +2,9 @@
 // Files written together and made durable as one, as a database commits a
 // group of writes with one flush: each file goes to a temporary name in its
 // folder and is renamed into place without a sync (the old file stays whole
-// when a write fails), and commit() then syncs each folder once, off the UI
-// thread. Writers take an optional group; without one they commit each file
-// durably by itself, as before.
+// when a write fails), and commit() then syncs once per folder (once per file
+// system, which the sync covers whole), off the UI thread. Writers take an
+// optional group; without one they commit each file durably by itself.
 //
 // While a CScope is open, the writers that were given no group (outbox marks,
 // tag files) write into the scope's group, and a send of a patient file
@@ -38,10 +38,10 @@ public:
 
     bool hasPending() const { return !m_folders.isEmpty(); }
     bool failed() const { return m_failed; }
-    // Folders synced by this group so far.
+    // Syncs this group made so far.
     int syncCount() const { return m_syncs; }
 
-    // Syncs each folder written into once; true when everything written so
+    // Syncs the folders written into; true when everything written so
     // far is durable. From the UI thread the sync runs on a worker while the
     // wait of a request group holds input off and the UI paints.
     bool commit();
