@@ -395,7 +395,7 @@ QSharedPointer<CTagbridge> CTagFileManager::createX9TagFile(const QString& fileN
         return {};
     makeTagFolder();
     QSharedPointer<CTagbridge> tag(new CTagbridge);
-    return tag->writeTag(path) == 0 ? tag : QSharedPointer<CTagbridge>();
+    return writeX9TagFile(tag, fileName) == 0 ? tag : QSharedPointer<CTagbridge>();
 }
 
 QSharedPointer<CTagbridge> CTagFileManager::readX9TagFile(const QString& fileName)

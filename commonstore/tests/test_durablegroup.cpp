@@ -88,6 +88,31 @@ private slots:
         QCOMPARE(leftovers(root.path(), {QStringLiteral("x.kavrtag")}), QStringList());
     }
 
+    void copyIsWhole()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + i / 4096);
+        const QString source = root.filePath(QStringLiteral("photo.jpg"));
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        const QString folder = root.filePath(QStringLiteral("Images"));
+        QVERIFY(QDir().mkpath(folder));
+        CDurableGroup group;
+        QVERIFY(group.copy(source, folder + QStringLiteral("/copy.jpg")));
+        QCOMPARE(readAll(folder + QStringLiteral("/copy.jpg")), bytes);
+        // A source that is gone fails the group and leaves nothing behind.
+        QString error;
+        QVERIFY(!group.copy(root.filePath(QStringLiteral("gone.jpg")), folder + QStringLiteral("/gone.jpg"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!group.commit());
+        QCOMPARE(leftovers(folder, {QStringLiteral("copy.jpg")}), QStringList());
+    }
+
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<bool>("fullDisk");

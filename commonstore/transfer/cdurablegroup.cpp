@@ -64,6 +64,30 @@ bool syncFolders(const QStringList& folders, QString* failure, int* syncs)
 
 bool CDurableGroup::write(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return place(path, error, [&bytes](QFile* file) { return file->write(bytes) == bytes.size(); });
+}
+
+bool CDurableGroup::copy(const QString& source, const QString& target, QString* error)
+{
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly)) {
+        m_failed = true;
+        if (error)
+            *error = from.errorString();
+        return false;
+    }
+    return place(target, error, [&from](QFile* file) {
+        constexpr qint64 kBlock = 1 << 20;
+        QByteArray block;
+        while (!(block = from.read(kBlock)).isEmpty())
+            if (file->write(block) != block.size())
+                return false;
+        return from.error() == QFileDevice::NoError && from.atEnd();
+    });
+}
+
+bool CDurableGroup::place(const QString& path, QString* error, const std::function<bool(QFile*)>& fill)
+{
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     // In the target's folder, so that the rename replaces it in one step.
@@ -72,8 +96,8 @@ bool CDurableGroup::write(const QString& path, const QByteArray& bytes, QString*
         + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
     QFile file(temporary);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        reason = file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !fill(&file) || !file.flush())
+        reason = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("cannot read the source");
     file.close();
     if (reason.isEmpty() && target.exists())
         file.setPermissions(QFile::permissions(path));

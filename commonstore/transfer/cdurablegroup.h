@@ -18,6 +18,10 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
+class QFile;
+
 namespace kalvora {
 
 class COMMONSTORE_EXPORT CDurableGroup
@@ -31,8 +35,12 @@ public:
     // into place; made durable by commit(). False (the group failed) when the
     // file could not be written; `error` tells why.
     bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // `source` copied to `target` as write() writes (a copy, without a sync).
+    bool copy(const QString& source, const QString& target, QString* error = nullptr);
     // A file written by other means that commit() makes durable with the rest.
     void add(const QString& path);
+    // Takes over what `other` wrote and did not make durable yet (not its failure).
+    void merge(const CDurableGroup& other) { m_folders += other.m_folders; }
     // Remembers a write of the group's that failed elsewhere.
     void setFailed() { m_failed = true; }
 
@@ -69,6 +77,8 @@ public:
     };
 
 private:
+    bool place(const QString& path, QString* error, const std::function<bool(QFile*)>& fill);
+
     QSet<QString> m_folders; // absolute folders with files not yet durable
     bool m_failed = false;
     int m_syncs = 0;

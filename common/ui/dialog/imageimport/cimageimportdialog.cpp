@@ -895,7 +895,10 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
         newName = makeLocalFileName(now, QFileInfo(path).suffix());
     }
     const QString copy = imagesPath(newName);
-    if (!QFile::copy(path, copy)) {
+    // No sync for each file: the Save makes them durable at once.
+    kalvora::CDurableGroup dropped;
+    const kalvora::CDurableGroup::CScope droppedScope(&dropped);
+    if (!dropped.copy(path, copy)) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Failed to copy %1 to %2").arg(path, copy));
         QFile::remove(copy);
@@ -925,8 +928,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Failed to save thumbnail: %1").arg(plainThumbnail));
     else if (keyedThumbnail != plainThumbnail) {
-        QFile::remove(keyedThumbnail);
-        QFile::copy(plainThumbnail, keyedThumbnail);
+        dropped.copy(plainThumbnail, keyedThumbnail);
     }
     m_vecServerImages.append(server);
 
@@ -961,6 +963,9 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     handServerImagesToList();
     if (hasCurrentRecordset())
         addRegisterChange(image);
+    if (!m_pDroppedFiles)
+        m_pDroppedFiles = std::make_unique<kalvora::CDurableGroup>();
+    m_pDroppedFiles->merge(dropped);
     emit signalAddRecordsetImageComplete(image);
     return true;
 }
@@ -1683,11 +1688,15 @@ void CImageImportDialog::slotRecordsetSave()
     // what the server's answers let it write (tags, outbox marks) before their
     // own sends, which commit the scope's group first.
     kalvora::CDurableGroup durable;
+    if (m_pDroppedFiles)
+        durable.merge(*m_pDroppedFiles);
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
         if (change->kind == eImport)
             durable.add(imagesPath(change->fileName));
     // Not durable here, nothing of the Save is sent: every change stays pending.
     const bool durableFirst = durable.commit();
+    if (durableFirst)
+        m_pDroppedFiles.reset();
     const kalvora::CDurableGroup::CScope durableScope(&durable);
     CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
