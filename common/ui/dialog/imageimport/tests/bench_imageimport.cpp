@@ -15,7 +15,10 @@
 // counts the requests it sent per image; a Save or a curl run after which the
 // stand-in does not hold every file (for the replay: each request logged as
 // sent, and each stored file under the name its own reply gives, byte-equal,
-// written during the replay) reports no time.
+// written during the replay) reports no time. The stand-in serves one request
+// at a time: the replay sent again all at once (curl --parallel) over the
+// replay one after the other is printed as "stand-in serial share" (1.0:
+// overlapping gains nothing against it).
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
