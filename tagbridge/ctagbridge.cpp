@@ -351,18 +351,14 @@ int CTagbridgePrivate::writeTagFile(const QString& path, int version)
     return writeCipheredTag(path);
 }
 
-int CTagbridgePrivate::writeCipheredTag(const QString& path)
+namespace {
+
+// The enciphered XML form of the tag; false when it cannot be enciphered.
+bool cipheredTag(CTagbridgePrivate& tag, const QString& path, QByteArray* bytes)
 {
     runClinicKeyCheck();
     QDomDocument document(QStringLiteral("X9Tag"));
-    buildXmlDocument(document);
-
-    // Written under a temporary name, so a failed write keeps the old file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logLine(Logsink::Warning, QStringLiteral("Failed to write the tag file. - %1").arg(file.errorString()));
-        return -1;
-    }
+    tag.buildXmlDocument(document);
     kalvora::CStringCipherHandle handle;
     quint64 key = 0;
     QString cipherText;
@@ -371,14 +367,38 @@ int CTagbridgePrivate::writeCipheredTag(const QString& path)
         && handle.setKey(key) == kalvora::CStringCipherHandle::eSuccess)
         code = handle.encipherText(document.toString(1), cipherText);
     if (code != kalvora::CStringCipherHandle::eSuccess) {
-        file.cancelWriting();
         logLine(Logsink::Warning, QStringLiteral("Failed to encrypt the tag file. > %1").arg(path));
+        return false;
+    }
+    *bytes = cipherText.toLatin1();
+    return true;
+}
+
+} // namespace
+
+int CTagbridgePrivate::writeCipheredTag(const QString& path)
+{
+    // Written under a temporary name, so a failed write keeps the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logLine(Logsink::Warning, QStringLiteral("Failed to write the tag file. - %1").arg(file.errorString()));
         return -1;
     }
-    const QByteArray bytes = cipherText.toLatin1();
+    QByteArray bytes;
+    if (!cipheredTag(*this, path, &bytes)) {
+        file.cancelWriting();
+        return -1;
+    }
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         logLine(Logsink::Warning, QStringLiteral("Failed to write the tag file. - %1").arg(file.errorString()));
         return -1;
     }
     return 0;
+}
+
+int CTagbridge::tagBytes(QByteArray* bytes, const QString& path)
+{
+    d->m_content.version = 17;
+    d->validateCalibration();
+    return cipheredTag(*d, path, bytes) ? 0 : -1;
 }

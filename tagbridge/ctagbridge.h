@@ -6,6 +6,7 @@
 #include "stagcontent.h"
 #include "tagbridge_global.h"
 
+#include <QByteArray>
 #include <QPair>
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     int readTag(const QString& path);
     // 0 when written; -1 otherwise. Always writes the XML form, version 17.
     int writeTag(const QString& path);
+    // What writeTag() writes, for a writer of its own (`path` names it in the log).
+    int tagBytes(QByteArray* bytes, const QString& path);
 
     ECalibrationState getCalibrationState() const;
     void setCalibarationSate(ECalibrationState state);

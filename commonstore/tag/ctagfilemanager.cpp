@@ -8,10 +8,12 @@
 #include "languagetable.h"
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "transfer/cdurablegroup.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
 #include "creplybound.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,9 +47,19 @@ QString recordsetFileName(const QString& imageFileName, const QDate& date, int n
 }
 
 // Writes the tag through a temporary file that replaces the real one only
-// when everything was written.
-bool saveTag(CTagInfo* tagInfo, const QString& path)
+// when everything was written; in `group`, made durable by its commit.
+bool saveTag(CTagInfo* tagInfo, const QString& path, CDurableGroup* group)
 {
+    if (group) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        CTagWriter writer(tagInfo);
+        if (!buffer.open(QIODevice::WriteOnly | QIODevice::Text) || !writer.write(&buffer)) {
+            group->setFailed();
+            return false;
+        }
+        return group->write(path, bytes);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
@@ -92,8 +104,7 @@ void recordServerCopy(const QString& fileName, ServerCopy copy)
         QFile::remove(record);
         return;
     }
-    QSaveFile file(record);
-    if (!file.open(QIODevice::WriteOnly) || file.write(digest) != digest.size() || !file.commit()) {
+    if (!CDurableGroup::writeFile(CDurableGroup::current(), record, digest)) {
         QFile::remove(record);
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("Cannot record the server copy of the tag file: %1").arg(fileName));
@@ -351,7 +362,7 @@ QSharedPointer<CTagInfo> CTagFileManager::createTagFile(const QString& fileName)
     tagInfo->setXmlVersion(QStringLiteral("1.0"));
     tagInfo->setVersion(CTagInfo::DATA_VERSION);
     tagInfo->setLocale(getLocaleName());
-    return saveTag(tagInfo.data(), path) ? tagInfo : QSharedPointer<CTagInfo>();
+    return saveTag(tagInfo.data(), path, CDurableGroup::current()) ? tagInfo : QSharedPointer<CTagInfo>();
 }
 
 QSharedPointer<CTagInfo> CTagFileManager::readTagFile(const QString& fileName)
@@ -367,13 +378,14 @@ QSharedPointer<CTagInfo> CTagFileManager::readTagFile(const QString& fileName)
     return reader.read(&file) ? tagInfo : QSharedPointer<CTagInfo>();
 }
 
-int CTagFileManager::writeTagFile(const QSharedPointer<CTagInfo>& tagInfo, const QString& fileName)
+int CTagFileManager::writeTagFile(const QSharedPointer<CTagInfo>& tagInfo, const QString& fileName,
+                                  CDurableGroup* group)
 {
     QString path;
     if (!tagInfo || !localPath(fileName, &path))
         return kFailed;
     makeTagFolder();
-    return saveTag(tagInfo.data(), path) ? 0 : kFailed;
+    return saveTag(tagInfo.data(), path, group) ? 0 : kFailed;
 }
 
 QSharedPointer<CTagbridge> CTagFileManager::createX9TagFile(const QString& fileName)
@@ -383,7 +395,7 @@ QSharedPointer<CTagbridge> CTagFileManager::createX9TagFile(const QString& fileN
         return {};
     makeTagFolder();
     QSharedPointer<CTagbridge> tag(new CTagbridge);
-    return tag->writeTag(path) == 0 ? tag : QSharedPointer<CTagbridge>();
+    return writeX9TagFile(tag, fileName) == 0 ? tag : QSharedPointer<CTagbridge>();
 }
 
 QSharedPointer<CTagbridge> CTagFileManager::readX9TagFile(const QString& fileName)
@@ -405,13 +417,27 @@ QSharedPointer<CTagbridge> CTagFileManager::readX9TagFile(const QString& fileNam
     return {};
 }
 
-int CTagFileManager::writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName)
+int CTagFileManager::writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName,
+                                    CDurableGroup* group)
 {
     QString path;
     if (!tag || !localPath(fileName, &path))
         return kFailed;
     makeTagFolder();
-    return tag->writeTag(path);
+    if (!group)
+        return tag->writeTag(path);
+    QByteArray bytes;
+    if (tag->tagBytes(&bytes, path) != 0) {
+        group->setFailed();
+        return kFailed;
+    }
+    QString error;
+    if (!group->write(path, bytes, &error)) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Failed to write the tag file. - %1: %2").arg(path, error));
+        return kFailed;
+    }
+    return 0;
 }
 
 int CTagFileManager::downloadTagFile(const QString& fileName) { return download(kTagFileType, fileName); }

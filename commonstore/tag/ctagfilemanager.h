@@ -41,12 +41,14 @@ public:
 
     static QSharedPointer<CTagInfo> createTagFile(const QString& fileName);
     static QSharedPointer<CTagInfo> readTagFile(const QString& fileName);
-    // 0 when written, -1 otherwise.
-    static int writeTagFile(const QSharedPointer<CTagInfo>& tagInfo, const QString& fileName);
+    // 0 when written, -1 otherwise. In `group`, durable once it commits.
+    static int writeTagFile(const QSharedPointer<CTagInfo>& tagInfo, const QString& fileName,
+                            CDurableGroup* group = CDurableGroup::current());
 
     static QSharedPointer<CTagbridge> createX9TagFile(const QString& fileName);
     static QSharedPointer<CTagbridge> readX9TagFile(const QString& fileName);
-    static int writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName);
+    static int writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const QString& fileName,
+                              CDurableGroup* group = CDurableGroup::current());
 
     // Transfers through the data hub's HTTP client; 0 on success, else the transfer's code.
     static int downloadTagFile(const QString& fileName);

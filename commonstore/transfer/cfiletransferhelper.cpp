@@ -5,6 +5,7 @@
 #include "dicom/dicomimagefile.h"
 
 #include "cblockingcall.h"
+#include "cdurablegroup.h"
 #include "crequestgroup.h"
 #include "cwaits.h"
 #include "logsink.h"
@@ -857,7 +858,7 @@ int CFileTransferHelper::overwritePatientFile(kprestclient::CHttpClient* client,
                                               const QString& serverFileName, const QString& localFile,
                                               const QString& thumbnailName, const QString& localThumbnailFile)
 {
-    if (!isPatientType(fileType))
+    if (!isPatientType(fileType) || !CDurableGroup::commitBeforeSend())
         return kRefused;
     CUploadFile file(localFile);
     if (!file.open()) {
@@ -956,7 +957,8 @@ kpquellarclient::fs::CPostFilesByChartNo* makePatientFileUpload(kprestclient::CH
                                                                const QString& chartNo, const QString& localFile,
                                                                const QString& serverName)
 {
-    if (!isPatientType(fileType))
+    // Nothing goes out before the files of the current durable group are kept.
+    if (!isPatientType(fileType) || !CDurableGroup::commitBeforeSend())
         return nullptr;
     auto request = std::make_unique<kpquellarclient::fs::CPostFilesByChartNo>(client);
     request->attachedFile = openUploadFile(localFile, request.get(), "uploadPatientFile");

@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -164,7 +163,7 @@ QString COutbox::folder()
     return base + QStringLiteral("/Outbox");
 }
 
-bool COutbox::put(const SItem& item)
+bool COutbox::put(const SItem& item, CDurableGroup* group)
 {
     if (!isBareName(item.name) || item.path.isEmpty() || item.kind < 0 || item.kind >= kKindCount)
         return false;
@@ -187,10 +186,10 @@ bool COutbox::put(const SItem& item)
     mark.insert(QStringLiteral("created"), kept.created.toString(Qt::ISODate));
     QDir().mkpath(kindFolder(item.kind));
     const bool waitingBefore = holds(item.kind, item.name);
-    QSaveFile file(markPath(item.kind, item.name));
     const QByteArray text = QJsonDocument(mark).toJson(QJsonDocument::Compact);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        log(Logsink::Warning, QStringLiteral("Cannot keep %1 in the outbox: %2").arg(item.name, file.errorString()));
+    QString error;
+    if (!CDurableGroup::writeFile(group, markPath(item.kind, item.name), text, &error)) {
+        log(Logsink::Warning, QStringLiteral("Cannot keep %1 in the outbox: %2").arg(item.name, error));
         return false;
     }
     if (!waitingBefore)

@@ -10,6 +10,7 @@
 // and with the next save of the same item (by the store that saves it).
 
 #include "commonstore_global.h"
+#include "transfer/cdurablegroup.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -82,7 +83,9 @@ public:
 
     // Keeps the item (replacing one of the same kind and name); false when
     // its mark could not be written.
-    static bool put(const SItem& item);
+    // With a group the mark is made durable by the group's commit; without
+    // one, by itself (the current scope's group, when one is open).
+    static bool put(const SItem& item, CDurableGroup* group = CDurableGroup::current());
     static void take(EKind kind, const QString& name);
     static bool holds(EKind kind, const QString& name);
     static bool find(EKind kind, const QString& name, SItem* item);

@@ -42,6 +42,7 @@
 #include "sthumbnailinfo.h"
 #include "sthumbnailstyle.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cdurablegroup.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "userfolders.h"
@@ -894,7 +895,10 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
         newName = makeLocalFileName(now, QFileInfo(path).suffix());
     }
     const QString copy = imagesPath(newName);
-    if (!QFile::copy(path, copy)) {
+    // No sync for each file: the Save makes them durable at once.
+    kalvora::CDurableGroup dropped;
+    const kalvora::CDurableGroup::CScope droppedScope(&dropped);
+    if (!dropped.copy(path, copy)) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Failed to copy %1 to %2").arg(path, copy));
         QFile::remove(copy);
@@ -924,8 +928,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Failed to save thumbnail: %1").arg(plainThumbnail));
     else if (keyedThumbnail != plainThumbnail) {
-        QFile::remove(keyedThumbnail);
-        QFile::copy(plainThumbnail, keyedThumbnail);
+        dropped.copy(plainThumbnail, keyedThumbnail);
     }
     m_vecServerImages.append(server);
 
@@ -960,6 +963,9 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     handServerImagesToList();
     if (hasCurrentRecordset())
         addRegisterChange(image);
+    if (!m_pDroppedFiles)
+        m_pDroppedFiles = std::make_unique<kalvora::CDurableGroup>();
+    m_pDroppedFiles->merge(dropped);
     emit signalAddRecordsetImageComplete(image);
     return true;
 }
@@ -1677,9 +1683,24 @@ void CImageImportDialog::slotRecordsetSave()
         data->holdPatientImageList();
         data->holdImportedTimes(key);
     }
+    // The Save's local files are made durable as groups, each before its
+    // first send: the imports' copies and thumbnails before the uploads, and
+    // what the server's answers let it write (tags, outbox marks) before their
+    // own sends, which commit the scope's group first.
+    kalvora::CDurableGroup durable;
+    if (m_pDroppedFiles)
+        durable.merge(*m_pDroppedFiles);
+    for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
+        if (change->kind == eImport)
+            durable.add(imagesPath(change->fileName));
+    // Not durable here, nothing of the Save is sent: every change stays pending.
+    const bool durableFirst = durable.commit();
+    if (durableFirst)
+        m_pDroppedFiles.reset();
+    const kalvora::CDurableGroup::CScope durableScope(&durable);
     CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
-        if (change->kind == eImport) {
+        if (durableFirst && change->kind == eImport) {
             const QString path = imagesPath(change->fileName);
             const QFuture<QByteArray> thumbnail = change->uploadThumbnail;
             // The import's time is the image's identity on the server, on this Save and the next.
@@ -1695,7 +1716,7 @@ void CImageImportDialog::slotRecordsetSave()
         finishSideSendsBefore(change, &failedNames, &failed);
         // The waits let timers run: a session that ended or a patient that is
         // no longer current meanwhile takes no more changes; they stay pending.
-        if (chartNumber() != chartNo || !kalvora::CCommonstore::getInstance().getHttpClient()
+        if (!durableFirst || chartNumber() != chartNo || !kalvora::CCommonstore::getInstance().getHttpClient()
             || !carryOut(change, chartNo, &failedNames))
             failed.append(change);
         emit signalUpdateProgress(int(double(i + 1) / double(count) * 100.0));
@@ -1703,6 +1724,12 @@ void CImageImportDialog::slotRecordsetSave()
     finishSideSendsBefore(nullptr, &failedNames, &failed);
     requests.waitForUploads();
     m_pRequests = nullptr;
+    // What the end of the Save wrote (the marks of what waits) is kept as well.
+    durable.commit();
+    Logsink::GetInstance().Log(getOwner(), Logsink::Info,
+                               QStringLiteral("Save made its files durable with %1 folder syncs%2")
+                                   .arg(durable.syncCount())
+                                   .arg(durable.failed() ? QStringLiteral(", one failed") : QString()));
     // An imported image is named as the user's own file, not by its local
     // copy or the server's name: by either, its import's file.
     QHash<QString, QString> sourceNames;

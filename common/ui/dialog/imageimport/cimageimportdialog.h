@@ -9,6 +9,7 @@
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
 #include "simageeditresult.h"
+#include "transfer/cdurablegroup.h"
 #include "x9ds/simageinfo.h"
 
 #include <QByteArray>
@@ -16,6 +17,8 @@
 #include <QList>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 class CControlitemImageList;
 class CControlitemRecordsetImport;
@@ -175,6 +178,9 @@ private:
     CImportSaveRequests* m_pRequests = nullptr;
     // Imports of that Save whose upload may have been stored (local names).
     QStringList m_maybeStored;
+    // What the drops wrote without a sync: the next Save makes it durable
+    // with its first group, before its first upload.
+    std::unique_ptr<kalvora::CDurableGroup> m_pDroppedFiles;
     kalvora::SRecordsetKey m_currentKey;
     CUIProgressDialog* m_pProgressDialog = nullptr;
 

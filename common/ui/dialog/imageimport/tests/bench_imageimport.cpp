@@ -15,7 +15,10 @@
 // counts the requests it sent per image; a Save or a curl run after which the
 // stand-in does not hold every file (for the replay: each request logged as
 // sent, and each stored file under the name its own reply gives, byte-equal,
-// written during the replay) reports no time.
+// written during the replay) reports no time. The stand-in serves one request
+// at a time: the replay sent again all at once (curl --parallel) over the
+// replay one after the other is printed as "stand-in serial share" (1.0:
+// overlapping gains nothing against it).
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -596,8 +599,17 @@ QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& r
     return QStringLiteral("%1 faults: %2").arg(count).arg(faults.join(QStringLiteral("; ")));
 }
 
+// The stand-in's serial share: the time the Save's requests take sent
+// overlapped (curl --parallel) over their time one after the other. The
+// stand-in serves one request at a time, so 1.0 means overlapping them gains
+// nothing against it; negative when it was not measured.
+double g_serialShare = -1.0;
+double g_overlappedMs = 0.0;
+double g_serialMs = 0.0;
+
 // One curl process sends the requests the last Save sent, one after the
 // other. The figure counts only when the stand-in took each request as sent.
+// Then once more overlapped, for the stand-in's serial share (untimed).
 void CurlSaveRequests(benchmark::State& state)
 {
     if (!server().ready || g_saveRequests.isEmpty()) {
@@ -638,7 +650,11 @@ void CurlSaveRequests(benchmark::State& state)
         for (const QString& reply : qAsConst(replies))
             QFile::remove(reply);
         QStringList codes;
-        if (!timedCurl(state, arguments, &codes) || codes.size() != requests || codes.count(QStringLiteral("200")) != requests) {
+        QElapsedTimer serial;
+        serial.start();
+        const bool curled = timedCurl(state, arguments, &codes);
+        g_serialMs = serial.nsecsElapsed() / 1e6;
+        if (!curled || codes.size() != requests || codes.count(QStringLiteral("200")) != requests) {
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
                          requests);
             for (int i = 0; i < codes.size() && i < requests; ++i)
@@ -656,6 +672,18 @@ void CurlSaveRequests(benchmark::State& state)
         }
         state.counters["files"] = sent;
         state.counters["requests/image"] = images > 0 ? double(requests) / images : 0.0;
+    }
+    // The same requests again, all on their way at once (the checked replay
+    // is done; their answers are not judged, only their time).
+    QProcess overlapped;
+    QElapsedTimer timer;
+    timer.start();
+    overlapped.start(QStringLiteral("curl"), QStringList {QStringLiteral("--parallel"), QStringLiteral("--parallel-max"),
+                                                          QStringLiteral("8")}
+                                                 + arguments);
+    if (overlapped.waitForFinished(600000) && overlapped.exitStatus() == QProcess::NormalExit && g_serialMs > 0) {
+        g_overlappedMs = timer.nsecsElapsed() / 1e6;
+        g_serialShare = g_overlappedMs / g_serialMs;
     }
 }
 
@@ -681,6 +709,11 @@ int main(int argc, char** argv)
                         "Curl/Upload/iterations:1/manual_time", 1.5);
     reporter.printRatio("save / curl sending the Save's requests", "ImportDialog/Save/iterations:1/manual_time",
                         "Curl/SaveRequests/iterations:1/manual_time", 1.2);
+    if (g_serialShare >= 0)
+        std::printf("stand-in serial share: %.2f (the Save's requests overlapped %.0f ms, one after the other %.0f ms)\n",
+                    g_serialShare, g_overlappedMs, g_serialMs);
+    else
+        std::printf("stand-in serial share: not measured\n");
     benchmark::Shutdown();
     server().hub.reset();
     server().standin.stop();

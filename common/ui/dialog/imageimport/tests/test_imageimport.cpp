@@ -32,6 +32,7 @@
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 #include "x9ds/cpostimagesbychartno.h"
 
 #include "appfolders.h"
@@ -41,7 +42,9 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QMap>
@@ -1200,6 +1203,129 @@ private slots:
         QVERIFY(!changes().contains(QStringLiteral("POST /api/v1/zezedor/recordsetimages")));
         button("btnRSRestore")->click();
         QVERIFY(!button("btnRSSave")->isEnabled());
+    }
+
+    // The first side file of the Save is held at the stand-in: by then the
+    // files it and its image need are whole under their names, every outbox
+    // mark names a file that is there, and no temporary name is left over.
+    void sideFilesKeptBeforeTheirSend()
+    {
+        const QString hold = m_files.filePath(QStringLiteral("hold_side_files"));
+        const QString faults = m_files.filePath(QStringLiteral("hold_faults.jsonl"));
+        {
+            QFile file(hold);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY2(restartServer({QStringLiteral("--hold-request"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/fs/filesbychartno"), hold, QStringLiteral("--fault-log"), faults}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("held_front.jpg"), "JPG", Qt::darkBlue)})));
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({dicom(m_files.path(), QStringLiteral("held_pa.dcm"),
+                                                                  {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
+        QStringList found;
+        bool looked = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (looked || !QFile::exists(faults))
+                return;
+            looked = true;
+            const QString outbox = QFileInfo(COutbox::markPath(COutbox::eTag, QStringLiteral("x"))).absolutePath()
+                                   + QStringLiteral("/..");
+            QDirIterator marks(outbox, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+            while (marks.hasNext()) {
+                QFile mark(marks.next());
+                const QJsonObject item = mark.open(QIODevice::ReadOnly)
+                                             ? QJsonDocument::fromJson(mark.readAll()).object() : QJsonObject();
+                const QString path = item.value(QStringLiteral("path")).toString();
+                if (path.isEmpty() || QFileInfo(path).size() <= 0)
+                    found << QStringLiteral("mark %1 names no whole file").arg(mark.fileName());
+            }
+            // The held request's own files are whole in their folder.
+            QFile log(faults);
+            const QJsonObject held = log.open(QIODevice::ReadOnly)
+                                         ? QJsonDocument::fromJson(log.readLine()).object() : QJsonObject();
+            const QString file =
+                held.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
+            if (file.isEmpty())
+                found << QStringLiteral("the held request names no file");
+            else if (QFileInfo(CTagFileManager::getTagFolder() + QLatin1Char('/') + file).size() <= 0)
+                found << QStringLiteral("%1 is not whole when it is sent").arg(file);
+            for (const QString& folder : {getImagesFolder(), CTagFileManager::getTagFolder(), outbox}) {
+                QDirIterator left(folder, {QStringLiteral("*.part")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                while (left.hasNext())
+                    found << QStringLiteral("left over: %1").arg(left.next());
+            }
+            QFile::remove(hold);
+        });
+        watch.start(20);
+        markRequests();
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        watch.stop();
+        QFile::remove(hold);
+        QVERIFY(looked);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
+        for (const char* slot : {"Intraoral_Front", "Cephalo_PA"})
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"),
+                                                                slotImage(QLatin1String(slot)).getFileName()),
+                     0);
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+    }
+
+    // The thumbnails' outbox folder cannot be written (a file stands in its
+    // place): the Save's files after the uploads are not durable, so none of
+    // their sends goes out; the images stay pending with a warning, and the
+    // next Save, the folder back, sends them.
+    void refusedGroupSendsNothing()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("refused_front.jpg"), "JPG", Qt::darkRed)})));
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({dicom(m_files.path(), QStringLiteral("refused_pa.dcm"),
+                                                                  {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
+        const QString marks = QFileInfo(COutbox::markPath(COutbox::eThumbnail, QStringLiteral("x"))).absolutePath();
+        QDir(marks).removeRecursively();
+        {
+            QFile blocker(marks);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        markRequests();
+        const QString warning = saveWarning();
+        QVERIFY(QFile::remove(marks));
+        const QStringList sent = changes();
+        QVERIFY2(warning.contains(QStringLiteral("refused_front.jpg")) && warning.contains(QStringLiteral("refused_pa.dcm")),
+                 qPrintable(warning + QLatin1Char('\n') + sent.join('\n')));
+        QVERIFY2(sent.contains(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), qPrintable(sent.join('\n')));
+        // Neither the tag info nor the thumbnail of either image went out.
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
+            const QString path = line.value(QStringLiteral("path")).toString();
+            const QString type = line.value(QStringLiteral("fields")).toObject().value(QStringLiteral("fileType")).toString();
+            if (path.startsWith(QLatin1String("/api/v1/fs/filesbychartno"))
+                || path.startsWith(QLatin1String("/api/v1/fs/filesforupdate")))
+                QVERIFY2(type != QLatin1String("THM") && type != QLatin1String("OTG"),
+                         qPrintable(path + QLatin1Char(' ') + type + QLatin1Char('\n') + sent.join('\n')));
+        }
+        QVERIFY(button("btnRSSave")->isEnabled());
+
+        markRequests();
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        const QStringList again = changes();
+        QCOMPARE(again.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 0);
+        for (const char* slot : {"Intraoral_Front", "Cephalo_PA"}) {
+            const QString name = slotImage(QLatin1String(slot)).getFileName();
+            const QString fetched = m_files.path() + QStringLiteral("/refused_group");
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                         &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
+                     0);
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                         &m_hub->client(), CTagFileManager::kTagFileType,
+                         CRecordsetImage::getKVATagFileName(kVisit, name), fetched),
+                     0);
+            QVERIFY(!COutbox::holds(COutbox::eThumbnail, CThumbnailManager::getThumbnailFileName(name, kVisit)));
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+        }
     }
 
     void leavingAsksAboutUnsavedImages()
