@@ -38,6 +38,8 @@
 #include "tagitems.h"
 #include "transfer/cfiletransferhelper.h"
 #include "ctagbridge.h"
+#include "ctaginforeader.h"
+#include "ctaginfowriter.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "view/cview2d.h"
@@ -1803,12 +1805,30 @@ private slots:
 
         m_plugin->deactivate();
         {
-            CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(key, ceph);
-            const QSharedPointer<CTagInfo> tag = image.getKVATag(key, true);
-            QVERIFY(tag);
-            tag->setAnnotations(annotationsFromOverlays(
+            // Another workstation: its own login and folder, nothing of this
+            // program's tags, records or signals.
+            kprestclient::CHttpClient theirs;
+            theirs.setBaseUrl(m_standin.baseUrl());
+            theirs.setBearerToken(m_standin.requestClientToken());
+            QTemporaryDir desk;
+            QVERIFY(desk.isValid());
+            const QString name = CRecordsetImage::getKVATagFileName(key, ceph);
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&theirs, CTagFileManager::kTagFileType, name,
+                                                                       desk.path()),
+                     0);
+            QFile file(desk.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            CTagInfo tag;
+            QVERIFY(CTagReader(&tag).read(&file));
+            file.close();
+            tag.setAnnotations(annotationsFromOverlays(
                 {overlayRecord(viewdeck::OverlayMemo, {{80, 400}}, {"Seen by Dr. Berg"}, {{120, 420}})}));
-            QVERIFY(image.uploadKVATag(true));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(CTagWriter(&tag).write(&file));
+            file.close();
+            QCOMPARE(CFileTransferHelper::overwritePatientFile(&theirs, CTagFileManager::kTagFileType, name,
+                                                              file.fileName()),
+                     0);
         }
         CLogCapture log({QStringLiteral("Analysis")});
         m_plugin->activate();
