@@ -5,16 +5,12 @@
 #include "controller/cviewcontroller2d.h"
 #include "controller/cviewtitle.h"
 #include "ctestenvironment.h"
+#include "messagescatalogue.h"
 
-#include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 
-#include <clocale>
-#include <libintl.h>
 
 using viewdeck::CViewController;
 using viewdeck::CViewController2D;
@@ -199,30 +195,11 @@ private slots:
 
     void noImageIsTranslated()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("msgfmt")).isEmpty())
-            QSKIP("msgfmt is not installed");
         CViewController c(QStringLiteral("qrc:/view.qml"), QString());
         QCOMPARE(c.translateStringNoImage(), QStringLiteral("No Image"));
-        const QString folder = ktest::environment().root() + QStringLiteral("/locale/ko_KR/LC_MESSAGES");
-        QVERIFY(QDir().mkpath(folder));
-        QFile po(folder + QStringLiteral("/messages.po"));
-        QVERIFY(po.open(QIODevice::WriteOnly));
-        po.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                 "msgid \"No Image\"\nmsgstr \"" + QStringLiteral("이미지 없음").toUtf8() + "\"\n");
-        po.close();
-        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
-                                   {QStringLiteral("-o"), folder + QStringLiteral("/messages.mo"), po.fileName()}),
-                 0);
-        qputenv("LC_ALL", "C.UTF-8");
-        qputenv("LANGUAGE", "ko_KR");
-        std::setlocale(LC_ALL, "");
-        const QByteArray root = QFile::encodeName(ktest::environment().root() + QStringLiteral("/locale"));
-        QVERIFY(bindtextdomain("messages", root.constData()));
-        QVERIFY(bind_textdomain_codeset("messages", "UTF-16LE"));
+        const ktest::CMessagesCatalogue korean("ko_KR", {{"No Image", QStringLiteral("이미지 없음")}});
+        QVERIFY2(korean.errorText().isEmpty(), qPrintable(korean.errorText()));
         QCOMPARE(c.translateStringNoImage(), QStringLiteral("이미지 없음"));
-        qunsetenv("LANGUAGE");
-        qunsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "C");
     }
 
     void title_data()

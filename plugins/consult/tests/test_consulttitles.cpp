@@ -2,14 +2,10 @@
 // "%1(%2)" titles joined from two translations, other names unchanged.
 #include "cconsulttitletable.h"
 #include "ctestenvironment.h"
+#include "messagescatalogue.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
-#include <clocale>
-#include <libintl.h>
 
 class TestConsultTitles : public QObject
 {
@@ -17,32 +13,15 @@ class TestConsultTitles : public QObject
 private slots:
     void titles()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("msgfmt")).isEmpty())
-            QSKIP("msgfmt is not installed");
-        const QString folder = ktest::environment().root() + QStringLiteral("/locale/de_DE/LC_MESSAGES");
-        QVERIFY(QDir().mkpath(folder));
-        QFile po(folder + QStringLiteral("/messages.po"));
-        QVERIFY(po.open(QIODevice::WriteOnly));
-        po.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n");
-        const char* entries[][2] = {{"RPE - Hyrex type)", "GNE - Hyrex Typ)"},
-                                    {"Extraction case", "Extraktionsfall"},
-                                    {"Extraction case-2", "Zweiter Extraktionsfall"},
-                                    {"Deepbite", "Tiefbiss"},
-                                    {"ABP, Anterior Bite Plate", "Aufbissplatte"},
-                                    {"Apicoectomy", "Wurzelspitzenresektion"},
-                                    {"Orthodontics", "Kieferorthop\xc3\xa4" "die"}};
-        for (const auto& e : entries)
-            po.write(QByteArray("msgid \"") + e[0] + "\"\nmsgstr \"" + e[1] + "\"\n\n");
-        po.close();
-        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
-                                   {QStringLiteral("-o"), folder + QStringLiteral("/messages.mo"), po.fileName()}),
-                 0);
-        qputenv("LC_ALL", "C.UTF-8");
-        qputenv("LANGUAGE", "de_DE");
-        std::setlocale(LC_ALL, "");
-        const QByteArray root = QFile::encodeName(ktest::environment().root() + QStringLiteral("/locale"));
-        QVERIFY(bindtextdomain("messages", root.constData()));
-        QVERIFY(bind_textdomain_codeset("messages", "UTF-16LE"));
+        const ktest::CMessagesCatalogue german("de_DE", {
+            {"RPE - Hyrex type)", QString::fromUtf8("GNE - Hyrex Typ)")},
+            {"Extraction case", QString::fromUtf8("Extraktionsfall")},
+            {"Extraction case-2", QString::fromUtf8("Zweiter Extraktionsfall")},
+            {"Deepbite", QString::fromUtf8("Tiefbiss")},
+            {"ABP, Anterior Bite Plate", QString::fromUtf8("Aufbissplatte")},
+            {"Apicoectomy", QString::fromUtf8("Wurzelspitzenresektion")},
+            {"Orthodontics", QString::fromUtf8("Kieferorthop\xc3\xa4" "die")}});
+        QVERIFY2(german.errorText().isEmpty(), qPrintable(german.errorText()));
 
         using kalvora::CConsultTitleTable;
         QCOMPARE(CConsultTitleTable::lookup(QStringLiteral("RPE - Hyrex type3")), QStringLiteral("GNE - Hyrex Typ)3"));
@@ -62,9 +41,6 @@ private slots:
         // Filled once: a language change later does not reach the titles.
         qputenv("LANGUAGE", "fr_FR");
         QCOMPARE(CConsultTitleTable::lookup(QStringLiteral("Deepbite1")), QStringLiteral("Tiefbiss1"));
-        qunsetenv("LANGUAGE");
-        qunsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "C");
     }
 };
 

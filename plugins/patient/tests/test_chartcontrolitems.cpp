@@ -2,21 +2,16 @@
 
 #include "chartcontrolitems.h"
 #include "ctestenvironment.h"
+#include "messagescatalogue.h"
 
 #include "ccolorbutton.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFontComboBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <clocale>
-#include <libintl.h>
 
 class TestChartControlItems : public QObject
 {
@@ -164,36 +159,18 @@ void TestChartControlItems::thicknessPicker()
 // translators (which this program never installs).
 void TestChartControlItems::textsFromCatalogue()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("msgfmt")).isEmpty())
-        QSKIP("msgfmt is not installed");
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    const QString folder = root.path() + QStringLiteral("/de_DE/LC_MESSAGES");
-    QVERIFY(QDir().mkpath(folder));
-    QFile po(folder + QStringLiteral("/messages.po"));
-    QVERIFY(po.open(QIODevice::WriteOnly));
-    po.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n");
-    const char* entries[][2] = {{"Font", "Schriftart"}, {"Line Spacing", "Zeilenabstand"}, {"None", "Keine"}};
-    for (const auto& e : entries)
-        po.write(QByteArray("msgid \"") + e[0] + "\"\nmsgstr \"" + e[1] + "\"\n\n");
-    po.close();
-    QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
-                               {QStringLiteral("-o"), folder + QStringLiteral("/messages.mo"), po.fileName()}),
-             0);
-    qputenv("LC_ALL", "C.UTF-8");
-    qputenv("LANGUAGE", "de_DE");
-    std::setlocale(LC_ALL, "");
-    QVERIFY(bindtextdomain("messages", QFile::encodeName(root.path()).constData()));
-    QVERIFY(bind_textdomain_codeset("messages", "UTF-16LE"));
+    ktest::CMessagesCatalogue german("de_DE", {
+        {"Font", QString::fromUtf8("Schriftart")},
+        {"Line Spacing", QString::fromUtf8("Zeilenabstand")},
+        {"None", QString::fromUtf8("Keine")}});
+    QVERIFY2(german.errorText().isEmpty(), qPrintable(german.errorText()));
 
     CControlitemChartFont font;
     CControlitemParagraph paragraph;
     const QString spacing = paragraph.findChild<QLabel*>(QStringLiteral("lblControlLineSpacing"))->text();
     const QString family = font.familyBox()->toolTip();
     const QString none = paragraph.bulletsBox()->itemText(0);
-    qunsetenv("LANGUAGE");
-    qputenv("LC_ALL", "C");
-    std::setlocale(LC_ALL, "C");
+    german.leave();
     QCOMPARE(family, QStringLiteral("Schriftart"));
     QCOMPARE(spacing, QStringLiteral("Zeilenabstand"));
     QCOMPARE(none, QStringLiteral("Keine"));

@@ -1,15 +1,11 @@
 // The recordset creation guide: its texts through the "messages" catalogue.
 #include "cmanagerecordsetguide.h"
 #include "ctestenvironment.h"
+#include "messagescatalogue.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
-#include <clocale>
-#include <libintl.h>
 
 class TestRecordsetGuide : public QObject
 {
@@ -39,28 +35,10 @@ private slots:
 
     void catalogueTexts()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("msgfmt")).isEmpty())
-            QSKIP("msgfmt is not installed");
-        const QString folder = ktest::environment().root() + QStringLiteral("/locale/de_DE/LC_MESSAGES");
-        QVERIFY(QDir().mkpath(folder));
-        QFile po(folder + QStringLiteral("/messages.po"));
-        QVERIFY(po.open(QIODevice::WriteOnly));
-        po.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-                 "msgid \"Create a Recordset\"\nmsgstr \"" + QStringLiteral("Behandlungsstand anlegen").toUtf8() + "\"\n");
-        po.close();
-        QCOMPARE(QProcess::execute(QStringLiteral("msgfmt"),
-                                   {QStringLiteral("-o"), folder + QStringLiteral("/messages.mo"), po.fileName()}),
-                 0);
-        qputenv("LC_ALL", "C.UTF-8");
-        qputenv("LANGUAGE", "de_DE");
-        std::setlocale(LC_ALL, "");
-        const QByteArray root = QFile::encodeName(ktest::environment().root() + QStringLiteral("/locale"));
-        QVERIFY(bindtextdomain("messages", root.constData()));
-        QVERIFY(bind_textdomain_codeset("messages", "UTF-16LE"));
+        ktest::CMessagesCatalogue german("de_DE", {{"Create a Recordset", QStringLiteral("Behandlungsstand anlegen")}});
+        QVERIFY2(german.errorText().isEmpty(), qPrintable(german.errorText()));
         CManageRecordsetGuide guide;
-        qunsetenv("LANGUAGE");
-        qunsetenv("LC_ALL");
-        std::setlocale(LC_ALL, "C");
+        german.leave();
         QCOMPARE(text(guide, "lblRecordsetGuideTitle"), QStringLiteral("Behandlungsstand anlegen"));
         // Entries the catalogue lacks keep their source text.
         QCOMPARE(text(guide, "lblRecordsetGuideLine2"), QStringLiteral("(2) Select the image list type."));
