@@ -1286,6 +1286,7 @@ private slots:
                                                                   {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
         const QString marks = QFileInfo(COutbox::markPath(COutbox::eThumbnail, QStringLiteral("x"))).absolutePath();
         QDir(marks).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(marks).absolutePath()));
         {
             QFile blocker(marks);
             QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -1313,6 +1314,10 @@ private slots:
         QVERIFY(!button("btnRSSave")->isEnabled());
         const QStringList again = changes();
         QCOMPARE(again.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 0);
+        // What the refused Save kept beyond the images (the radiograph's
+        // calibration tag) waits for the outbox's next pass: sent here, so
+        // that no retry lands in a later test.
+        QCOMPARE(COutbox::instance().sendAll(), 0);
         for (const char* slot : {"Intraoral_Front", "Cephalo_PA"}) {
             const QString name = slotImage(QLatin1String(slot)).getFileName();
             const QString fetched = m_files.path() + QStringLiteral("/refused_group");
