@@ -42,7 +42,7 @@ bool syncFolders(const QStringList& folders, QString* failure, int* syncs)
     QSet<dev_t> synced;
     for (const QString& folder : folders) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat status;
+        struct stat status {};
         bool ok = fd >= 0 && ::fstat(fd, &status) == 0;
         if (ok && !synced.contains(status.st_dev)) {
             ok = ::syncfs(fd) == 0;
