@@ -301,6 +301,13 @@ void CPatientPracticeUICore::sendPatientListJob(const QString& doctorName, int d
     requestJobs({SJobItem(target, QStringLiteral("refresh_doctor_and_patient_list"), QString::fromUtf8(text))});
 }
 
+CPatientPracticeUICore::SListQuery& CPatientPracticeUICore::newQuery()
+{
+    ++m_queryNumber;
+    m_query = SListQuery();
+    return m_query;
+}
+
 void CPatientPracticeUICore::freezeSender(int milliseconds)
 {
     auto* widget = qobject_cast<QWidget*>(sender());
@@ -327,7 +334,7 @@ void CPatientPracticeUICore::slotSearch(QString strSearch)
     if (sender() && sender() == m_pSearchItem)
         freezeSender(500);
     m_patientList.clear();
-    m_query = SListQuery();
+    newQuery();
     if (!strSearch.isEmpty() || environment()->getDefaultListType() != eRecentHide) {
         QString name;
         int kind = -1;
@@ -365,7 +372,7 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
     request->condition.recordsetCreatedTimeTo =
         QDateTime(to, QTime(23, 59, 59, 999)).toString(Qt::ISODateWithMs);
     request->condition.keyword = keyword;
-    m_query = SListQuery();
+    newQuery();
     m_query.kind = SListQuery::eSearch;
     m_query.keyword = keyword;
     m_query.from = from;
@@ -421,13 +428,20 @@ void CPatientPracticeUICore::sendRecentList(int listType, const char* requestNam
     getDoctorSelection(request->accountName, request->doctorAccountSelect);
     request->pageNum = 0;
     request->numItems = environment()->getNumberList();
-    m_query = SListQuery();
+    newQuery();
     m_query.kind = SListQuery::eRecent;
     m_query.listType = listType;
     m_query.limit = request->numItems;
     connect(request, &kpquellarclient::CApiBase::signalFinished, request, &QObject::deleteLater);
+    const quint64 asked = m_queryNumber;
     connect(request, &kpquellarclient::CApiBase::signalFinished, this,
-            [this, request, requestName, emptyOnFailure, keepCurrent](bool bNoError) {
+            [this, request, requestName, emptyOnFailure, keepCurrent, asked](bool bNoError) {
+                if (asked != m_queryNumber) {
+                    Logsink::GetInstance().Log("Patient", Logsink::Debug,
+                                               QStringLiteral("%1 : answer of a superseded list dropped")
+                                                   .arg(QLatin1String(requestName)));
+                    return;
+                }
                 if (bNoError) {
                     showFoundList(entriesOf(request->searchedPatientList), keepCurrent);
                     return;
@@ -515,7 +529,7 @@ void CPatientPracticeUICore::slotDoctorChanged(QString)
 void CPatientPracticeUICore::searchPatientByChartNo(const QString& chartNo)
 {
     m_patientList.clear();
-    m_query = SListQuery();
+    newQuery();
     m_query.kind = SListQuery::eChartNo;
     auto* request = new kpquellarclient::x9ds::CGetPatientsByChartNo(CCommonstore::getInstance().getHttpClient());
     request->chartNo = chartNo;
@@ -592,7 +606,7 @@ void CPatientPracticeUICore::setDoctorFilter(const SReceivedPatientList& receive
 void CPatientPracticeUICore::setPatientListWithoutSelection(const SReceivedPatientList& received)
 {
     // Found on the other tab: this one cannot ask for it again.
-    m_query = SListQuery();
+    newQuery();
     m_patientList = received.entries;
     if (m_pPatientListItem)
         m_pPatientListItem->fillPatientList(m_patientList);

@@ -106,6 +106,8 @@ private:
         int listType = 0;
         int limit = 0;
     };
+    // Starts a new query of the list: an answer to an earlier one is stale.
+    SListQuery& newQuery();
 
     template<class Request>
     void sendRecentList(int listType, const char* requestName, bool emptyFirst, bool emptyOnSendFailure,
@@ -120,6 +122,9 @@ private:
     void tellRefusedThumbnails(const QString& chartNo, const QString& reason);
 
     SListQuery m_query;
+    // Counts the queries, so a list answered after a newer one was asked
+    // neither replaces it nor reports its own failure.
+    quint64 m_queryNumber = 0;
     // The patient whose thumbnails this core's last switch started.
     QString m_thumbnailChartNo;
     // A list asked again: the next updatePatientList keeps the current patient.

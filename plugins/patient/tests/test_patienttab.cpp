@@ -648,6 +648,40 @@ private slots:
         QCOMPARE(tab.table()->rowCount(), 0);
     }
 
+    // A recent list answered only after a search was asked: its answer,
+    // success or failure, is about a list the user left, so the search's
+    // list stays and no box tells of the old one.
+    void lateListCannotReplaceANewerOne_data()
+    {
+        QTest::addColumn<QByteArray>("lateReply");
+        QTest::newRow("late failure") << QByteArray(R"({"errorCode":-3004})");
+        QTest::newRow("late list") << QByteArray(R"({"errorCode":0,"n_cnt":1,"searchedPatientList":[
+            {"dtBirthdate":"1971-01-02","strChartNo":"Z9","strFirstName":"Old","strLastName":"List"}]})");
+    }
+    void lateListCannotReplaceANewerOne()
+    {
+        QFETCH(QByteArray, lateReply);
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        CHubFixture hub(server.baseUrl(), QStringLiteral("t0k"));
+        STab tab;
+        QVERIFY(server.waitForRequests(1));
+        QTest::qWait(100);
+        const int before = server.requestCount();
+        server.enqueue({200, lateReply, "application/json", {}, 1500, false});
+        server.enqueue({200, kTwoPatients, "application/json", {}, 0, false});
+        CMessageBoxWatcher told;
+        tab.core()->slotRecentlyViewed();
+        QVERIFY(server.waitForRequests(before + 1));
+        tab.core()->slotSearch(QStringLiteral("Doe"));
+        QCOMPARE(column(tab.table(), 0), QStringList({QStringLiteral("A1"), QStringLiteral("A2")}));
+        QTest::qWait(2000);
+        QCOMPARE(column(tab.table(), 0), QStringList({QStringLiteral("A1"), QStringLiteral("A2")}));
+        // (The shown list's first patient is loaded from a server that knows none.)
+        const QStringList listBoxes = told.texts.filter(QStringLiteral("Failed to search patients"));
+        QVERIFY2(listBoxes.isEmpty(), qPrintable(listBoxes.join(QLatin1Char('|'))));
+    }
+
     // A click on another patient's row and a key in the search field that
     // reach the tab while a patient switch waits for the server are not
     // handled, then or after it: the switch ends on the patient clicked first.
