@@ -15,10 +15,12 @@
 // counts the requests it sent per image; a Save or a curl run after which the
 // stand-in does not hold every file (for the replay: each request logged as
 // sent, and each stored file under the name its own reply gives, byte-equal,
-// written during the replay) reports no time. The stand-in serves one request
-// at a time: the replay sent again all at once (curl --parallel) over the
-// replay one after the other is printed as "stand-in serial share" (1.0:
-// overlapping gains nothing against it).
+// written during the replay) reports no time; nor does a replay that cannot
+// send each file part with bytes the Save sent (the stand-in parses a DICOM
+// file it receives, so equal sizes are not equal work). The stand-in serves
+// one request at a time: the replay sent again all at once (curl --parallel)
+// over the replay one after the other is printed as "stand-in serial share"
+// (1.0: overlapping gains nothing against it).
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -53,12 +55,15 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace kalvora;
 
@@ -194,6 +199,13 @@ private:
 // Saves sent as the stand-in logged them.
 QStringList g_droppedFiles;
 QVector<QJsonObject> g_saveRequests;
+
+// What the Saves could send, as it stood before each of them (hard links to
+// the images and tag folders' files), and the contents of the files the
+// stand-in stored during them: the replay sends those bytes, no others.
+QStringList g_sendable;
+QSet<QByteArray> g_savedContents;
+QMultiHash<qint64, QString> g_savedBySize;
 QVector<SRecordsetKey> g_savedRecordsets;
 
 struct SDialogRun
@@ -217,6 +229,66 @@ int serverImageCount()
     return QDir(ktest::environment().root() + QStringLiteral("/server/files/IMG")).entryList(QDir::Files).size();
 }
 
+// The stand-in's stored files, by path, with the time each was last written.
+QHash<QString, QDateTime> storedFiles()
+{
+    QHash<QString, QDateTime> files;
+    QDirIterator it(ktest::environment().root() + QStringLiteral("/server/files"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        files.insert(it.filePath(), it.fileInfo().lastModified());
+    }
+    return files;
+}
+
+QByteArray contentHash(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+// Hard links to every file of the images and tag folders, as they stand
+// before a Save: a file the Save sends and then renames or replaces is still
+// there to be sent again.
+void keepSendable()
+{
+    static int saves = 0;
+    const QString copy = ktest::environment().root() + QStringLiteral("/sendable/%1").arg(++saves);
+    QDir().mkpath(copy);
+    for (const QString& folder : {kalvora::getImagesFolder(), CTagFileManager::getTagFolder()}) {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            const QString to = copy + QLatin1Char('/') + name;
+            if (!QFileInfo::exists(to))
+                ::link(QFile::encodeName(dir.filePath(name)).constData(), QFile::encodeName(to).constData());
+        }
+    }
+    g_sendable << copy;
+}
+
+// The files the stand-in stored since `before`: their contents, and a hard
+// link to each by its size.
+void keepSavedContents(const QHash<QString, QDateTime>& before)
+{
+    const QString copy = ktest::environment().root() + QStringLiteral("/saved");
+    QDir().mkpath(copy);
+    const QHash<QString, QDateTime> now = storedFiles();
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        const QByteArray hash = contentHash(it.key());
+        const QString to = copy + QLatin1Char('/') + QString::fromLatin1(hash.toHex());
+        // Named by its content: one kept by an earlier run is the same file.
+        if (!g_savedContents.contains(hash)
+            && (QFileInfo::exists(to)
+                || ::link(QFile::encodeName(it.key()).constData(), QFile::encodeName(to).constData()) == 0))
+            g_savedBySize.insert(QFileInfo(to).size(), to);
+        g_savedContents.insert(hash);
+    }
+}
+
 // Adds the recordsets, opens the dialog on each, drops one file into each of
 // its first slots and saves; only the drops and the Save are timed.
 SDialogRun runDialog()
@@ -228,6 +300,9 @@ SDialogRun runDialog()
     CAnswerer answerer;
     g_droppedFiles.clear();
     g_saveRequests.clear();
+    g_sendable.clear();
+    g_savedContents.clear();
+    g_savedBySize.clear();
     g_savedRecordsets.clear();
     for (int r = 0; r < recordsetCount(); ++r) {
         const SRecordsetKey key(QDate(2030, 1, 1).addDays(++visit), 1);
@@ -273,12 +348,15 @@ SDialogRun runDialog()
         auto* save = dialog.findChild<QPushButton*>(QStringLiteral("btnRSSave"));
         const int imagesBefore = serverImageCount();
         const int requestsBefore = loggedRequests();
+        keepSendable();
+        const QHash<QString, QDateTime> storedBefore = storedFiles();
         timer.restart();
         save->click();
         result.saveSeconds += timer.nsecsElapsed() / 1e9;
         const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog);
         result.saveRequests += logged.size() - requestsBefore;
         g_saveRequests += logged.mid(requestsBefore);
+        keepSavedContents(storedBefore);
         if (save->isEnabled()) {
             result.ok = false;
             result.error = QStringLiteral("the Save left images pending");
@@ -420,22 +498,21 @@ void CurlUpload(benchmark::State& state)
     }
 }
 
-// A file of that name the workstation holds (images or tag folder), else a
-// scratch file of the logged size.
-QString replayFile(const QString& name, int bytes)
+// The file a logged part sent: by its name in the images or tag folder, as
+// they are now or were before a Save, else a file of its size the stand-in
+// stored during the Saves (a thumbnail sent under a name it no longer has).
+// Empty when none is found: the replay then refuses to run.
+QString replayFile(const QString& name, qint64 bytes)
 {
-    for (const QString& folder : {kalvora::getImagesFolder(), CTagFileManager::getTagFolder()}) {
+    QStringList folders {kalvora::getImagesFolder(), CTagFileManager::getTagFolder()};
+    for (int i = g_sendable.size() - 1; i >= 0; --i)
+        folders << g_sendable.at(i);
+    for (const QString& folder : qAsConst(folders)) {
         const QString path = folder + QLatin1Char('/') + name;
         if (!name.isEmpty() && QFileInfo(path).isFile() && QFileInfo(path).size() == bytes)
             return path;
     }
-    const QString scratch = ktest::environment().root() + QStringLiteral("/replay");
-    QDir().mkpath(scratch);
-    const QString path = scratch + QStringLiteral("/%1.bin").arg(bytes);
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly))
-        file.write(QByteArray(bytes, 'x'));
-    return path;
+    return g_savedBySize.value(bytes);
 }
 
 // The replay registers the images in recordsets of their own, as the Save did
@@ -476,30 +553,10 @@ QStringList replayArguments(const QJsonObject& entry, const QString& replyFile)
         const QString name = part.value(QStringLiteral("file")).toString();
         arguments << QStringLiteral("-F")
                   << QStringLiteral("%1=@%2;filename=%3")
-                         .arg(it.key(), replayFile(name, part.value(QStringLiteral("bytes")).toInt()), moved(name));
+                         .arg(it.key(), replayFile(name, part.value(QStringLiteral("bytes")).toVariant().toLongLong()), moved(name));
     }
     arguments << server().standin.baseUrl() + moved(entry.value(QStringLiteral("path")).toString());
     return arguments;
-}
-
-// The stand-in's stored files, by path, with the time each was last written.
-QHash<QString, QDateTime> storedFiles()
-{
-    QHash<QString, QDateTime> files;
-    QDirIterator it(ktest::environment().root() + QStringLiteral("/server/files"), QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        files.insert(it.filePath(), it.fileInfo().lastModified());
-    }
-    return files;
-}
-
-QByteArray contentHash(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
 }
 
 // The file part a request sends, and the stored file it names.
@@ -518,7 +575,7 @@ QVector<SSentPart> sentParts(const QJsonObject& entry)
     for (auto it = fileParts.begin(); it != fileParts.end(); ++it) {
         const QJsonObject part = it.value().toObject();
         const QString name = part.value(QStringLiteral("file")).toString();
-        const QString local = replayFile(name, part.value(QStringLiteral("bytes")).toInt());
+        const QString local = replayFile(name, part.value(QStringLiteral("bytes")).toVariant().toLongLong());
         parts.append({it.key(), local, moved(name), QFileInfo(local).size()});
     }
     return parts;
@@ -640,6 +697,18 @@ void CurlSaveRequests(benchmark::State& state)
     }
     if (sent == 0) {
         state.SkipWithError("the Save sent no file to replay");
+        return;
+    }
+    // Each part goes out with bytes the Save sent, so the stand-in does the same work.
+    QStringList unknown;
+    for (const QJsonObject& entry : qAsConst(g_saveRequests))
+        for (const SSentPart& part : sentParts(entry))
+            if (part.local.isEmpty() || !g_savedContents.contains(contentHash(part.local)))
+                unknown << part.name;
+    if (!unknown.isEmpty()) {
+        std::fprintf(stderr, "replay: %d parts are no file the Save sent, first %s\n", int(unknown.size()),
+                     qPrintable(unknown.first()));
+        state.SkipWithError("the replay cannot send what the Save sent");
         return;
     }
     const int requests = g_saveRequests.size();
