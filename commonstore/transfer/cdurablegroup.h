@@ -41,6 +41,14 @@ public:
     void add(const QString& path);
     // Takes over what `other` wrote and did not make durable yet (not its failure).
     void merge(const CDurableGroup& other) { m_folders += other.m_folders; }
+    // Takes over what `other` wrote and did not make durable yet, and its
+    // failure; `other` keeps nothing pending.
+    void takeOver(CDurableGroup& other)
+    {
+        m_folders += other.m_folders;
+        other.m_folders.clear();
+        m_failed = m_failed || other.m_failed;
+    }
     // Remembers a write of the group's that failed elsewhere.
     void setFailed() { m_failed = true; }
 

@@ -225,23 +225,32 @@ void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* 
         // None outlives this scope: the group aborts what its wait cut.
         CRequestGroup group;
         group.setReason(QStringLiteral("sending the tag info and thumbnail"));
-        startKVATagAndThumbnailSend(notify, &sends, &group);
+        startKVATagAndThumbnailSend(&sends, &group);
         group.wait(CWaits::transfer());
     }
     finishKVATagAndThumbnailSend(notify, sends, tagged, thumbnail);
 }
 
-void CRecordsetImage::startKVATagAndThumbnailSend(bool notify, SSideSends* sends, CRequestGroup* group)
+void CRecordsetImage::prepareKVATagAndThumbnailSend(SSideSends* sends)
 {
-    Q_UNUSED(notify)
     EStoreResult answer = EStoreResult::eFailed;
     sends->sendFirst = beginKVATagSend(eAskFirst, &answer, &sends->first);
     sends->answerFirst = answer == EStoreResult::eStored;
     sends->sendSecond = beginThumbnailSend(&sends->answerSecond, &sends->second);
+}
+
+void CRecordsetImage::sendPreparedKVATagAndThumbnail(SSideSends* sends, CRequestGroup* group)
+{
     if (sends->sendFirst)
         startKVATagUpload(&sends->first, group);
     if (sends->sendSecond)
         startThumbnailUpload(&sends->second, group);
+}
+
+void CRecordsetImage::startKVATagAndThumbnailSend(SSideSends* sends, CRequestGroup* group)
+{
+    prepareKVATagAndThumbnailSend(sends);
+    sendPreparedKVATagAndThumbnail(sends, group);
 }
 
 QVector<int> CRecordsetImage::SSideSends::members() const

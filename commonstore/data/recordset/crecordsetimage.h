@@ -162,13 +162,18 @@ public:
         QVector<int> members() const;
     };
     // uploadX9Tag and uploadKVATagAndThumbnail for a caller that goes on
-    // meanwhile: start… writes the files and sends their first uploads as
-    // members of `group`; finish…, called once the group's wait for them
-    // ended, does the rest of each send and answers as the whole call. An
-    // upload the wait cut is sent again as one that failed.
-    void startX9TagSend(SSideSends* sends, CRequestGroup* group);
+    // meanwhile: prepare… writes the files (into the current durable scope's
+    // group), send… sends their first uploads as members of `group`, start…
+    // does both; finish…, called once the group's wait for them ended, does
+    // the rest of each send and answers as the whole call. An upload the wait
+    // cut is sent again as one that failed. A caller that prepares several
+    // makes their files durable at once before it sends them.
+    void prepareX9TagSend(SSideSends* sends);
+    void sendPreparedX9Tag(SSideSends* sends, CRequestGroup* group);
     bool finishX9TagSend(SRecordsetKey key, const SSideSends& sends);
-    void startKVATagAndThumbnailSend(bool notify, SSideSends* sends, CRequestGroup* group);
+    void prepareKVATagAndThumbnailSend(SSideSends* sends);
+    void sendPreparedKVATagAndThumbnail(SSideSends* sends, CRequestGroup* group);
+    void startKVATagAndThumbnailSend(SSideSends* sends, CRequestGroup* group);
     void finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail);
 
 private:

@@ -148,9 +148,10 @@ bool CRecordsetImage::endX9TagSend(SRecordsetKey key, const SSideFileSend& send)
     return true;
 }
 
-void CRecordsetImage::startX9TagSend(SSideSends* sends, CRequestGroup* group)
+void CRecordsetImage::prepareX9TagSend(SSideSends* sends) { sends->sendFirst = beginX9TagSend(&sends->first); }
+
+void CRecordsetImage::sendPreparedX9Tag(SSideSends* sends, CRequestGroup* group)
 {
-    sends->sendFirst = beginX9TagSend(&sends->first);
     SSideFileSend* send = &sends->first;
     if (!sends->sendFirst || !send->firstUpload)
         return;

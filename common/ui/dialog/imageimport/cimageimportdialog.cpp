@@ -1514,9 +1514,10 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             failedNames->append(change->fileName);
             return false;
         }
-        // Finished before the image's next change or at the end of the Save.
+        // Sent and finished before the image's next change or at the end of the Save.
         CImportSaveRequests::SSideSend* sent = m_pRequests->addSideSend(change, image.getFileName(), false);
-        image.startKVATagAndThumbnailSend(true, &sent->sends, m_pRequests->group());
+        const kalvora::CDurableGroup::CScope sideFiles(m_pRequests->sideFiles());
+        image.prepareKVATagAndThumbnailSend(&sent->sends);
         return true;
     }
     case eRemove: {
@@ -1575,7 +1576,8 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         if (index >= 0) {
             m_vecRecordsetImages[index].setFileName(serverName);
             CImportSaveRequests::SSideSend* sent = m_pRequests->addSideSend(change, serverName, true);
-            m_vecRecordsetImages[index].startX9TagSend(&sent->sends, m_pRequests->group());
+            const kalvora::CDurableGroup::CScope sideFiles(m_pRequests->sideFiles());
+            m_vecRecordsetImages[index].prepareX9TagSend(&sent->sends);
         }
         change->image.setFileName(serverName);
         for (SPendingImageChange* pending : qAsConst(m_lstPendingChanges))
@@ -1639,7 +1641,17 @@ void CImageImportDialog::finishSideSendsBefore(const SPendingImageChange* change
                || (entry.fileName.compare(change->fileName, Qt::CaseInsensitive) == 0
                    && !(entry.imagingTag && change->kind == eRegister));
     };
-    m_pRequests->finishSideSends(which, [this, failedNames, failed](CImportSaveRequests::SSideSend& entry) {
+    const auto send = [this](CImportSaveRequests::SSideSend& entry) {
+        const int index = indexOfRecordsetImage(entry.fileName);
+        if (index < 0)
+            return;
+        CRecordsetImage& image = m_vecRecordsetImages[index];
+        if (entry.imagingTag)
+            image.sendPreparedX9Tag(&entry.sends, m_pRequests->group());
+        else
+            image.sendPreparedKVATagAndThumbnail(&entry.sends, m_pRequests->group());
+    };
+    m_pRequests->finishSideSends(which, send, [this, failedNames, failed](CImportSaveRequests::SSideSend& entry) {
         const int index = indexOfRecordsetImage(entry.fileName);
         if (index < 0)
             return;
@@ -1685,8 +1697,8 @@ void CImageImportDialog::slotRecordsetSave()
     }
     // The Save's local files are made durable as groups, each before its
     // first send: the imports' copies and thumbnails before the uploads, and
-    // what the server's answers let it write (tags, outbox marks) before their
-    // own sends, which commit the scope's group first.
+    // what the server's answers let it write (tags, outbox marks) before the
+    // side sends, which go out together after the changes.
     kalvora::CDurableGroup durable;
     if (m_pDroppedFiles)
         durable.merge(*m_pDroppedFiles);

@@ -160,7 +160,8 @@ private:
     void reloadAfterDiscard();
     int updateImageOnServer(const kalvora::CRecordsetImage& image);
     bool carryOut(SPendingImageChange* change, const QString& chartNo, QStringList* failedNames);
-    // Waits for the side files in flight that `change` must follow and finishes them.
+    // Sends the side files that `change` must follow (all of them without
+    // one), waits for them and finishes them.
     void finishSideSendsBefore(const SPendingImageChange* change, QStringList* failedNames,
                                QList<const SPendingImageChange*>* failed);
 

@@ -100,9 +100,33 @@ CImportSaveRequests::SSideSend* CImportSaveRequests::addSideSend(const SPendingI
     return send;
 }
 
+void CImportSaveRequests::startSideSends(const std::function<bool(const SSideSend&)>& which,
+                                         const std::function<void(SSideSend&)>& send)
+{
+    std::vector<SSideSend*> due;
+    for (SSideSend& entry : m_sideSends)
+        if (!entry.sent && which(entry))
+            due.push_back(&entry);
+    if (due.empty())
+        return;
+    // One sync for all of them; their sends commit the scope's group first.
+    kalvora::CDurableGroup* scope = kalvora::CDurableGroup::current();
+    Q_ASSERT(scope);
+    if (scope) {
+        scope->takeOver(m_sideFiles);
+        scope->commit();
+    }
+    for (SSideSend* entry : due) {
+        entry->sent = true;
+        send(*entry);
+    }
+}
+
 void CImportSaveRequests::finishSideSends(const std::function<bool(const SSideSend&)>& which,
+                                          const std::function<void(SSideSend&)>& send,
                                           const std::function<void(SSideSend&)>& finish)
 {
+    startSideSends(which, send);
     QVector<int> members;
     for (const SSideSend& send : m_sideSends)
         if (which(send))

@@ -2,11 +2,15 @@
 // The requests of one Save of the import dialog, as one request group: the
 // image uploads, one after the other in the order of their changes (the
 // server names each image as it arrives) while the Save carries out the
-// changes before, and the images' side files sent beside the next changes.
-// The dialog decides the order and which image is pending; this keeps what
-// is on its way and waits for the part the next change needs.
+// changes before, and the images' side files. Those are written as the
+// changes come (into a group of their own) and sent together once the
+// changes are carried out, or earlier when a change of the same image needs
+// them: their files are made durable with one sync before the first of them
+// goes out. The dialog decides the order and which image is pending; this
+// keeps what is on its way and waits for the part the next change needs.
 
 #include "data/recordset/crecordsetimage.h"
+#include "transfer/cdurablegroup.h"
 #include "transfer/crequestgroup.h"
 
 #include <QString>
@@ -44,6 +48,7 @@ public:
         const SPendingImageChange* change = nullptr;
         QString fileName; // the image's, on the server
         bool imagingTag = false; // else the tag info and thumbnail
+        bool sent = false; // its first uploads were started
         kalvora::CRecordsetImage::SSideSends sends;
     };
 
@@ -58,14 +63,23 @@ public:
     // Every upload ended: none is left running when the Save ends.
     void waitForUploads();
 
-    // A side send to start with group() (CRecordsetImage::start…Send).
+    // A side send, to prepare inside a scope of sideFiles()
+    // (CRecordsetImage::prepare…Send) and to send with startSideSends().
     SSideSend* addSideSend(const SPendingImageChange* change, const QString& fileName, bool imagingTag);
-    // Waits for the side sends `which` takes, then hands each to `finish`
-    // (in the order they went out) and drops it.
+    // The side sends `which` takes that did not go out yet: their files are
+    // made durable (the Save's durable scope, open meanwhile, takes them over
+    // and commits), then `send` starts each with group(). When they cannot
+    // be made durable, the scope's group fails and refuses the sends.
+    void startSideSends(const std::function<bool(const SSideSend&)>& which,
+                        const std::function<void(SSideSend&)>& send);
+    // Starts the side sends `which` takes, waits for them, then hands each to
+    // `finish` (in the order they went out) and drops it.
     void finishSideSends(const std::function<bool(const SSideSend&)>& which,
+                         const std::function<void(SSideSend&)>& send,
                          const std::function<void(SSideSend&)>& finish);
 
     kalvora::CRequestGroup* group() { return &m_group; }
+    kalvora::CDurableGroup* sideFiles() { return &m_sideFiles; }
 
 private:
     void startNext();
@@ -76,6 +90,7 @@ private:
     std::vector<SUpload> m_uploads;
     size_t m_next = 0;
     std::list<SSideSend> m_sideSends; // stable: the uploads write into them
+    kalvora::CDurableGroup m_sideFiles; // the side sends' files not yet durable
     // Last: it goes first and aborts what is still on its way before the
     // records its requests write into.
     kalvora::CRequestGroup m_group;
