@@ -193,7 +193,7 @@ bool COutbox::put(const SItem& item, CDurableGroup* group)
         return false;
     }
     if (!waitingBefore)
-        emit instance().signalWaitingChanged(count());
+        instance().countChanged();
     // Refused while the server answers: tried again after the pause.
     instance().armRetry();
     return true;
@@ -205,7 +205,20 @@ void COutbox::take(EKind kind, const QString& name)
         return;
     told().remove(itemKey(kind, name));
     if (QFile::remove(markPath(kind, name)))
-        emit instance().signalWaitingChanged(count());
+        instance().countChanged();
+}
+
+void COutbox::countChanged()
+{
+    if (m_countDue.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_countDue = false;
+            emit signalWaitingChanged(count());
+        },
+        Qt::QueuedConnection);
 }
 
 bool COutbox::holds(EKind kind, const QString& name)

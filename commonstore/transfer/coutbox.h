@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QTimer;
@@ -128,11 +129,14 @@ public:
     static bool tellOnce(EKind kind, const QString& name);
 
 signals:
-    // The number of waiting items changed.
+    // The number of waiting items changed: once per pass of the event loop
+    // for the puts and takes of that pass (counting reads every kind's folder).
     void signalWaitingChanged(int count);
 
 private:
     COutbox();
+    // A put or take changed the count: told once the program's loop runs.
+    void countChanged();
     // After a send that was refused: the pause grows.
     void scheduleRetry();
     // An item waits: tried again after the present pause, unless a try is due.
@@ -144,6 +148,7 @@ private:
     bool m_reachable = true;
     bool m_sending = false;
     bool m_adopted = false;
+    std::atomic<bool> m_countDue {false};
 };
 
 } // namespace kalvora
