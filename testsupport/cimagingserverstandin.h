@@ -26,6 +26,8 @@ public:
     // credentials file it was started with. False when the file cannot be read.
     bool attach(const QString& baseUrl, const QString& credentialsFile);
     bool isRunning() const { return m_standin.isRunning(); }
+    // The server process's id, 0 when it is not running (or was attached).
+    qint64 processId() { return m_standin.process().processId(); }
     QString errorText() const { return m_standin.errorText(); }
 
     QString baseUrl() const { return m_baseUrl; } // "http://127.0.0.1:<port>"

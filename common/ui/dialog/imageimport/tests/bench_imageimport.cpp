@@ -20,7 +20,9 @@
 // file it receives, so equal sizes are not equal work). The stand-in serves
 // one request at a time: the replay sent again all at once (curl --parallel)
 // over the replay one after the other is printed as "stand-in serial share"
-// (1.0: overlapping gains nothing against it).
+// (1.0: overlapping gains nothing against it), and the stand-in's processor
+// time for the Save's requests against the replay's, with the Save's requests
+// on their way beside each one as it arrived.
 // KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
@@ -199,6 +201,10 @@ private:
 // Saves sent as the stand-in logged them.
 QStringList g_droppedFiles;
 QVector<QJsonObject> g_saveRequests;
+// The stand-in's processor time (its own and its helpers') spent on the
+// Saves and on the replay of their requests.
+double g_standinSaveMs = -1.0;
+double g_standinReplayMs = -1.0;
 
 // What the Saves could send, as it stood before each of them (hard links to
 // the images and tag folders' files), and the contents of the files the
@@ -217,6 +223,25 @@ struct SDialogRun
     bool ok = true;
     QString error;
 };
+
+// The stand-in's processor time so far in ms (user and system, with the
+// helpers it waited for), -1 when it cannot be read.
+double standinCpuMs()
+{
+    const qint64 pid = server().standin.processId();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1.0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's closing parenthesis, from the state (3) on.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return -1.0;
+    double ticks = 0;
+    for (int field = 14; field <= 17; ++field)
+        ticks += fields.at(field - 3).toDouble();
+    return ticks * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
 
 int loggedRequests()
 {
@@ -301,6 +326,7 @@ SDialogRun runDialog()
     g_droppedFiles.clear();
     g_saveRequests.clear();
     g_sendable.clear();
+    g_standinSaveMs = -1.0;
     g_savedContents.clear();
     g_savedBySize.clear();
     g_savedRecordsets.clear();
@@ -350,9 +376,13 @@ SDialogRun runDialog()
         const int requestsBefore = loggedRequests();
         keepSendable();
         const QHash<QString, QDateTime> storedBefore = storedFiles();
+        const double cpuBefore = standinCpuMs();
         timer.restart();
         save->click();
         result.saveSeconds += timer.nsecsElapsed() / 1e9;
+        const double cpuAfter = standinCpuMs();
+        if (cpuBefore >= 0 && cpuAfter >= 0)
+            g_standinSaveMs = qMax(0.0, g_standinSaveMs) + cpuAfter - cpuBefore;
         const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog);
         result.saveRequests += logged.size() - requestsBefore;
         g_saveRequests += logged.mid(requestsBefore);
@@ -721,8 +751,11 @@ void CurlSaveRequests(benchmark::State& state)
         QStringList codes;
         QElapsedTimer serial;
         serial.start();
+        const double cpuBefore = standinCpuMs();
         const bool curled = timedCurl(state, arguments, &codes);
         g_serialMs = serial.nsecsElapsed() / 1e6;
+        const double cpuAfter = standinCpuMs();
+        g_standinReplayMs = cpuBefore >= 0 && cpuAfter >= 0 ? cpuAfter - cpuBefore : -1.0;
         if (!curled || codes.size() != requests || codes.count(QStringLiteral("200")) != requests) {
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
                          requests);
@@ -783,6 +816,19 @@ int main(int argc, char** argv)
                     g_serialShare, g_overlappedMs, g_serialMs);
     else
         std::printf("stand-in serial share: not measured\n");
+    // The same requests cost the stand-in more when they come overlapped
+    // (its request threads take turns at one interpreter lock).
+    if (g_standinSaveMs >= 0 && g_standinReplayMs > 0 && !g_saveRequests.isEmpty()) {
+        double inFlight = 0;
+        for (const QJsonObject& entry : qAsConst(g_saveRequests))
+            inFlight += entry.value(QStringLiteral("inFlight")).toDouble() - 1.0;
+        std::printf("stand-in processor time: the Save's requests %.0f ms, their replay %.0f ms (%.2f); "
+                    "%.2f other requests of the Save on their way at each arrival\n",
+                    g_standinSaveMs, g_standinReplayMs, g_standinSaveMs / g_standinReplayMs,
+                    inFlight / g_saveRequests.size());
+    } else {
+        std::printf("stand-in processor time: not measured\n");
+    }
     benchmark::Shutdown();
     server().hub.reset();
     server().standin.stop();
