@@ -63,6 +63,10 @@ class Config:
         # Requests being handled now, this one included, as the log tells it.
         self.in_flight = 0
         self.in_flight_lock = threading.Lock()
+        # One route runs at a time: overlapped requests read and answer side
+        # by side, but their threads do not take turns at the interpreter lock
+        # in the middle of each other's work.
+        self.route_lock = threading.Lock()
         # Seconds the token endpoint waits before it answers (a slow renewal).
         self.token_delay = 0.0
         # [METHOD, path prefix, file]: such a request waits, before it is
@@ -321,7 +325,8 @@ class Handler(LowLatencyHandler):
         subject = app.oauth.check_bearer(self.headers.get("Authorization")) if needs_auth else ""
         req = routing.Request(app, method, args, body, self.headers.get("Content-Type"),
                           urllib.parse.parse_qs(raw_query), subject)
-        reply = func(req)
+        with app.config.route_lock:
+            reply = func(req)
         for fault, switch, effect in req.faults:
             self.record_fault(fault, switch, **effect)
         if self.send_hostile(method, raw_path, reply):
