@@ -1155,12 +1155,12 @@ private slots:
 
         // Taken one by one: counted down, the open list follows; gone with the last.
         COutbox::take(items.at(1).kind, items.at(1).name);
-        QVERIFY2(sign->text().startsWith(QLatin1String("2 ")), qPrintable(sign->text()));
+        QTRY_VERIFY2(sign->text().startsWith(QLatin1String("2 ")), qPrintable(sign->text()));
         QCOMPARE(list->count(), items.size() - 1);
         popup->hide();
         for (const COutbox::SItem& one : items)
             COutbox::take(one.kind, one.name);
-        QVERIFY(!sign->isVisible());
+        QTRY_VERIFY(!sign->isVisible());
         COutbox::instance().setServerReachable(true);
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }

@@ -800,7 +800,7 @@ private slots:
                  qPrintable(told.join(QLatin1Char('|'))));
         auto* sign = m_window->findChild<QToolButton*>(QStringLiteral("btnOutbox"));
         QVERIFY(sign);
-        QVERIFY2(sign->isVisible() && sign->text().startsWith(QLatin1String("1 ")), qPrintable(sign->text()));
+        QTRY_VERIFY2(sign->isVisible() && sign->text().startsWith(QLatin1String("1 ")), qPrintable(sign->text()));
         const auto signShows = [sign] { return sign->isVisible() ? sign->text() : QStringLiteral("no sign"); };
         // Back on the tab, another visit and this one chosen again, the tab
         // left: the unchanged kept tag is not saved again, its box not shown again.
