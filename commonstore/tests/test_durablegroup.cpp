@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(readAll(marks + QStringLiteral("/a.json")), QByteArray("{}"));
         QVERIFY(group.hasPending());
         QVERIFY(group.commit());
-        // Both folders are on one file system, which one sync covers.
+        // Both folders in one commit.
         QCOMPARE(group.syncCount(), 1);
         QVERIFY(!group.hasPending());
         // Nothing new: nothing to sync.
@@ -64,6 +64,22 @@ private slots:
         QCOMPARE(group.syncCount(), 1);
         QCOMPARE(leftovers(images, {QStringLiteral("a.tag"), QStringLiteral("b.tag")}), QStringList());
         QCOMPARE(leftovers(marks, {QStringLiteral("a.json")}), QStringList());
+    }
+
+    // A file moved on or removed by a later step before the commit: the
+    // commit still holds (its folder's file system is synced for it).
+    void fileGoneBeforeTheCommit()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        CDurableGroup group;
+        QVERIFY(group.write(root.filePath(QStringLiteral("a.tag")), "moved"));
+        QVERIFY(group.write(root.filePath(QStringLiteral("b.tag")), "removed"));
+        QVERIFY(QFile::rename(root.filePath(QStringLiteral("a.tag")), root.filePath(QStringLiteral("c.tag"))));
+        QVERIFY(QFile::remove(root.filePath(QStringLiteral("b.tag"))));
+        QVERIFY(group.commit());
+        QVERIFY(!group.failed());
+        QCOMPARE(readAll(root.filePath(QStringLiteral("c.tag"))), QByteArray("moved"));
     }
 
     void replaceIsAtomic()

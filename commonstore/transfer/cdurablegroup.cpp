@@ -33,29 +33,46 @@ void logWarning(const QString& text) { Logsink::GetInstance().Log("Main", Logsin
 
 thread_local CDurableGroup* t_current = nullptr;
 
-// syncfs() on a folder's descriptor flushes the data and the renames of
-// everything written on its file system, so folders on one file system take
-// one call. On Windows the group's commit maps to FlushFileBuffers on each
-// file and on the folder. The number of calls made goes to `syncs`.
-bool syncFolders(const QStringList& folders, QString* failure, int* syncs)
+// The group's files' data, then each folder once, so that the renames hold
+// too. Only what the group wrote is waited for: a syncfs() of the whole file
+// system would also wait for every other program's unwritten data, which on
+// a busy machine is most of the time. A file gone since it was written (moved
+// on or removed by a later step) is covered by a syncfs() of its folder's file
+// system instead. On Windows the commit maps to FlushFileBuffers on each file
+// and on the folder.
+bool syncGroup(const QStringList& files, const QStringList& folders, QString* failure)
 {
+    const auto fail = [failure](const QString& path) {
+        *failure = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    };
+    QSet<QString> gone;
+    for (const QString& path : files) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            gone.insert(QFileInfo(path).absolutePath());
+            continue;
+        }
+        if (fd < 0)
+            return fail(path);
+        const bool ok = ::fdatasync(fd) == 0;
+        ::close(fd);
+        if (!ok)
+            return fail(path);
+    }
     QSet<dev_t> synced;
     for (const QString& folder : folders) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat status {};
-        bool ok = fd >= 0 && ::fstat(fd, &status) == 0;
-        if (ok && !synced.contains(status.st_dev)) {
+        bool ok = fd >= 0 && ::fstat(fd, &status) == 0 && ::fsync(fd) == 0;
+        if (ok && gone.contains(folder) && !synced.contains(status.st_dev)) {
             ok = ::syncfs(fd) == 0;
-            ++*syncs;
             synced.insert(status.st_dev);
         }
-        if (!ok) {
-            *failure = QStringLiteral("%1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
-            if (fd >= 0)
-                ::close(fd);
-            return false;
-        }
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            return fail(folder);
     }
     return true;
 }
@@ -111,11 +128,17 @@ bool CDurableGroup::place(const QString& path, QString* error, const std::functi
             *error = reason;
         return false;
     }
+    m_files.insert(target.absoluteFilePath());
     m_folders.insert(folder);
     return true;
 }
 
-void CDurableGroup::add(const QString& path) { m_folders.insert(QFileInfo(path).absolutePath()); }
+void CDurableGroup::add(const QString& path)
+{
+    const QFileInfo file(path);
+    m_files.insert(file.absoluteFilePath());
+    m_folders.insert(file.absolutePath());
+}
 
 bool CDurableGroup::commit()
 {
@@ -125,27 +148,28 @@ bool CDurableGroup::commit()
         return true;
     QStringList folders = m_folders.values();
     folders.sort();
+    const QStringList files = m_files.values();
     m_folders.clear();
+    m_files.clear();
     struct SState
     {
         std::atomic<bool> done{false};
         bool ok = false;
-        int syncs = 0;
         QString failure;
     };
     const auto state = std::make_shared<SState>();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread()) {
-        state->ok = syncFolders(folders, &state->failure, &state->syncs);
+        state->ok = syncGroup(files, folders, &state->failure);
     } else {
         // The UI keeps painting while the worker syncs; the request group's
         // wait holds input off meanwhile, as it does for the server.
         CRequestGroup wait;
         wait.setReason(QStringLiteral("making the saved files durable"));
-        const int step = wait.addStep(QStringLiteral("syncfs"));
+        const int step = wait.addStep(QStringLiteral("sync"));
         QPointer<CRequestGroup> waiting(&wait);
-        std::thread worker([state, folders, waiting, step] {
-            state->ok = syncFolders(folders, &state->failure, &state->syncs);
+        std::thread worker([state, files, folders, waiting, step] {
+            state->ok = syncGroup(files, folders, &state->failure);
             state->done = true;
             QMetaObject::invokeMethod(
                 waiting.data(), [waiting, step] {
@@ -159,7 +183,7 @@ bool CDurableGroup::commit()
         // tells whether the files are durable.
         worker.join();
     }
-    m_syncs += state->syncs;
+    ++m_syncs;
     if (!state->ok) {
         m_failed = true;
         logWarning(QStringLiteral("Cannot make the saved files durable: %1").arg(state->failure));

@@ -2,9 +2,9 @@
 // Files written together and made durable as one, as a database commits a
 // group of writes with one flush: each file goes to a temporary name in its
 // folder and is renamed into place without a sync (the old file stays whole
-// when a write fails), and commit() then syncs once per folder (once per file
-// system, which the sync covers whole), off the UI thread. Writers take an
-// optional group; without one they commit each file durably by itself.
+// when a write fails), and commit() then syncs the group's files and each of
+// their folders once, in one go off the UI thread. Writers take an optional
+// group; without one they commit each file durably by itself.
 //
 // While a CScope is open, the writers that were given no group (outbox marks,
 // tag files) write into the scope's group, and a send of a patient file
@@ -40,12 +40,17 @@ public:
     // A file written by other means that commit() makes durable with the rest.
     void add(const QString& path);
     // Takes over what `other` wrote and did not make durable yet (not its failure).
-    void merge(const CDurableGroup& other) { m_folders += other.m_folders; }
+    void merge(const CDurableGroup& other)
+    {
+        m_files += other.m_files;
+        m_folders += other.m_folders;
+    }
     // Takes over what `other` wrote and did not make durable yet, and its
     // failure; `other` keeps nothing pending.
     void takeOver(CDurableGroup& other)
     {
-        m_folders += other.m_folders;
+        merge(other);
+        other.m_files.clear();
         other.m_folders.clear();
         m_failed = m_failed || other.m_failed;
     }
@@ -54,10 +59,10 @@ public:
 
     bool hasPending() const { return !m_folders.isEmpty(); }
     bool failed() const { return m_failed; }
-    // Syncs this group made so far.
+    // Commits of this group that had something to make durable.
     int syncCount() const { return m_syncs; }
 
-    // Syncs the folders written into; true when everything written so
+    // Syncs the files and folders written into; true when everything written so
     // far is durable. From the UI thread the sync runs on a worker while the
     // wait of a request group holds input off and the UI paints.
     bool commit();
@@ -87,7 +92,8 @@ public:
 private:
     bool place(const QString& path, QString* error, const std::function<bool(QFile*)>& fill);
 
-    QSet<QString> m_folders; // absolute folders with files not yet durable
+    QSet<QString> m_files;   // absolute paths not yet durable
+    QSet<QString> m_folders; // their folders
     bool m_failed = false;
     int m_syncs = 0;
 };

@@ -1739,7 +1739,7 @@ void CImageImportDialog::slotRecordsetSave()
     // What the end of the Save wrote (the marks of what waits) is kept as well.
     durable.commit();
     Logsink::GetInstance().Log(getOwner(), Logsink::Info,
-                               QStringLiteral("Save made its files durable with %1 folder syncs%2")
+                               QStringLiteral("Save made its files durable in %1 group commits%2")
                                    .arg(durable.syncCount())
                                    .arg(durable.failed() ? QStringLiteral(", one failed") : QString()));
     // An imported image is named as the user's own file, not by its local

@@ -1208,8 +1208,8 @@ private slots:
     // The first side file of the Save is held at the stand-in: by then the
     // files it and its image need are whole under their names, every outbox
     // mark names a file that is there, and no temporary name is left over.
-    // The side files of both images are made durable with one sync: the
-    // Save syncs once for the drops, once for them and once at its end.
+    // The side files of both images are made durable in one commit: the
+    // Save commits once for the drops, once for them and once at its end.
     void sideFilesKeptBeforeTheirSend()
     {
         const QString hold = m_files.filePath(QStringLiteral("hold_side_files"));
@@ -1271,7 +1271,7 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
         const QStringList syncs = log.lines().filter(QStringLiteral("Save made its files durable"));
         QCOMPARE(syncs.size(), 1);
-        QVERIFY2(syncs.first().endsWith(QLatin1String("with 3 folder syncs")), qPrintable(syncs.first()));
+        QVERIFY2(syncs.first().endsWith(QLatin1String("in 3 group commits")), qPrintable(syncs.first()));
         for (const char* slot : {"Intraoral_Front", "Cephalo_PA"})
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"),
                                                                 slotImage(QLatin1String(slot)).getFileName()),
