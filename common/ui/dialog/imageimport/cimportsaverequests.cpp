@@ -109,13 +109,14 @@ void CImportSaveRequests::startSideSends(const std::function<bool(const SSideSen
             due.push_back(&entry);
     if (due.empty())
         return;
-    // One sync for all of them; their sends commit the scope's group first.
-    kalvora::CDurableGroup* scope = kalvora::CDurableGroup::current();
-    Q_ASSERT(scope);
-    if (scope) {
-        scope->takeOver(m_sideFiles);
-        scope->commit();
-    }
+    // One sync for all of them, in the Save's scope when one is open; their
+    // sends commit that group first and go out only when it holds.
+    kalvora::CDurableGroup* outer = kalvora::CDurableGroup::current();
+    kalvora::CDurableGroup* group = outer ? outer : &m_sideFiles;
+    if (outer)
+        outer->takeOver(m_sideFiles);
+    const kalvora::CDurableGroup::CScope sending(group);
+    group->commit();
     for (SSideSend* entry : due) {
         entry->sent = true;
         send(*entry);

@@ -67,9 +67,10 @@ public:
     // (CRecordsetImage::prepare…Send) and to send with startSideSends().
     SSideSend* addSideSend(const SPendingImageChange* change, const QString& fileName, bool imagingTag);
     // The side sends `which` takes that did not go out yet: their files are
-    // made durable (the Save's durable scope, open meanwhile, takes them over
-    // and commits), then `send` starts each with group(). When they cannot
-    // be made durable, the scope's group fails and refuses the sends.
+    // made durable (the open durable scope's group takes them over and
+    // commits; without one, sideFiles() itself), then `send` starts each with
+    // group(). When they cannot be made durable, that group fails and
+    // refuses the sends.
     void startSideSends(const std::function<bool(const SSideSend&)>& which,
                         const std::function<void(SSideSend&)>& send);
     // Starts the side sends `which` takes, waits for them, then hands each to
