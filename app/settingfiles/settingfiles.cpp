@@ -145,9 +145,14 @@ bool loadAnalysisEditPathFromLocalSetting()
 
 bool loadSharingSettingsFromServer()
 {
+    return takeSharingSettingsFromServer() == EServerSharing::eTaken;
+}
+
+EServerSharing takeSharingSettingsFromServer()
+{
     CSettingData* settings = hubSettings();
     if (!settings)
-        return false;
+        return EServerSharing::eUnreadable;
     ensureSettingFolder();
     const QString fileName = QLatin1String(kSharingSettingFileName);
 
@@ -155,12 +160,14 @@ bool loadSharingSettingsFromServer()
     // downloaded and read completely.
     QTemporaryDir staging(QStringLiteral("%1/.download-XXXXXX").arg(getSettingFolder()));
     int ret = CFileTransferHelper::kRefused;
+    bool absent = false;
     if (staging.isValid())
-        ret = CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(),
-                                                                kSettingSystemFileType, fileName, staging.path());
+        ret = fetchSettingFileFromServer(fileName, staging.path(), &absent);
     logTransfer(QStringLiteral("Download sharing setting file on server ret:%1").arg(ret));
+    if (ret == 0 && absent)
+        return EServerSharing::eNone;
     if (ret != 0)
-        return false;
+        return EServerSharing::eUnreadable;
 
     const QString downloaded = QStringLiteral("%1/%2").arg(staging.path(), fileName);
     CSettingData received(settings->getHttpClient(), *settings);
@@ -168,17 +175,17 @@ bool loadSharingSettingsFromServer()
     if (!readSettingDocument(downloaded, &received, &error)) {
         Logsink::GetInstance().Log(kTransferComponent, Logsink::Warning,
                                    QStringLiteral("The server's sharing setting file does not read: %1").arg(error));
-        return false;
+        return EServerSharing::eUnreadable;
     }
     if (!replaceFile(downloaded, settingFilePath(fileName))) {
         Logsink::GetInstance().Log(kTransferComponent, Logsink::Warning,
                                    QStringLiteral("Cannot store the server's sharing setting file in %1")
                                        .arg(getSettingFolder()));
-        return false;
+        return EServerSharing::eUnreadable;
     }
     received.setSharingBase(received.refSharingSettingData());
     *settings = received;
-    return true;
+    return EServerSharing::eTaken;
 }
 
 bool applySettings(const CLocalSettingData* pSince)

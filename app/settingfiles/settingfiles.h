@@ -49,6 +49,11 @@ bool loadAnalysisEditPathFromLocalSetting();
 // settings in force change only when the copy downloaded and read completely;
 // the copy then becomes the settings' sharing base.
 bool loadSharingSettingsFromServer();
+// The same, saying which of the three it was: taken; the server's own "none"
+// (it lists no such file); or not read (no answer, or a file that does not
+// read), when the local file stays in force.
+enum class EServerSharing { eTaken, eNone, eUnreadable };
+EServerSharing takeSharingSettingsFromServer();
 
 // Saves both files (a file that already holds its settings keeps its bytes),
 // puts the sharing file on the server when it changed and this computer hosts

@@ -187,6 +187,15 @@ void CSettingDialog::buildForm()
     setTabOrder(m_buttons.last(), m_pBtnReset);
 }
 
+QString CSettingDialog::refusal()
+{
+    const QString broken = kalvora::unreadableServerSharingFile();
+    if (broken.isEmpty())
+        return msg("Failed to save the settings.");
+    return msg("Failed to save the settings.") + QLatin1Char('\n')
+           + msg("The server's copy of the clinic's shared settings (%1) could not be read.").arg(broken);
+}
+
 void CSettingDialog::showPage(int index)
 {
     m_pStack->setCurrentIndex(index);
@@ -291,7 +300,7 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
     // Saved before any restart message: a refused save is the only message.
     if (m_apply) {
         if (!m_apply()) {
-            kalvora::showMessageBox(msg("WARNING"), msg("Failed to save the settings."), 2, this);
+            kalvora::showMessageBox(msg("WARNING"), refusal(), 2, this);
             return;
         }
         m_bApplied = true;
@@ -334,7 +343,7 @@ int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
     const int result = dialog.exec();
     // A server change closes the dialog without the save: it follows here.
     if (result == QDialog::Accepted && !dialog.m_bApplied && !apply())
-        kalvora::showMessageBox(msg("WARNING"), msg("Failed to save the settings."), 2, parent);
+        kalvora::showMessageBox(msg("WARNING"), refusal(), 2, parent);
     if (pExitRequested)
         *pExitRequested = result == QDialog::Accepted && dialog.isExitRequested();
     return result;

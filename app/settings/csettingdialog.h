@@ -61,6 +61,8 @@ private slots:
     void slotButtonBox(QAbstractButton* button);
 
 private:
+    // "Failed to save the settings.", naming the server's file when its copy did not read.
+    static QString refusal();
     void buildForm();
     void showPage(int index);
     void setPagesEditable(bool editable);

@@ -337,12 +337,24 @@ void CKalvoraMainWindow::sendOutbox()
 
 void CKalvoraMainWindow::initializeSharingSetting()
 {
-    if (m_settingData.getLocalSettingData()->getSettingLocation() != QLatin1String("Server"))
-        return;
-    if (kalvora::loadSharingSettingFromServer())
+    using kalvora::EServerSharing;
+    const EServerSharing taken = m_settingData.getLocalSettingData()->getSettingLocation() == QLatin1String("Server")
+                                     ? kalvora::takeSharingSettingsFromServer()
+                                     : EServerSharing::eNone;
+    if (taken == EServerSharing::eTaken) {
         logMain(Logsink::Info, QStringLiteral("Success to load sharing setting from server."));
-    else
-        logMain(Logsink::Warning, QStringLiteral("Failed to load sharing setting from server. use local sharing setting."));
+        return;
+    }
+    // Read again now that the session holds the clinic's key of their passwords.
+    kalvora::loadSharingSettings();
+    if (taken == EServerSharing::eNone)
+        return;
+    logMain(Logsink::Warning, QStringLiteral("Failed to load sharing setting from server. use local sharing setting."));
+    kalvora::showMessageBox(kalvora::msg("WARNING"),
+                            kalvora::msg("The clinic's shared settings on the server (%1) could not be read. This "
+                                         "workstation uses its local settings.")
+                                .arg(QLatin1String(kalvora::kSharingSettingFileName)),
+                            2, this);
 }
 
 void CKalvoraMainWindow::initializeFont()

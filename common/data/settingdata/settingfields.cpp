@@ -6,6 +6,7 @@
 #include "settings/csettingdata.h"
 #include "settingkeys.h"
 #include "settinggraphic.h"
+#include "xmlnesting.h"
 
 #include <QCoreApplication>
 #include <QXmlStreamWriter>
@@ -38,7 +39,29 @@ SField<G> textRow(const QString& element, std::function<void(G&, const QString&)
             [fromText](G& group, QXmlStreamReader& reader) { fromText(group, readText(reader)); },
             [element, toText](const G& group, QXmlStreamWriter& writer) {
                 writer.writeTextElement(element, toText(group));
-            }};
+            },
+            toText,
+            {}};
+}
+
+// The element a row writes, as text: the value of a row written whole.
+template <class G>
+std::function<QString(const G&)> asWritten(std::function<void(const G&, QXmlStreamWriter&)> write)
+{
+    return [write](const G& group) {
+        QString text;
+        QXmlStreamWriter writer(&text);
+        write(group, writer);
+        return text;
+    };
+}
+
+// A row whose element is written whole from one value (a list).
+template <class G>
+SField<G> wholeRow(const QString& element, std::function<void(G&, QXmlStreamReader&)> read,
+                   std::function<void(const G&, QXmlStreamWriter&)> write)
+{
+    return {element, read, write, asWritten<G>(write), {}};
 }
 
 // ---- builders: flag, number, decimal, text, choice, list, cipher, group, child
@@ -88,7 +111,7 @@ SField<G> choice(const QString& element, E (G::*get)() const, void (G::*set)(E),
 template <class G, class L, class A>
 SField<G> list(const QString& element, const QString& child, L (G::*get)() const, void (G::*set)(A))
 {
-    return {element,
+    return wholeRow<G>(element,
             [child, set](G& g, QXmlStreamReader& reader) {
                 QList<QString> values;
                 while (reader.readNextStartElement()) {
@@ -104,28 +127,36 @@ SField<G> list(const QString& element, const QString& child, L (G::*get)() const
                 for (const QString& value : (g.*get)())
                     writer.writeTextElement(child, value);
                 writer.writeEndElement();
-            }};
+            });
 }
 
+// What a password text that is not cipher text reads as: nothing, or the
+// text as it stands (older files held the password in plain text).
 enum class ECipherFallback { eEmpty, eAsWritten };
 
+// The shared settings are the clinic's: their secrets decipher with the
+// clinic's key (or this installation's earlier key). Cipher text that
+// deciphers with neither is not set here, never taken as the password.
 QString decipherPassword(const QString& text, ECipherFallback fallback)
 {
     const QString cipherText = text.trimmed();
     if (cipherText.isEmpty())
         return QString();
     QString plain;
-    if (decipherStoredValue(cipherText, plain) != CStringCipherHandle::eSuccess)
-        return fallback == ECipherFallback::eAsWritten ? cipherText : QString();
-    return plain;
+    if (decipherClinicValue(cipherText, plain) == CStringCipherHandle::eSuccess)
+        return plain;
+    if (fallback == ECipherFallback::eAsWritten && !looksEnciphered(cipherText))
+        return cipherText;
+    return QString();
 }
 
-// Trimmed and enciphered; empty when empty or when enciphering fails.
+// Trimmed and enciphered with the clinic's key; empty when empty or when
+// enciphering fails.
 QString encipherPassword(const QString& password)
 {
     const QString plain = password.trimmed();
     QString cipherText;
-    if (!plain.isEmpty() && encipherStoredValue(plain, cipherText) != CStringCipherHandle::eSuccess)
+    if (!plain.isEmpty() && encipherClinicValue(plain, cipherText) != CStringCipherHandle::eSuccess)
         cipherText.clear();
     return cipherText;
 }
@@ -134,9 +165,13 @@ QString encipherPassword(const QString& password)
 template <class G, class R, class A>
 SField<G> cipher(const QString& element, R (G::*get)() const, void (G::*set)(A), ECipherFallback fallback)
 {
-    return textRow<G>(
+    SField<G> row = textRow<G>(
         element, [set, fallback](G& g, const QString& value) { (g.*set)(decipherPassword(value, fallback)); },
         [get](const G& g) { return encipherPassword((g.*get)()); });
+    // Compared in clear: the cipher text differs at every write.
+    row.value = [get](const G& g) { return QString((g.*get)()).trimmed(); };
+    row.secret = true;
+    return row;
 }
 
 // An element whose children are more rows of the same group.
@@ -148,7 +183,29 @@ SField<G> group(const QString& element, const QVector<SField<G>>& rows)
                 writer.writeStartElement(element);
                 writeFields(writer, g, rows);
                 writer.writeEndElement();
-            }};
+            },
+            {},
+            std::vector<SField<G>>(rows.cbegin(), rows.cend())};
+}
+
+// One row of a part the group holds, as a row of the group.
+template <class G, class C>
+SField<G> inPart(const C* (G::*get)() const, const SField<C>& row)
+{
+    // Reading goes through a group that is not const, so its part is not either.
+    SField<G> mapped {row.element,
+                      [get, read = row.read](G& g, QXmlStreamReader& reader) {
+                          read(*const_cast<C*>((g.*get)()), reader);
+                      },
+                      [get, write = row.write](const G& g, QXmlStreamWriter& writer) { write(*(g.*get)(), writer); },
+                      {},
+                      {},
+                      row.secret};
+    if (row.value)
+        mapped.value = [get, value = row.value](const G& g) { return value(*(g.*get)()); };
+    for (const SField<C>& child : row.children)
+        mapped.children.push_back(inPart(get, child));
+    return mapped;
 }
 
 // The rows of a part the group holds, as rows of the group.
@@ -156,14 +213,8 @@ template <class G, class C>
 QVector<SField<G>> inPart(const C* (G::*get)() const, const QVector<SField<C>>& rows)
 {
     QVector<SField<G>> mapped;
-    for (const SField<C>& row : rows) {
-        // Reading goes through a group that is not const, so its part is not either.
-        mapped.append({row.element,
-                       [get, read = row.read](G& g, QXmlStreamReader& reader) {
-                           read(*const_cast<C*>((g.*get)()), reader);
-                       },
-                       [get, write = row.write](const G& g, QXmlStreamWriter& writer) { write(*(g.*get)(), writer); }});
-    }
+    for (const SField<C>& row : rows)
+        mapped.append(inPart(get, row));
     return mapped;
 }
 
@@ -219,7 +270,7 @@ SField<G> graphic(const QString& element, const CS::CGraphicProps* (G::*get)() c
 SField<CS::CTools> presets(const QString& element)
 {
     using T = CS::CTools;
-    return {element,
+    return wholeRow<T>(element,
             [](T& tools, QXmlStreamReader& reader) {
                 QList<CS::CPreset> list;
                 while (reader.readNextStartElement()) {
@@ -243,7 +294,7 @@ SField<CS::CTools> presets(const QString& element)
                     writer.writeEndElement();
                 }
                 writer.writeEndElement();
-            }};
+            });
 }
 
 // Line styles: both attributes are read, the writer gives the one the list is keyed by.
@@ -251,7 +302,7 @@ SField<CS::CSimulation> lines(const QString& element, QList<CS::CLine> (CS::CSim
                               void (CS::CSimulation::*set)(QList<CS::CLine>), const QString& attribute)
 {
     using S = CS::CSimulation;
-    return {element,
+    return wholeRow<S>(element,
             [set](S& simulation, QXmlStreamReader& reader) {
                 const QVector<SField<CS::CGraphicProps>> strokes = graphicRows(gStrokes);
                 QList<CS::CLine> list;
@@ -279,7 +330,7 @@ SField<CS::CSimulation> lines(const QString& element, QList<CS::CLine> (CS::CSim
                     writer.writeEndElement();
                 }
                 writer.writeEndElement();
-            }};
+            });
 }
 
 template <class G>
@@ -573,6 +624,206 @@ const QVector<SField<CLocalSettingData>>& localSettingRows()
         child(ELE_SELECTED_PATH, &L::getLocalSelectedPath, selectedPathRows()),
     };
     return rows;
+}
+
+
+namespace {
+
+// A value row of the sharing document and its path.
+struct SLeaf
+{
+    QString path;
+    const SField<CS>* row = nullptr;
+};
+
+template <class Rows>
+void collectLeaves(const Rows& rows, const QString& at, QVector<SLeaf>* leaves)
+{
+    for (const SField<CS>& row : rows) {
+        const QString path = at.isEmpty() ? row.element : at + QLatin1Char('/') + row.element;
+        if (!row.children.empty())
+            collectLeaves(row.children, path, leaves);
+        else if (row.value)
+            leaves->append({path, &row});
+    }
+}
+
+const QVector<SLeaf>& sharingLeaves()
+{
+    static const QVector<SLeaf> leaves = [] {
+        QVector<SLeaf> all;
+        collectLeaves(sharingSettingRows(), QString(), &all);
+        return all;
+    }();
+    return leaves;
+}
+
+// One element of a stored document, by character offsets into its text.
+struct SNode
+{
+    QString name;
+    int start = 0;        // the start tag's '<'
+    int contentStart = 0; // after the start tag
+    int contentEnd = 0;   // the end tag's '<'
+    int end = 0;          // after the end tag
+    std::vector<SNode> children;
+
+    bool selfClosed() const { return contentStart == end; }
+};
+
+// The element tree of `text`, built without recursion.
+bool parseTree(const QString& text, SNode* root, QString* error)
+{
+    // A tag's offset is the one after its '>'; its own '<' is the last one
+    // before it (no attribute value holds a '<').
+    QXmlStreamReader reader(text);
+    std::vector<SNode> open;
+    bool haveRoot = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const int offset = int(reader.characterOffset());
+        if (token == QXmlStreamReader::StartElement) {
+            SNode node;
+            node.name = reader.name().toString();
+            node.start = text.lastIndexOf(QLatin1Char('<'), offset - 1);
+            node.contentStart = offset;
+            open.push_back(std::move(node));
+        } else if (token == QXmlStreamReader::EndElement && !open.empty()) {
+            SNode node = std::move(open.back());
+            open.pop_back();
+            node.end = offset;
+            node.contentEnd = node.selfClosed() ? offset : text.lastIndexOf(QLatin1Char('<'), offset - 1);
+            if (open.empty()) {
+                *root = std::move(node);
+                haveRoot = true;
+            } else {
+                open.back().children.push_back(std::move(node));
+            }
+        }
+    }
+    if (reader.hasError() || !haveRoot) {
+        if (error)
+            *error = reader.hasError() ? reader.errorString() : QStringLiteral("no document element");
+        return false;
+    }
+    return true;
+}
+
+struct SEdit
+{
+    int from = 0;
+    int to = 0;
+    QString text;
+};
+
+bool touches(const QStringList& paths, const QString& path, bool leaf)
+{
+    if (leaf)
+        return paths.contains(path);
+    const QString prefix = path + QLatin1Char('/');
+    return std::any_of(paths.cbegin(), paths.cend(), [&prefix](const QString& p) { return p.startsWith(prefix); });
+}
+
+QString elementText(const SField<CS>& row, const CS& settings)
+{
+    return asWritten<CS>(row.write)(settings);
+}
+
+// The edits that write the rows at `paths` under `parent` from `settings`.
+template <class Rows>
+void patchRows(const Rows& rows, const QString& at, const SNode& parent, const CS& settings,
+               const QStringList& paths, QVector<SEdit>* edits)
+{
+    QString added;
+    for (const SField<CS>& row : rows) {
+        const QString path = at.isEmpty() ? row.element : at + QLatin1Char('/') + row.element;
+        const bool leaf = row.children.empty();
+        if (!touches(paths, path, leaf))
+            continue;
+        bool found = false;
+        for (const SNode& node : parent.children) {
+            if (node.name != row.element)
+                continue;
+            found = true;
+            if (!leaf && !node.selfClosed())
+                patchRows(row.children, path, node, settings, paths, edits);
+            else
+                edits->append({node.start, node.end, elementText(row, settings)});
+        }
+        // Missing from the stored document: added at the end of its parent.
+        if (!found)
+            added += elementText(row, settings);
+    }
+    if (!added.isEmpty() && !parent.selfClosed())
+        edits->append({parent.contentEnd, parent.contentEnd, added});
+}
+
+} // namespace
+
+QStringList sharingFieldPaths()
+{
+    QStringList paths;
+    for (const SLeaf& leaf : sharingLeaves())
+        paths.append(leaf.path);
+    return paths;
+}
+
+QString sharingFieldValue(const CSharingSettingData& settings, const QString& path)
+{
+    for (const SLeaf& leaf : sharingLeaves()) {
+        if (leaf.path == path)
+            return leaf.row->value(settings);
+    }
+    return QString();
+}
+
+QStringList changedSharingFields(const CSharingSettingData& one, const CSharingSettingData& other)
+{
+    QStringList paths;
+    for (const SLeaf& leaf : sharingLeaves()) {
+        if (leaf.row->value(one) != leaf.row->value(other))
+            paths.append(leaf.path);
+    }
+    return paths;
+}
+
+bool patchSharingDocument(const QByteArray& stored, const CSharingSettingData& settings, const QStringList& paths,
+                          QByteArray* patched, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // Offsets count characters: only text that decodes and encodes back to
+    // the same bytes can be patched in place.
+    const QString text = QString::fromUtf8(stored);
+    if (text.toUtf8() != stored)
+        return fail(QStringLiteral("not UTF-8 text"));
+    if (!checkXmlNesting(stored, "CommonModule", QStringLiteral("The stored sharing setting document")))
+        return fail(QStringLiteral("nested too deep"));
+    SNode root;
+    QString parseError;
+    if (!parseTree(text, &root, &parseError))
+        return fail(parseError);
+    if (root.name != ELE_SHARING_SETTING || root.selfClosed())
+        return fail(QStringLiteral("not a sharing setting document"));
+    for (const SLeaf& leaf : sharingLeaves()) {
+        if (!leaf.row->secret || !paths.contains(leaf.path))
+            continue;
+        const QString plain = leaf.row->value(settings);
+        QString cipherText;
+        if (!plain.isEmpty() && encipherClinicValue(plain, cipherText) != CStringCipherHandle::eSuccess)
+            return fail(QStringLiteral("the clinic's key is not held: %1 cannot be enciphered").arg(leaf.path));
+    }
+    QVector<SEdit> edits;
+    patchRows(sharingSettingRows(), QString(), root, settings, paths, &edits);
+    std::sort(edits.begin(), edits.end(), [](const SEdit& a, const SEdit& b) { return a.from > b.from; });
+    QString result = text;
+    for (const SEdit& edit : qAsConst(edits))
+        result.replace(edit.from, edit.to - edit.from, edit.text);
+    *patched = result.toUtf8();
+    return true;
 }
 
 } // namespace settingfields

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 class QXmlStreamWriter;
 
@@ -28,6 +29,13 @@ struct SField
     std::function<void(G&, QXmlStreamReader&)> read;
     // Writes the whole element (or nothing, where a row is written only sometimes).
     std::function<void(const G&, QXmlStreamWriter&)> write;
+    // A value's row: a text equal for equal values (a cipher's clear text, a
+    // list as written). Empty for a row whose children are rows.
+    std::function<QString(const G&)> value;
+    // The rows of the element's children, for a row of rows.
+    std::vector<SField<G>> children;
+    // The value is a secret, written enciphered.
+    bool secret = false;
 };
 
 // The children of the current element, each by its row; unknown ones are skipped.
@@ -55,6 +63,22 @@ void writeFields(QXmlStreamWriter& writer, const G& group, const QVector<SField<
 // Children of the "SharingSetting" and "LocalSetting" roots.
 const QVector<SField<CSharingSettingData>>& sharingSettingRows();
 const QVector<SField<CLocalSettingData>>& localSettingRows();
+
+// The value rows of the sharing document by path ("Environment/Email/Password"),
+// in document order.
+QStringList sharingFieldPaths();
+// The value at `path` as its row compares it; a null text for an unknown path.
+QString sharingFieldValue(const CSharingSettingData& settings, const QString& path);
+// The paths whose values differ between the two.
+QStringList changedSharingFields(const CSharingSettingData& one, const CSharingSettingData& other);
+
+// The stored sharing document with the values at `paths` written from
+// `settings` and every other byte as stored: an element missing there is
+// added to its parent. False, with `error` told, when the stored text is not a
+// sharing document this can patch (not UTF-8 text, not XML, another root) or
+// a secret among `paths` cannot be enciphered.
+bool patchSharingDocument(const QByteArray& stored, const CSharingSettingData& settings, const QStringList& paths,
+                          QByteArray* patched, QString* error = nullptr);
 
 } // namespace settingfields
 } // namespace kalvora

@@ -6,6 +6,7 @@
 #include "appfolders.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
+#include "settingfields.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -112,25 +113,65 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
     return true;
 }
 
+QByteArray wholeSharingDocument(CSettingData* pSettingData)
+{
+    return pSettingData ? writtenDocument(pSettingData, true) : QByteArray();
+}
+
+bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QByteArray* pDocument)
+{
+    if (!pSettingData || !pDocument)
+        return false;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray stored = file.readAll();
+        file.close();
+        // What the file holds, read over what the holder took (absent values read as those).
+        CSettingData held(nullptr);
+        const CSharingSettingData* base = pSettingData->sharingBase();
+        if (base)
+            *held.getSharingSettingData() = *base;
+        else
+            held.setDefaultSharingSettings();
+        QString error;
+        if (readSettingDocument(path, &held, &error)) {
+            const CSharingSettingData& mine = pSettingData->refSharingSettingData();
+            const QStringList changed = settingfields::changedSharingFields(mine, held.refSharingSettingData());
+            if (settingfields::patchSharingDocument(stored, mine, changed, pDocument, &error))
+                return true;
+        }
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Setting file %1 is written whole: %2").arg(path, error));
+    }
+    *pDocument = writtenDocument(pSettingData, true);
+    return !pDocument->isEmpty();
+}
+
+bool writeSettingBytes(const QString& path, const QByteArray& bytes, bool* pWritten)
+{
+    if (pWritten)
+        *pWritten = false;
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return true;
+    current.close();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot write setting file %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    if (pWritten)
+        *pWritten = true;
+    return true;
+}
+
 bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData, bool* pWritten)
 {
     if (pWritten)
         *pWritten = false;
-    if (!pSettingData)
-        return false;
-    CSettingData stored(nullptr);
-    if (QFileInfo::exists(path) && readSettingDocument(path, &stored)) {
-        // The root carries the local document's Version and Locale; they are
-        // never compared, so only the shared settings decide.
-        *stored.getLocalSettingData() = pSettingData->refLocalSettingData();
-        if (writeAlike(&stored, pSettingData, true))
-            return true;
-    }
-    if (!writeSettingDocument(path, pSettingData, true))
-        return false;
-    if (pWritten)
-        *pWritten = true;
-    return true;
+    QByteArray document;
+    return sharingDocumentForFile(path, pSettingData, &document) && writeSettingBytes(path, document, pWritten);
 }
 
 bool storeLocalSettingDocument(const QString& path, CSettingData* pSettingData, const CLocalSettingData* pSince)

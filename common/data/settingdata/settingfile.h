@@ -17,10 +17,23 @@ bool readSettingDocument(const QString& path, CSettingData* pSettingData, QStrin
 // replaces the file only when the whole document was written.
 bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool sharing);
 
-// Writes the holder's sharing document into the sharing setting file at path,
-// unless the file already reads as these shared settings: then it keeps its
-// bytes. *pWritten tells whether the file was written.
+// Writes the holder's sharing document into the sharing setting file at path:
+// only the values that differ from what the file holds are written anew, every
+// other byte stays as the file holds it (a file that already holds these
+// shared settings keeps its bytes). A missing file, or one that cannot be
+// patched, is written whole. *pWritten tells whether the file was written.
 bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData, bool* pWritten = nullptr);
+
+// The bytes storeSharingSettingDocument puts into the file at path; false
+// when no document can be made.
+bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QByteArray* pDocument);
+
+// The holder's whole sharing document as the writer makes it; empty on failure.
+QByteArray wholeSharingDocument(CSettingData* pSettingData);
+
+// Puts `bytes` into the file at path through a temporary file, unless it
+// holds them already; *pWritten tells whether it was written.
+bool writeSettingBytes(const QString& path, const QByteArray& bytes, bool* pWritten = nullptr);
 
 // Writes the holder's local document into the local setting file at path.
 // Every key the holder has not changed since it last read or wrote a local

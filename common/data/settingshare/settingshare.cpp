@@ -8,6 +8,8 @@
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
 #include "logsink.h"
+#include "csettingreader.h"
+#include "settingfields.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -15,6 +17,7 @@
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -102,7 +105,7 @@ int fetchSettingFileFromServer(const QString& name, const QString& folder, bool*
     return CFileTransferHelper::downloadSystemFileFromServer(client, kSettingSystemFileType, name, folder);
 }
 
-int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent)
+int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent, QByteArray* stored)
 {
     const QTemporaryDir folder;
     if (!folder.isValid())
@@ -118,7 +121,13 @@ int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent)
     if (!readSettingDocument(folder.filePath(name), &read, &error)) {
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Cannot read the server's sharing setting file: %1").arg(error));
-        return -1;
+        return kSharingUnreadable;
+    }
+    if (stored) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        *stored = file.readAll();
     }
     *onServer = read.refSharingSettingData();
     return 0;
@@ -165,43 +174,99 @@ bool isServerOnThisComputer(const QString& serverAddress)
            || serverAddress.compare(localIPv4Address(), Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+QString& unreadableName()
+{
+    static QString name;
+    return name;
+}
+} // namespace
+
+QString unreadableServerSharingFile()
+{
+    return unreadableName();
+}
+
 int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWidget* askParent)
 {
     if (written)
         *written = false;
+    unreadableName().clear();
     const bool kept = by == EShareBy::eSettingsDialog
                       || settings->refLocalSettingData().getSettingLocation() == QLatin1String("Server");
     const bool toServer = kept && isServerOnThisComputer(configuredServerAddress());
     const CSharingSettingData before = settings->refSharingSettingData();
     const CSharingSettingData* base = settings->sharingBase();
-    // Nothing changed here since the base: the server's copy is not this holder's to touch.
-    const bool changedHere = !base || !(before == *base);
-
-    bool absent = true;
-    CSharingSettingData onServer;
-    if (toServer && changedHere && base) {
-        onServer = *base;
-        const int read = readSharingSettingsOnServer(&onServer, &absent);
-        if (read != 0) {
-            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                       QStringLiteral("The server's sharing settings could not be read; nothing is stored"));
-            return read;
-        }
-        if (!absent) {
-            const SSharingMerge merged = mergeSharingSettings(*base, *base, before, onServer);
-            const bool replace =
-                !merged.clash || CServerCopyGuard::askReplace(askParent, CServerCopyGuard::eSharedSettings);
-            *settings->getSharingSettingData() = replace ? merged.mine : merged.theirs;
-        }
-    }
+    // The values changed here since the base; with none, the server's copy is
+    // not this holder's to touch.
+    const QStringList mine = base ? settingfields::changedSharingFields(before, *base) : QStringList();
+    const bool changedHere = !base || !mine.isEmpty();
 
     const QString path = sharingFilePath();
     QFile current(path);
     const bool existed = current.open(QIODevice::ReadOnly);
     const QByteArray former = existed ? current.readAll() : QByteArray();
     current.close();
+
+    bool absent = true;
+    QByteArray onServer;
+    QByteArray document;
+    if (toServer && changedHere && base) {
+        CSharingSettingData serverSettings = *base;
+        const int read = readSharingSettingsOnServer(&serverSettings, &absent, &onServer);
+        if (read != 0) {
+            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                       QStringLiteral("The server's sharing settings could not be read; nothing is stored"));
+            if (read == kSharingUnreadable)
+                unreadableName() = QString::fromLatin1(kSharingFileName);
+            return read;
+        }
+        if (!absent) {
+            // Only what changed here goes onto the server's text; every other
+            // value stays as the server stores it, byte for byte.
+            const QStringList theirs = settingfields::changedSharingFields(serverSettings, *base);
+            QStringList clashing;
+            for (const QString& field : mine) {
+                if (theirs.contains(field)
+                    && settingfields::sharingFieldValue(before, field)
+                           != settingfields::sharingFieldValue(serverSettings, field))
+                    clashing.append(field);
+            }
+            QStringList fields = mine;
+            if (!clashing.isEmpty() && !CServerCopyGuard::askReplace(askParent, CServerCopyGuard::eSharedSettings)) {
+                for (const QString& field : qAsConst(clashing))
+                    fields.removeAll(field);
+            }
+            QString error;
+            if (!settingfields::patchSharingDocument(onServer, before, fields, &document, &error)) {
+                Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                           QStringLiteral("The change cannot be put onto the server's sharing "
+                                                          "setting file: %1; nothing is stored")
+                                               .arg(error));
+                return kSharingUnreadable;
+            }
+            // The holder holds what the file now holds, read as the server's copy was.
+            CSettingData result(nullptr);
+            *result.getSharingSettingData() = *base;
+            QBuffer buffer(&document);
+            buffer.open(QIODevice::ReadOnly);
+            CSettingReader reader(&result);
+            if (!reader.read(&buffer)) {
+                Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                           QStringLiteral("The merged sharing setting file does not read: %1")
+                                               .arg(reader.errorString()));
+                return -1;
+            }
+            *settings->getSharingSettingData() = result.refSharingSettingData();
+        }
+    }
+    if (document.isEmpty() && !sharingDocumentForFile(path, settings, &document)) {
+        *settings->getSharingSettingData() = before;
+        return -1;
+    }
+
     bool changed = false;
-    if (!storeSharingSettingDocument(path, settings, &changed)) {
+    if (!writeSettingBytes(path, document, &changed)) {
         *settings->getSharingSettingData() = before;
         return -1;
     }
@@ -210,7 +275,7 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
     if (!toServer || !changedHere)
         return 0;
     // Without a base only a changed file is sent; with one, whatever the server lacks.
-    const bool send = base ? absent || !(settings->refSharingSettingData() == onServer) : changed;
+    const bool send = base ? absent || document != onServer : changed;
     const int uploaded = send ? uploadSharingFile() : 0;
     if (uploaded == 0) {
         settings->setSharingBase(settings->refSharingSettingData());

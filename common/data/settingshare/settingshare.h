@@ -6,6 +6,7 @@
 
 #include "settings/csharingsettingdata.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -29,9 +30,12 @@ class CSettingData;
 int fetchSettingFileFromServer(const QString& name, const QString& folder, bool* absent);
 
 // The sharing settings the server holds now, read over what *onServer holds
-// (as the start-up reads the server's file over the local one): 0; 0 with
-// *absent when the server has none; else the failing step's code.
-int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent);
+// (as the start-up reads the server's file over the local one), and with
+// `stored` the file's bytes: 0; 0 with *absent when the server has none; else
+// the failing step's code.
+int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent, QByteArray* stored = nullptr);
+// What the read gives when the server's file came but does not read.
+constexpr int kSharingUnreadable = -2;
 
 // A change to the shared settings put onto the server's copy of them, made
 // since another workstation stored it: `read` is the copy the change started
@@ -58,9 +62,11 @@ enum class EShareBy {
 
 // Stores the shared settings of `settings`: the sharing setting file
 // (`written`: its bytes changed) and, where `by` says so, the server's copy.
-// Only what the holder changed since its sharing base goes onto the server's
-// copy as it is now; where another workstation changed the same value to
-// another since, the user chooses (asked over `askParent`). The holder then
+// Only the values the holder changed since its sharing base are written onto
+// the server's stored text as it is now; every other value goes back as the
+// server stores it, byte for byte. Where another workstation changed the same
+// value to another since, the user chooses (asked over `askParent`). A holder
+// that changed nothing sends nothing. The holder then
 // holds the result, which becomes its base. Without a base every value is
 // the holder's own. A failed read of the server's copy stores nothing; a
 // refused upload puts the former file and settings back, so that this
@@ -68,6 +74,10 @@ enum class EShareBy {
 // written; else the failing transfer's code.
 int storeSharingSettings(CSettingData* settings, bool* written = nullptr, EShareBy by = EShareBy::eSettingsDialog,
                          QWidget* askParent = nullptr);
+
+// The server's file ("KalvoraSharingSetting.xml") when the last store was
+// refused because the server's copy came but does not read; else empty.
+QString unreadableServerSharingFile();
 
 // The hub's shared settings stored as another writer than the Settings
 // dialog stores them (EShareBy::eWhereKept), then announced as loaded so

@@ -176,6 +176,29 @@ bool CCipherKeyStore::storedValueKey(quint64* key)
     return CCipherKeyStore::key(QString::fromLatin1(kStoredValueKey), key);
 }
 
+namespace {
+quint64& heldClinicValueKey()
+{
+    static quint64 key = 0;
+    return key;
+}
+} // namespace
+
+void CCipherKeyStore::setClinicValueKey(quint64 key)
+{
+    QMutexLocker locker(&cacheMutex());
+    heldClinicValueKey() = key;
+}
+
+bool CCipherKeyStore::clinicValueKey(quint64* key)
+{
+    QMutexLocker locker(&cacheMutex());
+    if (!key || heldClinicValueKey() == 0)
+        return false;
+    *key = heldClinicValueKey();
+    return true;
+}
+
 bool CCipherKeyStore::tagFileKey(quint64* key)
 {
     return CCipherKeyStore::key(QString::fromLatin1(kTagFileKey), key);

@@ -20,8 +20,14 @@ class CCipherKeyStore
 public:
     static QString keyFilePath();
 
-    // Key of the stored values (passwords and tokens in the setting files).
+    // Key of the values stored only on this computer (passwords and tokens of
+    // this installation's own files).
     static bool storedValueKey(quint64* key);
+    // The clinic's key of the secrets in files every workstation of the
+    // clinic shares (the shared settings' passwords): read from the clinic's
+    // server after log-in and held in memory only. 0 forgets it.
+    static void setClinicValueKey(quint64 key);
+    static bool clinicValueKey(quint64* key);
     // The installation's own tag-file key, created when absent.
     static bool tagFileKey(quint64* key);
     // The same when the key file holds it; never creates one.

@@ -137,6 +137,38 @@ int decipherInstallationValue(const QString& settingFilePath, const QString& cip
     return old == CStringCipherHandle::eSuccess || code == CStringCipherHandle::eNoKey ? old : code;
 }
 
+int encipherClinicValue(const QString& plain, QString& cipher)
+{
+    return runWithKey(plain, cipher, encipherWith, [](quint64* key) { return CCipherKeyStore::clinicValueKey(key); });
+}
+
+int decipherClinicValue(const QString& cipher, QString& plain, bool* oldKey)
+{
+    if (oldKey)
+        *oldKey = false;
+    const int code = runWithKey(cipher, plain, decipherWith,
+                                [](quint64* key) { return CCipherKeyStore::clinicValueKey(key); });
+    if (code == CStringCipherHandle::eSuccess)
+        return code;
+    // Written before with this installation's own key; never made here.
+    const int old = runWithKey(cipher, plain, decipherWith, [](quint64* key) {
+        return CCipherKeyStore::existingKey(QLatin1String(kStoredValueKey), key);
+    });
+    if (old == CStringCipherHandle::eSuccess && oldKey)
+        *oldKey = true;
+    return old == CStringCipherHandle::eSuccess || code == CStringCipherHandle::eNoKey ? old : code;
+}
+
+bool looksEnciphered(const QString& text)
+{
+    const QByteArray latin = text.trimmed().toLatin1();
+    const auto decoded = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
+    // Version, flags, the random byte, at least a checksum.
+    return decoded && decoded.decoded.size() >= 5 && decoded.decoded.at(0) == CStringCipher::kVersion
+           && (decoded.decoded.at(1) & ~(CStringCipher::eFlagCompressed | CStringCipher::eFlagChecksum
+                                        | CStringCipher::eFlagHash)) == 0;
+}
+
 int encipherStoredValue(const QString& plain, QString& cipher)
 {
     return runStoredValue(plain, cipher, [](CStringCipherHandle& h, const QString& in, QString& out) {

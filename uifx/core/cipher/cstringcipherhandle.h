@@ -43,6 +43,16 @@ private:
 int encipherStoredValue(const QString& plain, QString& cipher);
 int decipherStoredValue(const QString& cipher, QString& plain);
 
+// Secrets of a file every workstation of the clinic shares (the shared
+// settings), with the clinic's key (CCipherKeyStore::clinicValueKey): eNoKey
+// while it is not held. A value written before with this installation's
+// stored-value key still deciphers here; `oldKey` tells that one did.
+int encipherClinicValue(const QString& plain, QString& cipher);
+int decipherClinicValue(const QString& cipher, QString& plain, bool* oldKey = nullptr);
+// The text has the shape of this cipher's text (Base64 of its version and
+// flags): a password that does not decipher but looks so is not plain text.
+bool looksEnciphered(const QString& text);
+
 // Values of a setting file that belongs to the installation, not to a user
 // (the log-in client file): enciphered with a key kept beside the file in
 // "<folder>/<base name>.key", so they outlive a removed user profile. Values

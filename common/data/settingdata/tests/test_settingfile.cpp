@@ -1,11 +1,13 @@
 // The setting documents: what the writer puts in them, what the reader takes
 // from them, and the files on disk.
+#include "ccipherkeystore.h"
 #include "csettingreader.h"
 #include "csettingwriter.h"
 #include "ctestenvironment.h"
 #include "cstringcipherhandle.h"
 #include "logcapture.h"
 #include "settingfile.h"
+#include "settingfields.h"
 #include "settings/csettingdata.h"
 
 #include <QDomDocument>
@@ -18,6 +20,49 @@ using CS = CSharingSettingData;
 using CL = CLocalSettingData;
 
 namespace {
+
+// A password as another installation enciphers it, with a key this one never holds.
+QString foreignCipherText(const QString& plain, quint64 key)
+{
+    CStringCipherHandle handle;
+    handle.setKey(key);
+    QString cipherText;
+    handle.encipherText(plain, cipherText);
+    return cipherText;
+}
+
+// A sharing file as another installation wrote it: its own number forms,
+// character references, attribute order, an element this one does not know,
+// passwords under its own key.
+QByteArray foreignSharingFile()
+{
+    static const QByteArray file = [] {
+    const QByteArray foreignPassword = foreignCipherText(QStringLiteral("tr4ce"), 0x5eed0fa11u).toLatin1();
+    const QByteArray foreignMail = foreignCipherText(QStringLiteral("m4il"), 0x5eed0fa11u).toLatin1();
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
+           + 
+           "<KalvoraSharingSetting Locale=\"en_US\" Version=\"2.1\">\r\n"
+           "  <Environment>\r\n"
+           "    <Race>&#65;sian</Race>\r\n"
+           "    <Font><![CDATA[Noto Sans]]></Font>\r\n"
+           "    <ImageScale>+130</ImageScale>\r\n"
+           "    <ChartNumberring>True</ChartNumberring>\r\n"
+           "    <NumberList>15</NumberList>\r\n"
+           "    <Email><Password> " + foreignMail + " </Password></Email>\r\n"
+           "    <FavoriteLayout><LayoutName>Ceph</LayoutName><LayoutName/></FavoriteLayout>\r\n"
+           "    <Future kind=\"new\">kept</Future>\r\n"
+           "  </Environment>\r\n"
+           "  <View><Windowing><Width>0400</Width></Windowing></View>\r\n"
+           "  <Tools>\r\n"
+           "    <Grid><Spacing>10</Spacing><StrokeThickness>1.50</StrokeThickness></Grid>\r\n"
+           "    <Pointer><StrokeThickness>2.0</StrokeThickness><Stroke>#FF0000</Stroke><StrokeOpacity>1.0</StrokeOpacity></Pointer>\r\n"
+           "  </Tools>\r\n"
+           "  <Simulation><Superimposition><Line Name=\"S-N\" Index=\"1\"><Stroke>#fff</Stroke></Line></Superimposition></Simulation>\r\n"
+           "  <Service><NIMBREL><ID>kept@clinic.test</ID><Password>" + foreignPassword + "</Password></NIMBREL></Service>\r\n"
+           "</KalvoraSharingSetting>\r\n";
+    }();
+    return file;
+}
 
 QByteArray writeDocument(CSettingData& data, bool sharing)
 {
@@ -307,7 +352,7 @@ void fillEverything(CSettingData& data)
 QString decipher(const QString& cipherText)
 {
     QString plain = QStringLiteral("<not deciphered>");
-    decipherStoredValue(cipherText, plain);
+    decipherClinicValue(cipherText, plain);
     return plain;
 }
 
@@ -514,7 +559,12 @@ class TestSettingFile : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { QCoreApplication::setApplicationName(QStringLiteral("Kalvora")); }
+    void init()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Kalvora"));
+        // As a logged-in workstation holds it.
+        CCipherKeyStore::setClinicValueKey(0xc11a1c0de5u);
+    }
 
     void newFilesMatchTheInstallationDocuments_data()
     {
@@ -1035,6 +1085,130 @@ private slots:
         const QByteArray written = writeDocument(data, true);
         if (!service.isEmpty())
             QVERIFY(!written.contains(service.toUtf8()));
+    }
+
+    // A file another installation wrote: a change of one value writes that
+    // value alone; every field this one did not change keeps its stored text
+    // byte for byte, whatever its kind, and a password this one cannot
+    // decipher reads as not set and goes back as it was stored.
+    void untouchedFieldsKeepTheirStoredText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("stored"); // the element as the file holds it
+        QTest::addColumn<QString>("read");      // the value as read here
+        const QByteArray file = foreignSharingFile();
+        // From `start` (after `after`) through `end`.
+        const auto element = [&file](const QByteArray& after, const QByteArray& start, const QByteArray& end) {
+            const int from = file.indexOf(start, file.indexOf(after));
+            return file.mid(from, file.indexOf(end, from) + end.size() - from);
+        };
+        QTest::newRow("text, character reference") << "Environment/Race" << QByteArray("<Race>&#65;sian</Race>") << "Asian";
+        QTest::newRow("text, CDATA") << "Environment/Font" << QByteArray("<Font><![CDATA[Noto Sans]]></Font>")
+                                     << "Noto Sans";
+        QTest::newRow("number with a sign") << "Environment/ImageScale" << QByteArray("<ImageScale>+130</ImageScale>")
+                                            << "130";
+        QTest::newRow("number with a zero") << "View/Windowing/Width" << QByteArray("<Width>0400</Width>") << "400";
+        QTest::newRow("flag") << "Environment/ChartNumberring" << QByteArray("<ChartNumberring>True</ChartNumberring>")
+                              << "true";
+        QTest::newRow("cipher of another installation") << "Service/NIMBREL/Password"
+                                                        << element("<NIMBREL>", "<Password>", "</Password>")
+                                                        << "";
+        QTest::newRow("cipher padded") << "Environment/Email/Password"
+                                       << element("<Email>", "<Password>", "</Password>")
+                                       << "";
+        QTest::newRow("list") << "Environment/FavoriteLayout"
+                              << QByteArray("<FavoriteLayout><LayoutName>Ceph</LayoutName><LayoutName/></FavoriteLayout>")
+                              << "";
+        QTest::newRow("graphic") << "Tools/Pointer/StrokeThickness"
+                                 << QByteArray("<Pointer><StrokeThickness>2.0</StrokeThickness><Stroke>#FF0000</Stroke>"
+                                               "<StrokeOpacity>1.0</StrokeOpacity></Pointer>")
+                                 << "2";
+        QTest::newRow("graphic decimal") << "Tools/Grid/StrokeThickness"
+                                         << QByteArray("<StrokeThickness>1.50</StrokeThickness>") << "1.5";
+        QTest::newRow("lines, attribute order") << "Simulation/Superimposition"
+                                                << element("<Simulation>", "<Superimposition>", "</Superimposition>")
+                                                << "";
+        QTest::newRow("unknown element") << "" << QByteArray("<Future kind=\"new\">kept</Future>") << "";
+        QTest::newRow("root") << "" << QByteArray("<KalvoraSharingSetting Locale=\"en_US\" Version=\"2.1\">") << "";
+    }
+    void untouchedFieldsKeepTheirStoredText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, read);
+        const QByteArray file = foreignSharingFile();
+        QVERIFY(file.contains(stored));
+        const QString folder = ktest::environment().runtimeFolder(QStringLiteral("setting"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/KalvoraSharingSetting.xml");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(out.write(file), qint64(file.size()));
+        }
+        CSettingData here(nullptr);
+        QVERIFY(loadSettingDocumentOrDefaults(path, &here, true));
+        if (!field.isEmpty() && !read.isEmpty())
+            QCOMPARE(settingfields::sharingFieldValue(here.refSharingSettingData(), field), read);
+        // Not deciphered here: not set, never the cipher text.
+        QCOMPARE(here.refSharingSettingData().getService()->getNIMBRELPassword(), QString());
+        QCOMPARE(here.refSharingSettingData().getEnvironment()->getEmailPassword(), QString());
+
+        here.getSharingSettingData()->getEnvironment()->setNumberList(42);
+        bool written = false;
+        QVERIFY(storeSharingSettingDocument(path, &here, &written));
+        QVERIFY(written);
+        QFile in(path);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray after = in.readAll();
+        QVERIFY2(after.contains(stored), after.constData());
+        // The one change, and nothing else.
+        QByteArray expected = file;
+        expected.replace("<NumberList>15</NumberList>", "<NumberList>42</NumberList>");
+        QCOMPARE(after, expected);
+
+        // Stored again with no change: the file keeps its bytes.
+        QVERIFY(storeSharingSettingDocument(path, &here, &written));
+        QVERIFY(!written);
+    }
+
+    // The shared settings' secrets are the clinic's: enciphered with the
+    // clinic's key, so another workstation with it reads them; without the
+    // key a secret reads as not set; one of an older file enciphered with
+    // this installation's own key, or kept in plain text, still reads.
+    void secretsUseTheClinicKey()
+    {
+        CCipherKeyStore::setClinicValueKey(0x0c11a1c0ffeeu);
+        CSettingData data(nullptr);
+        data.getSharingSettingData()->getService()->setNIMBRELPassword(QStringLiteral("tr4ce"));
+        QDomDocument document;
+        QVERIFY(document.setContent(writeDocument(data, true)));
+        const QString cipherText = textAt(document, QStringLiteral("Service/NIMBREL/Password"));
+        QVERIFY(!cipherText.isEmpty() && cipherText != QLatin1String("tr4ce"));
+        QString plain;
+        QVERIFY(decipherStoredValue(cipherText, plain) != CStringCipherHandle::eSuccess);
+        CStringCipherHandle clinic;
+        clinic.setKey(0x0c11a1c0ffeeu);
+        QCOMPARE(clinic.decipherText(cipherText, plain), int(CStringCipherHandle::eSuccess));
+        QCOMPARE(plain, QStringLiteral("tr4ce"));
+
+        const QByteArray service = "<Service><NIMBREL><Password>" + cipherText.toLatin1() + "</Password></NIMBREL></Service>";
+        CSettingData other(nullptr);
+        QVERIFY(readDocument(other, sharingDocument(service)));
+        QCOMPARE(other.refSharingSettingData().getService()->getNIMBRELPassword(), QStringLiteral("tr4ce"));
+        CCipherKeyStore::setClinicValueKey(0);
+        CSettingData keyless(nullptr);
+        QVERIFY(readDocument(keyless, sharingDocument(service)));
+        QCOMPARE(keyless.refSharingSettingData().getService()->getNIMBRELPassword(), QString());
+
+        QString own;
+        QCOMPARE(encipherStoredValue(QStringLiteral("older"), own), int(CStringCipherHandle::eSuccess));
+        for (const auto& [text, value] : {std::pair {own.toLatin1(), "older"}, std::pair {QByteArray("plain"), "plain"}}) {
+            CSettingData older(nullptr);
+            QVERIFY(readDocument(older, sharingDocument("<Service><NIMBREL><Password>" + text
+                                                        + "</Password></NIMBREL></Service>")));
+            QCOMPARE(older.refSharingSettingData().getService()->getNIMBRELPassword(), QString::fromLatin1(value));
+        }
     }
 
     void decimalsAndBooleansAsWritten_data()

@@ -47,11 +47,11 @@ bool runBlocking(kpquellarclient::CApiBase* request, const char* name, const std
 
 enum class EServerKey { eFound, eAbsent, eFailed };
 
-EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
+EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key, const char* name = kClinicTagFileKeyName)
 {
     auto* request = new kpquellarclient::settings::CGetSettingValuesP2(client);
     request->section = QLatin1String(kClinicKeySection);
-    request->key = QLatin1String(kClinicTagFileKeyName);
+    request->key = QLatin1String(name);
     QVector<kpquellarclient::settings::SSettingValue> values;
     const bool answered = runBlocking(request, "CGetSettingValuesP2", [&] { values = request->values; });
     if (!answered)
@@ -59,7 +59,7 @@ EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
     QString text;
     bool found = false;
     for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(values)) {
-        if (entry.section == QLatin1String(kClinicKeySection) && entry.key == QLatin1String(kClinicTagFileKeyName)) {
+        if (entry.section == QLatin1String(kClinicKeySection) && entry.key == QLatin1String(name)) {
             text = entry.value.trimmed();
             found = true;
         }
@@ -70,26 +70,44 @@ EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
     const quint64 value = text.toULongLong(&ok, 16);
     if (!ok || value == 0) {
         // Never replaced: the tags written with it would be lost.
-        logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key on the server is damaged."));
+        logMain(Logsink::Warning, QStringLiteral("The clinic's key %1 on the server is damaged.").arg(QLatin1String(name)));
         return EServerKey::eFailed;
     }
     *key = value;
     return EServerKey::eFound;
 }
 
-bool storeServerKey(kprestclient::IHttpClient* client, quint64 key)
+bool storeServerKey(kprestclient::IHttpClient* client, quint64 key, const char* name = kClinicTagFileKeyName,
+                    const QString& comment = QStringLiteral("Key of the clinic's image tag files"))
 {
     auto* request = new kpquellarclient::settings::CPostSettingValues(client);
     kpquellarclient::settings::CPostSettingValues::SEntry entry;
     entry.section = QLatin1String(kClinicKeySection);
-    entry.key = QLatin1String(kClinicTagFileKeyName);
+    entry.key = QLatin1String(name);
     entry.value = QString::number(key, 16).rightJustified(16, QLatin1Char('0'));
-    entry.comment = QStringLiteral("Key of the clinic's image tag files");
+    entry.comment = comment;
     request->entries.append(entry);
     return runBlocking(request, "CPostSettingValues", [] {});
 }
 
 } // namespace
+
+int readClinicKey(kprestclient::IHttpClient* client, const char* name, quint64* key, bool* absent)
+{
+    if (absent)
+        *absent = false;
+    if (!client || !key)
+        return -1;
+    const EServerKey state = readServerKey(client, key, name);
+    if (absent)
+        *absent = state == EServerKey::eAbsent;
+    return state == EServerKey::eFound ? 0 : -1;
+}
+
+bool storeClinicKey(kprestclient::IHttpClient* client, const char* name, quint64 key, const QString& comment)
+{
+    return client && storeServerKey(client, key, name, comment);
+}
 
 int readClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key)
 {

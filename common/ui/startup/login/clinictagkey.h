@@ -3,6 +3,7 @@
 // clinic, so they are written with one key kept on the clinic's server behind
 // log-in; the first workstation that logs in makes it.
 
+#include <QString>
 #include <QtGlobal>
 
 namespace kprestclient {
@@ -28,5 +29,11 @@ extern const char* const kClinicTagFileKeyName;
 int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key, bool* stored = nullptr);
 // Reads the key the server holds, never stores one: 0 when it was read.
 int readClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key);
+
+// Another key of the clinic's key section, by name: 0 when it was read;
+// -1 otherwise, with *absent when the server answered that it has none.
+int readClinicKey(kprestclient::IHttpClient* client, const char* name, quint64* key, bool* absent = nullptr);
+// Stores a key of that section; true when the server took it.
+bool storeClinicKey(kprestclient::IHttpClient* client, const char* name, quint64 key, const QString& comment);
 
 } // namespace kalvora

@@ -9,6 +9,7 @@
 #include "kpserverconfig.h"
 #include "login/authclientconfig.h"
 #include "login/clinictagkey.h"
+#include "login/clinicvaluekey.h"
 #include "logsink.h"
 #include "partner/cthirdpartyintegration.h"
 #include "settings/cgetsettingvaluesnoauthp2.h"
@@ -264,6 +265,8 @@ int CUserAuthorize::logout()
 
 bool CUserAuthorize::takeTagFileKey(kprestclient::CHttpClient* client)
 {
+    // The key of the shared secrets comes with the session; without it they read as not set.
+    loadClinicValueKey(client);
     if (!m_tagFileKeyReceiver)
         return true;
     quint64 key = 0;
@@ -293,6 +296,7 @@ void CUserAuthorize::endSession()
     // A renewal that waits for the server drops what it gets.
     ++m_nSessionGeneration;
     m_nRefreshRetryMs = 0;
+    forgetClinicValueKey();
     if (m_tagFileKeyReceiver && m_bTagFileKeyHeld)
         m_tagFileKeyReceiver(0);
     if (m_tagFileKeyCheckReceiver && m_bTagFileKeyHeld)
