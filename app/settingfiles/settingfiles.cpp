@@ -160,14 +160,17 @@ EServerSharing takeSharingSettingsFromServer()
     // downloaded and read completely.
     QTemporaryDir staging(QStringLiteral("%1/.download-XXXXXX").arg(getSettingFolder()));
     int ret = CFileTransferHelper::kRefused;
-    bool absent = false;
     if (staging.isValid())
-        ret = fetchSettingFileFromServer(fileName, staging.path(), &absent);
+        ret = CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(),
+                                                                kSettingSystemFileType, fileName, staging.path());
     logTransfer(QStringLiteral("Download sharing setting file on server ret:%1").arg(ret));
-    if (ret == 0 && absent)
-        return EServerSharing::eNone;
-    if (ret != 0)
-        return EServerSharing::eUnreadable;
+    if (ret != 0) {
+        // Only the server's list tells that it has none yet.
+        QTemporaryDir none;
+        bool absent = false;
+        const bool listed = none.isValid() && fetchSettingFileFromServer(fileName, none.path(), &absent) == 0;
+        return listed && absent ? EServerSharing::eNone : EServerSharing::eUnreadable;
+    }
 
     const QString downloaded = QStringLiteral("%1/%2").arg(staging.path(), fileName);
     CSettingData received(settings->getHttpClient(), *settings);

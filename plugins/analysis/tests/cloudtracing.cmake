@@ -3,7 +3,7 @@
 # run from the isolated program folder, whose setting folder chooses the cloud.
 kalvora_add_test(NAME test_cloudtracing
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_cloudtracing.cpp
-  LIBS analysistracing kalvora_modaldriver
+  LIBS analysistracing kalvorastartup kalvora_modaldriver
   ENV "KALVORA_WAIT_SYNCCALL=3000" "KALVORA_WAIT_REQUEST=10000"
   TIMEOUT 180)
 target_include_directories(test_cloudtracing PRIVATE ${CMAKE_SOURCE_DIR}/app/tests)

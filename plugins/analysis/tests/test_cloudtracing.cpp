@@ -7,6 +7,7 @@
 #include "analysis/canalysisdata.h"
 #include "cdovidadatracingnimbrel.h"
 #include "cimagingserverstandin.h"
+#include "ccipherkeystore.h"
 #include "chttpclient.h"
 #include "cnimbrelsignindialog.h"
 #include "cobjectstorestandin.h"
@@ -15,6 +16,7 @@
 #include "ctestenvironment.h"
 #include "ctracingwithnimbrel.h"
 #include "folders/appfolders.h"
+#include "login/clinicvaluekey.h"
 #include "hub/ccommonstore.h"
 #include "modaldriver.h"
 #include "settings/clocalsettingdata.h"
@@ -187,6 +189,8 @@ private slots:
         m_serverClient.setBaseUrl(m_server.baseUrl());
         m_serverClient.setBearerToken(token);
         CCommonstore::getInstance().setHttpClient(&m_serverClient);
+        // The clinic's key of shared secrets, as the log-in takes it.
+        QCOMPARE(loadClinicValueKey(&m_serverClient), 0);
         m_registry = std::make_unique<CAnalysisData>(nullptr);
         m_registry->takeLandmarksReply(definitions());
         // The program's own defaults, as a fresh installation has them.
@@ -508,6 +512,120 @@ private slots:
         QCOMPARE(stored.getSharingSettingData()->getService()->getNIMBRELPassword(), kPassword);
         QCOMPARE(stored.getSharingSettingData()->getEnvironment()->getRace(), theirs);
         QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getRace(), theirs);
+    }
+
+    // Two workstations of one clinic, each with its own computer's key (its
+    // own configuration folder) and the clinic's key from the server. A keeps
+    // the cloud account; B presses OK in the Settings, with and without a
+    // change of its own. The server's password text stays byte for byte what
+    // A wrote; B signs in with the kept account, and so does A after it.
+    void accountKeptAcrossWorkstations_data()
+    {
+        QTest::addColumn<bool>("ownChange");
+        QTest::newRow("B changed nothing") << false;
+        QTest::newRow("B changed the race") << true;
+    }
+    void accountKeptAcrossWorkstations()
+    {
+        QFETCH(bool, ownChange);
+        const CSettingData kept(nullptr, *m_settings);
+        const QByteArray keyFile = qgetenv("KALVORA_CIPHER_KEY_FILE");
+        const auto useKeysOf = [this](const char* workstation) {
+            qputenv("KALVORA_CIPHER_KEY_FILE",
+                    m_dir.filePath(QStringLiteral("%1/Velmora/Kalvora/cipherkeys.conf").arg(QLatin1String(workstation)))
+                        .toUtf8());
+        };
+        auto restore = qScopeGuard([&] {
+            CCommonstore::getInstance().setSettingData(m_settings.get());
+            *m_settings = kept;
+            QFile::remove(sharingFile());
+            if (keyFile.isEmpty())
+                qunsetenv("KALVORA_CIPHER_KEY_FILE");
+            else
+                qputenv("KALVORA_CIPHER_KEY_FILE", keyFile);
+        });
+        // What a workstation takes at its start: the server's copy as its file.
+        const auto start = [this](CSettingData* settings) {
+            const QByteArray served = serverSharingFile();
+            QFile file(sharingFile());
+            if (served.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(served) != served.size())
+                return false;
+            file.close();
+            return loadSettingDocumentOrDefaults(sharingFile(), settings, true);
+        };
+        // One cloud tracing run; `asked` tells whether the sign-in dialog came.
+        const auto trace = [this](bool* asked, QStringList* told) {
+            if (!startCloud({}))
+                return -2;
+            // The stand-in's new address, on whichever workstation traces.
+            CCommonstore::getInstance().getSettingData()->getLocalSettingData()->setNimbrelApiAddress(
+                m_settings->getLocalSettingData()->getNimbrelApiAddress());
+            CMessageBoxWatcher answers;
+            CModalDriver driver;
+            driver.expect(signIn(kEmail, kPassword, true, asked));
+            CDoviDadaTracingNimbrel workflow(nullptr);
+            const int result = workflow.run(m_image, m_output);
+            *told = answers.texts;
+            return result;
+        };
+        const auto storedPassword = [this] {
+            const QByteArray served = serverSharingFile();
+            const int nimbrel = served.indexOf("<NIMBREL>");
+            const int from = served.indexOf("<Password>", nimbrel);
+            const int to = served.indexOf("</Password>", from);
+            return nimbrel < 0 || from < 0 || to < 0 ? QByteArray() : served.mid(from, to - from);
+        };
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+
+        // A: no account kept yet; signs in and keeps it.
+        useKeysOf("a");
+        CSettingData clinic(nullptr);
+        QVERIFY(start(&clinic));
+        clinic.getSharingSettingData()->getService()->setNIMBRELId(CSharingSettingData::CService::placeholderNIMBRELId());
+        clinic.getSharingSettingData()->getService()->setNIMBRELPassword(QString());
+        QCOMPARE(storeSharingSettings(&clinic), 0);
+        QVERIFY(start(m_settings.get()));
+        QVERIFY(!service()->hasNIMBRELAccount());
+        bool asked = false;
+        QStringList told;
+        QCOMPARE(trace(&asked, &told), 0);
+        QVERIFY(asked);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+        const QByteArray written = storedPassword();
+        QVERIFY(written.size() > int(qstrlen("<Password>")));
+        QVERIFY(!written.contains(kPassword.toUtf8()));
+
+        // B, with its own computer's key, presses OK in the Settings.
+        useKeysOf("b");
+        CSettingData other(nullptr, kept);
+        CCommonstore::getInstance().setSettingData(&other);
+        QVERIFY(start(&other));
+        const QString race = other.getSharingSettingData()->getEnvironment()->getRace();
+        const QString theirs = race == QLatin1String("African") ? QStringLiteral("Caucasian") : QStringLiteral("African");
+        if (ownChange)
+            other.getSharingSettingData()->getEnvironment()->setRace(theirs);
+        QCOMPARE(storeSharingSettings(&other), 0);
+        QCOMPARE(storedPassword(), written);
+        CSettingData onServer(nullptr);
+        QVERIFY(start(&onServer));
+        QCOMPARE(onServer.getSharingSettingData()->getEnvironment()->getRace(), ownChange ? theirs : race);
+
+        // B signs in with the kept account: nobody is asked.
+        asked = false;
+        QCOMPARE(trace(&asked, &told), 0);
+        QVERIFY(!asked);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+
+        // A, started again, signs in with it too.
+        useKeysOf("a");
+        CCommonstore::getInstance().setSettingData(m_settings.get());
+        QVERIFY(start(m_settings.get()));
+        QCOMPARE(service()->getNIMBRELPassword(), kPassword);
+        asked = false;
+        QCOMPARE(trace(&asked, &told), 0);
+        QVERIFY(!asked);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+        QCOMPARE(storedPassword(), written);
     }
 
     // Failures after the log-in always end with the log-out and leave no result.
