@@ -309,8 +309,10 @@ int CTagFileManager::checkServerCopy(const QString& fileName, const QByteArray& 
         *changedOnServer = false;
         return base.isEmpty() ? 0 : kFailed;
     }
+    // Only a copy still waiting to be sent is this workstation's own: a local
+    // copy read from the server (another workstation's save) is no send of ours.
     QString own;
-    if (fromHere && (!localPath(fileName, &own) || !QFileInfo(own).isFile()))
+    if (fromHere && (!isUnsent(fileName) || !localPath(fileName, &own) || !QFileInfo(own).isFile()))
         own.clear();
     return CServerCopyGuard::checkServerCopy(fileName, base,
                                     [client, fileName](const QString& folder, bool* absent) {

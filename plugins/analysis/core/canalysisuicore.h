@@ -10,6 +10,7 @@
 #include "ctracingwithnimbrel.h"
 #include "cvieweranalysisuicore.h"
 #include "smouseeventdata.h"
+#include "tag/ctaginfo.h"
 #include "view/cview.h"
 
 #include <QHash>
@@ -337,6 +338,9 @@ protected:
     bool m_bLastUploadOk = true;
     // The view whose tag could not be read: what it shows is not the tag.
     QPointer<viewdeck::CView> m_pViewWithoutTag;
+    // The tag each view was drawn from (or last stored from it): what the user
+    // changed is told against it, not against a copy read since.
+    QHash<const viewdeck::CView*, CTagInfo> m_drawnTags;
     // The tags shown from this computer's copy the user was told of, and the
     // image whose telling is still due.
     QSet<QString> m_toldReadWithoutServer;

@@ -126,6 +126,63 @@ QByteArray writtenTag(CTagInfo tag)
     return writer.write(&buffer) ? buffer.data() : QByteArray();
 }
 
+// The view's landmark `shown` stands for `stored` unmoved: the view holds
+// its points as floats, at fewer digits.
+bool sameLandmark(const CTagLandmark& shown, const CTagLandmark& stored)
+{
+    const auto near = [](float a, float b) { return qAbs(a - b) < 0.01f; };
+    return near(shown.getX(), stored.getX()) && near(shown.getY(), stored.getY())
+           && shown.getSpline() == stored.getSpline()
+           && (shown.getPath() == stored.getPath() || shown.getPath() == asShown(stored.getPath()));
+}
+
+const CTagLandmark* landmarkNamed(const QVector<CTagLandmark>& landmarks, const QString& name)
+{
+    const auto it = std::find_if(landmarks.cbegin(), landmarks.cend(),
+                                 [&name](const CTagLandmark& item) { return item.getName() == name; });
+    return it == landmarks.cend() ? nullptr : &*it;
+}
+
+QVector<CTagLandmark> landmarksOf(const CTagInfo& tag)
+{
+    const QVector<CTagLandmarkList> groups = tag.getLandmarksList();
+    return groups.isEmpty() ? QVector<CTagLandmark>() : groups.first().getLandmarks();
+}
+
+// `mine` (the view's tracing, made on `drawn`) with every mark the view did
+// not change as `read` (a copy read since) holds it: another workstation's
+// moves, additions and removals of the other marks stay.
+void keepOthersLandmarks(CTagInfo& mine, const CTagInfo& drawn, const CTagInfo& read)
+{
+    const QVector<CTagLandmark> own = landmarksOf(mine);
+    const QVector<CTagLandmark> was = landmarksOf(drawn);
+    const QVector<CTagLandmark> now = landmarksOf(read);
+    const auto changedHere = [&](const QString& name) {
+        const CTagLandmark* here = landmarkNamed(own, name);
+        const CTagLandmark* before = landmarkNamed(was, name);
+        return !here != !before || (here && !sameLandmark(*here, *before));
+    };
+    const QVector<CTagLandmarkList> groups = mine.getLandmarksList();
+    CTagLandmarkList merged;
+    if (!groups.isEmpty())
+        merged.setFromNIMBREL(groups.first().getFromNIMBREL());
+    for (const CTagLandmark& theirs : now) {
+        if (!changedHere(theirs.getName())) {
+            merged.addLandmark(theirs);
+        } else if (const CTagLandmark* here = landmarkNamed(own, theirs.getName())) {
+            merged.addLandmark(*here);
+        }
+    }
+    // Added here, or kept here where the other workstation removed it after this one changed it.
+    for (const CTagLandmark& here : own) {
+        if (!landmarkNamed(now, here.getName()) && changedHere(here.getName()))
+            merged.addLandmark(here);
+    }
+    mine.clearLandmarksList();
+    if (!groups.isEmpty() || !merged.getLandmarks().isEmpty())
+        mine.addLandmarks(merged);
+}
+
 // The simulation part without its entries; the realigned landmarks stay.
 void emptySimulation(CTagInfo& tag)
 {
@@ -221,9 +278,13 @@ bool CAnalysisUICore::viewDiffersFromTag()
     const QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
     if (!tag)
         return false;
-    CTagInfo shown = *tag;
+    // Against the copy the view was drawn from: a copy read since (another
+    // workstation's save) is no change made here.
+    const auto drawn = m_drawnTags.constFind(view);
+    const CTagInfo base = drawn != m_drawnTags.cend() ? *drawn : *tag;
+    CTagInfo shown = base;
     fillTagFromView(shown, view, false);
-    return writtenTag(shown) != writtenTag(*tag);
+    return writtenTag(shown) != writtenTag(base);
 }
 
 void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation)
@@ -242,7 +303,31 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     QSharedPointer<CTagInfo> tag = image.getKVATag(SRecordsetKey(), false);
     if (!tag)
         return;
+    const CTagInfo read = *tag;
+    const auto drawn = m_drawnTags.constFind(view);
+    if (drawn != m_drawnTags.cend() && !bFromNimbrel && !bClearBrokenWarpingHistory && !bDropSimulation) {
+        // Nothing changed here since the view was drawn: nothing to store,
+        // least of all the older copy over one read since.
+        CTagInfo shown = *drawn;
+        fillTagFromView(shown, view, false);
+        if (writtenTag(shown) == writtenTag(*drawn)) {
+            log(Logsink::Info, QStringLiteral("saveTagFile - %1 unchanged here: nothing stored").arg(image.getFileName()));
+            return;
+        }
+    }
+    // The server's copy as it is now: one stored since the view was drawn
+    // keeps the marks this view did not change.
+    CTagInfo current = read;
+    const QString name = CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName());
+    if (drawn != m_drawnTags.cend() && image.getKVATagKey().isValid() && !CTagFileManager::isUnsent(name)
+        && CTagFileManager::downloadTagFile(name) == 0) {
+        if (const QSharedPointer<CTagInfo> server = CTagFileManager::readTagFile(name))
+            current = *server;
+    }
     fillTagFromView(*tag, view, bFromNimbrel);
+    const bool merged = drawn != m_drawnTags.cend() && writtenTag(*drawn) != writtenTag(current);
+    if (merged)
+        keepOthersLandmarks(*tag, *drawn, current);
     // What it holds now is what the view shows, made on the copy the view was drawn from.
     image.setTagBase(viewShownBase(view));
     const QVector<viewdeck::SOverlayInfo> overlays = view->getOverlays(currentFileName());
@@ -273,8 +358,10 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
             return;
         }
         m_bLastUploadOk = result == EStoreResult::eStored;
-        if (m_bLastUploadOk)
+        if (m_bLastUploadOk) {
             setViewShownBase(view, image.tagBase());
+            m_drawnTags.insert(view, *tag);
+        }
         else
             reportTagUploadFailure(image);
     }
@@ -282,6 +369,11 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     if (removeServerEntries && m_bLastUploadOk)
         removeServerWarpingHistory();
     loadViewTags(view, image, 2);
+    // The stored tracing holds the other workstation's marks too: drawn as stored.
+    if (merged && m_bLastUploadOk && view == m_pCurrentView) {
+        view->deleteOverlays(viewdeck::OverlayAll, QString());
+        loadTagOverlays();
+    }
 }
 
 void CAnalysisUICore::showServersTag(viewdeck::CView2D* view, CRecordsetImage image)
@@ -466,6 +558,7 @@ bool CAnalysisUICore::loadTagOverlays()
         m_pViewWithoutTag.clear();
     noteTagReadWithoutServer(image);
     setViewShownBase(m_pCurrentView, image.tagBase());
+    m_drawnTags.insert(m_pCurrentView.data(), *tag);
     QVector<viewdeck::SOverlayInfo> overlays = overlaysFromTagInfo(tag, currentModality());
     for (const CTagMeasurement& item : tag->getMeasurements())
         m_modelAnalyzing.setValue(CModelAnalyzing::makeItemKey(item.getName(), item.getPosition()), item.getValue());

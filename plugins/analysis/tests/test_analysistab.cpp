@@ -1836,6 +1836,143 @@ private slots:
         QTRY_VERIFY(!landmarks().isEmpty());
         QCOMPARE(editable(), 0);
     }
+
+    // Another workstation moves a mark of K0002's tracing and stores it while
+    // this one shows the tracing it drew before (before its Start Tracing, or
+    // while it traces); this one reads the tag stored (as any page reading
+    // the image does), then goes through Edit Tracing and End Tracing. Having
+    // changed nothing, it asks nothing and stores nothing; having moved
+    // another mark on the older copy, it is asked whether to replace the
+    // other workstation's tag, and "Replace with Mine" keeps the other's move
+    // with its own.
+    void staleViewKeepsAnothersSave_data()
+    {
+        QTest::addColumn<bool>("whileTracing");
+        QTest::addColumn<bool>("ownMove");
+        QTest::newRow("stored before, nothing changed") << false << false;
+        QTest::newRow("stored while tracing, nothing changed") << true << false;
+        QTest::newRow("stored while tracing, another mark moved") << true << true;
+    }
+    void staleViewKeepsAnothersSave()
+    {
+        QFETCH(bool, whileTracing);
+        QFETCH(bool, ownMove);
+        QCOMPARE(takeSecondPatient(), 0);
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        const QString ceph = QStringLiteral("20240305_0001.dcm");
+        QCOMPARE(m_hub->recordsets()->loadRecordsetImagesFromServer(key), 0);
+        core()->recordsetItem()->updateRecordsetList();
+        QVERIFY(core()->doRecordsetImageAction(key, m_hub->recordsets()->getRecordsetImageByFileName(key, ceph)));
+        QCOMPARE(core()->currentFileName(), ceph);
+        QTRY_COMPARE(core()->viewImageState(view()), 2);
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        widget->grabFramebuffer();
+        QQuickItem* picture = overlayItemOf(widget->rootObject(), view()->imageSize(ceph));
+        QVERIFY(picture);
+
+        // The other workstation: its own log-in and folder.
+        const QString name = CRecordsetImage::getKVATagFileName(key, ceph);
+        kprestclient::CHttpClient theirs;
+        theirs.setBaseUrl(m_standin.baseUrl());
+        theirs.setBearerToken(m_standin.requestClientToken());
+        QTemporaryDir desk;
+        QVERIFY(desk.isValid());
+        const auto serverTag = [&](CTagInfo* tag) {
+            QFile::remove(desk.filePath(name));
+            if (CFileTransferHelper::downloadPatientFileFromServer(&theirs, CTagFileManager::kTagFileType, name,
+                                                                   desk.path())
+                != 0)
+                return false;
+            QFile file(desk.filePath(name));
+            return file.open(QIODevice::ReadOnly | QIODevice::Text) && CTagReader(tag).read(&file);
+        };
+        const auto point = [](const CTagInfo& tag, const QString& landmark) {
+            for (const CTagLandmarkList& group : tag.getLandmarksList())
+                for (const CTagLandmark& item : group.getLandmarks())
+                    if (item.getName() == landmark)
+                        return QVector2D(item.getX(), item.getY());
+            return QVector2D();
+        };
+        CTagInfo stored;
+        QVERIFY(serverTag(&stored));
+        QVERIFY(!stored.getLandmarksList().isEmpty() && stored.getLandmarksList().first().getLandmarks().size() >= 2);
+        const QString moved = stored.getLandmarksList().first().getLandmarks().at(0).getName();
+        const QString own = stored.getLandmarksList().first().getLandmarks().at(1).getName();
+        const QVector2D movedFrom = point(stored, moved);
+        const QVector2D ownFrom = point(stored, own);
+        QCOMPARE(view()->getOverlay(moved, ceph).points.value(0), movedFrom);
+        CModalDriver driver;
+        QStringList asked;
+        const auto startTracing = [&] {
+            driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+            QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        };
+        if (whileTracing) {
+            startTracing();
+            QVERIFY(core()->isTracingMode());
+        }
+        {
+            CTagInfo tag = stored;
+            QVector<CTagLandmarkList> groups = tag.getLandmarksList();
+            CTagLandmarkList group;
+            group.setFromNIMBREL(groups.first().getFromNIMBREL());
+            for (CTagLandmark item : groups.first().getLandmarks()) {
+                if (item.getName() == moved) {
+                    item.setX(movedFrom.x() + 9);
+                    item.setY(movedFrom.y() + 7);
+                }
+                group.addLandmark(item);
+            }
+            tag.clearLandmarksList();
+            tag.addLandmarks(group);
+            QFile file(desk.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(CTagWriter(&tag).write(&file));
+            file.close();
+            QCOMPARE(CFileTransferHelper::overwritePatientFile(&theirs, CTagFileManager::kTagFileType, name,
+                                                              file.fileName()),
+                     0);
+        }
+        const QVector2D movedTo = movedFrom + QVector2D(9, 7);
+        {
+            CTagInfo there;
+            QVERIFY(serverTag(&there));
+            QCOMPARE(point(there, moved), movedTo);
+        }
+        const int from = requestCount();
+        // This workstation reads the stored tag; its view still shows what it drew.
+        QVERIFY(m_hub->recordsets()->getRecordsetImageByFileName(key, ceph).getKVATag(key, true));
+        QCOMPARE(view()->getOverlay(moved, ceph).points.value(0), movedFrom);
+        if (!whileTracing) {
+            startTracing();
+            QVERIFY(core()->isTracingMode());
+        }
+        if (ownMove) {
+            widget->grabFramebuffer();
+            dragOnPicture(widget, picture, ownFrom, ownFrom + QVector2D(-11, 6));
+            QCOMPARE(view()->getOverlay(own, ceph).points.value(0), ownFrom + QVector2D(-11, 6));
+            driver.expect(clickButton(QStringLiteral("Yes"), &asked));
+            driver.expectAnswer(QStringLiteral("Replace with Mine"), &asked);
+        }
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QTRY_VERIFY2(!driver.pending(), qPrintable(asked.join(QLatin1String(" | "))));
+        QVERIFY(!core()->isTracingMode());
+
+        CTagInfo after;
+        QVERIFY(serverTag(&after));
+        if (!ownMove)
+            QVERIFY2(writesSince(from).isEmpty(), qPrintable(writesSince(from).join(QLatin1Char(' '))));
+        QCOMPARE(point(after, moved), movedTo);
+        if (!ownMove) {
+            QCOMPARE(point(after, own), ownFrom);
+            return;
+        }
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(point(after, own), ownFrom + QVector2D(-11, 6));
+        // Shown as stored: the other's move with this one's.
+        QTRY_COMPARE(view()->getOverlay(moved, ceph).points.value(0), movedTo);
+    }
 };
 
 KALVORA_TEST_MAIN(TestAnalysisTab)

@@ -197,7 +197,21 @@ bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const 
         parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     const MessageButtons buttons {{keepButton, QDialogButtonBox::ActionRole},
                                   {translate("messages", "Replace with Mine"), QDialogButtonBox::YesRole}};
-    return showMessageBoxEx(translate("messages", "WARNING"), question, 2, buttons, parent) == 1;
+    CUIFXMessageDialog dialog(parent);
+    dialog.setWindowTitle(translate("messages", "WARNING"));
+    dialog.setText(question);
+    dialog.setIconType(2);
+    dialog.addButtons(buttons);
+    // The safe answer is the default: Return keeps what the other workstation stored.
+    for (QAbstractButton* button : dialog.buttonBox()->buttons()) {
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (push && push->text() == keepButton) {
+            push->setDefault(true);
+            push->setFocus();
+        }
+    }
+    dialog.adjustSize();
+    return dialog.exec() == 1;
 }
 
 } // namespace kalvora
