@@ -54,6 +54,7 @@ void CKeptChart::clear()
 CKeptChart::EPrepared CKeptChart::prepare(CChartManager* manager, QByteArray* file)
 {
     m_prepared = SKeptChartFile();
+    m_preparedPlaces.clear();
     m_placed.clear();
     m_items.clear();
     if (!manager)
@@ -66,6 +67,7 @@ CKeptChart::EPrepared CKeptChart::prepare(CChartManager* manager, QByteArray* fi
     m_prepared.items = QString::fromUtf8(items);
     m_items = maker.takenItems();
     const QHash<QString, QString> places = maker.takenPlaces();
+    m_preparedPlaces = places;
     QString written;
     const bool patched = !isEmpty()
         && changeChartFile(manager->chartType(), m_kept, m_prepared.items, places,
@@ -109,6 +111,43 @@ EStoreResult CKeptChart::save(CChartManager* manager, const FStore& store)
         manager->clearModified();
     }
     return result;
+}
+
+bool CKeptChart::mergeOnto(int chartKind, const QByteArray& server, QByteArray* merged, bool* clash) const
+{
+    *clash = false;
+    const QString theirs = QString::fromUtf8(server);
+    if (isEmpty() || m_prepared.file.isEmpty() || theirs.toUtf8() != server)
+        return false;
+    QSet<QString> mine;
+    QSet<QString> minesRemoved;
+    QHash<QString, QString> mineTexts;
+    QSet<QString> changed;
+    QSet<QString> removed;
+    QHash<QString, QString> theirTexts;
+    if (!changedChartPlaces(chartKind, m_kept.file, m_prepared.file, &mine, &minesRemoved, &mineTexts)
+        || !changedChartPlaces(chartKind, m_kept.file, theirs, &changed, &removed, &theirTexts))
+        return false;
+    // A field both changed, each to another text, is the user's to decide; a
+    // removal there moves the places of what follows it.
+    bool both = !removed.isEmpty();
+    for (const QString& place : qAsConst(mine)) {
+        if (changed.contains(place) && (minesRemoved.contains(place) || mineTexts.value(place) != theirTexts.value(place)))
+            both = true;
+    }
+    if (both) {
+        *clash = true;
+        return false;
+    }
+    SKeptChartFile onto = m_kept;
+    onto.file = theirs;
+    QString result;
+    QHash<QString, QString> placed;
+    if (!changeChartFile(chartKind, onto, m_prepared.items, m_preparedPlaces,
+                         dateToString(currentDate(), getDateFormat()), &result, &placed))
+        return false;
+    *merged = result.toUtf8();
+    return true;
 }
 
 void CKeptChart::stored()

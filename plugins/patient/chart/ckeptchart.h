@@ -39,6 +39,14 @@ public:
     // they are. No answer of `store` reads as "nothing to store".
     [[nodiscard]] EStoreResult save(CChartManager* manager, const FStore& store);
 
+    // The change `store` was given last, put onto `server` (another
+    // workstation's copy stored since the kept one): the fields the items
+    // changed are written into it, every other element stays as the server
+    // holds it. False when the copies do not read this way, or *clash when
+    // the other workstation changed (or removed) a field this change touches
+    // too, or removed one (the places would no longer match).
+    bool mergeOnto(int chartKind, const QByteArray& server, QByteArray* merged, bool* clash) const;
+
 private:
     enum class EPrepared { eFailed, eSameAsKept, eReady };
     EPrepared prepare(CChartManager* manager, QByteArray* file);
@@ -48,6 +56,7 @@ private:
 
     SKeptChartFile m_kept;
     SKeptChartFile m_prepared;
+    QHash<QString, QString> m_preparedPlaces;
     QHash<QString, QString> m_placed;
     QHash<QString, QList<QGraphicsItem*>> m_items;
 };

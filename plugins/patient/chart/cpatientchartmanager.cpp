@@ -546,6 +546,7 @@ void CPatientChartManager::saveChart()
     QByteArray storedFile;
     bool sentUnkept = false;
     bool keepOther = false;
+    bool mergedOntoOther = false;
     const EStoreResult result = m_kept.save(this, [&](const QByteArray& file) {
         storedFile = file;
         CPatientChartMaker maker(this);
@@ -554,6 +555,23 @@ void CPatientChartManager::saveChart()
         EStoreResult stored = maker.storeChartFile(chartType(), file, name, m_base, false, m_attempt, &sentUnkept);
         if (stored != EStoreResult::eChangedElsewhere)
             return stored;
+        // Another workstation stored the chart since: the fields only this one
+        // changed go onto its copy; only a field both changed is asked about.
+        QByteArray serverFile;
+        const std::unique_ptr<CPatientChartInfo> server(
+            CUnsentCharts::isKept(name) ? nullptr : maker.fetchChart(chartType(), name, &serverFile));
+        QByteArray merged;
+        bool clash = false;
+        if (server && m_kept.mergeOnto(chartType(), serverFile, &merged, &clash)) {
+            stored = maker.storeChartFile(chartType(), merged, name, CServerCopyGuard::baseOf(serverFile), false,
+                                          m_attempt, &sentUnkept);
+            if (stored != EStoreResult::eChangedElsewhere) {
+                storedFile = merged;
+                mergedOntoOther = stored == EStoreResult::eStored || stored == EStoreResult::eKeptUnsent;
+                log(Logsink::Info, QStringLiteral(": Chart %1 merged onto another workstation's copy").arg(name));
+                return stored;
+            }
+        }
         blocker.end();
         const bool replace = CServerCopyGuard::askReplace(view(), CServerCopyGuard::eChart);
         blocker.begin(60000, QString());
@@ -572,6 +590,15 @@ void CPatientChartManager::saveChart()
             messageBox(msg("WARNING"), msg("The chart could not be loaded."), 2,
                        {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
         }
+        return;
+    }
+    if (mergedOntoOther && result == EStoreResult::eStored) {
+        // The stored chart holds the other workstation's fields too: shown as stored.
+        blocker.end();
+        deletePages();
+        if (openChart(name))
+            emit signalChartSaved(name);
+        setCurrentPage(current);
         return;
     }
     const bool stored = result == EStoreResult::eStored;

@@ -334,6 +334,47 @@ struct SChange
 
 } // namespace
 
+bool changedChartPlaces(int chartKind, const QString& one, const QString& other, QSet<QString>* changed,
+                        QSet<QString>* removed, QHash<QString, QString>* texts)
+{
+    CFileIndex first;
+    CFileIndex second;
+    if (!first.read(chartKind, one) || !second.read(chartKind, other))
+        return false;
+    // The modified date is stamped anew by every save: no field of the user's.
+    const auto dated = [](const SElement& e) {
+        return e.name == kLabel && int(e.attributes.value(kItemType).toFloat()) == kModifiedDateLabel;
+    };
+    // A block's items have places of their own: the block is its start tag.
+    const auto own = [](const CFileIndex& file, int index) {
+        const SElement& e = file.at(index);
+        return e.name == kBlock ? file.text().mid(e.start, e.tagEnd - e.start) : file.whole(index);
+    };
+    for (int i = 0; i < first.size(); ++i) {
+        const SElement& e = first.at(i);
+        if (e.place.isEmpty() || dated(e))
+            continue;
+        const int there = second.find(e.place);
+        if (there < 0) {
+            changed->insert(e.place);
+            removed->insert(e.place);
+        } else if (own(first, i) != own(second, there)) {
+            changed->insert(e.place);
+            if (texts)
+                texts->insert(e.place, own(second, there));
+        }
+    }
+    for (int i = 0; i < second.size(); ++i) {
+        const SElement& e = second.at(i);
+        if (!e.place.isEmpty() && !dated(e) && first.find(e.place) < 0) {
+            changed->insert(e.place);
+            if (texts)
+                texts->insert(e.place, own(second, i));
+        }
+    }
+    return true;
+}
+
 bool changeChartFile(int chartKind, const SKeptChartFile& kept, const QString& items,
                      const QHash<QString, QString>& places, const QString& modifiedDate, QString* result,
                      QHash<QString, QString>* placed)

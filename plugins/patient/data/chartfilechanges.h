@@ -13,6 +13,7 @@
 // counts the elements of that name there, as the readers fill a document.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace kalvora {
@@ -44,5 +45,12 @@ struct SKeptChartFile
 bool changeChartFile(int chartKind, const SKeptChartFile& kept, const QString& items,
                      const QHash<QString, QString>& places, const QString& modifiedDate, QString* result,
                      QHash<QString, QString>* placed);
+
+// The places of the elements that differ between two chart files (one
+// present in one only counts), the modified date aside; `removed` gets those
+// `other` lacks, `texts` (when given) the text `other` holds at each other
+// changed place. False when one of them does not read.
+bool changedChartPlaces(int chartKind, const QString& one, const QString& other, QSet<QString>* changed,
+                        QSet<QString>* removed, QHash<QString, QString>* texts = nullptr);
 
 } // namespace kalvora

@@ -9,6 +9,7 @@
 #include "cchartpage.h"
 #include "cchartview.h"
 #include "cuifxcontrolpanel.h"
+#include "cuifxmessagedialog.h"
 #include "cchartthumbnailwidget.h"
 #include "chartcontrolitems.h"
 #include "cpatientchartdialog.h"
@@ -180,6 +181,7 @@ private slots:
     void failedKeepAfterLostReplyLosesNothing_data();
     void failedKeepAfterLostReplyLosesNothing();
     void unreadChartIsNoBlankChart();
+    void twoWorkstationsOnOneChart();
 
 private:
     // Every request that stores something (POST, PUT, DELETE), as "METHOD path".
@@ -1323,6 +1325,120 @@ void TestPatientChartDialog::unreadChartIsNoBlankChart()
              qPrintable(m_standin.errorText()));
     m_token = m_standin.requestClientToken();
     CCommonstore::getInstance().setAppDataLocation(QString());
+}
+
+
+// K0003's questionnaire open in two chart windows, as on two workstations.
+// The first ticks one box and saves; the second ticks another and saves:
+// both are kept, nobody is asked, and the second window shows the first's
+// tick too. Where both change the same box, the second is asked, with
+// "Keep the Other Chart" the default answer.
+void TestPatientChartDialog::twoWorkstationsOnOneChart()
+{
+    CHubFixture hub(m_standin.baseUrl(), m_token);
+    QTemporaryDir appData;
+    CCommonstore::getInstance().setAppDataLocation(appData.path());
+    auto restore = qScopeGuard([this] {
+        m_answer = 3;
+        CCommonstore::getInstance().setAppDataLocation(QString());
+    });
+    QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0003")), 0);
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataExport = true;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    m_answer = 1;
+    m_questions.clear();
+    const auto save = [](CPatientChartDialog& dialog) {
+        dialog.toolBar(1)->getFirstToolBar()->findAction(CPatientChartToolBar::eSaveChart)->trigger();
+    };
+    const auto isChecked = [](const QByteArray& chart, const QString& caption) {
+        const int at = chart.indexOf("<CheckBox Content=\"" + caption.toUtf8() + "\"");
+        return at >= 0 && chart.mid(at, chart.indexOf('>', at) - at).contains("IsChecked=\"true\"");
+    };
+    QString history;
+    {
+        CPatientChartDialog fresh(QString(), 1);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QTRY_COMPARE(fresh.manager()->pageCount(), 2);
+        QCheckBox* diabetes = questionnaireBox(fresh, QStringLiteral("Diabetes"));
+        QVERIFY(diabetes);
+        diabetes->click();
+        save(fresh);
+        history = fresh.manager()->chartName();
+        QVERIFY(!history.isEmpty());
+    }
+    const QByteArray first = storedChart(&hub.client(), 1, history);
+    QVERIFY(!isChecked(first, QStringLiteral("Allergies")) && !isChecked(first, QStringLiteral("Asthma")));
+
+    CPatientChartDialog one(history, 1);
+    CPatientChartDialog other(history, 1);
+    for (CPatientChartDialog* dialog : {&one, &other}) {
+        QTRY_COMPARE(dialog->manager()->chartName(), history);
+        QTRY_COMPARE(dialog->manager()->pageCount(), 2);
+    }
+    questionnaireBox(one, QStringLiteral("Allergies"))->click();
+    save(one);
+    QVERIFY(!one.manager()->isModified());
+    QVERIFY(isChecked(storedChart(&hub.client(), 1, history), QStringLiteral("Allergies")));
+
+    // Another field on the other: both kept, no question.
+    CModalDriver driver;
+    QStringList asked;
+    QString defaultAnswer;
+    questionnaireBox(other, QStringLiteral("Asthma"))->click();
+    save(other);
+    QVERIFY(!other.manager()->isModified());
+    QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+    const QByteArray both = storedChart(&hub.client(), 1, history);
+    QVERIFY(isChecked(both, QStringLiteral("Allergies")));
+    QVERIFY(isChecked(both, QStringLiteral("Asthma")));
+    QVERIFY(isChecked(both, QStringLiteral("Diabetes")));
+    QTRY_VERIFY(questionnaireBox(other, QStringLiteral("Allergies"))
+                && questionnaireBox(other, QStringLiteral("Allergies"))->isChecked());
+
+    // The same field on both, each to another value: asked, the safe answer the default.
+    const auto since = [](CPatientChartDialog& dialog) -> QComboBox* {
+        for (int i = 0; i < dialog.manager()->pageCount(); ++i) {
+            for (QGraphicsItem* item : dialog.manager()->page(i)->items()) {
+                auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item);
+                if (auto* combo = proxy ? qobject_cast<QComboBox*>(proxy->widget()) : nullptr; combo && combo->count() > 2)
+                    return combo;
+            }
+        }
+        return nullptr;
+    };
+    QVERIFY(since(one) && since(other));
+    const int was = since(one)->currentIndex();
+    since(one)->setCurrentIndex(was == 1 ? 2 : 1);
+    save(one);
+    const QByteArray ones = storedChart(&hub.client(), 1, history);
+    since(other)->setCurrentIndex(was == 1 ? 0 : (was == 2 ? 0 : 2));
+    driver.expect([&](QWidget* widget) {
+        auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+        if (!box)
+            return false;
+        asked << box->textLabel()->text();
+        for (QAbstractButton* button : box->buttonBox()->buttons()) {
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (push && push->isDefault())
+                defaultAnswer = push->text();
+        }
+        for (QAbstractButton* button : box->buttonBox()->buttons()) {
+            if (button->text() == QLatin1String("Keep the Other Chart")) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    });
+    save(other);
+    QTRY_VERIFY(!driver.pending());
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().contains(QLatin1String("another workstation")), qPrintable(asked.first()));
+    QCOMPARE(defaultAnswer, QStringLiteral("Keep the Other Chart"));
+    QCOMPARE(storedChart(&hub.client(), 1, history), ones);
 }
 
 KALVORA_TEST_MAIN(TestPatientChartDialog)
