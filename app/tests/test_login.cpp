@@ -508,7 +508,10 @@ private slots:
                                     noauth + "ThirdPartyIntegration/key/integrationMode",
                                     noauth + "ThirdPartyIntegration/key/pmsName", noauth + "LogInSettings/key/isEnabled",
                                     QStringLiteral("POST /oauth/token"),
-                                    // The first workstation stores the clinic's tag-file key.
+                                    // The first workstation stores the clinic's value key and tag-file key.
+                                    QStringLiteral("GET /api/v1/settings/settingvaluesp2/section/ClinicKeys/key/SharedValueKey"),
+                                    QStringLiteral("POST /api/v1/settings/settingvalues"),
+                                    QStringLiteral("GET /api/v1/settings/settingvaluesp2/section/ClinicKeys/key/SharedValueKey"),
                                     QStringLiteral("GET /api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey"),
                                     QStringLiteral("POST /api/v1/settings/settingvalues"),
                                     QStringLiteral("GET /api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey"),
@@ -879,7 +882,17 @@ private slots:
         m_client.setBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server.port));
         CLogCapture log({QStringLiteral("Main"), QStringLiteral("CommonModule"), QStringLiteral("TagManager")});
         const QString keyPath = QStringLiteral("/api/v1/settings/settingvaluesp2/section/ClinicKeys/key/TagFileKey");
-        const auto posts = [&server] { return countOf(server.paths(), "POST /api/v1/settings/settingvalues"); };
+        // Stores of the tag-file key; the clinic's value key, stored beside it once, does not count.
+        const auto posts = [&server] {
+            const QStringList paths = server.paths();
+            int count = 0;
+            for (int i = 0; i < paths.size(); ++i) {
+                if (paths.at(i) == QLatin1String("POST /api/v1/settings/settingvalues")
+                    && !(i > 0 && paths.at(i - 1).endsWith(QLatin1String("/ClinicKeys/key/SharedValueKey"))))
+                    ++count;
+            }
+            return count;
+        };
 
         // Workstation B wrote a tag before the clinic had a key.
         QVERIFY(becomeWorkstation("b"));
