@@ -550,6 +550,71 @@ private slots:
             QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Local"));
     }
 
+    // The server's copy of the shared settings truncated, random or empty:
+    // a start-up read says it could not be read (not that there is none), and
+    // a Settings OK is refused naming the broken file; the server's file and
+    // this workstation's files stay as they were.
+    void unreadableServerCopyIsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("broken");
+        QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?>\n<KalvoraSharingSetting><Environment><Ra");
+        QTest::newRow("random") << QByteArray("\x8f\x02\xd1 not a document \x7f\x00\x13", 24);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void unreadableServerCopyIsNamed()
+    {
+        QFETCH(QByteArray, broken);
+        startAsTheDemo();
+        {
+            QFile file(serverSharingFile());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(broken), qint64(broken.size()));
+        }
+        const QMap<QString, QByteArray> before = settingFiles();
+        QCOMPARE(kalvora::takeSharingSettingsFromServer(), kalvora::EServerSharing::eUnreadable);
+        QCOMPARE(settingFiles(), before);
+
+        CModalDriver driver;
+        QStringList texts;
+        int shown = 0;
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CSettingDialog*>(widget);
+            if (!dialog)
+                return false;
+            ++shown;
+            for (QPushButton* category : dialog->findChildren<QPushButton*>(QRegularExpression("^btnSettingCategory")))
+                QTest::mouseClick(category, Qt::LeftButton);
+            for (const char* name : {"btnSettingCategoryEnvironment", "rdoSetEnvironLocal", "btnSettingCategoryTools",
+                                     "rdoSetToolsMeasurement"})
+                clickAsUser(child<QAbstractButton>(*dialog, name));
+            QAbstractButton* ok = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            return true;
+        });
+        driver.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            texts << box->textLabel()->text();
+            box->accept();
+            return true;
+        });
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CSettingDialog*>(widget);
+            if (!dialog)
+                return false;
+            QAbstractButton* cancel = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Cancel);
+            QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+            return true;
+        });
+        CSettingDialog::editSettings(nullptr);
+        QCOMPARE(shown, 1);
+        QCOMPARE(texts, QStringList {QStringLiteral("Failed to save the settings.\nThe server's copy of the clinic's "
+                                                    "shared settings (KalvoraSharingSetting.xml) could not be read.")});
+        QCOMPARE(bytesOf(serverSharingFile()), broken);
+        QCOMPARE(settingFiles(), before);
+    }
+
     // A shared change the server refuses (an account without the right to
     // change shared data): one message, the dialog stays open, and after
     // Cancel the files, the server and the settings in force hold what they held.
