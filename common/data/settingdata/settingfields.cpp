@@ -1,6 +1,5 @@
 #include "settingfields.h"
 
-#include "csettingwriter.h"
 #include "cstringcipherhandle.h"
 #include "realtext.h"
 #include "settings/csettingdata.h"
@@ -48,7 +47,7 @@ SField<G> flag(const QString& element, R (G::*get)() const, void (G::*set)(A))
 {
     return textRow<G>(
         element, [set](G& g, const QString& text) { (g.*set)(isTrue(text)); },
-        [get](const G& g) { return CSettingWriter::boolToString((g.*get)()); });
+        [get](const G& g) { return flagText((g.*get)()); });
 }
 
 template <class G, class R, class A>
@@ -573,6 +572,11 @@ const QVector<SField<CLocalSettingData>>& localSettingRows()
         child(ELE_SELECTED_PATH, &L::getLocalSelectedPath, selectedPathRows()),
     };
     return rows;
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace settingfields

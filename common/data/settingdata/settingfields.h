@@ -56,5 +56,8 @@ void writeFields(QXmlStreamWriter& writer, const G& group, const QVector<SField<
 const QVector<SField<CSharingSettingData>>& sharingSettingRows();
 const QVector<SField<CLocalSettingData>>& localSettingRows();
 
+// A flag as the setting files write it: "true" or "false".
+QString flagText(bool value);
+
 } // namespace settingfields
 } // namespace kalvora
