@@ -1,6 +1,7 @@
 #include "cuifxmessagedialog.h"
 
 #include "cwaits.h"
+#include "transfer/cservercopyguard.h"
 #include "translation.h"
 #include "uifxtypes.h"
 
@@ -201,3 +202,15 @@ bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const 
 }
 
 } // namespace kalvora
+
+namespace {
+
+// The stores' guard asks with the program's message dialog.
+void installWorkstationQuestion()
+{
+    kalvora::CServerCopyGuard::installAsk(&kalvora::askReplaceOtherWorkstation);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installWorkstationQuestion)
