@@ -26,8 +26,11 @@ sub-folders) includes a header of the others. "acyclic: <folder>..." names
 folders checked on their own for knots as well. "unchecked: <folder>..." names
 folders that are never compiled (fixtures) and are not read.
 
-    includerules.py <source folder> <rules>   every rule of the list holds
+    includerules.py <source folder> <rules> [<readme>]
+                                              every rule of the list holds (and
+                                              the readme shows the map of --map)
     includerules.py --cases <folder>...       each folder's marks are what it finds
+    includerules.py --map <rules>             the layer map as a picture, highest first
 
 With --cases each folder is a fixture, read with its own includerules.txt
 when it has one (a sub-folder with its own is a fixture of its own and not
@@ -203,6 +206,7 @@ class Rules:
     def __init__(self):
         self.layers = []          # (name, folders) lowest first
         self.may = {}             # layer -> layers it may include, itself too
+        self.lower = {}           # layer -> the lower layers its line names
         self.acyclic = []
         self.bounds = []          # (folder, others)
         self.unchecked = []
@@ -237,6 +241,7 @@ def read_rules(path):
                 for other in lower:
                     may |= rules.may[other]
                 rules.may[name] = may
+                rules.lower[name] = lower
                 rules.layers.append((name, folders))
                 continue
             folder, sep, others = line.partition(':')
@@ -333,9 +338,29 @@ def check(source_folder, rules):
     return missing, found, strays, breaks, unit_of, edges
 
 
-def check_tree(source_folder, listed):
-    missing, found, strays, breaks, _, _ = check(source_folder, read_rules(listed))
-    return 1 if missing or found or strays or breaks else 0
+def picture(rules):
+    """The layers highest first, each with the lower layers it names and its folders."""
+    names = [name for name, _ in reversed(rules.layers)]
+    left = max(len(name) for name in names)
+    middle = max(len(' '.join(rules.lower[name])) for name in names)
+    lines = []
+    for name, folders in reversed(rules.layers):
+        arrow = ('--> ' + ' '.join(rules.lower[name])) if rules.lower[name] else ''
+        lines.append(('%-*s  %-*s  %s' % (left, name, middle + 4, arrow, ' '.join(folders))).rstrip())
+    return '\n'.join(lines) + '\n'
+
+
+def check_tree(source_folder, listed, readme=None):
+    rules = read_rules(listed)
+    missing, found, strays, breaks, _, _ = check(source_folder, rules)
+    shown = True
+    if readme is not None and rules.layers:
+        with open(readme, encoding='utf-8') as text:
+            shown = picture(rules) in text.read()
+        if not shown:
+            print('%s: does not show the layer map as includerules.py --map draws it:' % readme)
+            print(picture(rules), end='')
+    return 1 if missing or found or strays or breaks or not shown else 0
 
 
 def marked(folder, unit_of, edges):
@@ -384,8 +409,11 @@ def check_cases(folders):
 def main(argv):
     if len(argv) >= 2 and argv[0] == '--cases':
         return check_cases(argv[1:])
-    if len(argv) == 2 and not argv[0].startswith('-'):
-        return check_tree(argv[0], argv[1])
+    if len(argv) == 2 and argv[0] == '--map':
+        print(picture(read_rules(argv[1])), end='')
+        return 0
+    if len(argv) in (2, 3) and not argv[0].startswith('-'):
+        return check_tree(*argv)
     print(__doc__)
     return 2
 
