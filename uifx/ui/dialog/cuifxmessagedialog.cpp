@@ -197,8 +197,8 @@ bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const 
     if (!parent)
         parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     const MessageButtons buttons {{keepButton, QDialogButtonBox::ActionRole},
-                                  {translate("messages", "Replace with Mine"), QDialogButtonBox::YesRole}};
-    return showMessageBoxEx(translate("messages", "WARNING"), question, 2, buttons, parent) == 1;
+                                  {msg("Replace with Mine"), QDialogButtonBox::YesRole}};
+    return showMessageBoxEx(msg("WARNING"), question, 2, buttons, parent) == 1;
 }
 
 } // namespace kalvora
