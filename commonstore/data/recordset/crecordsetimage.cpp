@@ -218,19 +218,6 @@ bool CRecordsetImage::endThumbnailSend(const SSideFileSend& send)
     return result == 0;
 }
 
-void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail)
-{
-    SSideSends sends;
-    {
-        // None outlives this scope: the group aborts what its wait cut.
-        CRequestGroup group;
-        group.setReason(QStringLiteral("sending the tag info and thumbnail"));
-        startKVATagAndThumbnailSend(&sends, &group);
-        group.wait(CWaits::transfer());
-    }
-    finishKVATagAndThumbnailSend(notify, sends, tagged, thumbnail);
-}
-
 void CRecordsetImage::prepareKVATagAndThumbnailSend(SSideSends* sends)
 {
     EStoreResult answer = EStoreResult::eFailed;
@@ -245,12 +232,6 @@ void CRecordsetImage::sendPreparedKVATagAndThumbnail(SSideSends* sends, CRequest
         startKVATagUpload(&sends->first, group);
     if (sends->sendSecond)
         startThumbnailUpload(&sends->second, group);
-}
-
-void CRecordsetImage::startKVATagAndThumbnailSend(SSideSends* sends, CRequestGroup* group)
-{
-    prepareKVATagAndThumbnailSend(sends);
-    sendPreparedKVATagAndThumbnail(sends, group);
 }
 
 QVector<int> CRecordsetImage::SSideSends::members() const
@@ -315,18 +296,6 @@ int CRecordsetImage::sendOutboxItem(const COutbox::SItem& item)
     if (result != 0 && !item.image.isEmpty() && CTagFileManager::getX9TagFileName(item.image) == item.name)
         result = CTagFileManager::uploadX9TagFile(item.image);
     return result;
-}
-
-int CRecordsetImage::sendUnsentFiles()
-{
-    int left = 0;
-    for (const COutbox::EKind kind : {COutbox::eThumbnail, COutbox::eCalibrationTag}) {
-        for (const COutbox::SItem& item : COutbox::items(kind)) {
-            if (COutbox::send(item) != 0)
-                ++left;
-        }
-    }
-    return left;
 }
 
 S3DPhotoFile CRecordsetImage::get3DPFile(bool reload)
