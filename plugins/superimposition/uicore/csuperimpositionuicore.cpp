@@ -420,12 +420,6 @@ bool CSuperimpositionUICore::isTracingCurrent(const SBuiltTracing& built, const 
            && built.className == dataSet.recordset.getClassification();
 }
 
-const CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntry& dataSet,
-                                                             const QSharedPointer<CTagInfo>& tag)
-{
-    return builtTracing(dataSet, tag).tracing;
-}
-
 SBuiltTracing& CSuperimpositionUICore::builtTracing(const SSimulationDataEntry& dataSet,
                                                     const QSharedPointer<CTagInfo>& tag)
 {
