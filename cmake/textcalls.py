@@ -21,6 +21,14 @@ MARK = '// two-argument'
 CALL = re.compile(r'(?<![\w.>])(?:kalvora\s*::\s*|::\s*kalvora\s*::\s*)?translate\s*\(')
 
 
+def literal_end(text, i):
+    """Where the string or character literal opening at i ends (past its quote)."""
+    j = i + 1
+    while j < len(text) and text[j] != text[i]:
+        j += 2 if text[j] == '\\' else 1
+    return j + 1
+
+
 def blank_comments(text):
     """The text with comments replaced by spaces (line breaks kept), strings untouched."""
     out = []
@@ -29,11 +37,9 @@ def blank_comments(text):
     while i < n:
         c = text[i]
         if c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == '\\' else 1
-            out.append(text[i:j + 1])
-            i = j + 1
+            j = literal_end(text, i)
+            out.append(text[i:j])
+            i = j
         elif text.startswith('//', i):
             j = text.find('\n', i)
             j = n if j < 0 else j
@@ -60,10 +66,7 @@ def arguments(text, start):
     while i < n:
         c = text[i]
         if c in '"\'':
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == '\\' else 1
-            i = j + 1
+            i = literal_end(text, i)
             continue
         if c in '([{':
             depth += 1
