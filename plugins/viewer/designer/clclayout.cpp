@@ -1,12 +1,13 @@
 #include "clclayout.h"
 
 #include "clayoutmodalitydialog.h"
-#include "clcmanager.h"
 #include "clcgrid.h"
+#include "clcmanager.h"
 #include "logsink.h"
 #include "translation.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
