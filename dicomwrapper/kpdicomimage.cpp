@@ -265,19 +265,7 @@ int KpDICOMFile::prepareTransferSyntax(DcmDataset* dataset, int transferSyntax, 
 
 int KpDICOMFile::findPixelData(DcmItem* item, DcmPixelData** pixelData)
 {
-    if (pixelData)
-        *pixelData = nullptr;
-    if (!item)
-        return eResultNoData;
-    DcmElement* element = nullptr;
-    if (item->findAndGetElement(DcmTagKey(0x7FE0, 0x0010), element, OFFalse).bad() || !element)
-        return eResultAbsent;
-    DcmPixelData* found = dynamic_cast<DcmPixelData*>(element);
-    if (!found)
-        return eResultToolkitFailure;
-    if (pixelData)
-        *pixelData = found;
-    return eResultSuccess;
+    return NSDICOMWRAPPER::findPixelData(item, pixelData);
 }
 
 int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, void** bitmap, int bits,

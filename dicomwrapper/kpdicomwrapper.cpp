@@ -53,16 +53,7 @@ const KpDICOMWrapper::SDefaults& KpDICOMWrapper::defaultOptions()
 
 void KpDICOMWrapper::normalizeResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight)
 {
-    if (*minWidth == 0 || *minHeight == 0) {
-        *minWidth = 1024;
-        *minHeight = 1024;
-        *maxWidth = 8192;
-        *maxHeight = 8192;
-    } else if (*maxWidth < 2 * *minWidth || *maxHeight < 2 * *minHeight) {
-        // Both are set, even when only one was too small.
-        *maxWidth = 2 * *minWidth;
-        *maxHeight = 2 * *minHeight;
-    }
+    NSDICOMSCU::normalizeResolution(minWidth, minHeight, maxWidth, maxHeight);
 }
 
 void KpDICOMWrapper::getMinMaxResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight,

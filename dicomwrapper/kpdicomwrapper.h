@@ -44,7 +44,7 @@ public:
     static void getMinMaxResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight,
                                     Uint32 defaultMinWidth, Uint32 defaultMinHeight, Uint32 defaultMaxWidth,
                                     Uint32 defaultMaxHeight);
-    // The resolution rule on its own, shared with the network client.
+    // The resolution rule on its own (the network client's).
     static void normalizeResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight);
 
     // The toolkit's log into fileName (truncated) at level 0 trace .. 5 fatal, any other level off.

@@ -1,7 +1,6 @@
 #include "nsdicomwrapper.h"
 
-#include "kpdicomfile.h"
-
+#include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcpixel.h>
 #include <dcmtk/dcmdata/dcpixseq.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
@@ -227,12 +226,29 @@ std::string toDecimalString(Float64 value)
     return text;
 }
 
+int findPixelData(DcmItem* item, DcmPixelData** pixelData)
+{
+    if (pixelData)
+        *pixelData = nullptr;
+    if (!item)
+        return eResultNoData;
+    DcmElement* element = nullptr;
+    if (item->findAndGetElement(DcmTagKey(0x7FE0, 0x0010), element, OFFalse).bad() || !element)
+        return eResultAbsent;
+    DcmPixelData* found = dynamic_cast<DcmPixelData*>(element);
+    if (!found)
+        return eResultToolkitFailure;
+    if (pixelData)
+        *pixelData = found;
+    return eResultSuccess;
+}
+
 int compactPixelData(DcmItem* dataset)
 {
     if (!dataset)
         return eResultNoData;
     DcmPixelData* pixelData = nullptr;
-    const int found = KpDICOMFile::findPixelData(dataset, &pixelData);
+    const int found = findPixelData(dataset, &pixelData);
     if (found != eResultSuccess)
         return found;
     // Keep what was read from the file, so the data set stays in the syntax it was read in.

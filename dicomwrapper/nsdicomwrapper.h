@@ -18,6 +18,7 @@
 #include <vector>
 
 class DcmItem;
+class DcmPixelData;
 
 namespace NSDICOMWRAPPER {
 
@@ -205,6 +206,10 @@ DICOMWRAPPER_EXPORT std::string toExactString(Float64 value);
 // A decimal string (DS) value: the exact text when it has at most 16
 // characters, else the most precise one that fits.
 DICOMWRAPPER_EXPORT std::string toDecimalString(Float64 value);
+
+// The pixel data element (7FE0,0010) of the item itself: eResultSuccess,
+// eResultNoData without an item, eResultAbsent without the element.
+DICOMWRAPPER_EXPORT int findPixelData(DcmItem* item, DcmPixelData** pixelData);
 
 // Drops the pixel data representations that were not read from the file and
 // releases pixel values that can be read again from the file.

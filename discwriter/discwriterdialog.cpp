@@ -1,6 +1,6 @@
 #include "discwriterdialog.h"
 
-#include "discwriterentry.h"
+#include "discwritertext.h"
 #include "eventhandler.h"
 #include "logsink.h"
 #include "qkpmessagebox.h"

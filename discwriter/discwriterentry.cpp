@@ -2,14 +2,11 @@
 
 #include "discwriterdialog.h"
 #include "idiscwriter.h"
-#include "programlocale.h"
-#include "translation.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QScreen>
 
 namespace discwriter {
@@ -71,11 +68,6 @@ SStartupSettings parseArguments(const QStringList& arguments, FILE* out)
     return settings;
 }
 
-QString dateTimeLabel(const QDateTime& when)
-{
-    return QLocale::c().toString(when, QStringLiteral("yyMMdd_hhmmss"));
-}
-
 int runDiscwriter(const SStartupSettings& settings, IDiscwriter* engine)
 {
     DiscwriterDialog dialog(settings.folderList, settings.fileList, engine, settings.locale, settings.localePath);
@@ -106,22 +98,3 @@ int runDiscwriter(const SStartupSettings& settings, IDiscwriter* engine)
 }
 
 } // namespace discwriter
-
-void initDiscwriterResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(discwriter);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
-QByteArray SetLocale(const char* localeCode)
-{
-    return kalvora::setProgramLocale(localeCode);
-}
-
-QString gettextWide(const char* domain, const char* messageId, const char16_t* fallback)
-{
-    return kalvora::translate(domain, messageId, fallback ? QString::fromUtf16(fallback) : QString());
-}

@@ -1,6 +1,6 @@
 #include "eventhandler.h"
 
-#include "discwriterentry.h"
+#include "discwritertext.h"
 #include "qkpmessagebox.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "qkpmessagebox.h"
 
-#include "discwriterentry.h"
+#include "discwritertext.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

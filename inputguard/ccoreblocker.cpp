@@ -64,7 +64,9 @@ CCoreBlocker& CCoreBlocker::instance()
 }
 
 CCoreBlocker::CCoreBlocker()
-    : m_pEventEater(new CUserEventEater) // no parent: handed to deferred deletion in the destructor
+    // No parent: handed to deferred deletion in the destructor.
+    : m_pEventEater(new CUserEventEater([this](QObject* target) { return takesInput(target); },
+                                        [this] { windowsChanged(); }))
 {
     // The usage report is written while this object is destroyed at exit.
     // Taking the logger here finishes its construction before ours, so it is

@@ -1,9 +1,15 @@
 #include "cusereventeater.h"
 
-#include "ccoreblocker.h"
-
 #include <QEvent>
 #include <QMetaObject>
+
+#include <utility>
+
+CUserEventEater::CUserEventEater(std::function<bool(QObject*)> takesInput, std::function<void()> windowsChanged)
+    : m_takesInput(std::move(takesInput))
+    , m_windowsChanged(std::move(windowsChanged))
+{
+}
 
 CUserEventEater::~CUserEventEater() = default;
 
@@ -24,14 +30,12 @@ bool CUserEventEater::eventFilter(QObject* watched, QEvent* event)
     case QEvent::HoverLeave:
     case QEvent::HoverMove:
         // A box opened during the wait is answered; the rest stays held.
-        return !Inputguard::CCoreBlocker::instance().takesInput(watched);
+        return !m_takesInput(watched);
     case QEvent::Show:
     case QEvent::Hide:
         // The cursor follows once the window lists have settled.
         if (watched->isWindowType())
-            QMetaObject::invokeMethod(
-                &Inputguard::CCoreBlocker::instance(), [] { Inputguard::CCoreBlocker::instance().windowsChanged(); },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, m_windowsChanged, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     default:
         // A release still arrives, so a button pressed before blocking is let go.

@@ -65,7 +65,6 @@ public:
     int getNetworkError() const;
     int getErrorCode() const;
     bool isPending() const { return m_reply != nullptr || m_bAwaitingToken || m_bAwaitingShare || m_bHeld; }
-    const QUrl& getUrl() const { return m_url; }
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
     static QString encodeValue(const QString& value);

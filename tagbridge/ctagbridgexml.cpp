@@ -294,6 +294,123 @@ QRect CTagbridgePrivate::clampedBox(qint64 left, qint64 top, qint64 right, qint6
     return box;
 }
 
+namespace {
+
+// The picture adjustment, the measures, the whitening areas and the width lists.
+void writeAdjustmentAndShapes(QDomDocument& document, QDomElement& root, const STagContent& content)
+{
+    {
+        const STagAdjustment& adjustment = content.adjustment;
+        QDomElement element = appendElement(document, root, QStringLiteral("TagAdjustment"));
+        appendTextElement(document, element, QStringLiteral("Brightness"), intText(adjustment.brightness));
+        appendTextElement(document, element, QStringLiteral("Contrast"), intText(adjustment.contrast));
+        appendTextElement(document, element, QStringLiteral("Gamma"), intText(adjustment.gamma));
+        const STagApplyFilter& filter = adjustment.applyFilter;
+        QDomElement filterElement = appendElement(document, element, QStringLiteral("ApplyFilter"));
+        appendTextElement(document, filterElement, QStringLiteral("Sharpen"), intText(filter.sharpen ? 1 : 0));
+        appendTextElement(document, filterElement, QStringLiteral("MaxSharpen"), intText(filter.maxSharpen ? 1 : 0));
+        appendTextElement(document, filterElement, QStringLiteral("Inverse"), intText(filter.inverse ? 1 : 0));
+        appendTextElement(document, filterElement, QStringLiteral("FilmEffect"), intText(filter.filmEffect ? 1 : 0));
+        mergeExtra(document, filterElement, filter.extra);
+        mergeExtra(document, element, adjustment.extra);
+    }
+    if (!content.measures.isEmpty()) {
+        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[Measure]"), true));
+        for (const STagMeasure& measure : content.measures) {
+            QDomElement element = appendElement(document, group, QStringLiteral("TagMeasure"));
+            writeShapeAttributes(element, measure.shape);
+            for (const STagMeasurePoint& point : measure.points) {
+                QDomElement child = appendElement(document, element, QStringLiteral("Point"));
+                child.setAttribute(QStringLiteral("X"), intText(point.point.x));
+                child.setAttribute(QStringLiteral("Y"), intText(point.point.y));
+                if (point.fixedTextPos) {
+                    child.setAttribute(QStringLiteral("FixedTextPos"), kTrue);
+                    child.setAttribute(QStringLiteral("Text_X"), intText(point.textPosition.x));
+                    child.setAttribute(QStringLiteral("Text_Y"), intText(point.textPosition.y));
+                }
+                mergeExtra(document, child, point.extra);
+            }
+            mergeExtra(document, element, measure.extra);
+        }
+    }
+    if (!content.whitenings.isEmpty()) {
+        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[Whitening]"), true));
+        for (const STagWhitening& whitening : content.whitenings) {
+            QDomElement element = appendElement(document, group, QStringLiteral("TagWhitening"));
+            writeShapeAttributes(element, whitening.shape);
+            writePoints(document, element, whitening.points);
+            mergeExtra(document, element, whitening.extra);
+        }
+    }
+    {
+        QDomElement element = appendElement(document, root, QStringLiteral("TagMeasureWidth"));
+        for (int width : content.measureWidths)
+            appendElement(document, element, QStringLiteral("Width")).setAttribute(QStringLiteral("Value"), intText(width));
+    }
+    {
+        QDomElement element = appendElement(document, root, QStringLiteral("TagCanalWidth"));
+        for (double width : content.canalWidths)
+            appendElement(document, element, QStringLiteral("Width")).setAttribute(QStringLiteral("Value"), realText(width));
+    }
+    {
+        QDomElement element = appendElement(document, root, QStringLiteral("TagCanalOpacity"));
+        for (double opacity : content.canalOpacities)
+            appendElement(document, element, QStringLiteral("Opacity"))
+                .setAttribute(QStringLiteral("Value"), realText(opacity));
+    }
+}
+
+// The information boxes, implants and crowns.
+void writePlacedItems(QDomDocument& document, QDomElement& root, const STagContent& content)
+{
+    if (!content.infoBoxes.isEmpty()) {
+        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[InfoBox]"), true));
+        for (const STagInfoBox& box : content.infoBoxes) {
+            QDomElement element = appendElement(document, group, QStringLiteral("TagInfoBox"));
+            element.setAttribute(QStringLiteral("Type"), intText(box.type));
+            writeBox(document, element, box.box);
+            QDomElement font = appendElement(document, element, QStringLiteral("Font"));
+            font.setAttribute(QStringLiteral("Size"), intText(box.fontSize));
+            font.setAttribute(QStringLiteral("Color"), box.color);
+            appendTextElement(document, element, QStringLiteral("Text"), box.text);
+            const QString visible = flagText(box.visible);
+            appendTextElement(document, element, QStringLiteral("Visible"), visible);
+            logLine(Logsink::Info, QStringLiteral("Save bVisible : %1").arg(visible));
+            mergeExtra(document, element, box.extra);
+        }
+    }
+    if (!content.implants.isEmpty()) {
+        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[NImplant]"), true));
+        for (const STagImplant& implant : content.implants) {
+            QDomElement element = appendElement(document, group, QStringLiteral("TagNImplant"));
+            writeCentre(document, element, implant.center);
+            appendTextElement(document, element, QStringLiteral("Degree"), realText(implant.degree));
+            appendTextElement(document, element, QStringLiteral("Length"), realText(implant.length));
+            appendTextElement(document, element, QStringLiteral("NameOfImplant"), implant.nameOfImplant);
+            appendTextElement(document, element, QStringLiteral("ToothCode"), implant.toothCode);
+            appendTextElement(document, element, QStringLiteral("RotationPoint"), intText(implant.rotationPoint));
+            appendTextElement(document, element, QStringLiteral("ShowInformation"), flagText(implant.showInformation));
+            mergeExtra(document, element, implant.extra);
+        }
+    }
+    if (!content.crowns.isEmpty()) {
+        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[Crown]"), true));
+        for (const STagCrown& crown : content.crowns) {
+            QDomElement element = appendElement(document, group, QStringLiteral("TagCrown"));
+            writeCentre(document, element, crown.center);
+            appendTextElement(document, element, QStringLiteral("Degree"), realText(crown.degree));
+            appendTextElement(document, element, QStringLiteral("Diameter"), realText(crown.diameter));
+            appendTextElement(document, element, QStringLiteral("Width"), intText(crown.width));
+            appendTextElement(document, element, QStringLiteral("Height"), intText(crown.height));
+            appendTextElement(document, element, QStringLiteral("ToothCode"), crown.toothCode);
+            appendTextElement(document, element, QStringLiteral("Color"), crown.color);
+            mergeExtra(document, element, crown.extra);
+        }
+    }
+}
+
+} // namespace
+
 int CTagbridgePrivate::buildXmlDocument(QDomDocument& document)
 {
     document.appendChild(
@@ -320,109 +437,8 @@ int CTagbridgePrivate::buildXmlDocument(QDomDocument& document)
     writeOrientation(document, root, QStringLiteral("TagPreInitial"), m_content.preInitial);
     logLine(Logsink::Debug, QStringLiteral("Succeeded to convert 'common' information of 'X9Tag' to xml."));
 
-    {
-        const STagAdjustment& adjustment = m_content.adjustment;
-        QDomElement element = appendElement(document, root, QStringLiteral("TagAdjustment"));
-        appendTextElement(document, element, QStringLiteral("Brightness"), intText(adjustment.brightness));
-        appendTextElement(document, element, QStringLiteral("Contrast"), intText(adjustment.contrast));
-        appendTextElement(document, element, QStringLiteral("Gamma"), intText(adjustment.gamma));
-        const STagApplyFilter& filter = adjustment.applyFilter;
-        QDomElement filterElement = appendElement(document, element, QStringLiteral("ApplyFilter"));
-        appendTextElement(document, filterElement, QStringLiteral("Sharpen"), intText(filter.sharpen ? 1 : 0));
-        appendTextElement(document, filterElement, QStringLiteral("MaxSharpen"), intText(filter.maxSharpen ? 1 : 0));
-        appendTextElement(document, filterElement, QStringLiteral("Inverse"), intText(filter.inverse ? 1 : 0));
-        appendTextElement(document, filterElement, QStringLiteral("FilmEffect"), intText(filter.filmEffect ? 1 : 0));
-        mergeExtra(document, filterElement, filter.extra);
-        mergeExtra(document, element, adjustment.extra);
-    }
-    if (!m_content.measures.isEmpty()) {
-        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[Measure]"), true));
-        for (const STagMeasure& measure : m_content.measures) {
-            QDomElement element = appendElement(document, group, QStringLiteral("TagMeasure"));
-            writeShapeAttributes(element, measure.shape);
-            for (const STagMeasurePoint& point : measure.points) {
-                QDomElement child = appendElement(document, element, QStringLiteral("Point"));
-                child.setAttribute(QStringLiteral("X"), intText(point.point.x));
-                child.setAttribute(QStringLiteral("Y"), intText(point.point.y));
-                if (point.fixedTextPos) {
-                    child.setAttribute(QStringLiteral("FixedTextPos"), kTrue);
-                    child.setAttribute(QStringLiteral("Text_X"), intText(point.textPosition.x));
-                    child.setAttribute(QStringLiteral("Text_Y"), intText(point.textPosition.y));
-                }
-                mergeExtra(document, child, point.extra);
-            }
-            mergeExtra(document, element, measure.extra);
-        }
-    }
-    if (!m_content.whitenings.isEmpty()) {
-        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[Whitening]"), true));
-        for (const STagWhitening& whitening : m_content.whitenings) {
-            QDomElement element = appendElement(document, group, QStringLiteral("TagWhitening"));
-            writeShapeAttributes(element, whitening.shape);
-            writePoints(document, element, whitening.points);
-            mergeExtra(document, element, whitening.extra);
-        }
-    }
-    {
-        QDomElement element = appendElement(document, root, QStringLiteral("TagMeasureWidth"));
-        for (int width : m_content.measureWidths)
-            appendElement(document, element, QStringLiteral("Width")).setAttribute(QStringLiteral("Value"), intText(width));
-    }
-    {
-        QDomElement element = appendElement(document, root, QStringLiteral("TagCanalWidth"));
-        for (double width : m_content.canalWidths)
-            appendElement(document, element, QStringLiteral("Width")).setAttribute(QStringLiteral("Value"), realText(width));
-    }
-    {
-        QDomElement element = appendElement(document, root, QStringLiteral("TagCanalOpacity"));
-        for (double opacity : m_content.canalOpacities)
-            appendElement(document, element, QStringLiteral("Opacity"))
-                .setAttribute(QStringLiteral("Value"), realText(opacity));
-    }
-    if (!m_content.infoBoxes.isEmpty()) {
-        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[InfoBox]"), true));
-        for (const STagInfoBox& box : m_content.infoBoxes) {
-            QDomElement element = appendElement(document, group, QStringLiteral("TagInfoBox"));
-            element.setAttribute(QStringLiteral("Type"), intText(box.type));
-            writeBox(document, element, box.box);
-            QDomElement font = appendElement(document, element, QStringLiteral("Font"));
-            font.setAttribute(QStringLiteral("Size"), intText(box.fontSize));
-            font.setAttribute(QStringLiteral("Color"), box.color);
-            appendTextElement(document, element, QStringLiteral("Text"), box.text);
-            const QString visible = flagText(box.visible);
-            appendTextElement(document, element, QStringLiteral("Visible"), visible);
-            logLine(Logsink::Info, QStringLiteral("Save bVisible : %1").arg(visible));
-            mergeExtra(document, element, box.extra);
-        }
-    }
-    if (!m_content.implants.isEmpty()) {
-        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[NImplant]"), true));
-        for (const STagImplant& implant : m_content.implants) {
-            QDomElement element = appendElement(document, group, QStringLiteral("TagNImplant"));
-            writeCentre(document, element, implant.center);
-            appendTextElement(document, element, QStringLiteral("Degree"), realText(implant.degree));
-            appendTextElement(document, element, QStringLiteral("Length"), realText(implant.length));
-            appendTextElement(document, element, QStringLiteral("NameOfImplant"), implant.nameOfImplant);
-            appendTextElement(document, element, QStringLiteral("ToothCode"), implant.toothCode);
-            appendTextElement(document, element, QStringLiteral("RotationPoint"), intText(implant.rotationPoint));
-            appendTextElement(document, element, QStringLiteral("ShowInformation"), flagText(implant.showInformation));
-            mergeExtra(document, element, implant.extra);
-        }
-    }
-    if (!m_content.crowns.isEmpty()) {
-        QDomElement group = appendElement(document, root, sectionElementName(QStringLiteral("[Crown]"), true));
-        for (const STagCrown& crown : m_content.crowns) {
-            QDomElement element = appendElement(document, group, QStringLiteral("TagCrown"));
-            writeCentre(document, element, crown.center);
-            appendTextElement(document, element, QStringLiteral("Degree"), realText(crown.degree));
-            appendTextElement(document, element, QStringLiteral("Diameter"), realText(crown.diameter));
-            appendTextElement(document, element, QStringLiteral("Width"), intText(crown.width));
-            appendTextElement(document, element, QStringLiteral("Height"), intText(crown.height));
-            appendTextElement(document, element, QStringLiteral("ToothCode"), crown.toothCode);
-            appendTextElement(document, element, QStringLiteral("Color"), crown.color);
-            mergeExtra(document, element, crown.extra);
-        }
-    }
+    writeAdjustmentAndShapes(document, root, m_content);
+    writePlacedItems(document, root, m_content);
     logLine(Logsink::Debug, QStringLiteral("Succeeded to convert 'overlay' information of 'X9Tag' to xml."));
 
     QVector<STagDrawing> commonDrawings;
@@ -521,11 +537,14 @@ void CTagbridgePrivate::readCommonElements(const QDomElement& root)
         readOrientation(preInitial, m_content.preInitial);
 }
 
-void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
+namespace {
+
+// The picture adjustment: brightness, contrast, gamma and the filters.
+void readAdjustment(const QDomElement& root, STagContent& content)
 {
     const QDomElement adjustmentElement = findChildElement(root, QStringLiteral("TagAdjustment"));
     if (!adjustmentElement.isNull()) {
-        STagAdjustment& adjustment = m_content.adjustment;
+        STagAdjustment& adjustment = content.adjustment;
         for (QDomElement child = adjustmentElement.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
             const QString name = child.tagName();
@@ -559,10 +578,14 @@ void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
                                   {QStringLiteral("Brightness"), QStringLiteral("Contrast"), QStringLiteral("Gamma"),
                                    QStringLiteral("ApplyFilter")});
     }
+}
 
+// The measures, each with its points and their text positions.
+void readMeasures(const QDomElement& root, STagContent& content)
+{
     const QDomElement measureGroup = findChildElement(root, QStringLiteral("TagMeasureGroup"));
     if (!measureGroup.isNull()) {
-        m_content.measures.clear();
+        content.measures.clear();
         for (const QDomElement& element : elementsBelow(measureGroup, QStringLiteral("TagMeasure"))) {
             STagMeasure measure;
             readShapeAttributes(element, measure.shape);
@@ -584,44 +607,56 @@ void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
                 measure.points.append(point);
             }
             CExtraXMLElement::collect(element, measure.extra, kShapeAttributes, kPointChild);
-            m_content.measures.append(measure);
+            content.measures.append(measure);
         }
     }
+}
 
+// The whitening areas.
+void readWhitenings(const QDomElement& root, STagContent& content)
+{
     const QDomElement whiteningGroup = findChildElement(root, QStringLiteral("TagWhiteningGroup"));
     if (!whiteningGroup.isNull()) {
-        m_content.whitenings.clear();
+        content.whitenings.clear();
         for (const QDomElement& element : elementsBelow(whiteningGroup, QStringLiteral("TagWhitening"))) {
             STagWhitening whitening;
             readShapeAttributes(element, whitening.shape);
             whitening.points = readPoints(element);
             CExtraXMLElement::collect(element, whitening.extra, kShapeAttributes, kPointChild);
-            m_content.whitenings.append(whitening);
+            content.whitenings.append(whitening);
         }
     }
+}
 
+// The measure widths, canal widths and canal opacities.
+void readWidthLists(const QDomElement& root, STagContent& content)
+{
     const QDomElement measureWidths = findChildElement(root, QStringLiteral("TagMeasureWidth"));
     if (!measureWidths.isNull()) {
-        m_content.measureWidths.clear();
+        content.measureWidths.clear();
         for (const QDomElement& element : elementsBelow(measureWidths, QStringLiteral("Width")))
-            m_content.measureWidths.append(intOf(element.attribute(QStringLiteral("Value"))));
+            content.measureWidths.append(intOf(element.attribute(QStringLiteral("Value"))));
     }
     const QDomElement canalWidths = findChildElement(root, QStringLiteral("TagCanalWidth"));
     if (!canalWidths.isNull()) {
-        m_content.canalWidths.clear();
+        content.canalWidths.clear();
         for (const QDomElement& element : elementsBelow(canalWidths, QStringLiteral("Width")))
-            m_content.canalWidths.append(realOf(element.attribute(QStringLiteral("Value"))));
+            content.canalWidths.append(realOf(element.attribute(QStringLiteral("Value"))));
     }
     const QDomElement canalOpacities = findChildElement(root, QStringLiteral("TagCanalOpacity"));
     if (!canalOpacities.isNull()) {
-        m_content.canalOpacities.clear();
+        content.canalOpacities.clear();
         for (const QDomElement& element : elementsBelow(canalOpacities, QStringLiteral("Opacity")))
-            m_content.canalOpacities.append(realOf(element.attribute(QStringLiteral("Value"))));
+            content.canalOpacities.append(realOf(element.attribute(QStringLiteral("Value"))));
     }
+}
 
+// The implants.
+void readImplants(const QDomElement& root, STagContent& content)
+{
     const QDomElement implantGroup = findChildElement(root, QStringLiteral("TagNImplantGroup"));
     if (!implantGroup.isNull()) {
-        m_content.implants.clear();
+        content.implants.clear();
         for (const QDomElement& element : elementsBelow(implantGroup, QStringLiteral("TagNImplant"))) {
             STagImplant implant;
             for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -645,13 +680,17 @@ void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
                                       {QStringLiteral("Center"), QStringLiteral("Degree"), QStringLiteral("Length"),
                                        QStringLiteral("NameOfImplant"), QStringLiteral("ToothCode"),
                                        QStringLiteral("RotationPoint"), QStringLiteral("ShowInformation")});
-            m_content.implants.append(implant);
+            content.implants.append(implant);
         }
     }
+}
 
+// The crowns.
+void readCrowns(const QDomElement& root, STagContent& content)
+{
     const QDomElement crownGroup = findChildElement(root, QStringLiteral("TagCrownGroup"));
     if (!crownGroup.isNull()) {
-        m_content.crowns.clear();
+        content.crowns.clear();
         for (const QDomElement& element : elementsBelow(crownGroup, QStringLiteral("TagCrown"))) {
             STagCrown crown;
             for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -675,13 +714,17 @@ void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
                                       {QStringLiteral("Center"), QStringLiteral("Degree"), QStringLiteral("Diameter"),
                                        QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("ToothCode"),
                                        QStringLiteral("Color")});
-            m_content.crowns.append(crown);
+            content.crowns.append(crown);
         }
     }
+}
 
+// The information boxes.
+void readInfoBoxes(const QDomElement& root, STagContent& content)
+{
     const QDomElement infoBoxGroup = findChildElement(root, QStringLiteral("TagInfoBoxGroup"));
     if (!infoBoxGroup.isNull()) {
-        m_content.infoBoxes.clear();
+        content.infoBoxes.clear();
         for (const QDomElement& element : elementsBelow(infoBoxGroup, QStringLiteral("TagInfoBox"))) {
             STagInfoBox box;
             box.type = intOf(element.attribute(QStringLiteral("Type")));
@@ -703,9 +746,22 @@ void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
             CExtraXMLElement::collect(element, box.extra, {QStringLiteral("Type")},
                                       {QStringLiteral("Text"), QStringLiteral("Visible"), QStringLiteral("Box"),
                                        QStringLiteral("Font")});
-            m_content.infoBoxes.append(box);
+            content.infoBoxes.append(box);
         }
     }
+}
+
+} // namespace
+
+void CTagbridgePrivate::readOverlayElements(const QDomElement& root)
+{
+    readAdjustment(root, m_content);
+    readMeasures(root, m_content);
+    readWhitenings(root, m_content);
+    readWidthLists(root, m_content);
+    readImplants(root, m_content);
+    readCrowns(root, m_content);
+    readInfoBoxes(root, m_content);
 }
 
 void CTagbridgePrivate::readGroupOverlays(const QDomElement& parent, int group)

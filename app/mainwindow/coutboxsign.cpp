@@ -19,7 +19,7 @@ COutboxSign::COutboxSign(QWidget* parent)
     m_list->setObjectName(QStringLiteral("frmOutboxItems"));
     m_items->setObjectName(QStringLiteral("lstOutboxItems"));
     m_items->setSelectionMode(QAbstractItemView::NoSelection);
-    auto* title = new QLabel(kalvora::translate("messages", "Kept on this computer until the server takes it:"), m_list);
+    auto* title = new QLabel(kalvora::msg("Kept on this computer until the server takes it:"), m_list);
     title->setObjectName(QStringLiteral("lblOutboxItems"));
     auto* layout = new QVBoxLayout(m_list);
     layout->addWidget(title);
@@ -39,9 +39,9 @@ void COutboxSign::showCount(int count)
         hide();
         return;
     }
-    setText(count == 1 ? kalvora::translate("messages", "1 item not sent yet")
-                       : kalvora::translate("messages", "%1 items not sent yet").arg(count));
-    setToolTip(kalvora::translate("messages", "Work the server has not taken yet. Click to see it."));
+    setText(count == 1 ? kalvora::msg("1 item not sent yet")
+                       : kalvora::msg("%1 items not sent yet").arg(count));
+    setToolTip(kalvora::msg("Work the server has not taken yet. Click to see it."));
     show();
     if (m_list->isVisible())
         showList();

@@ -14,6 +14,7 @@
 #include "programfolders.h"
 #include "racelist.h"
 #include "settingfile.h"
+#include "settingshare.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
@@ -510,7 +511,8 @@ void CSettingPageEnvironment::downloadSharingSetting()
     kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
     kprestclient::CHttpClient* client = hub.getHttpClient();
     const int result = client ? kalvora::CFileTransferHelper::downloadSystemFileFromServer(
-                                    client, 11, QStringLiteral("KalvoraSharingSetting.xml"), folder)
+                                    client, kalvora::kSettingSystemFileType,
+                                    QStringLiteral("KalvoraSharingSetting.xml"), folder)
                               : -1;
     Logsink::GetInstance().Log("CommonModule", Logsink::Debug,
                                QStringLiteral("Download sharing setting file on server ret:%1").arg(result));

@@ -146,11 +146,6 @@ void CS3Client::disableRequestProcessing()
     m_disabled.store(true);
 }
 
-bool CS3Client::isRequestProcessingEnabled() const
-{
-    return !m_disabled.load();
-}
-
 QByteArray CS3Client::url(const QString& bucket, const QString& key) const
 {
     const QByteArray path = encodePath(key);

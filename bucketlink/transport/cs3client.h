@@ -52,7 +52,6 @@ public:
     bool listObjects(const QString& bucket, QStringList* keys, SS3Error* error);
 
     void disableRequestProcessing();
-    bool isRequestProcessingEnabled() const;
 
     // The request URL of `key` in `bucket` (empty key: the bucket itself).
     QByteArray url(const QString& bucket, const QString& key) const;

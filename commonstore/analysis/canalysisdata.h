@@ -146,7 +146,6 @@ public:
     int reloadLandmarks() { return loadAllLandmarks(); }
     int reloadGuidelines() { return loadAllGuidelines(); }
     int reloadMeasurements() { return loadAllMeasurements(); }
-    int reloadRaces() { return loadRacesFromServer(); }
     int loadAllAnalysesFromServer() { return loadAllAnalyses(); }
 
     // The names the editor's workspaces and dialogs use.

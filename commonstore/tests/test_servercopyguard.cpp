@@ -193,6 +193,24 @@ private slots:
         QCOMPARE(CServerCopyGuard::question(CServerCopyGuard::EKind(kind), name), question);
         QCOMPARE(CServerCopyGuard::keepAnswer(CServerCopyGuard::EKind(kind)), keep);
     }
+    // The store asks through the dialog the widget layer installs: none here
+    // (no application of widgets), so nothing asks and the other copy is
+    // kept; the first dialog installed gets the question and its answer
+    // holds; a later one does not replace it.
+    void askThroughInstalledDialog()
+    {
+        QVERIFY(!CServerCopyGuard::askReplace(nullptr, CServerCopyGuard::eLayout, QStringLiteral("Front")));
+        // Static: the dialog stays installed for the rest of the process.
+        static QStringList asked;
+        CServerCopyGuard::installAsk([](QWidget* parent, const QString& question, const QString& keep) {
+            asked << question << keep << QString::number(parent == nullptr);
+            return true;
+        });
+        CServerCopyGuard::installAsk([](QWidget*, const QString&, const QString&) { return false; });
+        QVERIFY(CServerCopyGuard::askReplace(nullptr, CServerCopyGuard::eLayout, QStringLiteral("Front")));
+        QCOMPARE(asked, QStringList({CServerCopyGuard::question(CServerCopyGuard::eLayout, QStringLiteral("Front")),
+                                     CServerCopyGuard::keepAnswer(CServerCopyGuard::eLayout), QStringLiteral("1")}));
+    }
 };
 
 KALVORA_TEST_GUILESS_MAIN(TestServerCopyGuard)

@@ -11,6 +11,7 @@
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "thumbnail/thumbnailnames.h"
 #include "transfer/cfiletransferhelper.h"
 #include "x9ds/simageinfo.h"
 
@@ -34,12 +35,7 @@ bool localThumbnailExists(const QString& name)
     return QFileInfo(CThumbnailManager::getThumbnailFolder() + QLatin1Char('/') + name).exists();
 }
 
-// The thumbnails that started packages bring, by file name.
-QSet<QString>& comingThumbnails()
-{
-    static QSet<QString> names;
-    return names;
-}
+QSet<QString>& comingThumbnails() { return thumbnailnames::coming(); }
 
 // The package of a recordset's thumbnails neither here nor coming; no names when none is.
 CFileTransferHelper::SFilePackage recordsetPackage(const QString& chartNo, const SRecordsetKey& key,
@@ -172,21 +168,12 @@ QString CThumbnailManager::getThumbnailFolder() { return getImagesFolder(); }
 
 QString CThumbnailManager::getThumbnailFileNameFromImage(const QString& imageFileName)
 {
-    QString name = imageFileName;
-    const int underscore = name.lastIndexOf(QLatin1Char('_'));
-    if (underscore >= 0)
-        name.insert(underscore, QLatin1Char('t'));
-    return QFileInfo(name).baseName() + QStringLiteral(".jpg");
+    return thumbnailnames::fromImage(imageFileName);
 }
 
 QString CThumbnailManager::getThumbnailFileName(const QString& imageFileName, const SRecordsetKey& key)
 {
-    const QString plain = getThumbnailFileNameFromImage(imageFileName);
-    if (!key.createdDate.isValid())
-        return plain;
-    return QStringLiteral("%1_rs%2_%3.%4")
-        .arg(QFileInfo(plain).baseName(), QLocale::c().toString(key.createdDate, QStringLiteral("yyyyMMdd")),
-             QString::number(key.number), QStringLiteral("jpg"));
+    return thumbnailnames::ofRecordset(imageFileName, key);
 }
 
 QImage CThumbnailManager::getThumbByImageFilename(const QString& imageFileName)

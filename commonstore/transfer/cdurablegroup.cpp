@@ -38,8 +38,7 @@ thread_local CDurableGroup* t_current = nullptr;
 // system would also wait for every other program's unwritten data, which on
 // a busy machine is most of the time. A file gone since it was written (moved
 // on or removed by a later step) is covered by a syncfs() of its folder's file
-// system instead. On Windows the commit maps to FlushFileBuffers on each file
-// and on the folder.
+// system instead. POSIX calls only: this build has no Windows branch.
 bool syncGroup(const QStringList& files, const QStringList& folders, QString* failure)
 {
     const auto fail = [failure](const QString& path) {

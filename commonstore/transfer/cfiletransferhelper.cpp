@@ -58,7 +58,11 @@ namespace {
 using kpquellarclient::CApiBase;
 
 bool isPatientType(int type) { return type >= 0 && type < CFileTransferHelper::kPatientFileTypeCount; }
-bool isSystemType(int type) { return type >= CFileTransferHelper::kPatientFileTypeCount && type <= 24; }
+constexpr int kLastSystemFileType = 24; // "UTH", the consultation contents' thumbnails
+bool isSystemType(int type)
+{
+    return type >= CFileTransferHelper::kPatientFileTypeCount && type <= kLastSystemFileType;
+}
 bool isListableType(int type)
 {
     static const QVector<int> accepted = {1, 9, 12, 13, 14, 15, 16, 17, 20, 22, 24};

@@ -107,11 +107,11 @@ int order(const COutbox::SItem& item)
 QString kindWords(const COutbox::SItem& item)
 {
     switch (item.kind) {
-    case COutbox::eTag: return translate("messages", "Tracing %1").arg(item.name);
-    case COutbox::eThumbnail: return translate("messages", "Recordset picture %1").arg(item.name);
+    case COutbox::eTag: return msg("Tracing %1").arg(item.name);
+    case COutbox::eThumbnail: return msg("Recordset picture %1").arg(item.name);
     case COutbox::eCalibrationTag:
-        return translate("messages", "Calibration of %1").arg(item.image.isEmpty() ? item.name : item.image);
-    case COutbox::eLayout: return translate("messages", "Layout %1").arg(item.name);
+        return msg("Calibration of %1").arg(item.image.isEmpty() ? item.name : item.image);
+    case COutbox::eLayout: return msg("Layout %1").arg(item.name);
     case COutbox::eChart: break; // its sender's words
     }
     return item.name;
@@ -386,20 +386,20 @@ QString COutbox::keptMessage(const QString& what, bool kept, const QString& loca
                 folders << kindFolder(EKind(kind));
         for (const QString& one : qAsConst(folders))
             if (!canWriteInto(one))
-                return translate("messages", "%1 could not be saved: the folder %2 on this computer cannot be written.")
+                return msg("%1 could not be saved: the folder %2 on this computer cannot be written.")
                     .arg(what, QDir::toNativeSeparators(one));
-        return translate("messages", "%1 could not be saved.").arg(what);
+        return msg("%1 could not be saved.").arg(what);
     }
     const QString when = instance().m_reachable
-                             ? translate("messages", "will be sent again shortly and with the next save")
-                             : translate("messages", "will be sent again with the next save or once the server is back");
-    return translate("messages", "%1 could not be saved to the server. It is kept on this computer and %2.")
+                             ? msg("will be sent again shortly and with the next save")
+                             : msg("will be sent again with the next save or once the server is back");
+    return msg("%1 could not be saved to the server. It is kept on this computer and %2.")
         .arg(what, when);
 }
 
 QString COutbox::waitingMessage(int count)
 {
-    return keptMessage(translate("messages", "Work of an earlier session (%1 files)").arg(count), true);
+    return keptMessage(msg("Work of an earlier session (%1 files)").arg(count), true);
 }
 
 QString COutbox::describe(const SItem& item)
@@ -408,7 +408,7 @@ QString COutbox::describe(const SItem& item)
     const QString what = ownWords ? ownWords(item) : kindWords(item);
     if (!item.created.isValid())
         return what;
-    return translate("messages", "%1, waiting since %2")
+    return msg("%1, waiting since %2")
         .arg(what, QLocale().toString(item.created, QLocale::ShortFormat));
 }
 

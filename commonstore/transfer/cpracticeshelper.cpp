@@ -250,7 +250,7 @@ int CPracticesHelper::makeDefaultPracticeChairs(kprestclient::CHttpClient* clien
 {
     if (!chairs)
         return -1;
-    const QString chairName = translate("messages", "Chair Name");
+    const QString chairName = msg("Chair Name");
     if (chairs->isEmpty())
         chairs->append({1, QString()});
     for (SPracticeChair& chair : *chairs) {

@@ -7,11 +7,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace kalvora {
 
 namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+CServerCopyGuard::FAsk& installedAsk()
+{
+    static CServerCopyGuard::FAsk ask;
+    return ask;
+}
 
 bool isBareName(const QString& name)
 {
@@ -77,6 +85,23 @@ const QByteArray& CServerCopyGuard::absentBase()
 {
     static const QByteArray absent = QByteArrayLiteral("absent");
     return absent;
+}
+
+void CServerCopyGuard::installAsk(FAsk ask)
+{
+    if (!installedAsk())
+        installedAsk() = std::move(ask);
+}
+
+bool CServerCopyGuard::askReplace(QWidget* parent, EKind kind, const QString& name)
+{
+    const FAsk& ask = installedAsk();
+    if (!ask) {
+        log(Logsink::Warning, QStringLiteral("No dialog asks before replacing %1: the other copy is kept")
+                                  .arg(question(kind, name)));
+        return false;
+    }
+    return ask(parent, question(kind, name), keepAnswer(kind));
 }
 
 bool CServerCopyGuard::differs(const QByteArray& base, const QByteArray& server)

@@ -19,9 +19,6 @@ class QWidget;
 
 namespace kalvora {
 
-// The program's message dialog with the two answers (uifx); defined there.
-bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton);
-
 class COMMONSTORE_EXPORT CServerCopyGuard
 {
 public:
@@ -68,12 +65,15 @@ public:
     // the other workstation's copy is kept. `name` names what was edited (may
     // be empty); a null `parent` asks over the active window. The shared
     // settings and the treatment categories are merged, so their question is
-    // about what both workstations changed. Inline: the dialog is the
-    // widget layer's, linked by every caller that asks.
-    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString())
-    {
-        return askReplaceOtherWorkstation(parent, question(kind, name), keepAnswer(kind));
-    }
+    // about what both workstations changed. The dialog is the one installed;
+    // with none installed nothing asks and the other copy is kept.
+    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString());
+
+    // The dialog of askReplace, with the question and the answer that keeps
+    // the other copy: true to replace. The widget layer installs its message
+    // dialog when the application starts; the first one installed stays.
+    using FAsk = std::function<bool(QWidget* parent, const QString& question, const QString& keepButton)>;
+    static void installAsk(FAsk ask);
 
     // The words askReplace puts: the question, and the answer that keeps the
     // other workstation's copy (the dialog's other answer replaces it).

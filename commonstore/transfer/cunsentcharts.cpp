@@ -269,8 +269,8 @@ QString describeChart(const COutbox::SItem& item)
 {
     // A new chart has only this computer's name yet.
     return CUnsentCharts::isLocalName(item.name)
-               ? translate("messages", "New chart of patient %1").arg(item.chartNo)
-               : translate("messages", "Chart %1 of patient %2").arg(item.name, item.chartNo);
+               ? msg("New chart of patient %1").arg(item.chartNo)
+               : msg("Chart %1 of patient %2").arg(item.name, item.chartNo);
 }
 
 // The outbox sends waiting charts through this; their marks of earlier

@@ -2,7 +2,6 @@
 
 #include "kpdicombounds.h"
 #include "kpdicomdeadlinelayer.h"
-#include "kpdicomwrapper.h"
 #include "logsink.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
@@ -119,6 +118,20 @@ SDICOMFileInfo::~SDICOMFileInfo()
     dcmFileFormat.clear();
 }
 
+void normalizeResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth, Uint32* maxHeight)
+{
+    if (*minWidth == 0 || *minHeight == 0) {
+        *minWidth = 1024;
+        *minHeight = 1024;
+        *maxWidth = 8192;
+        *maxHeight = 8192;
+    } else if (*maxWidth < 2 * *minWidth || *maxHeight < 2 * *minHeight) {
+        // Both are set, even when only one was too small.
+        *maxWidth = 2 * *minWidth;
+        *maxHeight = 2 * *minHeight;
+    }
+}
+
 } // namespace NSDICOMSCU
 
 KpDICOMSCU::KpDICOMSCU() : m_pTransportLayer(new KpDICOMDeadlineLayer()) {}
@@ -137,7 +150,7 @@ KpDICOMSCU::KpDICOMSCU(const char* scuAETitle, const SPeerOption& peer, const SN
     detail("Started to construct KpDICOMSCU.");
     if (scuAETitle && *scuAETitle)
         m_strSCUAETitle = scuAETitle;
-    KpDICOMWrapper::normalizeResolution(&m_nMinWidth, &m_nMinHeight, &m_nMaxWidth, &m_nMaxHeight);
+    NSDICOMSCU::normalizeResolution(&m_nMinWidth, &m_nMinHeight, &m_nMaxWidth, &m_nMaxHeight);
     detail("Finished to construct KpDICOMSCU.");
 }
 

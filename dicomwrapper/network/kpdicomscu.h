@@ -125,6 +125,10 @@ DICOMWRAPPER_EXPORT std::string getBorderDensity(const SPrintOption& option);
 DICOMWRAPPER_EXPORT std::string getEmptyImageDensity(const SPrintOption& option);
 DICOMWRAPPER_EXPORT std::string getTrim(const SPrintOption& option);
 DICOMWRAPPER_EXPORT std::string toUpper(const std::string& text);
+// The resolution rule of a print: 1024/1024/8192/8192 when a minimum is 0,
+// else maxima at least twice the minima.
+DICOMWRAPPER_EXPORT void normalizeResolution(Uint32* minWidth, Uint32* minHeight, Uint32* maxWidth,
+                                             Uint32* maxHeight);
 
 } // namespace NSDICOMSCU
 

@@ -41,7 +41,7 @@ CSettingWriter::~CSettingWriter() = default;
 
 QString CSettingWriter::boolToString(bool value)
 {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
+    return settingfields::flagText(value);
 }
 
 bool CSettingWriter::writeSharingSetting(QIODevice* pDevice)

@@ -1,6 +1,5 @@
 #include "settingfields.h"
 
-#include "csettingwriter.h"
 #include "cstringcipherhandle.h"
 #include "realtext.h"
 #include "settings/csettingdata.h"
@@ -71,7 +70,7 @@ SField<G> flag(const QString& element, R (G::*get)() const, void (G::*set)(A))
 {
     return textRow<G>(
         element, [set](G& g, const QString& text) { (g.*set)(isTrue(text)); },
-        [get](const G& g) { return CSettingWriter::boolToString((g.*get)()); });
+        [get](const G& g) { return flagText((g.*get)()); });
 }
 
 template <class G, class R, class A>
@@ -824,6 +823,11 @@ bool patchSharingDocument(const QByteArray& stored, const CSharingSettingData& s
         result.replace(edit.from, edit.to - edit.from, edit.text);
     *patched = result.toUtf8();
     return true;
+}
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace settingfields

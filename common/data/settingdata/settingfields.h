@@ -80,5 +80,8 @@ QStringList changedSharingFields(const CSharingSettingData& one, const CSharingS
 bool patchSharingDocument(const QByteArray& stored, const CSharingSettingData& settings, const QStringList& paths,
                           QByteArray* patched, QString* error = nullptr);
 
+// A flag as the setting files write it: "true" or "false".
+QString flagText(bool value);
+
 } // namespace settingfields
 } // namespace kalvora

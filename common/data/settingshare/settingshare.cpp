@@ -2,7 +2,6 @@
 
 #include "appfolders.h"
 #include "chttpclient.h"
-#include "cuifxmessagedialog.h"
 #include "cwaits.h"
 #include "fs/cgetsysfilesbytype.h"
 #include "hub/ccommonstore.h"

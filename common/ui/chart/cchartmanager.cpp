@@ -71,11 +71,6 @@ void CChartManager::setCaptureDialog(FCaptureDialog dialog)
     captureDialog() = dialog ? std::move(dialog) : FCaptureDialog(selectCapturedImage);
 }
 
-bool CChartManager::hasCaptureDialog()
-{
-    return bool(captureDialog());
-}
-
 int CChartManager::messageBox(const QString& title, const QString& text, int iconType,
                               const kalvora::MessageButtons& buttons, QWidget* parent)
 {

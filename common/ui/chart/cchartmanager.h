@@ -44,7 +44,6 @@ public:
     // while the file exists. Tests put another in its place; empty restores it.
     using FCaptureDialog = std::function<void(const QString& capturedFile, QWidget* parent)>;
     static void setCaptureDialog(FCaptureDialog dialog);
-    static bool hasCaptureDialog();
 
     explicit CChartManager(QObject* parent = nullptr);
     ~CChartManager() override;

@@ -403,8 +403,8 @@ void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
                           msg("The image information of %1 could not be read from the server.").arg(image.getFileName()));
         view->setInfoVisible(CView::InfoTopCenter, true);
     } else if (!calibrationRead) {
-        // Mend: the image really leaves the view (a view in state 1 would
-        // keep it), and the view says why, not only the log.
+        // The image leaves the view whatever its state (a view in state 1
+        // would keep it), and the view says why, not only the log.
         m_mapViewImages.remove(view);
         removeImageFromView(view);
         view->setInfoText(CView::InfoTopCenter,
@@ -471,10 +471,9 @@ void CViewerAnalysisUICore::removeImageFromView(CView* view)
 {
     if (!view)
         return;
-    // Mend: a view still being filled (state 1: its load waits for the
-    // server, and a patient switch came meanwhile) kept the image it was
-    // given, so the previous patient's picture stayed. It is emptied as any
-    // other, and its load ends at its next step.
+    // A view still being filled (state 1: its load waits for the server, and
+    // a patient switch came meanwhile) is emptied as any other, so no picture
+    // of the previous patient stays; its load ends at its next step.
     if (viewImageState(view) == 1)
         log(Logsink::Warning, QStringLiteral("view is not ready to remove image"));
     m_viewLoads.remove(view);
@@ -799,7 +798,7 @@ void CViewerAnalysisUICore::copyImageToClipboard(CView* view)
         return;
     const QImage decoded = image.getImage(false);
     QImage picture = readPictureFile(image.getLocalFileName());
-    // Mend: a DICOM file is no Qt image; its decoded picture goes instead.
+    // A DICOM file is no Qt image: its decoded picture goes instead.
     if (picture.isNull())
         picture = decoded;
     if (picture.isNull())
@@ -856,7 +855,7 @@ bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QSt
     const QFileInfo target(chosen);
     const QString suffix = target.suffix().toLower();
     const char* format = suffix == QLatin1String("png") ? "PNG" : suffix == QLatin1String("bmp") ? "BMP" : "JPG";
-    // Mend: the write is checked; the folder and the audit follow only a written file.
+    // The folder and the audit follow only a written file.
     if (!picture.save(chosen, format)) {
         log(Logsink::Warning, QStringLiteral("Export with overlay: cannot write %1").arg(chosen));
         showMessageBox(msg("WARNING"), msg("The image could not be written to %1.").arg(chosen), 2, workspaceWidget());
@@ -874,7 +873,7 @@ void CViewerAnalysisUICore::uploadCaptureImageToServer(const QImage& image, CVie
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
     if (recordset.getStage().isEmpty()) {
         log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : recordset stage is empty"));
-        // Mend: the user asked for the capture and learns why nothing was stored.
+        // The user asked for the capture, so learns why nothing was stored.
         showMessageBox(msg("WARNING"), msg("The capture was not stored: the recordset has no stage."), 2,
                        workspaceWidget());
         return;

@@ -49,6 +49,11 @@ void loadNameList(const QString& name, const QString& notSentText, const QString
 
 } // namespace
 
+IRecordsetImageHome* IRecordsetImageHome::current()
+{
+    return CCommonstore::getInstance().getRecordsetData();
+}
+
 CRecordsetData::CRecordsetData(kprestclient::CHttpClient* client)
     : m_pHttpClient(client)
 {

@@ -8,6 +8,7 @@
 #include "data/adata.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
+#include "data/recordset/irecordsetimagehome.h"
 #include "data/recordset/srecordsetkey.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "x9ds/simageinfo.h"
@@ -29,7 +30,7 @@ class CRecordsetList;
 class CRecordsetImageList;
 class CRecordsetVTOSTOList;
 
-class COMMONSTORE_EXPORT CRecordsetData : public QObject
+class COMMONSTORE_EXPORT CRecordsetData : public QObject, public IRecordsetImageHome
 {
     Q_OBJECT
 public:
@@ -57,21 +58,21 @@ public:
 
     // Recordset images.
     int loadRecordsetImagesFromServer(SRecordsetKey key);
-    bool readyRecordsetImages(SRecordsetKey key) const;
+    bool readyRecordsetImages(SRecordsetKey key) const override;
     QVector<CRecordsetImage> getRecordsetImages(SRecordsetKey key) const;
     QVector<CRecordsetImage> getRecordsetImagesByModality(SRecordsetKey key, QString modality) const;
     QVector<CRecordsetImage> getRecordsetTracedImages(SRecordsetKey key) const;
-    CRecordsetImage getRecordsetImageByFileName(SRecordsetKey key, QString fileName) const;
+    CRecordsetImage getRecordsetImageByFileName(SRecordsetKey key, QString fileName) const override;
     // keepTimes sends the image's imported and traced times for the server to
     // keep (an image brought back from a package); otherwise the server dates them.
-    int addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image, bool keepTimes = false);
+    int addRecordsetImageToServer(SRecordsetKey key, CRecordsetImage image, bool keepTimes = false) override;
     int updateRecordsetImageOnServer(SRecordsetKey key, CRecordsetImage image, bool notify, bool keepTimes = false);
     // The loaded list takes the image (tags, thumbnail) whose record the
     // server holds as it is: nothing is sent.
     void updateLoadedRecordsetImage(SRecordsetKey key, const CRecordsetImage& image, bool notify);
     void updateRecordsetImageTag(SRecordsetKey key, QString fileName, QSharedPointer<CTagbridge> tag,
                                  QSharedPointer<CTagInfo> tagInfo, bool notify);
-    int removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName);
+    int removeImageFromRecordsetByFileNameOnServer(SRecordsetKey key, QString fileName) override;
     // The code of the last image removal to show the user: the server's error
     // code when it refused, -1 for any other failure, 0 after a success.
     int getLastRemovalErrorCode() const { return m_lastRemovalErrorCode; }
@@ -79,14 +80,14 @@ public:
     void setSelectedRecordsetImageIdx(SRecordsetKey key, int index);
 
     // Simulation entries.
-    int loadRecordsetVTOSTODataListFromServer(SRecordsetKey key);
-    QVector<CRecordsetVTOSTO> getRecordsetVTOSTODataList(SRecordsetKey key) const;
+    int loadRecordsetVTOSTODataListFromServer(SRecordsetKey key) override;
+    QVector<CRecordsetVTOSTO> getRecordsetVTOSTODataList(SRecordsetKey key) const override;
     CRecordsetVTOSTO getRecordsetVTOSTODataByName(SRecordsetKey key, QString name) const;
     // keepTimes sends the entry's created and updated times for the server to keep.
     int addRecordsetVTOSTODataToServer(SRecordsetKey key, CRecordsetVTOSTO entry, bool keepTimes = false);
     int updateRecordsetVTOSTODataOnServer(SRecordsetKey key, const CRecordsetVTOSTO& oldEntry,
                                           const CRecordsetVTOSTO& newEntry);
-    int removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key, QString name);
+    int removeRecordsetVTOSTODataByNameFromServer(SRecordsetKey key, QString name) override;
 
     // The patient's images as the server lists them.
     int downloadPatientImageList();

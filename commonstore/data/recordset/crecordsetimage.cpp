@@ -3,13 +3,13 @@
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
 #include "ctagbridge.h"
-#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/irecordsetimagehome.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
-#include "thumbnail/cthumbnailmanager.h"
+#include "thumbnail/thumbnailnames.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/crequestgroup.h"
 #include "cwaits.h"
@@ -129,10 +129,10 @@ QImage CRecordsetImage::getThumbnailImage()
 {
     if (!m_thumbnail.isNull())
         return m_thumbnail;
-    const QString recordsetName = CThumbnailManager::getThumbnailFileName(m_fileName, m_tagKey);
+    const QString recordsetName = thumbnailnames::ofRecordset(m_fileName, m_tagKey);
     const QString recordsetPath = localPath(recordsetName);
     // A package on its way brings it; the panes show it when it has come.
-    if (!QFileInfo(recordsetPath).exists() && CThumbnailManager::isThumbnailComing(recordsetName))
+    if (!QFileInfo(recordsetPath).exists() && thumbnailnames::coming().contains(recordsetName))
         return m_thumbnail;
     // The recordset's own thumbnail, as the server gave it: a change is sent
     // to replace it, not as a new file.
@@ -144,7 +144,7 @@ QImage CRecordsetImage::getThumbnailImage()
     }
     QFile::remove(recordsetPath);
 
-    const QString plainName = CThumbnailManager::getThumbnailFileNameFromImage(m_fileName);
+    const QString plainName = thumbnailnames::fromImage(m_fileName);
     const QString plainPath = localPath(plainName);
     if (QFileInfo(plainPath).exists()) {
         setThumbnailImage(readPicture(plainPath));
@@ -181,7 +181,7 @@ bool CRecordsetImage::beginThumbnailSend(bool* answer, SSideFileSend* send)
     if (m_thumbnail.isNull())
         return false;
 
-    const QString name = CThumbnailManager::getThumbnailFileName(m_fileName, m_tagKey);
+    const QString name = thumbnailnames::ofRecordset(m_fileName, m_tagKey);
     const QString path = localPath(name);
     QDir().mkpath(getImagesFolder());
     // Nothing to send when the file could not be written.
@@ -218,19 +218,6 @@ bool CRecordsetImage::endThumbnailSend(const SSideFileSend& send)
     return result == 0;
 }
 
-void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail)
-{
-    SSideSends sends;
-    {
-        // None outlives this scope: the group aborts what its wait cut.
-        CRequestGroup group;
-        group.setReason(QStringLiteral("sending the tag info and thumbnail"));
-        startKVATagAndThumbnailSend(&sends, &group);
-        group.wait(CWaits::transfer());
-    }
-    finishKVATagAndThumbnailSend(notify, sends, tagged, thumbnail);
-}
-
 void CRecordsetImage::prepareKVATagAndThumbnailSend(SSideSends* sends)
 {
     EStoreResult answer = EStoreResult::eFailed;
@@ -245,12 +232,6 @@ void CRecordsetImage::sendPreparedKVATagAndThumbnail(SSideSends* sends, CRequest
         startKVATagUpload(&sends->first, group);
     if (sends->sendSecond)
         startThumbnailUpload(&sends->second, group);
-}
-
-void CRecordsetImage::startKVATagAndThumbnailSend(SSideSends* sends, CRequestGroup* group)
-{
-    prepareKVATagAndThumbnailSend(sends);
-    sendPreparedKVATagAndThumbnail(sends, group);
 }
 
 QVector<int> CRecordsetImage::SSideSends::members() const
@@ -317,18 +298,6 @@ int CRecordsetImage::sendOutboxItem(const COutbox::SItem& item)
     return result;
 }
 
-int CRecordsetImage::sendUnsentFiles()
-{
-    int left = 0;
-    for (const COutbox::EKind kind : {COutbox::eThumbnail, COutbox::eCalibrationTag}) {
-        for (const COutbox::SItem& item : COutbox::items(kind)) {
-            if (COutbox::send(item) != 0)
-                ++left;
-        }
-    }
-    return left;
-}
-
 S3DPhotoFile CRecordsetImage::get3DPFile(bool reload)
 {
     const QString path = getLocalFileName();
@@ -343,7 +312,7 @@ bool CRecordsetImage::isRegisteredImageToServer(const SRecordsetKey& key) const
 {
     if (m_fileName.isEmpty())
         return false;
-    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    IRecordsetImageHome* data = IRecordsetImageHome::current();
     return data && data->readyRecordsetImages(key)
            && !data->getRecordsetImageByFileName(key, m_fileName).getFileName().isEmpty();
 }
@@ -358,7 +327,7 @@ int CRecordsetImage::addToRecordset(SRecordsetKey key)
         logWarning(QStringLiteral("addToRecordset : same filename already exist"));
         return -1;
     }
-    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    IRecordsetImageHome* data = IRecordsetImageHome::current();
     return data ? data->addRecordsetImageToServer(key, *this) : -1;
 }
 
@@ -368,7 +337,7 @@ int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
         logWarning(QStringLiteral("removeFromRecordset : invalid Recordset key"));
         return -1;
     }
-    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    IRecordsetImageHome* data = IRecordsetImageHome::current();
     if (!data)
         return -1;
     const CRecordsetImage held = data->getRecordsetImageByFileName(key, m_fileName);
@@ -393,7 +362,7 @@ int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)
         logWarning(QStringLiteral("removeImageRelatedFilesFromRecordset : invalid Recordset key"));
         return -1;
     }
-    const QString thumbnail = CThumbnailManager::getThumbnailFileName(m_fileName, key);
+    const QString thumbnail = thumbnailnames::ofRecordset(m_fileName, key);
     const int thumbnailResult =
         CFileTransferHelper::deletePatientFileFromServer(httpClient(), kThumbnailFileType, thumbnail);
     if (QFileInfo(localPath(thumbnail)).exists())

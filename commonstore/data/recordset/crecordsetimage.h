@@ -74,8 +74,7 @@ public:
     bool uploadThumbnailImage();
     // A thumbnail or calibration tag the server did not take is kept beside
     // the tags, an item of the outbox that names the image: sent again with
-    // the other unsent work or with the next upload of it; the number still unsent.
-    static int sendUnsentFiles();
+    // the other unsent work or with the next upload of it.
     // The outbox's sender of a thumbnail or calibration tag.
     static int sendOutboxItem(const COutbox::SItem& item);
     // The tag's last change is kept on this computer, in the outbox (it goes
@@ -114,9 +113,6 @@ public:
     // it; a view that shows an older read sets its own.
     QByteArray tagBase() const;
     void setTagBase(const QByteArray& base);
-    // uploadKVATag(notify) and uploadThumbnailImage() with their first uploads
-    // on the way at once; each answer as its own call gives it.
-    void uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail);
     // Whether uploadKVATag would send anything: the held tag info differs from
     // its local file, or that file holds changes the server does not have.
     bool hasKVATagToSend() const;
@@ -161,10 +157,10 @@ public:
         // The group members of the first uploads on their way.
         QVector<int> members() const;
     };
-    // uploadX9Tag and uploadKVATagAndThumbnail for a caller that goes on
-    // meanwhile: prepare… writes the files (into the current durable scope's
-    // group), send… sends their first uploads as members of `group`, start…
-    // does both; finish…, called once the group's wait for them ended, does
+    // uploadX9Tag, and uploadKVATag(notify) with uploadThumbnailImage(), for a
+    // caller that goes on meanwhile: prepare… writes the files (into the current
+    // durable scope's group), send… sends their first uploads as members of
+    // `group`; finish…, called once the group's wait for them ended, does
     // the rest of each send and answers as the whole call. An upload the wait
     // cut is sent again as one that failed. A caller that prepares several
     // makes their files durable at once before it sends them.
@@ -173,7 +169,6 @@ public:
     bool finishX9TagSend(SRecordsetKey key, const SSideSends& sends);
     void prepareKVATagAndThumbnailSend(SSideSends* sends);
     void sendPreparedKVATagAndThumbnail(SSideSends* sends, CRequestGroup* group);
-    void startKVATagAndThumbnailSend(SSideSends* sends, CRequestGroup* group);
     void finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail);
 
 private:

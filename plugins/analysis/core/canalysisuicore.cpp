@@ -391,7 +391,7 @@ void CAnalysisUICore::deleteStep(viewdeck::CView2D* view)
     if (name.isEmpty())
         return;
     if (!isModelPhoto(currentModality())) {
-        // Mend: the landmark's dependants go with it, as undo does.
+        // The landmark's dependants go with it, as undo does.
         removeDependants(view, name);
         if (m_pLandmarkListItem) {
             m_pLandmarkListItem->removeTracedLandmark(name);

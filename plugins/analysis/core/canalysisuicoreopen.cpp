@@ -351,8 +351,8 @@ void CAnalysisUICore::showInitialImage(const SRecordsetKey& key)
     QStringList order;
     if (CSettingData* settings = CCommonstore::getInstance().getSettingData())
         order = settings->getSharingSettingData()->getView()->getImageModalityBox();
-    // Mend: the analysis modalities the box setting leaves out follow in their
-    // own order, so an empty setting (a new installation) still opens an image.
+    // The analysis modalities the box setting leaves out follow in their own
+    // order, so an empty setting (a new installation) still opens an image.
     for (const QString& modality : analysisModalities()) {
         if (!order.contains(modality, Qt::CaseInsensitive))
             order.append(modality);

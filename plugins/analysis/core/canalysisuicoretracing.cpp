@@ -718,7 +718,7 @@ void CAnalysisUICore::redoTracingStep()
         m_pLandmarkListItem->addTracedLandmark(restored.strName);
         m_pLandmarkListItem->markLandmark(restored.strName);
     }
-    // Mend: the engine takes the landmark back and its dependants show again.
+    // The engine takes the landmark back and its dependants show again.
     if (restored.type == viewdeck::OverlayLandmark && !restored.points.isEmpty())
         placeInEngine(view, restored.strName, restored.points.first());
     if (toothAxisLandmarks().contains(restored.strName))
@@ -1126,7 +1126,7 @@ bool CAnalysisUICore::recalibrateFromLength(const QString& name, float length)
     m_modelAnalyzing.setValueFromOverlay(chosen);
     const float measured = m_modelAnalyzing.value(name);
     const float spacing = view->calValue(QString());
-    // Mend: no ratio without a measured length, and no calibration of 0 or less.
+    // No ratio without a measured length, and no calibration of 0 or less.
     if (!(measured > 0.0f) || !(length > 0.0f) || !(spacing * length / measured > 0.0f)
         || !std::isfinite(spacing * length / measured)) {
         showMessageBox(msg("WARNING"), msg("The calibration cannot be calculated from this measurement."), 2,
@@ -1149,7 +1149,7 @@ bool CAnalysisUICore::recalibrateFromLength(const QString& name, float length)
     if (m_pCurrentView) {
         CRecordsetImage image = viewImage(m_pCurrentView);
         if (QSharedPointer<CTagbridge> tag = image.getX9Tag(false)) {
-            // Mend: the spacing kept for "No" is the one before this tracing's first recalibration.
+            // The spacing kept for "No" is the one before this tracing's first recalibration.
             if (!m_bPixelSpacingChanged)
                 m_pixelSpacing = tag->getPixelSpacing();
             m_bPixelSpacingChanged = true;

@@ -318,7 +318,7 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
     const QString path = confined ? capturedContentPath(image) : QString();
     auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
     const QImage picture = view2D ? view2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 1.0f) : QImage();
-    // Mend: a picture that cannot be written opens no editor.
+    // A picture that cannot be written opens no editor.
     if (path.isEmpty() || picture.isNull() || !picture.save(path, "JPG")) {
         warn(msg("Failed to write the captured image."));
         return;
@@ -330,7 +330,7 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
                                           SConsultContent());
         SConsultCategory category;
         if (dialog.exec() == QDialog::Accepted && dialog.getCurrentCategory(category)) {
-            // Mend: success only when the content was stored.
+            // Success only when the content was stored.
             if (CConsultDtMan::getInstance()->addContentFile(category.nCategoryId, dialog.getContentName().trimmed(),
                                                              path))
                 showMessageBox(msg("SUCCESS"), msg("The content is saved successfully."), 1, m_pWorkspace);

@@ -37,6 +37,8 @@ using kalvora::CCommonstore;
 
 namespace {
 
+constexpr int kContentThumbnailType = 24; // "UTH"
+
 void logInfo(const QString& text) { Logsink::GetInstance().Log("Consult", Logsink::Info, text); }
 
 kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
@@ -535,6 +537,6 @@ bool CConsultDtMan::addContentFile(int categoryId, const QString& name, const QS
         logInfo(QStringLiteral("Cannot write the thumbnail %1").arg(thumbnailPath));
     QFile::setPermissions(thumbnailPath, QFile::permissions(thumbnailPath) | QFileDevice::WriteOwner);
     QString uploaded;
-    kalvora::CFileTransferHelper::uploadSystemFileToServer(httpClient(), 24, thumbnailPath, &uploaded);
+    kalvora::CFileTransferHelper::uploadSystemFileToServer(httpClient(), kContentThumbnailType, thumbnailPath, &uploaded);
     return true;
 }

@@ -22,12 +22,12 @@ CPatientImportEnterPasswordDialog::CPatientImportEnterPasswordDialog(QWidget* pa
     auto* fields = new QGridLayout;
     fields->setObjectName(QStringLiteral("gridLayout_2"));
     fields->setSpacing(10);
-    auto* fileLabel = new QLabel(translate("messages", "File Name"), this);
+    auto* fileLabel = new QLabel(msg("File Name"), this);
     fileLabel->setObjectName(QStringLiteral("lblFileName"));
     m_pEdtFileName = new QLineEdit(this);
     m_pEdtFileName->setObjectName(QStringLiteral("edtFileName"));
     m_pEdtFileName->setEnabled(false);
-    auto* passwordLabel = new QLabel(translate("messages", "Password"), this);
+    auto* passwordLabel = new QLabel(msg("Password"), this);
     passwordLabel->setObjectName(QStringLiteral("lblPassword"));
     m_pEdtPassword = new QLineEdit(this);
     m_pEdtPassword->setObjectName(QStringLiteral("edtPassword"));
@@ -46,7 +46,7 @@ CPatientImportEnterPasswordDialog::CPatientImportEnterPasswordDialog(QWidget* pa
     m_pButtonBox->setCenterButtons(true);
     grid->addWidget(m_pButtonBox, 1, 0);
 
-    setWindowTitle(translate("messages", "UNLOCK"));
+    setWindowTitle(msg("UNLOCK"));
     translateButtonBox(m_pButtonBox);
     connect(m_pButtonBox, &QDialogButtonBox::clicked, this, &CPatientImportEnterPasswordDialog::slotClickedButtonBox);
 }

@@ -131,9 +131,9 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     m_pRecordsetGuide->hide();
     m_pTimelineGuide->hide();
 
-    m_pRadioRecordset->setText(kalvora::translate("messages", "Recordset View"));
-    m_pRadioTimeline->setText(kalvora::translate("messages", "Timeline View"));
-    m_pBtnImport->setText(kalvora::translate("messages", "Manage Recordsets"));
+    m_pRadioRecordset->setText(kalvora::msg("Recordset View"));
+    m_pRadioTimeline->setText(kalvora::msg("Timeline View"));
+    m_pBtnImport->setText(kalvora::msg("Manage Recordsets"));
     m_pRadioRecordset->setChecked(true);
     m_pRadioTimeline->setChecked(false);
     m_pStack->setCurrentIndex(0);

@@ -72,7 +72,7 @@ QString CPatientThumbnailTimeline::datePaneTitle(const QDate& date)
 {
     QString title = kalvora::dateToString(date, kalvora::getDateFormat());
     if (date == kalvora::currentDate())
-        title += QStringLiteral(" (%1)").arg(kalvora::translate("messages", "Today"));
+        title += QStringLiteral(" (%1)").arg(kalvora::msg("Today"));
     return title;
 }
 
@@ -125,7 +125,7 @@ void CPatientThumbnailTimeline::addScheduledPane()
     if (!next.isValid())
         return;
     const QString title = QStringLiteral("%1 (%2%3)").arg(kalvora::dateToString(next, kalvora::getDateFormat()), QString(),
-                                                          kalvora::translate("messages", "Scheduled"));
+                                                          kalvora::msg("Scheduled"));
     if (!thumbSet()->insertPaneAt(0, title, nullptr))
         return;
     makeDayPane(thumbSet()->getPane(0));

@@ -294,7 +294,7 @@ void CWidgetCalendarCanvasDay::openAddMenu(const QPoint& globalPos)
 {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* add = menu.addAction(kalvora::translate("messages", "Add Schedule"));
+    QAction* add = menu.addAction(kalvora::msg("Add Schedule"));
     if (menu.exec(globalPos) == add)
         emit signalClickAddSchedule();
 }

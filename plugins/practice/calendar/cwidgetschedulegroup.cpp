@@ -404,12 +404,12 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
     }
     show();
     if (m_pSchedule->type == 1) {
-        m_pLblTitle->setText(kalvora::translate("messages", "Private Schedule"));
+        m_pLblTitle->setText(kalvora::msg("Private Schedule"));
         m_pLblChair->clear();
     } else if (m_pSchedule->isClinicSchedule()) {
         // A clinic's own hours name themselves and their doctor.
         const QString what = m_pSchedule->description.trimmed();
-        m_pLblTitle->setText(what.isEmpty() ? kalvora::translate("messages", "Clinic Schedule") : what);
+        m_pLblTitle->setText(what.isEmpty() ? kalvora::msg("Clinic Schedule") : what);
         m_pLblChair->setText(m_pSchedule->docName);
     } else {
         const QString name = kalvora::formatPatientName(m_pSchedule->patFirstName, m_pSchedule->patLastName);
@@ -464,8 +464,8 @@ void CWidgetScheduleItem::mouseReleaseEvent(QMouseEvent* event)
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
-    QAction* edit = menu.addAction(kalvora::translate("messages", "Edit Schedule"));
-    QAction* remove = menu.addAction(kalvora::translate("messages", "Delete Schedule"));
+    QAction* edit = menu.addAction(kalvora::msg("Edit Schedule"));
+    QAction* remove = menu.addAction(kalvora::msg("Delete Schedule"));
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == edit)
         emit signalClickEditSchedule(this);
@@ -514,7 +514,7 @@ CWidgetScheduleItemDetail::CWidgetScheduleItemDetail(QWidget* parent)
         return l;
     };
     auto caption = [this](const char* name, const char* text) {
-        auto* l = new QLabel(kalvora::translate("messages", text), this);
+        auto* l = new QLabel(kalvora::msg(text), this);
         l->setObjectName(QLatin1String(name));
         QFont bold = l->font();
         bold.setBold(true);
@@ -565,7 +565,7 @@ void CWidgetScheduleItemDetail::setSchedule(const ScheduleData* s, int clockType
     m_pLblTxtStart->setText(text(s->start));
     m_pLblTxtEnd->setText(text(s->end));
     m_pLblTxtDoctor->setText(s->docName);
-    m_pLblPatName->setText(kalvora::translate("messages", "Patient"));
+    m_pLblPatName->setText(kalvora::msg("Patient"));
     const QString name = kalvora::formatPatientName(s->patFirstName, s->patLastName);
     m_pLblTxtPatient->setText(kalvora::maskText(name, isAnonymizeNameSetting(), false));
     m_pLblTxtChair->setText(s->chairName);

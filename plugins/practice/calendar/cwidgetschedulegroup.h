@@ -53,7 +53,6 @@ protected slots:
     void slotBtnRightClicked();
 
 private:
-    void layoutMonth();
     QScrollBar* pagingBar() const;
 
     QBoxLayout* m_pLayout = nullptr;

@@ -169,7 +169,7 @@ bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString&
     if (local)
         local->setLastImageImportdPath(QFileInfo(file).absolutePath());
     if (!image.save(file)) {
-        // Mend: a write that fails is reported, not passed over.
+        // A write that fails is reported, not passed over.
         log(Logsink::Warning, QStringLiteral("Export with overlay failed: %1").arg(file));
         showMessageBox(msg("WARNING"), msg("The image could not be written to the chosen file."), 2, mainWidget());
         return false;

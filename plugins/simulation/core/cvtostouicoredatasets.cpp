@@ -132,7 +132,7 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
     CRecordsetData* data = recordsetData();
     const int result = data ? data->addRecordsetVTOSTODataToServer(key, m_currentEntry) : -1;
     if (result != 0) {
-        // Mend: a refused registration leaves the tag's records as they were and says so.
+        // A refused registration leaves the tag's records as they were and says so.
         m_currentEntry = previous;
         if (tag) {
             tag->getSimulation()->setWarpingHistoryLists(before);
@@ -379,7 +379,7 @@ void CVTOSTOUICore::slotAnalysisChanged(QString strName)
     if (analysis) {
         for (const SMeasurementsGroup& group : analysis->getMeasurementGroups()) {
             for (const SMeasurementDisplayInfo& measurement : group.measurements) {
-                // Mend: a value the engine cannot compute is missing, not 0.
+                // A value the engine cannot compute is missing, not 0.
                 const double valueBefore = before.value(measurement.name, CMeasurementTableModel::kMissing);
                 float sd = 0.0f;
                 float mean = 0.0f;

@@ -420,12 +420,6 @@ bool CSuperimpositionUICore::isTracingCurrent(const SBuiltTracing& built, const 
            && built.className == dataSet.recordset.getClassification();
 }
 
-const CVtoStoOverlay& CSuperimpositionUICore::dataSetTracing(const SSimulationDataEntry& dataSet,
-                                                             const QSharedPointer<CTagInfo>& tag)
-{
-    return builtTracing(dataSet, tag).tracing;
-}
-
 SBuiltTracing& CSuperimpositionUICore::builtTracing(const SSimulationDataEntry& dataSet,
                                                     const QSharedPointer<CTagInfo>& tag)
 {
@@ -654,9 +648,9 @@ void CSuperimpositionUICore::applySuperimposition(const SSuperimpositionLandmark
         if (built.tracing.getOverlays().isEmpty())
             continue;
         m_analysis = built.tracing;
-        // Mend: the style is the data set's place in the loaded list, so the
-        // tracing has the colour its legend line shows even when an earlier
-        // data set was skipped.
+        // The style is the data set's place in the loaded list, so the tracing
+        // has the colour its legend line shows even when an earlier data set
+        // was skipped.
         drawDefinition(view, built, definition, makeSuperimpositionOverlayStyle(i));
     }
     if (m_dataSets.size() > 1 && definition.origin)

@@ -103,9 +103,6 @@ public:
     void onDefinitionReply(kpquellarclient::zezedor::CGetSuperimpositions* request, bool success);
     CVtoStoOverlay buildDataSetTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag,
                                        const QString& imageKey);
-    // The data set's tracing, built again only when its tag, calibration,
-    // analysis or simulation changed since the last build.
-    const CVtoStoOverlay& dataSetTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
     // How often a tracing was actually built (for the tests).
     int tracingBuildCount() const { return m_tracingBuilds; }
     void drawAnalysisOverlays();
@@ -205,6 +202,8 @@ private:
     // The data set's cephalogram with its tag in the view, or false.
     bool dataSetTag(viewdeck::CView2D* view, const SSimulationDataEntry& dataSet, QSharedPointer<CTagInfo>* tag);
     QVector<SAlignmentTarget> alignmentTargets(viewdeck::CView2D* view, const SSuperimpositionLandmarks& definition);
+    // The data set's tracing, built again only when its tag, calibration,
+    // analysis or simulation changed since the last build.
     SBuiltTracing& builtTracing(const SSimulationDataEntry& dataSet, const QSharedPointer<CTagInfo>& tag);
     bool isTracingCurrent(const SBuiltTracing& built, const SSimulationDataEntry& dataSet,
                           const QSharedPointer<CTagInfo>& tag, float calibration) const;

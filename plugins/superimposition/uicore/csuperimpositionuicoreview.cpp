@@ -167,7 +167,7 @@ void CSuperimpositionUICore::saveAdjustmentToTag()
         return;
     }
     storeAdjustment(*tag, adjustmentGroupName(key), &found.value());
-    // Mend: a failed upload is told; the adjustment stays in the tag and goes with its next upload.
+    // A failed upload is told; the adjustment stays in the tag and goes with its next upload.
     if (!uploadOwnTag(ceph, key))
         showMessageBox(msg("WARNING"), msg("Failed to save the superimposition adjustment."), 2, mainWidget());
 }

@@ -193,7 +193,7 @@ bool CViewerUICore::removeViewImageFromRecordset(viewdeck::CView* view)
     CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData();
     const SRecordsetKey key = currentRecordsetKey();
     const CRecordset recordset = recordsets ? recordsets->getRecordset(key) : CRecordset();
-    // Mend: a refused removal is told; it used to end without a word.
+    // A refused removal is told to the user.
     if (recordset.getStage().isEmpty() || image.removeFromRecordset(key) != 0) {
         log(Logsink::Warning, QStringLiteral("Cannot remove %1 from the recordset").arg(image.getFileName()));
         showMessageBox(msg("WARNING"), msg("The image could not be removed from the recordset."), 2,

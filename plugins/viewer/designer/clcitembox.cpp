@@ -1,8 +1,9 @@
 #include "clcitembox.h"
 
-#include "clcscene.h"
+#include "clcgrid.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsScene>
 #include <QtMath>
 
 namespace kalvora {
@@ -12,15 +13,15 @@ CLCItemBox::CLCItemBox(QGraphicsItem* item)
 {
 }
 
-CLCScene* CLCItemBox::getScene() const
+ICLCGrid* CLCItemBox::getScene() const
 {
-    return m_item ? qobject_cast<CLCScene*>(m_item->scene()) : nullptr;
+    return m_item ? dynamic_cast<ICLCGrid*>(m_item->scene()) : nullptr;
 }
 
 void CLCItemBox::setBoxRect(const QRectF& rect)
 {
     m_boxRect = rect;
-    if (CLCScene* scene = getScene())
+    if (ICLCGrid* scene = getScene())
         m_boxRect.moveTopLeft(scene->clampToGrid(rect.topLeft(), rect));
     if (m_item)
         m_item->setPos(m_boxRect.topLeft());

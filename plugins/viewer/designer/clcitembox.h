@@ -9,7 +9,7 @@
 
 namespace kalvora {
 
-class CLCScene;
+class ICLCGrid;
 
 class CLCItemBox : public CLCItem
 {
@@ -23,7 +23,8 @@ public:
     void setBoxRect(const QRectF& rect);
     // The cells a box covers on the 12 x 12 grid, rounded half away from zero.
     static QRect computeGridRect(const QRectF& box, const QRectF& grid);
-    CLCScene* getScene() const;
+    // The grid of the scene the item is in, if any.
+    ICLCGrid* getScene() const;
 
 protected:
     // Called after the box moved: the item re-places itself.

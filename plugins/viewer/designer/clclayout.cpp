@@ -1,12 +1,13 @@
 #include "clclayout.h"
 
 #include "clayoutmodalitydialog.h"
+#include "clcgrid.h"
 #include "clcmanager.h"
-#include "clcscene.h"
 #include "logsink.h"
 #include "translation.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
@@ -127,7 +128,7 @@ void CLCLayout::setModality(const QString& modality)
 void CLCLayout::fitToGrid(const QRectF& grid)
 {
     setBoxRect(cellsToScene(m_cellRect, grid));
-    if (CLCScene* scene = getScene())
+    if (ICLCGrid* scene = getScene())
         m_tracker.setBounds(scene->boundsRect());
 }
 
@@ -142,7 +143,7 @@ void CLCLayout::geometryChanged()
 
 void CLCLayout::showContextMenu(const QPoint& screenPos)
 {
-    CLCScene* scene = getScene();
+    ICLCGrid* scene = getScene();
     if (!scene || !scene->isEditable())
         return;
     QMenu menu(m_owner);
@@ -174,7 +175,7 @@ void CLCLayout::deleteView()
 
 QPointF CLCLayout::snapped(QGraphicsSceneMouseEvent* event) const
 {
-    CLCScene* scene = getScene();
+    ICLCGrid* scene = getScene();
     if (scene && QApplication::mouseButtons() == Qt::LeftButton)
         return scene->snapToGrid(event->scenePos());
     return event->scenePos();
@@ -213,7 +214,7 @@ void CLCLayout::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
     if (!m_tracker.drag(event->buttons(), snapped(event)))
         return;
     setBoxRect(QRectF(m_tracker.getPosition(), m_tracker.getSize()));
-    if (CLCScene* scene = getScene())
+    if (ICLCGrid* scene = getScene())
         m_cellRect = computeGridRect(m_boxRect, scene->gridRect());
 }
 
@@ -240,13 +241,13 @@ void CLCLayout::keyPressEvent(QKeyEvent* event)
 QVariant CLCLayout::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemVisibleHasChanged && m_boundsPending) {
-        if (CLCScene* scene = getScene()) {
+        if (ICLCGrid* scene = getScene()) {
             m_tracker.setBounds(scene->boundsRect());
             m_boundsPending = false;
         }
     } else if (change == ItemSelectedHasChanged) {
         if (value.toBool()) {
-            if (CLCScene* scene = getScene())
+            if (ICLCGrid* scene = getScene())
                 scene->applyBoxAttributes(boxAttributes());
         } else {
             m_tracker.setEnabled(true);

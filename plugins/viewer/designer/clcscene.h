@@ -4,6 +4,7 @@
 
 #include "chartattributes.h"
 #include "clayoutinfo.h"
+#include "clcgrid.h"
 
 #include <QGraphicsScene>
 #include <QPointer>
@@ -14,7 +15,7 @@ namespace kalvora {
 class CLCLayout;
 class CLCManager;
 
-class CLCScene : public QGraphicsScene
+class CLCScene : public QGraphicsScene, public ICLCGrid
 {
     Q_OBJECT
 public:
@@ -22,16 +23,16 @@ public:
 
     void setViewSize(const QSize& size);
     void addView(const SLayoutViewItem& entry);
-    QPointF snapToGrid(const QPointF& point) const;
-    QPointF clampToGrid(const QPointF& topLeft, const QRectF& rect) const;
+    QPointF snapToGrid(const QPointF& point) const override;
+    QPointF clampToGrid(const QPointF& topLeft, const QRectF& rect) const override;
     void setEditable(bool editable) { m_editable = editable; }
-    bool isEditable() const { return m_editable; }
+    bool isEditable() const override { return m_editable; }
     void setEditMode(bool on) { m_editMode = on; }
     bool isEditMode() const { return m_editMode; }
-    void applyBoxAttributes(const SChartBoxAttribute& attributes);
+    void applyBoxAttributes(const SChartBoxAttribute& attributes) override;
 
-    QRectF gridRect() const { return m_gridRect; }
-    QRectF boundsRect() const { return m_boundsRect; }
+    QRectF gridRect() const override { return m_gridRect; }
+    QRectF boundsRect() const override { return m_boundsRect; }
     QSizeF cellSize() const { return m_cellSize; }
     // The tiles in the scene's item order (topmost first).
     QList<CLCLayout*> tiles() const;

@@ -30,8 +30,6 @@ public:
 
     QListWidget* layoutList() const { return m_pList; }
     QPushButton* layoutManagerButton() const { return m_pBtnLayoutManager; }
-    // The menu entries offered for the tile at a point of the list; empty when no menu opens.
-    QStringList contextMenuEntries(const QPoint& pos);
 
 public slots:
     void slotItemDoubleClicked(QListWidgetItem* item);

@@ -1,6 +1,7 @@
 #include "cuifxmessagedialog.h"
 
 #include "cwaits.h"
+#include "transfer/cservercopyguard.h"
 #include "translation.h"
 #include "uifxtypes.h"
 
@@ -196,9 +197,9 @@ bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const 
     if (!parent)
         parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     const MessageButtons buttons {{keepButton, QDialogButtonBox::ActionRole},
-                                  {translate("messages", "Replace with Mine"), QDialogButtonBox::YesRole}};
+                                  {msg("Replace with Mine"), QDialogButtonBox::YesRole}};
     CUIFXMessageDialog dialog(parent);
-    dialog.setWindowTitle(translate("messages", "WARNING"));
+    dialog.setWindowTitle(msg("WARNING"));
     dialog.setText(question);
     dialog.setIconType(2);
     dialog.addButtons(buttons);
@@ -215,3 +216,15 @@ bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const 
 }
 
 } // namespace kalvora
+
+namespace {
+
+// The stores' guard asks with the program's message dialog.
+void installWorkstationQuestion()
+{
+    kalvora::CServerCopyGuard::installAsk(&kalvora::askReplaceOtherWorkstation);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installWorkstationQuestion)

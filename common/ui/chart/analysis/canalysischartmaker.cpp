@@ -92,7 +92,7 @@ bool showsStars(const SMeasurementValue& record)
 QString valueText(const SMeasurementValue& record)
 {
     if (record.name.isEmpty() || record.insufficient)
-        return translate("messages", "Insufficient");
+        return msg("Insufficient");
     float d = 0;
     const int k = deviationCount(record, &d);
     if (k < 1)

@@ -48,7 +48,7 @@ float roundModel(float scaled)
 
 QString insufficient()
 {
-    return translate("messages", "Insufficient");
+    return msg("Insufficient");
 }
 
 SChartCanvasRecord lookUp(const SChartPageContent* page, const QString& name)

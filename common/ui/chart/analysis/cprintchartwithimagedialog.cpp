@@ -86,14 +86,14 @@ CPrintChartWithImageDialog::CPrintChartWithImageDialog(int mode, QWidget* parent
         m_bWithChart = true;
 
     if (m_mode != ePrint) {
-        setWindowTitle(kalvora::translate("messages", "Export"));
+        setWindowTitle(kalvora::msg("Export"));
         m_pUi->rdoActualImageSize->setEnabled(false);
     } else {
-        setWindowTitle(kalvora::translate("messages", "Print"));
+        setWindowTitle(kalvora::msg("Print"));
     }
     translateButtonBox(m_pUi->buttonBox);
-    m_pUi->chkAnalysisChart->setText(kalvora::translate("messages", "Analysis Chart"));
-    m_pUi->grbAnalysisImage->setTitle(kalvora::translate("messages", "Analysis Image"));
+    m_pUi->chkAnalysisChart->setText(kalvora::msg("Analysis Chart"));
+    m_pUi->grbAnalysisImage->setTitle(kalvora::msg("Analysis Image"));
 
     m_pUi->chkAnalysisChart->setChecked(m_bWithChart);
     m_pUi->grbAnalysisImage->setChecked(m_bWithImage);

@@ -17,7 +17,7 @@ CChartItemImageBox::CChartItemImageBox(QGraphicsItem* parent)
 
 QString CChartItemImageBox::getTypeName() const
 {
-    return kalvora::translate("messages", "Image Box");
+    return kalvora::msg("Image Box");
 }
 
 QRectF CChartItemImageBox::boundingRect() const

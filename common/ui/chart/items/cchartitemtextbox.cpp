@@ -35,7 +35,7 @@ CChartItemTextBox::CChartItemTextBox(QGraphicsItem* parent)
 
 QString CChartItemTextBox::getTypeName() const
 {
-    return kalvora::translate("messages", "Text Box");
+    return kalvora::msg("Text Box");
 }
 
 bool CChartItemTextBox::isEmpty() const

@@ -1875,7 +1875,7 @@ void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("ContextMenu"));
     auto add = [this, &menu](const char* text, std::function<void()> action) {
-        QAction* entry = menu.addAction(kalvora::translate("messages", text));
+        QAction* entry = menu.addAction(kalvora::msg(text));
         entry->setShortcut(QKeySequence());
         connect(entry, &QAction::triggered, this, [this, text, action] {
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QString::fromUtf8(text));
@@ -1918,8 +1918,8 @@ void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem
 
 void CImageImportDialog::confirmRemove(const CRecordsetImage& image)
 {
-    if (kalvora::showMessageBox(kalvora::translate("messages", "WARNING"),
-                                kalvora::translate("messages", "Are you sure you want to delete it?"), 2, this, true,
+    if (kalvora::showMessageBox(kalvora::msg("WARNING"),
+                                kalvora::msg("Are you sure you want to delete it?"), 2, this, true,
                                 true)
         == QDialog::Accepted)
         removeFromCurrentRecordset(image);

@@ -316,8 +316,8 @@ private slots:
         QCOMPARE(int(tag->getCalibrationState()), stateAfter);
     }
 
-    // Mend: an image whose imaging-family tag cannot be read leaves its view
-    // again, and the view says why.
+    // An image whose imaging-family tag cannot be read leaves its view again,
+    // and the view says why.
     void imageWithoutImagingTagIsRemoved()
     {
         SHub hub(m_standin.baseUrl(), m_token);

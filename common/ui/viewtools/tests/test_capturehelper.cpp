@@ -145,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("logLine");
         QTest::addColumn<int>("messages");
         QTest::newRow("null image") << true << true << "Capture image null" << 0;
-        // Mend: checked before anything is uploaded.
+        // Checked before anything is uploaded.
         QTest::newRow("invalid key") << false << false << "addRecordsetImageOnServer : recordset key is invalid" << 1;
     }
 

@@ -1,0 +1,4 @@
+#pragma once
+// in a cycle: no rule names this folder, the knot is found all the same.
+#include "tie.h"
+class Knot;

@@ -1,0 +1,2 @@
+// in a cycle
+#include "knot.h"

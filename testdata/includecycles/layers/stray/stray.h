@@ -1,0 +1,3 @@
+#pragma once
+// in no layer: no line of the map holds this folder.
+class Stray;
