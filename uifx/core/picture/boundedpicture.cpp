@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QImageReader>
 #include <QThread>
 
@@ -195,12 +194,12 @@ QImage decodeAwayFromUiThread(const std::function<QImage()>& decode)
     if (!application || QThread::currentThread() != application->thread())
         return decode();
     QImage image;
-    QEventLoop loop;
     const std::unique_ptr<QThread> thread(QThread::create([&image, &decode]() { image = decode(); }));
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
+    // Only repaints go on meanwhile: no timer, reply or input is handled in
+    // the middle of the caller's step, which holds its order as before.
+    while (!thread->wait(kRepaintMs))
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return image;
 }
 

@@ -91,9 +91,10 @@ QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const 
                             QString* refusal = nullptr);
 
 // The picture `decode` makes, made on a thread of its own when the caller is
-// the UI thread: the UI thread's events (painting, timers, replies) go on
-// meanwhile, the user's input waits until the picture is made. Elsewhere it
-// runs where it is called.
+// the UI thread, which meanwhile repaints every kRepaintMs; its other events
+// (input, timers, replies) wait until the picture is made. Elsewhere it runs
+// where it is called.
+constexpr unsigned long kRepaintMs = 15;
 QImage decodeAwayFromUiThread(const std::function<QImage()>& decode);
 
 } // namespace kalvora
