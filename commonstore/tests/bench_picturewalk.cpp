@@ -33,11 +33,11 @@ namespace {
 
 struct SPicture
 {
-    const char* name;
-    const char* format;
+    const char* name = nullptr;
+    const char* format = nullptr;
     QSize size;
-    QImage::Format pixels;
-    bool progressive;
+    QImage::Format pixels = QImage::Format_RGB32;
+    bool progressive = false;
 };
 
 const SPicture kPictures[] = {

@@ -4,6 +4,7 @@
 // rest grey and reports success.
 #include "boundedpicture.h"
 #include "logcapture.h"
+#include "picturewalk.h"
 #include "ctestenvironment.h"
 #include "hostilepictures.h"
 
