@@ -2,6 +2,7 @@
 
 #include "nsdicomwrapper.h"
 #include "logsink.h"
+#include "picturewalk.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcerror.h>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -291,9 +293,21 @@ struct SFrame
 };
 
 // Going: a step of the scan done, more to follow.
-enum class EScan { Passed, TooDeep, TooMany, Unreadable, Going };
+enum class EScan { Passed, TooDeep, TooMany, TooLarge, Unreadable, Going };
 
-bool refused(EScan result) { return result == EScan::TooDeep || result == EScan::TooMany || result == EScan::Unreadable; }
+bool refused(EScan result)
+{
+    return result == EScan::TooDeep || result == EScan::TooMany || result == EScan::TooLarge
+           || result == EScan::Unreadable;
+}
+
+// A deflated data set reaches the toolkit as a stream it cannot seek in, so it
+// loads every value whole: each value other than the pixel data is bounded,
+// the pixel data by what the image attributes read before them declare, and
+// the whole inflated data set by a small multiple of that.
+constexpr Uint64 kMaxInflatedValue = Uint64(64) << 20;
+constexpr Uint64 kInflatedSlack = Uint64(64) << 20;
+constexpr Uint64 kInflatedPixelTimes = 2;
 constexpr int eCounts = KpDICOMBounds::eCounts;
 
 class CNestingScan
@@ -339,8 +353,15 @@ public:
             fits = readElement(frame, tag, head, &deeper);
         if (!deeper)
             return EScan::TooDeep;
+        if (!m_tooLarge.isEmpty())
+            return EScan::TooLarge;
         if (!fits && !recover())
             return EScan::Unreadable;
+        if (m_inflated && m_source->position() > inflatedAllowance()) {
+            m_tooLarge = QStringLiteral("its deflated data set inflates past %1 bytes, more than its image needs")
+                             .arg(inflatedAllowance());
+            return EScan::TooLarge;
+        }
         for (int kind = 0; kind < eCounts; ++kind) {
             if (m_counts[kind] > KpDICOMBounds::maxCount(KpDICOMBounds::ECount(kind))) {
                 m_overCount = kind;
@@ -351,6 +372,8 @@ public:
     }
     // The kind whose count went past its bound (after TooMany).
     int overCount() const { return m_overCount; }
+    // Why an inflated value or data set is too large (after TooLarge).
+    const QString& tooLarge() const { return m_tooLarge; }
     EScan finish()
     {
         EScan result = EScan::Going;
@@ -581,6 +604,10 @@ private:
             return true;
         }
         const Uint64 end = m_source->position() + length;
+        if (m_inflated && !boundInflatedValue(tag, length, end))
+            return true;
+        if (m_inflated && m_frames.size() == 1 && readImageAttribute(tag, length, big))
+            return true;
         if (sequence) {
             inner.end = end;
             *deeper = push(inner);
@@ -605,16 +632,86 @@ private:
         return m_source->seek(end);
     }
 
+    // What the image attributes read so far declare for the pixel data.
+    Uint64 pixelBytes() const
+    {
+        const Uint64 bytes = Uint64(m_rows) * m_columns * std::max<Uint32>(m_samples, 1)
+                             * ((std::max<Uint32>(m_bitsAllocated, 1) + 7) / 8);
+        const Uint64 frames = std::max<Uint64>(m_frameCount, 1);
+        return bytes > (Uint64(1) << 40) / frames ? Uint64(1) << 40 : bytes * frames;
+    }
+    Uint64 inflatedAllowance() const { return kInflatedSlack + kInflatedPixelTimes * pixelBytes(); }
+
+    // False, with the reason kept, for a value the toolkit would load whole
+    // past its bound: the pixel data past what the attributes declare, any
+    // other value past kMaxInflatedValue, or one that ends past the data
+    // set's allowance.
+    bool boundInflatedValue(Uint32 tag, Uint32 length, Uint64 end)
+    {
+        const bool pixel = tag == kPixelData && m_frames.size() == 1;
+        const Uint64 most = pixel ? pixelBytes() + 2 : kMaxInflatedValue;
+        if (Uint64(length) > most) {
+            m_tooLarge = pixel ? QStringLiteral("its deflated pixel data hold %1 bytes, more than the %2 its image "
+                                                "attributes declare")
+                                     .arg(length).arg(pixelBytes())
+                               : QStringLiteral("its deflated data set holds a value of %1 bytes (element %2), more "
+                                                "than the %3 a value may hold")
+                                     .arg(length)
+                                     .arg(QStringLiteral("%1,%2").arg(tag >> 16, 4, 16, QLatin1Char('0')).arg(tag & 0xFFFF, 4, 16, QLatin1Char('0')))
+                                     .arg(kMaxInflatedValue);
+            return false;
+        }
+        if (end > inflatedAllowance()) {
+            m_tooLarge = QStringLiteral("its deflated data set inflates past %1 bytes, more than its image needs")
+                             .arg(inflatedAllowance());
+            return false;
+        }
+        return true;
+    }
+
+    // Rows, columns, samples, bits allocated and frames of the data set, read
+    // on the way (explicit little endian, as the deflated syntax is). True
+    // when the value was read.
+    bool readImageAttribute(Uint32 tag, Uint32 length, bool big)
+    {
+        Uint32* target = tag == 0x00280010u ? &m_rows
+                         : tag == 0x00280011u ? &m_columns
+                         : tag == 0x00280002u ? &m_samples
+                         : tag == 0x00280100u ? &m_bitsAllocated
+                         : tag == 0x00280008u ? &m_frameCount
+                                              : nullptr;
+        if (!target || length > 16)
+            return false;
+        Uint8 value[16] = {};
+        if (m_source->read(value, length) != length)
+            return true;
+        if (tag == 0x00280008u) {
+            const std::string text(reinterpret_cast<const char*>(value), length);
+            *target = Uint32(std::max(0L, std::strtol(text.c_str(), nullptr, 10)));
+        } else if (length >= 2) {
+            *target = get16(value, big);
+        }
+        return true;
+    }
+
     CSource* m_source;
     std::unique_ptr<CInflateSource> m_inflated;
+    Uint32 m_rows = 0;
+    Uint32 m_columns = 0;
+    Uint32 m_samples = 1;
+    Uint32 m_bitsAllocated = 8;
+    Uint32 m_frameCount = 1;
+    QString m_tooLarge;
     std::vector<SFrame> m_frames;
     int m_depth = 0;
     Uint64 m_counts[eCounts] = {};
     int m_overCount = -1;
 };
 
-QString describe(EScan result, Uint64 position, int overCount = -1)
+QString describe(EScan result, Uint64 position, int overCount = -1, const QString& tooLarge = QString())
 {
+    if (result == EScan::TooLarge)
+        return tooLarge;
     if (result == EScan::TooDeep)
         return QStringLiteral("sequences are nested deeper than %1 levels").arg(KpDICOMBounds::kMaxSequenceDepth);
     if (result == EScan::TooMany) {
@@ -825,6 +922,7 @@ public:
         }
         m_length = at;
     }
+    Uint64 length() const { return m_length; }
     // Up to count bytes from offset; fewer only at the end or on a failed read.
     size_t read(Uint64 offset, Uint8* into, size_t count)
     {
@@ -879,62 +977,41 @@ private:
     Uint64 m_blockStart = 0;
 };
 
-// JPEG and JPEG-LS: the first SOFn segment after SOI. Every segment before it
-// is passed by its length, however many there are: the walk reads four bytes
-// a segment, and a stream of any length ends.
-bool jpegGeometry(CFrameStream& stream, SGeometry* geometry)
+// A frame's code stream as the picture walker reads it.
+class CFrameBytes : public kalvora::CPictureBytes
 {
-    Uint64 offset = 2;
-    for (;;) {
-        Uint8 marker[10];
-        if (stream.read(offset, marker, 4) != 4 || marker[0] != 0xFF)
-            return false;
-        const Uint8 code = marker[1];
-        if (code == 0xFF) {
-            ++offset; // fill byte
-            continue;
-        }
-        const Uint32 length = Uint32(marker[2]) << 8 | marker[3];
-        const bool frameHeader = (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC)
-                                 || code == 0xF7;
-        if (frameHeader) {
-            if (stream.read(offset + 4, marker + 4, 6) != 6)
-                return false;
-            const Uint64 height = Uint64(marker[5]) << 8 | marker[6];
-            const Uint64 width = Uint64(marker[7]) << 8 | marker[8];
-            geometry->pixels = times(width, height);
-            geometry->frameSamples = times(geometry->pixels, marker[9]);
-            geometry->bytes = bytesPerSample(marker[4]);
-            return true;
-        }
-        if (code == 0xDA || code == 0xD9 || length < 2)
-            return false;
-        offset += 2 + length;
+public:
+    explicit CFrameBytes(CFrameStream& stream) : m_stream(stream) {}
+    qint64 read(quint64 offset, uchar* into, qint64 count) override
+    {
+        return qint64(m_stream.read(offset, into, size_t(count)));
     }
-}
 
-// JPEG 2000: the SIZ segment right after SOC.
-bool jpeg2000Geometry(CFrameStream& stream, SGeometry* geometry)
+private:
+    CFrameStream& m_stream;
+};
+
+// The geometry the code stream's frame header declares, as the picture walker
+// finds it: JPEG and JPEG-LS up to the first SOFn (every marker with its
+// length or without one, COM and APPn segments bounded), JPEG 2000 from SIZ
+// through the main header. False, with the reason, when the walker cannot
+// follow the stream to its frame header.
+bool codeStreamGeometry(CFrameStream& stream, bool jpeg, SGeometry* geometry, QString* why)
 {
-    Uint8 siz[42];
-    if (stream.read(0, siz, sizeof(siz)) != sizeof(siz) || siz[2] != 0xFF || siz[3] != 0x51)
+    CFrameBytes bytes(stream);
+    kalvora::SCodeStreamFrame frame;
+    const bool walked = jpeg ? kalvora::walkJpegFrameHeader(bytes, stream.length(), &frame, why)
+                             : kalvora::walkJpeg2000MainHeader(bytes, stream.length(), &frame, why);
+    if (!walked)
         return false;
-    const auto at32 = [&](int i) { return Uint64(get32(siz + i, true)); };
-    const Uint64 width = at32(8) > at32(16) ? at32(8) - at32(16) : 0;
-    const Uint64 height = at32(12) > at32(20) ? at32(12) - at32(20) : 0;
-    const Uint32 components = get16(siz + 40, true);
-    std::vector<Uint8> table(size_t(components) * 3);
-    const bool known = stream.read(sizeof(siz), table.data(), table.size()) == table.size();
-    geometry->pixels = times(width, height);
+    geometry->pixels = times(frame.width, frame.height);
     geometry->frameSamples = 0;
     geometry->bytes = 1;
-    for (Uint32 c = 0; c < components && geometry->frameSamples <= KpDICOMBounds::kMaxDecodedBytes; ++c) {
-        // A table that cannot be read counts every component at full size and 16 bits.
-        const Uint8* entry = table.data() + 3 * c;
-        geometry->bytes = std::max(geometry->bytes, known ? bytesPerSample((entry[0] & 0x7Fu) + 1u) : 2);
-        const Uint64 dx = known ? std::max<Uint64>(entry[1], 1) : 1;
-        const Uint64 dy = known ? std::max<Uint64>(entry[2], 1) : 1;
-        geometry->frameSamples = plus(geometry->frameSamples, times((width + dx - 1) / dx, (height + dy - 1) / dy));
+    for (const kalvora::SCodeStreamFrame::SComponent& component : qAsConst(frame.components)) {
+        geometry->bytes = std::max(geometry->bytes, bytesPerSample(Uint32(component.bits)));
+        const Uint64 dx = Uint64(component.dx);
+        const Uint64 dy = Uint64(component.dy);
+        geometry->frameSamples = plus(geometry->frameSamples, times((frame.width + dx - 1) / dx, (frame.height + dy - 1) / dy));
     }
     return true;
 }
@@ -953,7 +1030,7 @@ Uint8 streamStart(DcmPixelItem* fragment, DcmFileCache* cache)
 // fragment with its start marker and may run on into the fragments after it.
 // The largest frame, times the streams found. `readable` is false when a
 // stream's geometry cannot be found, or no fragment holding data begins one.
-SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
+SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable, QString* why)
 {
     SGeometry largest;
     largest.frames = 0;
@@ -981,8 +1058,7 @@ SGeometry declaredStreams(DcmPixelSequence* sequence, bool* readable)
     for (size_t s = 0; s < starts.size() && *readable; ++s) {
         CFrameStream stream(fragments, starts[s], s + 1 < starts.size() ? starts[s + 1] : count, &cache);
         SGeometry frame;
-        const bool found = markers[s] == 0xD8 ? jpegGeometry(stream, &frame) : jpeg2000Geometry(stream, &frame);
-        if (!found) {
+        if (!codeStreamGeometry(stream, markers[s] == 0xD8, &frame, why)) {
             *readable = false;
             break;
         }
@@ -1052,11 +1128,13 @@ Uint64 decodedPathBytes(DcmItem* dataset, unsigned long firstFrame, unsigned lon
     SGeometry streams;
     if (sequence && (decoder == EDecoder::Jpeg || decoder == EDecoder::JpegLs || decoder == EDecoder::Jpeg2000)) {
         bool found = true;
-        streams = declaredStreams(sequence, &found);
+        QString why;
+        streams = declaredStreams(sequence, &found, &why);
         if (!found) {
             // What cannot be read is not taken for small.
             if (what)
-                *what = QStringLiteral("the geometry of its compressed frames cannot be found");
+                *what = why.isEmpty() ? QStringLiteral("the geometry of its compressed frames cannot be found")
+                                      : QStringLiteral("%1; the geometry of its compressed frames cannot be found").arg(why);
             if (readable)
                 *readable = false;
             return kUndefined;
@@ -1089,7 +1167,7 @@ int KpDICOMBounds::checkNesting(const char* fileName)
     const EScan result = scan.run();
     if (result == EScan::Passed)
         return eResultSuccess;
-    refuse(QFile::decodeName(fileName), describe(result, scan.position(), scan.overCount()));
+    refuse(QFile::decodeName(fileName), describe(result, scan.position(), scan.overCount(), scan.tooLarge()));
     return eResultToolkitFailure;
 }
 
@@ -1121,7 +1199,7 @@ int KpDICOMBounds::loadFile(DcmFileFormat* fileFormat, const char* fileName, Uin
     if (refused(result)) {
         *status = EC_Normal;
         fileFormat->clear();
-        refuse(QFile::decodeName(fileName), describe(result, scan.position(), scan.overCount()));
+        refuse(QFile::decodeName(fileName), describe(result, scan.position(), scan.overCount(), scan.tooLarge()));
         return eResultToolkitFailure;
     }
     return status->good() ? eResultSuccess : eResultToolkitFailure;
@@ -1136,7 +1214,7 @@ int KpDICOMBounds::checkNesting(const Uint8* bytes, size_t length)
     const EScan result = scan.run();
     if (result == EScan::Passed)
         return eResultSuccess;
-    refuse(QStringLiteral("the DICOM buffer"), describe(result, scan.position(), scan.overCount()));
+    refuse(QStringLiteral("the DICOM buffer"), describe(result, scan.position(), scan.overCount(), scan.tooLarge()));
     return eResultToolkitFailure;
 }
 
@@ -1156,7 +1234,7 @@ int KpDICOMBounds::checkReceivedNesting(const Uint8* bytes, size_t length, E_Tra
     }
     if (result == EScan::Passed)
         return eResultSuccess;
-    const QString reason = describe(result, scan.position(), scan.overCount());
+    const QString reason = describe(result, scan.position(), scan.overCount(), scan.tooLarge());
     refuse(QStringLiteral("a data set from the peer"), reason);
     if (why)
         *why = reason.toStdString();

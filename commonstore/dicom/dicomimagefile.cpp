@@ -2,9 +2,9 @@
 
 #include "kpdicomfile.h"
 #include "nsdicomwrapper.h"
+#include "picturewalk.h"
 
 #include <QFile>
-#include <QImageReader>
 
 namespace kalvora {
 
@@ -16,7 +16,7 @@ bool isPictureFile(const QString& path)
     QFile file(path);
     if (file.open(QIODevice::ReadOnly) && file.size() >= 132 && file.seek(128) && file.read(4) == "DICM")
         return false;
-    return !QImageReader::imageFormat(path).isEmpty();
+    return !kalvora::pictureFormatOfFile(path).isEmpty();
 }
 
 // Loads the file and reads its image information without copying samples.

@@ -40,27 +40,38 @@ void dicomWindow(int* center, int* width)
     }
 }
 
+QImage readPreview(const QString& path, int maxSide);
+
 } // namespace
 
 QImage readPictureFile(const QString& path)
 {
-    // A few bytes may claim a picture of gigabytes: the reader refuses what
+    // A few bytes may claim a picture of gigabytes: the walker refuses what
     // its header claims past the bound before a pixel is decoded.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QString failure;
-    const QImage image = readWholePicture(reader, &failure);
-    if (image.isNull())
-        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
-    return image;
+    return decodeAwayFromUiThread([path]() {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        QString failure;
+        const QImage image = readWholePicture(reader, &failure);
+        if (image.isNull())
+            Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
+        return image;
+    });
 }
 
 QImage readPicturePreview(const QString& path, int maxSide)
 {
-    // The stored size, from a reader of its own (a reader that has read its
-    // header no longer tells where its data begin): a quarter turn is applied
-    // after scaling.
-    const QSize stored = QImageReader(path).size();
+    return decodeAwayFromUiThread([path, maxSide]() { return readPreview(path, maxSide); });
+}
+
+namespace {
+
+QImage readPreview(const QString& path, int maxSide)
+{
+    // The stored size as the walker reads it: a quarter turn is applied after scaling.
+    QFile file(path);
+    const QSize stored = file.open(QIODevice::ReadOnly) ? walkPicture(&file).size : QSize();
+    file.close();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
@@ -72,28 +83,29 @@ QImage readPicturePreview(const QString& path, int maxSide)
     return image;
 }
 
+} // namespace
+
 QSize readPictureFileSize(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.canRead() ? reader.size() : QSize();
     // The header gives the stored size; a quarter turn swaps its sides.
-    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-        return size.transposed();
-    return size;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QSize();
+    CWalkedPicture walked(&file);
+    return walked.walk().refusal.isEmpty() ? walked.orientedSize() : QSize();
 }
 
 QImage imagefile::decodeImageFile(const QString& path)
 {
     if (!isDicomPath(path))
         return readPictureFile(path);
-    QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
-    if (!dicom)
-        return QImage();
     int center = 0;
     int width = 0;
     dicomWindow(&center, &width);
-    return dicom->toImage(center, width);
+    return decodeAwayFromUiThread([path, center, width]() {
+        QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
+        return dicom ? dicom->toImage(center, width) : QImage();
+    });
 }
 
 QImage loadImageFile(const QString& path) { return imagefile::decodeImageFile(path); }

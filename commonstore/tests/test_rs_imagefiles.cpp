@@ -7,14 +7,17 @@
 #include "logcapture.h"
 #include "mutations.h"
 #include "peakresident.h"
+#include "hostilepictures.h"
 #include "logcapture.h"
 
 #include "cdicomimage.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
+#include "picturewalk.h"
 #include "settings/csettingdata.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
@@ -200,13 +203,17 @@ private slots:
     // screen would take more than an image may: each is refused before a
     // pixel is decoded, with the reason in the log; the peak memory grows by
     // far less than decoding takes. A photo of a size the program shows is
-    // decoded.
+    // decoded. A million comment segments (Qt's reader walks a list of
+    // those it read for each new one), a marker without a length before a
+    // false frame header, and an RLE BMP whose data end before its rows are
+    // refused by the walker, the reason told.
     void picturesClaimingGigabytes_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("claimed");
         QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("reason"); // empty: the claimed size
         const auto claim = [](QByteArray bytes, int side, int comments) {
             // The frame header: the first SOFn after SOI, passed to by segment lengths.
             int at = 2;
@@ -226,14 +233,30 @@ private slots:
         QImageWriter writer(&buffer, "jpeg");
         writer.setProgressiveScanWrite(true);
         QVERIFY(writer.write(picture));
-        QTest::newRow("20000 x 20000") << "claims.jpg" << claim(rstest::jpeg(64, 48), 20000, 0) << QSize(20000, 20000) << false;
+        const QString none;
+        QTest::newRow("20000 x 20000") << "claims.jpg" << claim(rstest::jpeg(64, 48), 20000, 0) << QSize(20000, 20000) << false << none;
         QTest::newRow("40000 x 40000 behind 20000 comments")
-            << "comments.jpg" << claim(rstest::jpeg(64, 48), 40000, 20000) << QSize(40000, 40000) << false;
+            << "comments.jpg" << claim(rstest::jpeg(64, 48), 40000, 20000) << QSize(40000, 40000) << false << none;
         QTest::newRow("40000 x 40000 behind 20000 comments, progressive")
-            << "comments-progressive.jpg" << claim(progressive, 40000, 20000) << QSize(40000, 40000) << false;
+            << "comments-progressive.jpg" << claim(progressive, 40000, 20000) << QSize(40000, 40000) << false << none;
         QTest::newRow("64 x 48 behind 20000 comments, progressive")
-            << "honest-progressive.jpg" << claim(progressive, 0, 20000) << QSize(64, 48) << true;
-        QTest::newRow("valid 14000 x 14000 16-bit PNG") << "rgb16.png" << QByteArray() << QSize(14000, 14000) << false;
+            << "honest-progressive.jpg" << claim(progressive, 0, 20000) << QSize(64, 48) << true << none;
+        QTest::newRow("valid 14000 x 14000 16-bit PNG") << "rgb16.png" << QByteArray() << QSize(14000, 14000) << false << none;
+        const QString flood = QStringLiteral("its JPEG stream holds more than %1 comment segments").arg(kalvora::kMaxJpegComments);
+        QTest::newRow("64 x 48 behind a million comments")
+            << "flood.jpg" << ktest::jpegBehindComments(ktest::smallJpeg(), 1000000) << QSize() << false << flood;
+        QTest::newRow("64 x 48 behind a million comments, progressive")
+            << "flood-progressive.jpg" << ktest::jpegBehindComments(ktest::smallJpeg(true), 1000000) << QSize() << false << flood;
+        QTest::newRow("40000 x 40000 behind RST0 and a false frame header")
+            << "rst0.jpg" << ktest::jpegMarkerBeforeFalseFrame(ktest::smallJpeg(), 0xD0, 40000) << QSize(40000, 40000) << false << none;
+        QTest::newRow("40000 x 40000 behind RST7 and a false frame header, progressive")
+            << "rst7-progressive.jpg" << ktest::jpegMarkerBeforeFalseFrame(ktest::smallJpeg(true), 0xD7, 40000)
+            << QSize(40000, 40000) << false << none;
+        QTest::newRow("40000 x 40000 behind TEM and a false frame header")
+            << "tem.jpg" << ktest::jpegMarkerBeforeFalseFrame(ktest::smallJpeg(), 0x01, 40000) << QSize(40000, 40000) << false << none;
+        QTest::newRow("8000 x 8000 RLE BMP whose data end at once")
+            << "cut-rle.bmp" << ktest::rleBmpWithoutRows(8000) << QSize(8000, 8000) << false
+            << QStringLiteral("its BMP data end before the picture does");
     }
     void picturesClaimingGigabytes()
     {
@@ -241,6 +264,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, claimed);
         QFETCH(bool, shown);
+        QFETCH(QString, reason);
         const QString path = ktest::environment().root() + QLatin1Char('/') + name;
         if (bytes.isEmpty()) {
             QProcess script;
@@ -253,17 +277,24 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(bytes), qint64(bytes.size()));
         }
-        QCOMPARE(QImageReader(path).size(), claimed);
+        // Qt's reader tells what the header claims (asked of no flood: it would take an hour).
+        if (claimed.isValid())
+            QCOMPARE(QImageReader(path).size(), claimed);
         CLogCapture log({QStringLiteral("Main")});
+        QElapsedTimer timer;
+        timer.start();
         QVERIFY(ktest::resetPeakResident());
         const qint64 before = ktest::peakResident();
         const QImage image = kalvora::loadImageFile(path);
         QCOMPARE(!image.isNull(), shown);
         QVERIFY2(ktest::peakResident() - before < qint64(64) * 1024 * 1024,
                  qPrintable(QStringLiteral("%1 KiB more").arg((ktest::peakResident() - before) / 1024)));
+        qInfo().noquote() << QStringLiteral("%1: %2 ms, peak %3 KiB more")
+                                 .arg(name).arg(timer.elapsed()).arg((ktest::peakResident() - before) / 1024);
         if (!shown) {
-            const QString refusal = QStringLiteral("Cannot read %1: its header claims %2 x %3 pixels")
-                                        .arg(path).arg(claimed.width()).arg(claimed.height());
+            const QString refusal = reason.isEmpty() ? QStringLiteral("Cannot read %1: its header claims %2 x %3 pixels")
+                                                           .arg(path).arg(claimed.width()).arg(claimed.height())
+                                                     : QStringLiteral("Cannot read %1: %2.").arg(path, reason);
             QVERIFY2(!log.lines().filter(refusal).isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
         }
     }
@@ -386,7 +417,8 @@ private slots:
         QTest::newRow("three of 500 MB") << QStringList {"m.obj=500000000", "t.png=500000000", "t.jpg=500000000"}
                                          << "The entries declare more than 1073741824 bytes" << large;
         QTest::newRow("an entry inflating past its size") << QStringList {"inflating"}
-                                                          << "An entry inflates past its declared size" << large;
+                                                          << "An entry inflates past its declared size"
+                                                          << QStringLiteral("The package is damaged.");
         QTest::newRow("65 entries") << QStringList {"--many", "65"} << "The zip lists 65 entries, more than 64"
                                     << QStringLiteral("The package holds too many entries.");
     }

@@ -10,7 +10,9 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
+#include "hostilepictures.h"
 #include "peakresident.h"
+#include "picturewalk.h"
 #include "programfolders.h"
 #include "sconsultcontent.h"
 #include "thumbnail/cthumbnailmanager.h"
@@ -288,6 +290,48 @@ private slots:
         QVERIFY(m_log->contains(QStringLiteral("Failed to download thumbnail files: -1")));
     }
 
+    // A package of six thumbnails, each a small picture behind a quarter of a
+    // million comment segments (within a thumbnail entry's megabyte; Qt's
+    // reader walks a list of those it read for each new one, some minutes a
+    // picture): each is refused by the walker when its pane asks for it, the
+    // reason in the log, the process's peak within some megabytes.
+    void commentFloodThumbnailsAreRefused()
+    {
+        QMap<QString, QByteArray> entries;
+        QStringList images;
+        for (int i = 1; i <= 6; ++i) {
+            images << QStringLiteral("F_0%1.dcm").arg(i);
+            entries.insert(QStringLiteral("Ft_0%1_rs20240201_2.jpg").arg(i),
+                           ktest::jpegBehindComments(ktest::smallJpeg(i % 2 == 0), 250000));
+        }
+        QList<QPair<QString, QByteArray>> zip;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            QVERIFY(it.value().size() < (1 << 20));
+            zip.append({it.key(), it.value()});
+        }
+        m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(rstest::zipBytes(zip)));
+        QSignalSpy ended(CThumbnailArrivals::instance(), &CThumbnailArrivals::signalThumbnailsEnded);
+        QVERIFY(ktest::resetPeakResident());
+        const qint64 before = ktest::peakResident();
+        QVERIFY(CThumbnailManager::startThumbnailsOfRecordsets(kChart, {{kKey, images}}));
+        QVERIFY(ended.wait(10000));
+        for (const QString& name : qAsConst(images)) {
+            CRecordsetImage image;
+            image.setFileName(name);
+            image.getKVATagKey() = kKey;
+            QVERIFY(image.getThumbnailImage().isNull());
+        }
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const QString refusal = QStringLiteral("Cannot read %1: its JPEG stream holds more than %2 comment segments.")
+                                        .arg(rstest::imagesPath(it.key()))
+                                        .arg(kalvora::kMaxJpegComments);
+            QVERIFY2(m_log->contains(refusal), qPrintable(m_log->lines().join(QLatin1Char('\n'))));
+        }
+        const qint64 grown = ktest::peakResident() - before;
+        qInfo().noquote() << QStringLiteral("comment flood thumbnails: peak %1 KiB more").arg(grown / 1024);
+        QVERIFY2(grown < qint64(48) * 1024 * 1024, qPrintable(QString::number(grown / 1024)));
+    }
+
     // A package whose entries carry other names than the ones asked for (an
     // image file of the folder, another thumbnail, one under a folder):
     // only the asked thumbnail is written; every other file stays as it was.
@@ -345,6 +389,10 @@ private slots:
                 << started << large << QStringLiteral("The package is too large.");
             QTest::addRow("%s: too many entries", how)
                 << started << many << QStringLiteral("The package holds too many entries.");
+            // Its declared size lies: the entry is damaged, not too large.
+            QTest::addRow("%s: an entry inflating past its size", how)
+                << started << QStringList {"inflating", "Bt_02_rs20240201_2.jpg", "Ct_03_rs20240201_2.jpg"}
+                << QStringLiteral("The package is damaged.");
             QTest::addRow("%s: sane", how) << started << QStringList {"Bt_02_rs20240201_2.jpg=2000"} << QString();
         }
     }

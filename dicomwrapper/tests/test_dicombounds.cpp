@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -107,6 +108,7 @@ private slots:
     void counts();
     void decoderWalls_data();
     void decoderWalls();
+    void deflatedInflation();
 };
 
 void TestDicomBounds::nesting_data()
@@ -276,7 +278,9 @@ void TestDicomBounds::decodedSize()
 // The probe's peak resident memory while it makes the picture the program
 // shows or takes the samples: a few kilobytes whose code streams claim 30000
 // x 30000 grey or 18000 x 18000 RGB, or 40000 x 40000 behind 20000 comment
-// segments, are refused before a decoder allocates;
+// segments, or behind a marker without a length (RST0, RST7, TEM) followed by
+// bytes that read as a length lead to a false frame header of 64 x 48, are
+// refused before a decoder allocates;
 // pictures of a size the program shows take no more than the bound counts
 // for them. Each beside the probe's peak for a 64 x 48 picture.
 void TestDicomBounds::pictureMemory_data()
@@ -288,6 +292,9 @@ void TestDicomBounds::pictureMemory_data()
                                                   {"j2k-siz18000.dcm", false},
                                                   {"jpeg-comments-sof40000.dcm", false},
                                                   {"jpeg-comments-sof40000-progressive.dcm", false},
+                                                  {"jpeg-rst0-sof40000.dcm", false},
+                                                  {"jpeg-rst7-sof40000-progressive.dcm", false},
+                                                  {"jpeg-tem-sof40000.dcm", false},
                                                   {"mono8_2048_jpeg.dcm", true},
                                                   {"rgb8_1024_j2k.dcm", true}};
     for (const auto& [file, shown] : files) {
@@ -366,6 +373,12 @@ void TestDicomBounds::streamGeometry_data()
     QTest::newRow("in the second fragment") << "jpeg-split.dcm" << QString();
     QTest::newRow("40000 x 40000 in the second fragment") << "jpeg-split-sof40000.dcm" << exceeds;
     QTest::newRow("no frame header") << "jpeg-no-sof.dcm" << unreadable;
+    // A marker without a length is not read as one with a length: the walk
+    // passes the false frame header inside the segment after it.
+    QTest::newRow("40000 x 40000 behind RST0 and a false frame header") << "jpeg-rst0-sof40000.dcm" << exceeds;
+    QTest::newRow("40000 x 40000 behind RST7 and a false frame header, progressive")
+        << "jpeg-rst7-sof40000-progressive.dcm" << exceeds;
+    QTest::newRow("40000 x 40000 behind TEM and a false frame header") << "jpeg-tem-sof40000.dcm" << exceeds;
 }
 
 void TestDicomBounds::streamGeometry()
@@ -488,3 +501,32 @@ void TestDicomBounds::decoderWalls()
 
 KALVORA_TEST_GUILESS_MAIN(TestDicomBounds)
 #include "test_dicombounds.moc"
+
+// A deflated data set of a 64 x 48 image that inflates a thousandfold (a
+// private value of 300 MB of zeros before its pixel data, 300 KB in the
+// file): the toolkit would load that value whole from the inflated stream.
+// It is refused before the toolkit reads it, the probe's peak within what a
+// refusal adds, the reason in the log.
+void TestDicomBounds::deflatedInflation()
+{
+    const SRun small = runProbe({dicomtest::fixture(QStringLiteral("mono8.dcm")), QStringLiteral("--picture")});
+    QVERIFY(small.finished && !small.crashed);
+    const qint64 baseline = qint64(small.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    QVERIFY(baseline > 0);
+    const QString path = dicomtest::fixture(QStringLiteral("deflated-inflates-300mb.dcm"));
+    QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+    QElapsedTimer timer;
+    timer.start();
+    const SRun run = runProbe({path, QStringLiteral("--picture")});
+    QVERIFY(run.finished);
+    QVERIFY2(!run.crashed, qPrintable(QString::number(run.exitCode)));
+    const qint64 peak = qint64(run.output.value(QStringLiteral("peakKiB")).toDouble(-1));
+    qInfo().noquote() << QStringLiteral("deflated thousandfold: peak %1 KiB (%2 KiB for a small picture), %3 ms")
+                             .arg(peak).arg(baseline).arg(timer.elapsed());
+    QCOMPARE(run.output.value(QStringLiteral("picture")).toObject().value(QStringLiteral("width")).toInt(-1), 0);
+    const QString refusal = QStringLiteral("[W][DICOMWrapper] Refused %1: its deflated data set holds a value of %2 "
+                                           "bytes (element 0029,1000)")
+                                .arg(path).arg(300 << 20);
+    QVERIFY2(!run.log.filter(refusal).isEmpty(), qPrintable(run.log.join(QLatin1Char('\n'))));
+    QVERIFY2(peak > 0 && peak <= baseline + kRefusalKiB, qPrintable(QString::number(peak)));
+}

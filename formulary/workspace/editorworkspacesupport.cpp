@@ -83,7 +83,7 @@ std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::fun
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QString failure;
-    const QImage image = kalvora::readWholePicture(reader, &failure);
+    const QImage image = kalvora::decodeAwayFromUiThread([&reader, &failure]() { return kalvora::readWholePicture(reader, &failure); });
     if (image.isNull()) {
         Logsink::GetInstance().Log("Formulary", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
         showDefault();

@@ -390,6 +390,64 @@ data[sof + 5:sof + 9] = struct.pack('>HH', 30000, 30000)  # Y, X
 open('jpls-sof30000.dcm', 'wb').write(bytes(data))
 PY
 
+# A parameterless marker (RST0, RST7, TEM) right after SOI, then an APP5
+# segment in whose data a walk that reads two length bytes after the marker
+# lands on a false frame header of 64 x 48; the real one claims 40000 x
+# 40000, baseline and progressive.
+python3 - <<'PY'
+import struct
+def marker_before_false_sof(source, target, code):
+    data = bytearray(open(source, 'rb').read())
+    soi = data.find(b'\xff\xd8\xff')
+    item = data.rfind(b'\xfe\xff\x00\xe0', 0, soi)
+    assert item >= 0 and item + 8 == soi
+    length = struct.unpack('<I', data[item + 4:item + 8])[0]
+    sof = soi + 2
+    while not (0xc0 <= data[sof + 1] <= 0xcf and data[sof + 1] not in (0xc4, 0xc8, 0xcc)):
+        sof += 2 + struct.unpack('>H', data[sof + 2:sof + 4])[0]
+    data[sof + 5:sof + 9] = struct.pack('>HH', 40000, 40000)  # Y, X
+    # Read as a length, 0xFFE5 leads 2 + 65509 bytes on, into the APP5 data.
+    false_sof = b'\xff\xc0\x00\x0b\x08\x00\x30\x00\x40\x01\x01\x11\x00'
+    payload = bytearray(65518)
+    payload[65505:65518] = false_sof
+    inserted = bytes([0xff, code]) + b'\xff\xe5' + struct.pack('>H', 65520) + bytes(payload)
+    data[item + 4:item + 8] = struct.pack('<I', length + len(inserted))
+    data[soi + 2:soi + 2] = inserted
+    open(target, 'wb').write(bytes(data))
+marker_before_false_sof('mono8_jpeg_baseline.dcm', 'jpeg-rst0-sof40000.dcm', 0xd0)
+marker_before_false_sof('mono8_jpeg_progressive.dcm', 'jpeg-rst7-sof40000-progressive.dcm', 0xd7)
+marker_before_false_sof('mono8_jpeg_baseline.dcm', 'jpeg-tem-sof40000.dcm', 0x01)
+PY
+
+# A deflated data set of a 64 x 48 image that inflates a thousandfold: a
+# private OB value of 300 MB of zeros before its pixel data.
+python3 - <<'PY'
+import struct, zlib
+data = open('mono12_deflated.dcm', 'rb').read()
+at = 132
+while struct.unpack('<H', data[at:at + 2])[0] == 0x0002:
+    vr = data[at + 4:at + 6]
+    if vr in (b'OB', b'OW', b'UN', b'SQ', b'UT'):
+        at += 12 + struct.unpack('<I', data[at + 8:at + 12])[0]
+    else:
+        at += 8 + struct.unpack('<H', data[at + 6:at + 8])[0]
+dataset = zlib.decompress(data[at:], -15)
+pixel = dataset.find(b'\xe0\x7f\x10\x00OW')
+assert pixel > 0
+megabytes = 300
+private = (struct.pack('<HH', 0x0029, 0x0010) + b'LO' + struct.pack('<H', 8) + b'KALVORA '
+           + struct.pack('<HH', 0x0029, 0x1000) + b'OB\0\0' + struct.pack('<I', megabytes << 20))
+packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+out = bytearray(data[:at])
+out += packer.compress(dataset[:pixel] + private)
+zeros = bytes(1 << 20)
+for _ in range(megabytes):
+    out += packer.compress(zeros)
+out += packer.compress(dataset[pixel:])
+out += packer.flush()
+open('deflated-inflates-300mb.dcm', 'wb').write(bytes(out))
+PY
+
 if [ "$large" = "--large" ]; then
   enhanced enhanced_ct300_large 300 512 512
   { common $sc 1.2.826.0.1.3680043.9.7433.1.5; mono_attributes 2500 2000; echo "(7fe0,0010) OW =ceph12.raw"; } > ceph12.dump

@@ -4,7 +4,9 @@
 // rest grey and reports success.
 #include "boundedpicture.h"
 #include "logcapture.h"
+#include "picturewalk.h"
 #include "ctestenvironment.h"
+#include "hostilepictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,10 +71,11 @@ private slots:
         QVERIFY(!bmp.isEmpty());
         const QString cutBmp = QStringLiteral("the logo that does not decode whole: its BMP data end before the picture does");
         const QString cutJpeg = QStringLiteral("the logo that does not decode whole: its JPEG data end before the picture does");
-        const QString broken = QStringLiteral("the logo that does not decode whole: it does not decode (Unable to read image data)");
+        const QString cutPng = QStringLiteral("the logo that does not decode whole: its PNG data end before the picture does");
+        const QString damaged = QStringLiteral("the logo that does not decode whole: its PNG chunk IDAT fails its check sum");
         QTest::newRow("PNG") << png << QString();
-        QTest::newRow("PNG cut") << png.left(png.size() * 7 / 10) << broken;
-        QTest::newRow("PNG damaged") << damagedPng(png) << broken;
+        QTest::newRow("PNG cut") << png.left(png.size() * 7 / 10) << cutPng;
+        QTest::newRow("PNG damaged") << damagedPng(png) << damaged;
         QTest::newRow("JPEG") << jpeg << QString();
         QTest::newRow("JPEG with bytes after its end") << jpeg + QByteArray(100, '\0') << QString();
         QTest::newRow("JPEG with a thumbnail's end marker") << withThumbnailSegment(jpeg) << QString();
@@ -82,6 +85,41 @@ private slots:
         QTest::newRow("BMP cut in its rows") << bmp.left(bmp.size() * 7 / 10) << cutBmp;
         QTest::newRow("progressive JPEG") << progressive << QString();
         QTest::newRow("progressive JPEG cut") << progressive.left(progressive.size() * 8 / 10) << cutJpeg;
+        // The walker's grammar: markers without a length, fill bytes, comment
+        // and application segments bounded in count, RLE rows read to their end.
+        QTest::newRow("JPEG with fill bytes and RST0 before its frame header")
+            << jpeg.left(2) + QByteArray("\xff\xff\xff\xd0", 4) + jpeg.mid(2) << QString();
+        QTest::newRow("JPEG behind 20000 comments") << ktest::jpegBehindComments(jpeg, 20000) << QString();
+        QTest::newRow("JPEG behind a million comments")
+            << ktest::jpegBehindComments(jpeg, 1000000)
+            << QStringLiteral("the logo that does not decode whole: its JPEG stream holds more than %1 comment segments")
+                   .arg(kalvora::kMaxJpegComments);
+        QByteArray applications = jpeg.left(2);
+        for (int i = 0; i <= kalvora::kMaxJpegAppSegments; ++i)
+            applications += QByteArray("\xff\xe9\x00\x02", 4);
+        QTest::newRow("JPEG behind too many application segments")
+            << applications + jpeg.mid(2)
+            << QStringLiteral("the logo that does not decode whole: its JPEG stream holds more than %1 application segments")
+                   .arg(kalvora::kMaxJpegAppSegments);
+        const QString large = QStringLiteral("the logo of 40000 x 40000 pixels, more than 4096 x 4096");
+        QTest::newRow("JPEG behind RST0 and a false frame header") << ktest::jpegMarkerBeforeFalseFrame(jpeg, 0xD0, 40000) << large;
+        QTest::newRow("progressive JPEG behind RST5 and a false frame header")
+            << ktest::jpegMarkerBeforeFalseFrame(progressive, 0xD5, 40000) << large;
+        QTest::newRow("JPEG behind TEM and a false frame header") << ktest::jpegMarkerBeforeFalseFrame(jpeg, 0x01, 40000) << large;
+        QTest::newRow("JPEG with a second start of image")
+            << jpeg.left(2) + QByteArray("\xff\xd8", 2) + jpeg.mid(2)
+            << QStringLiteral("the logo that does not decode whole: its JPEG stream holds a second start-of-image marker");
+        QTest::newRow("RLE BMP whose data end at once")
+            << ktest::rleBmpWithoutRows(3000) << QStringLiteral("the logo that does not decode whole: its BMP data end before the picture does");
+        QByteArray rle = ktest::rleBmpWithoutRows(64);
+        rle.chop(2);
+        rle[22] = 48;
+        for (int row = 0; row < 48; ++row)
+            rle += QByteArray("\x40\x07\x00\x00", 4); // 64 pixels of colour 7, end of line
+        rle += QByteArray("\x00\x01", 2);
+        QTest::newRow("RLE BMP") << rle << QString();
+        QTest::newRow("RLE BMP a row short") << rle.left(rle.size() - 6) + QByteArray("\x00\x01", 2)
+                                             << QStringLiteral("the logo that does not decode whole: its BMP data end before the picture does");
     }
     void picturesDecodeWholeOrNotAtAll()
     {

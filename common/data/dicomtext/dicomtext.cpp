@@ -3,9 +3,9 @@
 #include "datetimetext.h"
 #include "kpdicomfile.h"
 #include "logsink.h"
+#include "picturewalk.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QRegularExpression>
 
 namespace kalvora {
@@ -179,7 +179,7 @@ bool isDicomFileContent(const QString& path)
     }
     file.close();
     // A data set without the file preamble: only what no picture reader claims.
-    if (!QImageReader::imageFormat(path).isEmpty())
+    if (!kalvora::pictureFormatOfFile(path).isEmpty())
         return false;
     KpDICOMFile dicom;
     return dicom.loadFile(localPath(path).constData()) == NSDICOMWRAPPER::eResultSuccess;

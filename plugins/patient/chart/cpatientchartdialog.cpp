@@ -22,6 +22,7 @@
 #include "transfer/cunsentcharts.h"
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
+#include "imagefile/imagefileloading.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -370,7 +371,7 @@ void CPatientChartDialog::loadChartList()
                                                    .arg(result));
             }
             if (QFile::exists(local))
-                thumbnail.load(local);
+                thumbnail = kalvora::readPictureFile(local);
             // A chart without a thumbnail is still listed.
             if (thumbnail.isNull())
                 thumbnail = placeholderThumbnail();
@@ -420,7 +421,7 @@ void CPatientChartDialog::addKeptCharts()
                         [&](const SChartInfo* info) { return info->name == kept.name; }))
             continue;
         auto* info = new SChartInfo;
-        info->thumbnail.load(CUnsentCharts::thumbnailPath(kept.name));
+        info->thumbnail = kalvora::readPictureFile(CUnsentCharts::thumbnailPath(kept.name));
         if (info->thumbnail.isNull())
             info->thumbnail = placeholderThumbnail();
         info->name = kept.name;

@@ -3,11 +3,19 @@
 // only when their header tells a size within the bound: PNG, JPEG, GIF or BMP
 // of at most kMaxPictureSide pixels each way (for a GIF its logical screen and
 // first frame count). Anything else is refused before a pixel is decoded.
+// Every picture is read by our own walker (picturewalk.h) first: Qt's reader
+// is asked nothing of a stream the walker has not read.
 
+#include "picturewalk.h"
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QImageReader;
 
@@ -24,6 +32,31 @@ constexpr int kMaxPictureSide = 4096;
 // viewPathMemory).
 constexpr quint64 kMaxPictureBytes = 2ull << 30;
 constexpr quint64 kPictureProgramBytes = 28;
+
+// A device's picture as the walker read it, and a reader for its decoder on
+// the walked stream (without its comments where it holds many), its format
+// set: no reader is made for a stream the walker refused.
+class CWalkedPicture
+{
+public:
+    explicit CWalkedPicture(QIODevice* device);
+    ~CWalkedPicture();
+    CWalkedPicture(const CWalkedPicture&) = delete;
+    CWalkedPicture& operator=(const CWalkedPicture&) = delete;
+
+    const SPictureWalk& walk() const { return m_walk; }
+    // Null when the walk refused the stream.
+    QImageReader* reader() { return m_reader.get(); }
+    // The walker's size turned as the picture's own orientation says.
+    QSize orientedSize();
+
+private:
+    static constexpr int kKeptComments = 16;
+    SPictureWalk m_walk;
+    QByteArray m_kept;
+    QBuffer m_buffer;
+    std::unique_ptr<QImageReader> m_reader;
+};
 
 // Why a picture of that size and decoded format is not decoded: empty when
 // its way to the screen fits kMaxPictureBytes. A size that is not known is
@@ -44,16 +77,24 @@ SPictureHeader readPictureHeader(const QByteArray& bytes, const QString& what);
 // does not decode whole or decodes larger than its header said.
 QImage decodeCheckedPicture(const QByteArray& bytes, const SPictureHeader& header, const QString& what,
                             QString* refusal = nullptr);
-// The reader's picture, checked to have decoded whole: null, with the reason
-// in `failure`, when the decoder fails (a cut PNG still gives the rows it read)
-// or a JPEG stream ends before its end-of-image marker (Qt's reader then fills
-// the rest grey and reports success). Every decoder of a picture from outside
-// reads through here, and is refused first, without a pixel decoded, when
-// the size its header declares would not fit (pictureSizeRefusal), whatever
-// smaller size the reader is asked to scale it to.
+// The picture of the reader's device (a reader nothing was asked of yet; its
+// scaled size and orientation setting are kept), walked first: null, with the
+// reason in `failure`, when the walker cannot follow it to its end (a cut PNG,
+// a JPEG stream without its end-of-image marker, BMP rows that end early),
+// when the size the walker found would not fit (pictureSizeRefusal, whatever
+// smaller size the reader is asked to scale it to), or when the decoder fails
+// or fills more than that size. Every decoder of a picture from outside reads
+// through here; the reader itself is asked nothing.
 QImage readWholePicture(QImageReader& reader, QString* failure = nullptr);
 // Both steps; a refusal is logged (component `logComponent`) as well.
 QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const char* logComponent,
                             QString* refusal = nullptr);
+
+// The picture `decode` makes, made on a thread of its own when the caller is
+// the UI thread, which meanwhile repaints every kRepaintMs; its other events
+// (input, timers, replies) wait until the picture is made. Elsewhere it runs
+// where it is called.
+constexpr unsigned long kRepaintMs = 15;
+QImage decodeAwayFromUiThread(const std::function<QImage()>& decode);
 
 } // namespace kalvora

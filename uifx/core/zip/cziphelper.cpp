@@ -380,12 +380,12 @@ QString CZipHelper::refusalReason(int result)
     switch (result) {
     case eTooLarge:
     case eEntryTooLarge:
-    case eDamaged: // it inflates past what it declares
         return msg("The package is too large.");
     case eTooManyEntries:
         return msg("The package holds too many entries.");
     case eNoSpace:
         return msg("The disk has not enough free space for the package.");
+    case eDamaged: // an entry inflates past what it declares, or entries share data
     case eTooDeep:
     case eDuplicateName:
         return msg("The package is damaged.");

@@ -7,6 +7,7 @@
 
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
+#include "boundedpicture.h"
 #include "ccontrolitemimagelist.h"
 #include "ccontrolitemrecordsetimport.h"
 #include "cdicomimage.h"
@@ -879,7 +880,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     // A file that does not decode, or that cannot be copied, is refused
     // before anything changes.
     bool dicom = false;
-    QImage preview = decodePreview(path, &dicom);
+    QImage preview = kalvora::decodeAwayFromUiThread([&path, &dicom]() { return decodePreview(path, &dicom); });
     if (preview.isNull()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Not a picture or DICOM image: %1").arg(path));

@@ -25,6 +25,7 @@
 #include "modaldriver.h"
 #include "mutations.h"
 #include "patienttabfixture.h"
+#include "hostilepictures.h"
 #include "peakresident.h"
 #include "phonephoto.h"
 #include "sthumbnailinfo.h"
@@ -1560,7 +1561,10 @@ private slots:
     // A folder of hostile files taken one after another, as a user browsing
     // it does: code streams whose frame header claims 40000 x 40000 behind
     // 20000 comment segments (in DICOM, baseline and progressive, and as a
-    // photo), millions of items or elements in a few megabytes, a valid 14000
+    // photo) or behind a marker without a length and a false frame header,
+    // a deflated data set that inflates a thousandfold, a photo behind a
+    // million comment segments, an RLE BMP whose data end before its rows,
+    // millions of items or elements in a few megabytes, a valid 14000
     // x 14000 16-bit PNG. Each is refused with a message; a large honest photo
     // and a DICOM image are taken, previewed at preview size. The program's
     // resident memory stays within a few hundred megabytes of where it began.
@@ -1571,7 +1575,9 @@ private slots:
         const QString folder = m_files.path() + QStringLiteral("/hostile");
         QVERIFY(QDir().mkpath(folder));
         QStringList refused;
-        for (const char* name : {"jpeg-comments-sof40000.dcm", "jpeg-comments-sof40000-progressive.dcm"}) {
+        for (const char* name : {"jpeg-comments-sof40000.dcm", "jpeg-comments-sof40000-progressive.dcm",
+                                 "jpeg-rst0-sof40000.dcm", "jpeg-rst7-sof40000-progressive.dcm",
+                                 "jpeg-tem-sof40000.dcm", "deflated-inflates-300mb.dcm"}) {
             refused << folder + QLatin1Char('/') + QLatin1String(name);
             QVERIFY(QFile::copy(dicomtest::fixture(QLatin1String(name)), refused.last()));
         }
@@ -1586,6 +1592,16 @@ private slots:
             refused << folder + QStringLiteral("/progressive-40000.jpg");
             QFile photo(refused.last());
             QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write(bytes.mid(soi, end + 2 - soi)) == end + 2 - soi);
+        }
+        // A small photo behind a million comment segments, and an RLE BMP of
+        // 8000 x 8000 whose data end at once.
+        const QList<QPair<QString, QByteArray>> pictures {
+            {QStringLiteral("/comments-1000000.jpg"), ktest::jpegBehindComments(ktest::smallJpeg(), 1000000)},
+            {QStringLiteral("/cut-rle-8000.bmp"), ktest::rleBmpWithoutRows(8000)}};
+        for (const auto& [name, bytes] : pictures) {
+            refused << folder + name;
+            QFile file(refused.last());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
         const QString tools = ktest::CTestEnvironment::testDataDir();
         for (const char* kind : {"items", "elements"}) {

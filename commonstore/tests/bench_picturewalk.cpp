@@ -1,0 +1,238 @@
+// The picture walker beside the decode, over a folder of photos and
+// cephalograms as a clinic keeps them (camera JPEGs baseline and progressive,
+// 16-bit grey PNG cephalograms, an 8-bit PNG, a BMP, a TIFF), and a thumbnail
+// package of six photos behind a quarter of a million comment segments each
+// as it loads: unpacked, then each thumbnail read as its pane asks for it.
+// That case reports the process's processor time and the UI thread's longest
+// stall (a 5 ms timer's largest gap) as counters "cpu_ms" and "stall_ms".
+#include "boundedpicture.h"
+#include "hostilepictures.h"
+#include "imagefile/imagefileloading.h"
+#include "picturewalk.h"
+#include "thumbnail/cthumbnailmanager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <ctime>
+
+namespace {
+
+struct SPicture
+{
+    const char* name = nullptr;
+    const char* format = nullptr;
+    QSize size;
+    QImage::Format pixels = QImage::Format_RGB32;
+    bool progressive = false;
+};
+
+const SPicture kPictures[] = {
+    {"camera.jpg", "jpeg", QSize(6000, 4000), QImage::Format_RGB32, false},
+    {"phone-progressive.jpg", "jpeg", QSize(4032, 3024), QImage::Format_RGB32, true},
+    {"ceph16.png", "png", QSize(2500, 2000), QImage::Format_Grayscale16, false},
+    {"intraoral.png", "png", QSize(2048, 1536), QImage::Format_RGB32, false},
+    {"panorama.bmp", "bmp", QSize(2880, 1504), QImage::Format_RGB888, false},
+    {"scan.tif", "tiff", QSize(2000, 2000), QImage::Format_RGB32, false},
+};
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A picture with detail in it, so its coding costs what a photo's does.
+QImage pattern(const SPicture& picture)
+{
+    QImage image(picture.size, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int(seed >> 28);
+            line[x] = qRgb((x / 7 + n) & 0xFF, (y / 5 + n) & 0xFF, ((x + y) / 11) & 0xFF);
+        }
+    }
+    return image.convertToFormat(picture.pixels);
+}
+
+QString picturePath(const SPicture& picture) { return folder().filePath(QLatin1String(picture.name)); }
+
+bool makePictures()
+{
+    for (const SPicture& picture : kPictures) {
+        if (QFile::exists(picturePath(picture)))
+            continue;
+        QImageWriter writer(picturePath(picture), picture.format);
+        writer.setProgressiveScanWrite(picture.progressive);
+        writer.setQuality(90);
+        if (!writer.write(pattern(picture)))
+            return false;
+    }
+    return true;
+}
+
+void BM_WalkPicture(benchmark::State& state)
+{
+    const SPicture& picture = kPictures[state.range(0)];
+    if (!makePictures()) {
+        state.SkipWithError("the pictures cannot be made");
+        return;
+    }
+    QFile file(picturePath(picture));
+    file.open(QIODevice::ReadOnly);
+    for (auto _ : state) {
+        const kalvora::SPictureWalk walk = kalvora::walkPicture(&file);
+        if (!walk.refusal.isEmpty() || walk.size != picture.size)
+            state.SkipWithError(qPrintable(walk.refusal));
+    }
+    state.SetLabel(picture.name);
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+
+void BM_DecodePicture(benchmark::State& state)
+{
+    const SPicture& picture = kPictures[state.range(0)];
+    if (!makePictures()) {
+        state.SkipWithError("the pictures cannot be made");
+        return;
+    }
+    for (auto _ : state) {
+        QImageReader reader(picturePath(picture));
+        QString failure;
+        const QImage image = kalvora::readWholePicture(reader, &failure);
+        if (image.isNull())
+            state.SkipWithError(qPrintable(failure));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(picture.name);
+}
+
+// Qt's own reader on the same files, without the walker.
+void BM_DecodePictureUnwalked(benchmark::State& state)
+{
+    const SPicture& picture = kPictures[state.range(0)];
+    if (!makePictures()) {
+        state.SkipWithError("the pictures cannot be made");
+        return;
+    }
+    for (auto _ : state) {
+        QImageReader reader(picturePath(picture));
+        QImage image;
+        if (!reader.read(&image))
+            state.SkipWithError(qPrintable(reader.errorString()));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(picture.name);
+}
+
+double processorMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+bool makePackage(const QString& path, QStringList* names)
+{
+    QJsonArray list;
+    for (int i = 1; i <= 6; ++i) {
+        const QString name = QStringLiteral("Ft_0%1_rs20240201_2.jpg").arg(i);
+        *names << name;
+        const QByteArray bytes = ktest::jpegBehindComments(ktest::smallJpeg(i % 2 == 0), 250000);
+        list.append(QJsonArray {name, QString::fromLatin1(bytes.toBase64())});
+    }
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import base64, json, sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                 "    for name, data in json.loads(sys.stdin.read()):\n"
+                                 "        z.writestr(name, base64.b64decode(data))\n"),
+                  path});
+    python.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    return python.waitForFinished(60000) && python.exitCode() == 0;
+}
+
+void BM_CommentFloodPackage(benchmark::State& state)
+{
+    const QString package = folder().filePath(QStringLiteral("recordsetthumbnails_C1.zip"));
+    QStringList names;
+    if (!makePackage(package, &names)) {
+        state.SkipWithError("the package cannot be made");
+        return;
+    }
+    const QString target = folder().filePath(QStringLiteral("images"));
+    double stall = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        const QString copy = target + QStringLiteral("/package.zip");
+        QFile::copy(package, copy);
+        state.ResumeTiming();
+        // The UI thread's timer: its largest gap is the longest stall.
+        QElapsedTimer tick;
+        tick.start();
+        qint64 last = 0;
+        qint64 longest = 0;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&]() {
+            const qint64 now = tick.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        timer.start();
+        const double before = processorMs();
+        QEventLoop loop;
+        QTimer::singleShot(0, [&]() {
+            kalvora::CThumbnailManager::extractZipFile(copy, target, kalvora::CThumbnailManager::kImageThumbnailZipBound,
+                                                        names);
+            for (const QString& name : qAsConst(names)) {
+                if (!kalvora::readPictureFile(target + QLatin1Char('/') + name).isNull())
+                    state.SkipWithError("a flood was shown");
+            }
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        });
+        loop.exec();
+        cpu = processorMs() - before;
+        longest = std::max(longest, tick.elapsed() - last);
+        stall = std::max(stall, double(longest));
+    }
+    state.counters["cpu_ms"] = cpu;
+    state.counters["stall_ms"] = stall;
+}
+
+} // namespace
+
+BENCHMARK(BM_WalkPicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePictureUnwalked)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommentFloodPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
