@@ -94,6 +94,7 @@ int CApiBase::send()
         return kNotSent;
 
     m_replyJson = QJsonDocument();
+    m_parsedRead = kprestclient::ERead::eUnreadable;
     const bool multiPartPost = m_method == ePost && m_bodyType == eMultiPartBody;
     if (multiPartPost && !m_multiPart)
         return kNotSent;
@@ -420,6 +421,17 @@ int CApiBase::getNetworkError() const
     if (m_reply)
         return m_reply->error();
     return m_lastNetworkError;
+}
+
+kprestclient::CReadState CApiBase::readState() const
+{
+    if (isPending())
+        return {};
+    if (m_lastNetworkError == QNetworkReply::NoError && getErrorCode() == 0)
+        return kprestclient::CReadState(m_parsedRead);
+    if (m_bNoneOnNotFound && m_lastNetworkError == QNetworkReply::ContentNotFoundError && m_httpStatus == 404)
+        return kprestclient::CReadState(kprestclient::ERead::eNone);
+    return {};
 }
 
 int CApiBase::getErrorCode() const

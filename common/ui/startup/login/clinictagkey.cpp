@@ -24,12 +24,16 @@ void logMain(Logsink::Level level, const QString& text)
 // Sends the request and waits for its answer; true when it was answered
 // without an error. The wait takes the request over: `onAnswer` reads its
 // outputs inside the finish.
-bool runBlocking(kpquellarclient::CApiBase* request, const char* name, const std::function<void()>& onAnswer)
+// `onFinish` (when given) runs inside every finish, answered or not.
+bool runBlocking(kpquellarclient::CApiBase* request, const char* name, const std::function<void()>& onAnswer,
+                 const std::function<void()>& onFinish = {})
 {
     bool ok = false;
     const SServerWait wait = CBlockingCall::wait(request, CWaits::get("BLOCKINGCALL", 90000), [] {},
                                             [&](bool success, int networkError, int errorCode) {
                                                 ok = success;
+                                                if (onFinish)
+                                                    onFinish();
                                                 if (success)
                                                     onAnswer();
                                                 else
@@ -45,17 +49,19 @@ bool runBlocking(kpquellarclient::CApiBase* request, const char* name, const std
     return ok;
 }
 
-enum class EServerKey { eFound, eAbsent, eFailed };
-
-EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
+// The key the server holds, its word that it holds none, or could not be
+// read (no answer, no list of values, a value that is no key).
+kprestclient::CReadResult<quint64> readServerKey(kprestclient::IHttpClient* client)
 {
     auto* request = new kpquellarclient::settings::CGetSettingValuesP2(client);
     request->section = QLatin1String(kClinicKeySection);
     request->key = QLatin1String(kClinicTagFileKeyName);
+    const kpquellarclient::CApiBase* sent = request;
+    kprestclient::CReadState state;
     QVector<kpquellarclient::settings::SSettingValue> values;
-    const bool answered = runBlocking(request, "CGetSettingValuesP2", [&] { values = request->values; });
-    if (!answered)
-        return EServerKey::eFailed;
+    runBlocking(request, "CGetSettingValuesP2", [&] { values = request->values; }, [&] { state = sent->readState(); });
+    if (!state.isFound())
+        return kprestclient::CReadResult<quint64>(state, 0);
     QString text;
     bool found = false;
     for (const kpquellarclient::settings::SSettingValue& entry : qAsConst(values)) {
@@ -65,19 +71,19 @@ EServerKey readServerKey(kprestclient::IHttpClient* client, quint64* key)
         }
     }
     if (!found)
-        return values.isEmpty() ? EServerKey::eAbsent : EServerKey::eFailed;
+        return {};
     bool ok = false;
     const quint64 value = text.toULongLong(&ok, 16);
     if (!ok || value == 0) {
         // Never replaced: the tags written with it would be lost.
         logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key on the server is damaged."));
-        return EServerKey::eFailed;
+        return {};
     }
-    *key = value;
-    return EServerKey::eFound;
+    return kprestclient::CReadResult<quint64>(state, value);
 }
 
-bool storeServerKey(kprestclient::IHttpClient* client, quint64 key)
+// Stores this installation's key as the clinic's, on the server's word that it holds none.
+bool storeServerKey(kprestclient::IHttpClient* client, const kprestclient::CServerNone& /*none*/, quint64 key)
 {
     auto* request = new kpquellarclient::settings::CPostSettingValues(client);
     kpquellarclient::settings::CPostSettingValues::SEntry entry;
@@ -95,10 +101,12 @@ int readClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key)
 {
     if (!client || !key)
         return -1;
-    if (readServerKey(client, key) != EServerKey::eFound) {
+    const kprestclient::CReadResult<quint64> read = readServerKey(client);
+    if (!read.isFound()) {
         logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be read from the server."));
         return -1;
     }
+    *key = read.value();
     return 0;
 }
 
@@ -108,24 +116,30 @@ int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key, bool* 
         *stored = false;
     if (!client || !key)
         return -1;
-    EServerKey state = readServerKey(client, key);
-    if (state == EServerKey::eAbsent) {
+    kprestclient::CReadResult<quint64> read = readServerKey(client);
+    bool failed = false;
+    read.ifNone([&](const kprestclient::CServerNone& none) {
         // The first workstation of the clinic: the tags it wrote so far stay
         // readable everywhere when its own key becomes the clinic's.
         quint64 own = 0;
-        if (!CCipherKeyStore::tagFileKey(&own) || !storeServerKey(client, own)) {
-            logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be stored on the server."));
-            return -1;
-        }
+        failed = !CCipherKeyStore::tagFileKey(&own) || !storeServerKey(client, none, own);
+    });
+    if (failed) {
+        logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be stored on the server."));
+        return -1;
+    }
+    if (read.isNone()) {
         logMain(Logsink::Info, QStringLiteral("The clinic's tag-file key was stored on the server."));
         if (stored)
             *stored = true;
-        state = readServerKey(client, key);
+        read = readServerKey(client);
     }
-    if (state != EServerKey::eFound) {
+    if (!read.isFound()) {
+        // A reply that could not be read stores nothing: the clinic's key stays.
         logMain(Logsink::Warning, QStringLiteral("The clinic's tag-file key cannot be read from the server."));
         return -1;
     }
+    *key = read.value();
     return 0;
 }
 
