@@ -477,6 +477,15 @@ bool CApiBase::refuseMalformedList(const QJsonValue& list, const QString& what)
     return true;
 }
 
+bool CApiBase::refuseUnreadable(bool read, const QString& what)
+{
+    // The server's own error code stays the answer.
+    if (read || getErrorCode() != 0)
+        return false;
+    refuseReplyAs(QStringLiteral("it holds no readable %1").arg(what), QStringLiteral("Unreadable ") + what);
+    return true;
+}
+
 void CApiBase::refuseReplyAs(const QString& reason, const QString& message)
 {
     Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Reply of %1 refused: %2").arg(m_url.path(), reason));

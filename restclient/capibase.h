@@ -96,6 +96,11 @@ protected:
     // lists inside the list) is refused the same way: told as a failure, not
     // shown as an empty list. Absent or null reads as empty. True when refused.
     bool refuseMalformedList(const QJsonValue& list, const QString& what);
+    // A reply a read cannot read (`read` false: the list it must hold is
+    // missing, null or of other types) is refused the same way, never taken
+    // for an empty list; a reply with an error code of its own stays as it
+    // came. True when refused.
+    bool refuseUnreadable(bool read, const QString& what);
     // Said by parseReply(): what the reply held. Until a parse says so, a
     // reply reads as could not be read.
     void setReadState(kprestclient::ERead state) { m_parsedRead = state; }
