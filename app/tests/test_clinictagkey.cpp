@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("{}") << QByteArray("{}");
         QTest::newRow("null") << QByteArray("null");
         QTest::newRow("errorCode only") << QByteArray(R"({"errorCode":0})");
-        QTest::newRow("truncated") << QByteArray(R"({"errorCode":0,"data":[{"section":"ClinicKeys","key":"TagF)");
+        QTest::newRow("truncated") << QByteArray("{\"errorCode\":0,\"data\":[{\"section\":\"ClinicKeys\",\"key\":\"TagF");
         QTest::newRow("wrong types") << QByteArray(R"({"errorCode":0,"data":[{"section":12345,"key":[1,"two"],"value":12345}]})");
         QTest::newRow("data no list") << QByteArray(R"({"errorCode":0,"data":{"section":"ClinicKeys"}})");
         QTest::newRow("data null") << QByteArray(R"({"errorCode":0,"data":null})");
@@ -79,7 +79,7 @@ private slots:
         const QByteArray hex = QByteArray::number(own, 16).rightJustified(16, '0');
         m_server.enqueue(reply(R"({"errorCode":0,"data":[]})"));
         m_server.enqueue(reply(R"({"errorCode":0})"));
-        m_server.enqueue(reply(R"({"errorCode":0,"data":[{"section":"ClinicKeys","key":"TagFileKey","value":")" + hex + "\"}]}"));
+        m_server.enqueue(reply("{\"errorCode\":0,\"data\":[{\"section\":\"ClinicKeys\",\"key\":\"TagFileKey\",\"value\":\"" + hex + "\"}]}"));
         quint64 key = 0;
         bool stored = false;
         QCOMPARE(kalvora::loadClinicTagFileKey(&m_client, &key, &stored), 0);

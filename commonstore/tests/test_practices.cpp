@@ -191,7 +191,7 @@ private slots:
         for (int read = 0; read < 3; ++read) {
             const QList<QPair<const char*, QByteArray>> bodies = {
                 {"empty", QByteArray()}, {"{}", "{}"}, {"null", "null"}, {"errorCode only", R"({"errorCode":0})"},
-                {"truncated", R"({"errorCode":0,"chairs":[{"seqNo":1,"na)"}, {"wrong types", wrongTypes[read]},
+                {"truncated", "{\"errorCode\":0,\"chairs\":[{\"seqNo\":1,\"na"}, {"wrong types", wrongTypes[read]},
                 {"no list of records", lists[read]}};
             for (const auto& [name, body] : bodies)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(names[read]), QLatin1String(name))))

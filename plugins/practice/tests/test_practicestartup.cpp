@@ -77,7 +77,10 @@ private:
             return reply;
         SRecord& record = m_records[request.path];
         if (request.method == "PUT") {
-            const QJsonValue value = QJsonDocument::fromJson(request.body).object().value(QLatin1String(record.member));
+            // The hours go as the record itself, the others in their member.
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            const QJsonValue value = body.contains(QLatin1String(record.member)) ? body.value(QLatin1String(record.member))
+                                                                                 : QJsonValue(body);
             record.stored = value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
                                             : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
             return reply;
@@ -144,7 +147,7 @@ private slots:
                 {"{}", "{}"},
                 {"null", "null"},
                 {"errorCode only", R"({"errorCode":0})"},
-                {"truncated", R"({"errorCode":0,"practice":{"name":"Demo Ortho)"},
+                {"truncated", "{\"errorCode\":0,\"practice\":{\"name\":\"Demo Ortho"},
                 {"wrong types", wrongTypes.value(path)}};
             for (const auto& [kind, body] : bodies)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(kind))))
