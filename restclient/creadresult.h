@@ -8,11 +8,6 @@
 // (ifNone); the state itself comes only from a finished request
 // (CApiBase::readState), so no caller can turn an unreadable reply into it.
 
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QJsonValue>
-
-#include <initializer_list>
 #include <utility>
 
 namespace kpquellarclient {
@@ -100,35 +95,5 @@ private:
     CReadState m_state;
     T m_value {};
 };
-
-// Checks of a reply's shape for the parse of a read: a member that is there
-// must have the type the record needs; an absent one reads as empty.
-struct SMemberType
-{
-    const char* name;
-    QJsonValue::Type type;
-};
-
-inline bool hasMemberTypes(const QJsonObject& object, std::initializer_list<SMemberType> members)
-{
-    for (const SMemberType& member : members) {
-        const QJsonValue value = object.value(QLatin1String(member.name));
-        if (!value.isUndefined() && value.type() != member.type)
-            return false;
-    }
-    return true;
-}
-
-// A list that is there, holding only objects each of the member types.
-inline bool isListOf(const QJsonValue& list, std::initializer_list<SMemberType> members)
-{
-    if (!list.isArray())
-        return false;
-    for (const QJsonValue& entry : list.toArray()) {
-        if (!entry.isObject() || !hasMemberTypes(entry.toObject(), members))
-            return false;
-    }
-    return true;
-}
 
 } // namespace kprestclient

@@ -1,5 +1,7 @@
 #include "cgetsettingvaluesbase.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 

@@ -1,5 +1,7 @@
 #include "cgetpatientcharts.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 

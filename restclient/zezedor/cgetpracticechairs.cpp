@@ -1,5 +1,7 @@
 #include "cgetpracticechairs.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 

@@ -1,5 +1,7 @@
 #include "cgetpracticehours.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 

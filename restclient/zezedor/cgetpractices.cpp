@@ -1,5 +1,7 @@
 #include "cgetpractices.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 

@@ -166,11 +166,12 @@ private slots:
         CModalDriver driver;
         driver.expectMessage();
         {
+            // The box comes while the plug-in starts.
             STab tab;
-            QTRY_VERIFY(!driver.pending());
         }
         QCOMPARE(clinic.writes(), QStringList());
         QCOMPARE(clinic.stored(), before);
+        QVERIFY(!driver.pending());
         QCOMPARE(driver.messageTexts().size(), 1);
         QVERIFY2(driver.messageTexts().first().contains(QLatin1String("The clinic's records could not be read")),
                  qPrintable(driver.messageTexts().first()));

@@ -1,5 +1,7 @@
 #include "cgetrecordsets.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
