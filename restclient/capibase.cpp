@@ -94,6 +94,7 @@ int CApiBase::send()
         return kNotSent;
 
     m_replyJson = QJsonDocument();
+    m_parsedRead = kprestclient::ERead::eUnreadable;
     const bool multiPartPost = m_method == ePost && m_bodyType == eMultiPartBody;
     if (multiPartPost && !m_multiPart)
         return kNotSent;
@@ -422,6 +423,17 @@ int CApiBase::getNetworkError() const
     return m_lastNetworkError;
 }
 
+kprestclient::CReadState CApiBase::readState() const
+{
+    if (isPending())
+        return {};
+    if (m_lastNetworkError == QNetworkReply::NoError && getErrorCode() == 0)
+        return kprestclient::CReadState(m_parsedRead);
+    if (m_bNoneOnNotFound && m_lastNetworkError == QNetworkReply::ContentNotFoundError && m_httpStatus == 404)
+        return kprestclient::CReadState(kprestclient::ERead::eNone);
+    return {};
+}
+
 int CApiBase::getErrorCode() const
 {
     const QJsonValue value = m_replyJson.object().value(QStringLiteral("errorCode"));
@@ -462,6 +474,15 @@ bool CApiBase::refuseMalformedList(const QJsonValue& list, const QString& what)
     if (objects)
         return false;
     refuseReplyAs(QStringLiteral("its %1 are no list of records").arg(what), QStringLiteral("Malformed ") + what);
+    return true;
+}
+
+bool CApiBase::refuseUnreadable(bool read, const QString& what)
+{
+    // The server's own error code stays the answer.
+    if (read || getErrorCode() != 0)
+        return false;
+    refuseReplyAs(QStringLiteral("it holds no readable %1").arg(what), QStringLiteral("Unreadable ") + what);
     return true;
 }
 

@@ -7,6 +7,7 @@
 // parseReply() (reads m_replyJson into its outputs), and is sent with send().
 
 #include "arestapi.h"
+#include "creadresult.h"
 #include "creplybound.h"
 #include "ihttpclient.h"
 
@@ -66,6 +67,13 @@ public:
     int getErrorCode() const;
     bool isPending() const { return m_reply != nullptr || m_bAwaitingToken || m_bAwaitingShare || m_bHeld; }
 
+    // What the finished read gave: found or the server's "none" as the
+    // request's parse said (a parse that says neither could not read it),
+    // "none" also for the server's not-found answer where the request takes
+    // that as its "none"; could not be read after a failure, a time-out or a
+    // refused reply, and while the request is on its way.
+    kprestclient::CReadState readState() const;
+
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
     static QString encodeValue(const QString& value);
 
@@ -87,6 +95,17 @@ protected:
     // lists inside the list) is refused the same way: told as a failure, not
     // shown as an empty list. Absent or null reads as empty. True when refused.
     bool refuseMalformedList(const QJsonValue& list, const QString& what);
+    // A reply a read cannot read (`read` false: the list it must hold is
+    // missing, null or of other types) is refused the same way, never taken
+    // for an empty list; a reply with an error code of its own stays as it
+    // came. True when refused.
+    bool refuseUnreadable(bool read, const QString& what);
+    // Said by parseReply(): what the reply held. Until a parse says so, a
+    // reply reads as could not be read.
+    void setReadState(kprestclient::ERead state) { m_parsedRead = state; }
+    // The server's not-found answer (HTTP 404 without an error code of its
+    // own) is its "none" for this read.
+    void setNoneOnNotFound(bool none) { m_bNoneOnNotFound = none; }
     // A GET whose answer requests of the same URL share while the client's
     // reply share is open.
     void setShareable(bool shareable) { m_bShareable = shareable; }
@@ -160,6 +179,8 @@ private:
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
     int m_httpStatus = 0;
     bool m_bHeld = false;
+    bool m_bNoneOnNotFound = false;
+    kprestclient::ERead m_parsedRead = kprestclient::ERead::eUnreadable;
     bool m_bRetried = false;
     bool m_bAwaitingToken = false;
     bool m_bShareable = false;

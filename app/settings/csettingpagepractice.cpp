@@ -709,49 +709,36 @@ void CSettingPagePractice::loadPracticeData()
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     bool unreadable = false;
 
-    // Practice record: created only when the server said it has none.
-    SPracticeInfo practice;
-    bool absent = false;
-    if (CPracticesHelper::getPractices(client, &practice, &absent) == 0) {
-        m_practice.known = true;
-    } else if (absent) {
-        CPracticesHelper::putPractices(client, practice);
-        m_practice.known = true;
-    } else {
-        unreadable = true;
-    }
-    if (m_practice.known) {
-        m_practice.record = practice;
-        showPractice(practice);
-    }
+    // Each record: read, or made only on the server's word that it holds none.
+    const auto practice = CPracticesHelper::readPractices(client);
+    m_practice.known = practice.isFound();
+    m_practice.record = practice.value();
+    practice.ifNone([&](const kprestclient::CServerNone& none) {
+        m_practice.known = CPracticesHelper::makeDefaultPractice(client, none) == 0;
+    });
+    unreadable = unreadable || practice.isUnreadable();
+    if (m_practice.known)
+        showPractice(m_practice.record);
 
-    SPracticeHour hours;
-    const int hoursRead = CPracticesHelper::getPracticeHours(client, &hours, &absent);
-    if (hoursRead == 0 && !hours.practiceTimes.isEmpty()) {
-        m_hours.known = true;
-    } else if (hoursRead == 0 || absent) {
-        m_hours.known = CPracticesHelper::makeDefaultPracticeHours(client, &hours, true) == 0;
-    } else {
-        unreadable = true;
-    }
-    if (m_hours.known) {
-        m_hours.record = hours;
-        showHours(hours);
-    }
+    const auto hours = CPracticesHelper::readPracticeHours(client);
+    m_hours.known = hours.isFound();
+    m_hours.record = hours.value();
+    hours.ifNone([&](const kprestclient::CServerNone& none) {
+        m_hours.known = CPracticesHelper::makeDefaultPracticeHours(client, none, &m_hours.record) == 0;
+    });
+    unreadable = unreadable || hours.isUnreadable();
+    if (m_hours.known)
+        showHours(m_hours.record);
 
-    QVector<SPracticeChair> chairs;
-    const int chairsRead = CPracticesHelper::getPracticeChairs(client, &chairs, &absent);
-    if (chairsRead == 0 && !chairs.isEmpty() && !chairs.first().name.isEmpty()) {
-        m_chairs.known = true;
-    } else if (chairsRead == 0 || absent) {
-        m_chairs.known = CPracticesHelper::makeDefaultPracticeChairs(client, &chairs, true) == 0;
-    } else {
-        unreadable = true;
-    }
-    if (m_chairs.known) {
-        m_chairs.record = chairs;
-        showChairs(chairs);
-    }
+    const auto chairs = CPracticesHelper::readPracticeChairs(client);
+    m_chairs.known = chairs.isFound();
+    m_chairs.record = chairs.value();
+    chairs.ifNone([&](const kprestclient::CServerNone& none) {
+        m_chairs.known = CPracticesHelper::makeDefaultPracticeChairs(client, none, &m_chairs.record) == 0;
+    });
+    unreadable = unreadable || chairs.isUnreadable();
+    if (m_chairs.known)
+        showChairs(m_chairs.record);
 
     // What the page shows now is what the user starts from; only differences are sent.
     m_practice.shown = practiceFromPage();

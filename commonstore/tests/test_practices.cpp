@@ -52,25 +52,28 @@ private slots:
     }
     void init() { m_server.clear(); }
 
-    // Reads: output and "absent" by the server's answer; nothing is written on failure.
+    // Reads: output and state by the server's answer; only its 404 is "none",
+    // a reply without the list or with other types could not be read.
     void reads_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("result");
-        QTest::addColumn<bool>("absent");
+        QTest::addColumn<int>("state");
         QTest::addColumn<int>("chairs");
         QTest::addColumn<QString>("line");
+        using kprestclient::ERead;
         QTest::newRow("chairs") << 200 << QByteArray(R"({"errorCode":0,"chairs":[{"seqNo":1,"name":"A"}]})") << 0
-                                << false << 1 << "[D][Main] CGetPracticeChair : Practice chairs has been retrieved.";
-        QTest::newRow("none in a reply") << 200 << QByteArray(R"({"errorCode":0})") << 0 << true << 0
-                                         << "[D][Main] CGetPracticeChair : Practice chairs has been retrieved.";
-        QTest::newRow("not found") << 404 << QByteArray(R"({"errorCode":404})") << -1 << true << 7
+                                << int(ERead::eFound) << 1
+                                << "[D][Main] CGetPracticeChair : Practice chairs has been retrieved.";
+        QTest::newRow("no list in a reply") << 200 << QByteArray(R"({"errorCode":0})") << -1 << int(ERead::eUnreadable)
+                                            << 7 << "[I][Main] CGetPracticeChair : the reply could not be read";
+        QTest::newRow("not found") << 404 << QByteArray(R"({"errorCode":404})") << -1 << int(ERead::eNone) << 7
                                    << "[I][Main] CGetPracticeChair : QNetworkReply::NetworkError (203), Quellar Response Error Code (0)";
-        QTest::newRow("server error") << 500 << QByteArray(R"({"errorCode":500})") << -1 << false << 7
+        QTest::newRow("server error") << 500 << QByteArray(R"({"errorCode":500})") << -1 << int(ERead::eUnreadable) << 7
                                       << "[I][Main] CGetPracticeChair : QNetworkReply::NetworkError (401), Quellar Response Error Code (0)";
         QTest::newRow("error code") << 200 << QByteArray(R"({"errorCode":1,"chairs":[{"seqNo":1,"name":"A"}]})") << -1
-                                    << false << 7
+                                    << int(ERead::eUnreadable) << 7
                                     << "[I][Main] CGetPracticeChair : QNetworkReply::NetworkError (0), Quellar Response Error Code (1)";
     }
     void reads()
@@ -78,15 +81,17 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(int, result);
-        QFETCH(bool, absent);
+        QFETCH(int, state);
         QFETCH(int, chairs);
         QFETCH(QString, line);
         CLogCapture log({QStringLiteral("Main")});
         m_server.enqueue(servertest::json(body, status));
+        const auto read = CPracticesHelper::readPracticeChairs(&m_client);
+        QCOMPARE(int(read.state()), state);
+        QCOMPARE(read.value().size(), result == 0 ? chairs : 0);
+        m_server.enqueue(servertest::json(body, status));
         QVector<SPracticeChair> list(7);
-        bool absentOnServer = !absent;
-        QCOMPARE(CPracticesHelper::getPracticeChairs(&m_client, &list, &absentOnServer), result);
-        QCOMPARE(absentOnServer, absent);
+        QCOMPARE(CPracticesHelper::getPracticeChairs(&m_client, &list), result);
         QCOMPARE(list.size(), chairs);
         QVERIFY2(log.lines().contains(line), qPrintable(log.lines().join('\n')));
         QCOMPARE(m_server.last().target, QByteArray("/api/v1/zezedor/practicechairs"));
@@ -171,58 +176,88 @@ private slots:
         QVERIFY(log.lines().contains(QStringLiteral("[I][Main] Practice : checkPracticesValidity return(-1)")));
     }
 
-    void validityNamesUnnamedFirstChair()
+    // A reply of the record, hours or chairs that could not be read ends the
+    // check before anything is written: the clinic's records stay as stored.
+    void validityWritesNothingAfterAnUnreadableReply_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QByteArray>("body");
+        const char* const names[] = {"practice", "hours", "chairs"};
+        const QByteArray wrongTypes[] = {R"({"errorCode":0,"practice":{"name":12345,"logo":[1,"two"]}})",
+                                         R"({"errorCode":0,"practiceHour":{"clockType":"12abc","practiceTimes":[{"seqNo":"1"}]}})",
+                                         R"({"errorCode":0,"chairs":[{"seqNo":"12abc","name":12345}]})"};
+        const QByteArray lists[] = {R"({"errorCode":0,"practice":[]})", R"({"errorCode":0,"practiceHour":{"clockType":1}})",
+                                    R"({"errorCode":0,"chairs":{"seqNo":1}})"};
+        for (int read = 0; read < 3; ++read) {
+            const QList<QPair<const char*, QByteArray>> bodies = {
+                {"empty", QByteArray()}, {"{}", "{}"}, {"null", "null"}, {"errorCode only", R"({"errorCode":0})"},
+                {"truncated", "{\"errorCode\":0,\"chairs\":[{\"seqNo\":1,\"na"}, {"wrong types", wrongTypes[read]},
+                {"no list of records", lists[read]}};
+            for (const auto& [name, body] : bodies)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(names[read]), QLatin1String(name))))
+                    << read << body;
+        }
+    }
+    void validityWritesNothingAfterAnUnreadableReply()
+    {
+        QFETCH(int, read);
+        QFETCH(QByteArray, body);
+        const QByteArray good[] = {R"({"errorCode":0,"practice":{"name":"Demo Orthodontics"}})",
+                                   R"({"errorCode":0,"practiceHour":{"clockType":1,"practiceTimes":[{"seqNo":1,"days":"Mo"}]}})",
+                                   R"({"errorCode":0,"chairs":[{"seqNo":1,"name":"Chair 1"}]})"};
+        for (int i = 0; i < read; ++i)
+            m_server.enqueue(servertest::json(good[i]));
+        m_server.enqueue(servertest::json(body, 200));
+        CLogCapture log({QStringLiteral("Main")});
+        bool unreadable = false;
+        QCOMPARE(CPracticesHelper::checkPracticesValidity(&m_client, &unreadable), -1);
+        QVERIFY(unreadable);
+        QCOMPARE(m_server.requestCount(), read + 1);
+        QCOMPARE(countMethod(m_server, "GET"), read + 1);
+        QVERIFY(log.lines().contains(QStringLiteral("[I][Main] Practice : checkPracticesValidity return(-1)")));
+        QCOMPARE(count(log.lines(), QStringLiteral("Practice : get Practice")), 0);
+    }
+
+    // Chairs the server holds are its own: an unnamed first chair is not renamed.
+    void validityKeepsUnnamedChairs()
     {
         m_server.enqueue(servertest::json(R"({"errorCode":0,"practice":{"name":"Clinic"}})"));
         m_server.enqueue(servertest::json(R"({"errorCode":0,"practiceHour":{"clockType":1,"practiceTimes":[{"seqNo":1}]}})"));
         m_server.enqueue(servertest::json(R"({"errorCode":0,"chairs":[{"seqNo":1,"name":""},{"seqNo":2,"name":"B"}]})"));
-        m_server.enqueue(servertest::json(R"({"errorCode":0})"));
-        QCOMPARE(CPracticesHelper::checkPracticesValidity(&m_client), 0);
-        QCOMPARE(m_server.requestCount(), 4);
-        QCOMPARE(m_server.last().method, QByteArray("PUT"));
-        QCOMPARE(QJsonDocument::fromJson(m_server.last().body).object(),
-                 QJsonDocument::fromJson(R"({"chairs":[{"seqNo":1,"name":"Chair Name 1"},{"seqNo":2,"name":"B"}]})").object());
+        bool unreadable = true;
+        QCOMPARE(CPracticesHelper::checkPracticesValidity(&m_client, &unreadable), 0);
+        QVERIFY(!unreadable);
+        QCOMPARE(m_server.requestCount(), 3);
+        QCOMPARE(countMethod(m_server, "PUT"), 0);
     }
 
-    void defaultHours()
+    // The server's 404 for each: the defaults are stored, each once.
+    void validityStoresDefaultsOnTheServersNone()
     {
-        SPracticeHour empty;
-        empty.clockType = 1;
-        QCOMPARE(CPracticesHelper::makeDefaultPracticeHours(nullptr, &empty, false), 0);
-        QCOMPARE(empty.clockType, 0);
-        QCOMPARE(empty.practiceTimes.size(), 6);
+        for (int i = 0; i < 3; ++i) {
+            m_server.enqueue(servertest::json(R"({"errorCode":404})", 404));
+            m_server.enqueue(servertest::json(R"({"errorCode":0})"));
+        }
+        QCOMPARE(CPracticesHelper::checkPracticesValidity(&m_client), 0);
+        QCOMPARE(m_server.requestCount(), 6);
+        QCOMPARE(countMethod(m_server, "PUT"), 3);
+        const QJsonObject practice = m_server.requests().at(1).json();
+        QCOMPARE(practice.value("practice").toObject().value("name").toString(), QString());
+        const QJsonObject hours = m_server.requests().at(3).json();
+        QCOMPARE(hours.value("clockType").toInt(), 0);
+        const QJsonArray times = hours.value("practiceTimes").toArray();
+        QCOMPARE(times.size(), 6);
         QStringList days;
         for (int i = 0; i < 6; ++i) {
-            const auto& t = empty.practiceTimes.at(i);
-            QCOMPARE(t.seqNo, i + 1);
-            QCOMPARE(t.startTime, QStringLiteral("09:00:00"));
-            QCOMPARE(t.endTime, QStringLiteral("18:00:00"));
-            days << t.days;
+            const QJsonObject t = times.at(i).toObject();
+            QCOMPARE(t.value("seqNo").toInt(), i + 1);
+            QCOMPARE(t.value("startTime").toString(), QStringLiteral("09:00:00"));
+            QCOMPARE(t.value("endTime").toString(), QStringLiteral("18:00:00"));
+            days << t.value("days").toString();
         }
         QCOMPARE(days, (QStringList {"Mo", "Tu", "We", "Th", "Fr", "Sa"}));
-
-        SPracticeHour one;
-        one.clockType = 1;
-        one.practiceTimes = {{4, QStringLiteral("Su"), QStringLiteral("10:00:00"), QStringLiteral("11:00:00")}};
-        QCOMPARE(CPracticesHelper::makeDefaultPracticeHours(&m_client, &one, true), 0);
-        QCOMPARE(one.practiceTimes.size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(m_server.last().body).object().value("practiceTimes").toArray().size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(m_server.last().body).object().value("clockType").toInt(), 1);
-        QCOMPARE(m_server.requestCount(), 1);
-    }
-
-    void defaultChairs()
-    {
-        QVector<SPracticeChair> empty;
-        QCOMPARE(CPracticesHelper::makeDefaultPracticeChairs(nullptr, &empty, false), 0);
-        QCOMPARE(empty.size(), 1);
-        QCOMPARE(empty.first().seqNo, 1);
-        QCOMPARE(empty.first().name, QStringLiteral("Chair Name 1"));
-        QVector<SPracticeChair> mixed {{3, QString()}, {4, QStringLiteral("Kept")}};
-        QCOMPARE(CPracticesHelper::makeDefaultPracticeChairs(nullptr, &mixed, false), 0);
-        QCOMPARE(mixed.at(0).name, QStringLiteral("Chair Name 3"));
-        QCOMPARE(mixed.at(1).name, QStringLiteral("Kept"));
-        QCOMPARE(m_server.requestCount(), 0);
+        QCOMPARE(m_server.requests().at(5).json(),
+                 QJsonDocument::fromJson(R"({"chairs":[{"seqNo":1,"name":"Chair Name 1"}]})").object());
     }
 
     void times_data()
@@ -262,9 +297,7 @@ private slots:
         QCOMPARE(count(log.lines(), QStringLiteral("Practice : get Practice")), 3);
 
         SPracticeHour hours;
-        bool absent = true;
-        QCOMPARE(CPracticesHelper::getPracticeHours(&client, &hours, &absent), 0);
-        QVERIFY(!absent);
+        QCOMPARE(CPracticesHelper::getPracticeHours(&client, &hours), 0);
         QCOMPARE(hours.practiceTimes.size(), 6);
         QVector<SPracticeChair> chairs;
         QCOMPARE(CPracticesHelper::getPracticeChairs(&client, &chairs), 0);

@@ -31,106 +31,119 @@ using namespace kpquellarclient::zezedor;
 void logDebug(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Debug, text); }
 void logInfo(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
 
-// One blocking exchange: `onSuccess` copies the results out; a failure is
-// logged, and `notFound` (when given) learns whether it was the server's 404.
+// One blocking exchange: `onSuccess` copies the results out; a failure is logged.
 template <class Request>
-int run(Request* request, const QString& name, const char* successText, bool* notFound,
+int run(Request* request, const QString& name, const char* successText,
         const std::function<void(Request*)>& onSuccess = {})
 {
-    if (notFound)
-        *notFound = false;
     return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
         if (ok) {
             if (onSuccess)
                 onSuccess(request);
             logDebug(name + QLatin1String(successText));
         } else {
-            if (notFound)
-                *notFound = net == QNetworkReply::ContentNotFoundError && code == 0;
             CBlockingCall::logFailure(name, net, code);
         }
     });
+}
+
+// One blocking read in three states: found and the server's "none" as the
+// request tells them; a failure, a time-out and a reply it could not read
+// are unreadable (the last logged).
+template <class Request, class T>
+kprestclient::CReadResult<T> read(Request* request, const QString& name, const char* successText,
+                                  const std::function<T(Request*)>& value)
+{
+    kprestclient::CReadResult<T> result;
+    const kpquellarclient::CApiBase* sent = request;
+    CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int code) {
+        result = kprestclient::CReadResult<T>(sent->readState(), ok ? value(request) : T());
+        if (ok && result.isFound())
+            logDebug(name + QLatin1String(successText));
+        else if (ok)
+            logInfo(name + QStringLiteral(" : the reply could not be read"));
+        else
+            CBlockingCall::logFailure(name, net, code);
+    });
+    return result;
+}
+
+template <class T>
+int found(const kprestclient::CReadResult<T>& result, T* out)
+{
+    if (!result.isFound())
+        return -1;
+    if (out)
+        *out = result.value();
+    return 0;
 }
 
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
 } // namespace
 
-int CPracticesHelper::getPractices(kprestclient::CHttpClient* client, SPracticeInfo* practice)
+CPracticesHelper::CRead<CPracticesHelper::SPracticeInfo> CPracticesHelper::readPractices(kprestclient::CHttpClient* client)
 {
-    return getPractices(client, practice, nullptr);
+    return read<CGetPractices, SPracticeInfo>(new CGetPractices(client), QStringLiteral("CGetPractices"),
+                                              " : Practices has been retrieved.",
+                                              [](CGetPractices* r) { return r->practice; });
 }
 
-int CPracticesHelper::getPractices(kprestclient::CHttpClient* client, SPracticeInfo* practice, bool* absentOnServer)
+int CPracticesHelper::getPractices(kprestclient::CHttpClient* client, SPracticeInfo* practice)
 {
-    bool notFound = false;
-    bool found = false;
-    const int result = run<CGetPractices>(new CGetPractices(client), QStringLiteral("CGetPractices"),
-                                          " : Practices has been retrieved.", &notFound, [&](CGetPractices* r) {
-                                              found = r->practiceFound;
-                                              if (practice)
-                                                  *practice = r->practice;
-                                          });
-    if (absentOnServer)
-        *absentOnServer = result == 0 ? !found : notFound;
-    return result;
+    return found(readPractices(client), practice);
 }
 
 int CPracticesHelper::putPractices(kprestclient::CHttpClient* client, const SPracticeInfo& practice)
 {
     auto* request = new CPutPractices(client);
     request->practice = practice;
-    return run<CPutPractices>(request, QStringLiteral("CPutPractices"), " : Practices set complete.", nullptr);
+    return run<CPutPractices>(request, QStringLiteral("CPutPractices"), " : Practices set complete.");
 }
 
-int CPracticesHelper::getPracticeHours(kprestclient::CHttpClient* client, SPracticeHour* hours, bool* absentOnServer)
+CPracticesHelper::CRead<CPracticesHelper::SPracticeHour>
+CPracticesHelper::readPracticeHours(kprestclient::CHttpClient* client)
 {
-    bool notFound = false;
-    bool empty = true;
-    const int result = run<CGetPracticeHours>(new CGetPracticeHours(client), QStringLiteral("CGetPracticeHours"),
-                                              " : Practice hours has been retrieved.", &notFound,
-                                              [&](CGetPracticeHours* r) {
-                                                  empty = r->practiceTimes.isEmpty();
-                                                  if (hours) {
-                                                      hours->clockType = r->clockType;
-                                                      hours->practiceTimes = r->practiceTimes;
-                                                  }
-                                              });
-    if (absentOnServer)
-        *absentOnServer = result == 0 ? empty : notFound;
-    return result;
+    return read<CGetPracticeHours, SPracticeHour>(new CGetPracticeHours(client), QStringLiteral("CGetPracticeHours"),
+                                                  " : Practice hours has been retrieved.", [](CGetPracticeHours* r) {
+                                                      SPracticeHour hours;
+                                                      hours.clockType = r->clockType;
+                                                      hours.practiceTimes = r->practiceTimes;
+                                                      return hours;
+                                                  });
+}
+
+int CPracticesHelper::getPracticeHours(kprestclient::CHttpClient* client, SPracticeHour* hours)
+{
+    return found(readPracticeHours(client), hours);
 }
 
 int CPracticesHelper::putPracticeHours(kprestclient::CHttpClient* client, const SPracticeHour& hours)
 {
     auto* request = new CPutPracticeHours(client);
     request->practiceHour = hours;
-    return run<CPutPracticeHours>(request, QStringLiteral("CPutPracticeHours"), " : PracticeHours set complete.", nullptr);
+    return run<CPutPracticeHours>(request, QStringLiteral("CPutPracticeHours"), " : PracticeHours set complete.");
 }
 
-int CPracticesHelper::getPracticeChairs(kprestclient::CHttpClient* client, QVector<SPracticeChair>* chairs,
-                                        bool* absentOnServer)
+CPracticesHelper::CRead<QVector<CPracticesHelper::SPracticeChair>>
+CPracticesHelper::readPracticeChairs(kprestclient::CHttpClient* client)
 {
-    bool notFound = false;
-    bool empty = true;
-    const int result = run<CGetPracticeChairs>(new CGetPracticeChairs(client), QStringLiteral("CGetPracticeChair"),
-                                               " : Practice chairs has been retrieved.", &notFound,
-                                               [&](CGetPracticeChairs* r) {
-                                                   empty = r->chairs.isEmpty();
-                                                   if (chairs)
-                                                       *chairs = r->chairs;
-                                               });
-    if (absentOnServer)
-        *absentOnServer = result == 0 ? empty : notFound;
-    return result;
+    return read<CGetPracticeChairs, QVector<SPracticeChair>>(new CGetPracticeChairs(client),
+                                                             QStringLiteral("CGetPracticeChair"),
+                                                             " : Practice chairs has been retrieved.",
+                                                             [](CGetPracticeChairs* r) { return r->chairs; });
+}
+
+int CPracticesHelper::getPracticeChairs(kprestclient::CHttpClient* client, QVector<SPracticeChair>* chairs)
+{
+    return found(readPracticeChairs(client), chairs);
 }
 
 int CPracticesHelper::putPracticeChairs(kprestclient::CHttpClient* client, const QVector<SPracticeChair>& chairs)
 {
     auto* request = new CPutPracticeChairs(client);
     request->chairs = chairs;
-    return run<CPutPracticeChairs>(request, QStringLiteral("CPutPracticeChairs"), " : PracticeChair set complete.",
-                                   nullptr);
+    return run<CPutPracticeChairs>(request, QStringLiteral("CPutPracticeChairs"), " : PracticeChair set complete.");
 }
 
 int CPracticesHelper::getEmptyPracticeChairs(kprestclient::CHttpClient* client, const QDateTime& start,
@@ -140,7 +153,7 @@ int CPracticesHelper::getEmptyPracticeChairs(kprestclient::CHttpClient* client, 
     request->startTimestamp = start.toString(Qt::ISODate);
     request->endTimestamp = end.toString(Qt::ISODate);
     return run<CGetPracticeChairsP2>(request, QStringLiteral("CGetPracticeChairsP2"),
-                                     " : Practice empty chairs has been retrieved.", nullptr,
+                                     " : Practice empty chairs has been retrieved.",
                                      [&](CGetPracticeChairsP2* r) {
                                          if (chairNames)
                                              *chairNames = r->chairNames;
@@ -154,7 +167,7 @@ int CPracticesHelper::getSchedules(kprestclient::CHttpClient* client, const QDat
     auto* request = new CGetSchedulesR3(client);
     request->startTimestamp = start.toString(Qt::ISODate);
     request->endTimestamp = end.toString(Qt::ISODate);
-    return run<CGetSchedulesR3>(request, QStringLiteral("CGetSchedulesR3"), " : has been retrieved.", nullptr,
+    return run<CGetSchedulesR3>(request, QStringLiteral("CGetSchedulesR3"), " : has been retrieved.",
                                 [&](CGetSchedulesR3* r) {
                                     if (schedules)
                                         *schedules = r->schedules;
@@ -172,7 +185,7 @@ int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSch
         QObject::connect(request, &CPostSchedulesR3::signalFinished, request,
                          [request, outcome](bool) { *outcome = request->outcome(); });
     }
-    return run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.", nullptr,
+    return run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.",
                                  [&](CPostSchedulesR3* r) {
                                      if (newId)
                                          *newId = r->id;
@@ -184,80 +197,87 @@ int CPracticesHelper::putSchedule(kprestclient::CHttpClient* client, int oldSche
     auto* request = new CPutSchedulesR3(client);
     request->oldScheduleId = oldScheduleId;
     request->newSchedule = schedule;
-    return run<CPutSchedulesR3>(request, QStringLiteral("CPutSchedulesR3"), " : complete.", nullptr);
+    return run<CPutSchedulesR3>(request, QStringLiteral("CPutSchedulesR3"), " : complete.");
 }
 
 int CPracticesHelper::deleteSchedule(kprestclient::CHttpClient* client, int scheduleId)
 {
     auto* request = new CDeleteSchedulesR2(client);
     request->scheduleId = scheduleId;
-    return run<CDeleteSchedulesR2>(request, QStringLiteral("CDeleteSchedulesR2"), " : complete.", nullptr);
+    return run<CDeleteSchedulesR2>(request, QStringLiteral("CDeleteSchedulesR2"), " : complete.");
 }
 
-int CPracticesHelper::checkPracticesValidity(kprestclient::CHttpClient* client)
+int CPracticesHelper::checkPracticesValidity(kprestclient::CHttpClient* client, bool* unreadable)
 {
+    if (unreadable)
+        *unreadable = false;
     const auto finish = [](int result) {
         logInfo(QStringLiteral("Practice : checkPracticesValidity return(%1)").arg(result));
         return result;
     };
-    bool absent = false;
-
-    SPracticeInfo practice;
-    if (getPractices(client, &practice, &absent) != 0 || absent) {
-        if (!absent)
-            return finish(-1);
-        logInfo(QStringLiteral("Practice : get Practice info failed - Init Practice Info"));
-        putPractices(client, practice);
-    }
-
-    SPracticeHour hours;
-    if (getPracticeHours(client, &hours, &absent) != 0 || absent) {
-        if (!absent)
-            return finish(-1);
-        logInfo(QStringLiteral("Practice : get Practice hours failed - Init Practice Info and make default practice hour"));
-        putPractices(client, practice);
-        hours.practiceTimes.clear();
-        makeDefaultPracticeHours(client, &hours, true);
-    }
-
-    QVector<SPracticeChair> chairs;
-    int result = getPracticeChairs(client, &chairs, &absent);
-    if (result != 0 && !absent)
+    // A read that could not be read ends the check: nothing is written.
+    const auto unread = [&] {
+        if (unreadable)
+            *unreadable = true;
         return finish(-1);
-    if (result != 0 || chairs.isEmpty() || chairs.first().name.isEmpty()) {
+    };
+
+    const CRead<SPracticeInfo> practice = readPractices(client);
+    if (practice.isUnreadable())
+        return unread();
+    practice.ifNone([&](const CServerNone& none) {
+        logInfo(QStringLiteral("Practice : get Practice info failed - Init Practice Info"));
+        makeDefaultPractice(client, none);
+    });
+
+    const CRead<SPracticeHour> hours = readPracticeHours(client);
+    if (hours.isUnreadable())
+        return unread();
+    hours.ifNone([&](const CServerNone& none) {
+        logInfo(QStringLiteral("Practice : get Practice hours failed - Init Practice Info and make default practice hour"));
+        makeDefaultPracticeHours(client, none);
+    });
+
+    const CRead<QVector<SPracticeChair>> chairs = readPracticeChairs(client);
+    if (chairs.isUnreadable())
+        return unread();
+    // Chairs the server holds are its own, named or not.
+    int result = 0;
+    chairs.ifNone([&](const CServerNone& none) {
         logInfo(QStringLiteral("Practice : get Practice charis failed - Make default practice chairs"));
-        result = makeDefaultPracticeChairs(client, &chairs, true);
-    }
+        result = makeDefaultPracticeChairs(client, none);
+    });
     return finish(result);
 }
 
-int CPracticesHelper::makeDefaultPracticeHours(kprestclient::CHttpClient* client, SPracticeHour* hours, bool save)
+int CPracticesHelper::makeDefaultPractice(kprestclient::CHttpClient* client, const CServerNone& /*none*/)
 {
-    if (!hours)
-        return -1;
-    static const QStringList days = {QStringLiteral("Su"), QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"),
-                                     QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa")};
-    if (hours->practiceTimes.isEmpty()) {
-        hours->clockType = 0;
-        for (int i = 1; i <= 6; ++i)
-            hours->practiceTimes.append({i, days.at(i), QStringLiteral("09:00:00"), QStringLiteral("18:00:00")});
-    }
-    return save ? putPracticeHours(client, *hours) : 0;
+    return putPractices(client, SPracticeInfo());
 }
 
-int CPracticesHelper::makeDefaultPracticeChairs(kprestclient::CHttpClient* client, QVector<SPracticeChair>* chairs,
-                                                bool save)
+int CPracticesHelper::makeDefaultPracticeHours(kprestclient::CHttpClient* client, const CServerNone& /*none*/,
+                                               SPracticeHour* hours)
 {
-    if (!chairs)
-        return -1;
-    const QString chairName = msg("Chair Name");
-    if (chairs->isEmpty())
-        chairs->append({1, QString()});
-    for (SPracticeChair& chair : *chairs) {
-        if (chair.name.isEmpty())
-            chair.name = chairName + QLatin1Char(' ') + QString::number(chair.seqNo);
-    }
-    return save ? putPracticeChairs(client, *chairs) : 0;
+    static const QStringList days = {QStringLiteral("Su"), QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"),
+                                     QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa")};
+    SPracticeHour made;
+    made.clockType = 0;
+    for (int i = 1; i <= 6; ++i)
+        made.practiceTimes.append({i, days.at(i), QStringLiteral("09:00:00"), QStringLiteral("18:00:00")});
+    const int result = putPracticeHours(client, made);
+    if (result == 0 && hours)
+        *hours = made;
+    return result;
+}
+
+int CPracticesHelper::makeDefaultPracticeChairs(kprestclient::CHttpClient* client, const CServerNone& /*none*/,
+                                                QVector<SPracticeChair>* chairs)
+{
+    const QVector<SPracticeChair> made {{1, msg("Chair Name") + QStringLiteral(" 1")}};
+    const int result = putPracticeChairs(client, made);
+    if (result == 0 && chairs)
+        *chairs = made;
+    return result;
 }
 
 CPracticesHelper::SPracticeTime CPracticesHelper::makePracticeTime(int seqNo, const QStringList& days,

@@ -4,13 +4,13 @@
 // the list wait (30000 ms) and returns 0 or -1 (refused, failed, timed out, or
 // a reply whose "errorCode" is not 0); outputs are written only on success.
 //
-// The reads that take `absentOnServer` tell the two kinds of "nothing" apart:
-// true only when the server said definitely that it holds none (HTTP 404, or a
-// successful reply without a record, hours or chairs), false after a time-out,
-// a refused connection, another HTTP error or an error code. Defaults are
-// stored only in the first case.
+// The reads of the record, hours and chairs answer in three states
+// (found, the server's "none", could not be read); the get… forms give 0
+// only for found. A default is made and stored only on the server's "none":
+// the functions that store one take its word (kprestclient::CServerNone).
 
 #include "commonstore_global.h"
+#include "creadresult.h"
 
 #include "zezedor/spracticehour.h"
 #include "zezedor/spracticeinfo.h"
@@ -38,13 +38,19 @@ public:
     using SPracticeChair = kpquellarclient::zezedor::SPracticeChair;
     using SSchedule = kpquellarclient::zezedor::SSchedule;
 
+    template <class T>
+    using CRead = kprestclient::CReadResult<T>;
+    using CServerNone = kprestclient::CServerNone;
+
+    static CRead<SPracticeInfo> readPractices(kprestclient::CHttpClient* client);
+    static CRead<SPracticeHour> readPracticeHours(kprestclient::CHttpClient* client);
+    static CRead<QVector<SPracticeChair>> readPracticeChairs(kprestclient::CHttpClient* client);
+    // The reads as 0 when found, -1 otherwise (the output then stays as it was).
     static int getPractices(kprestclient::CHttpClient* client, SPracticeInfo* practice);
-    static int getPractices(kprestclient::CHttpClient* client, SPracticeInfo* practice, bool* absentOnServer);
+    static int getPracticeHours(kprestclient::CHttpClient* client, SPracticeHour* hours);
+    static int getPracticeChairs(kprestclient::CHttpClient* client, QVector<SPracticeChair>* chairs);
     static int putPractices(kprestclient::CHttpClient* client, const SPracticeInfo& practice);
-    static int getPracticeHours(kprestclient::CHttpClient* client, SPracticeHour* hours, bool* absentOnServer = nullptr);
     static int putPracticeHours(kprestclient::CHttpClient* client, const SPracticeHour& hours);
-    static int getPracticeChairs(kprestclient::CHttpClient* client, QVector<SPracticeChair>* chairs,
-                                 bool* absentOnServer = nullptr);
     static int putPracticeChairs(kprestclient::CHttpClient* client, const QVector<SPracticeChair>& chairs);
     // The chairs without an appointment between start and end.
     static int getEmptyPracticeChairs(kprestclient::CHttpClient* client, const QDateTime& start, const QDateTime& end,
@@ -59,14 +65,21 @@ public:
     static int putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule);
     static int deleteSchedule(kprestclient::CHttpClient* client, int scheduleId);
 
-    // Stores defaults for a missing record, hours and chairs; the result is
-    // that of the chair step, or -1 when the server's answer left open whether
-    // anything is there (then nothing more is read or written).
-    static int checkPracticesValidity(kprestclient::CHttpClient* client);
-    // Monday to Saturday 09:00:00-18:00:00 on an empty list; with save, stored.
-    static int makeDefaultPracticeHours(kprestclient::CHttpClient* client, SPracticeHour* hours, bool save);
-    // One chair on an empty list, and "Chair Name <n>" for every unnamed chair; with save, stored.
-    static int makeDefaultPracticeChairs(kprestclient::CHttpClient* client, QVector<SPracticeChair>* chairs, bool save);
+    // Stores defaults for the record, hours and chairs the server says it
+    // holds none of; what it holds is left as it is. The result is that of
+    // the chair step, or -1 when a read could not be read (then nothing more
+    // is read or written, and `unreadable`, when given, is set).
+    static int checkPracticesValidity(kprestclient::CHttpClient* client, bool* unreadable = nullptr);
+    // The defaults, stored on the server's word that it holds none; the
+    // record stored goes to the output (when given). 0 when stored.
+    // The practice record as its constructor makes it.
+    static int makeDefaultPractice(kprestclient::CHttpClient* client, const CServerNone& none);
+    // Monday to Saturday 09:00:00-18:00:00, the 12-hour clock.
+    static int makeDefaultPracticeHours(kprestclient::CHttpClient* client, const CServerNone& none,
+                                        SPracticeHour* hours = nullptr);
+    // One chair, "Chair Name 1".
+    static int makeDefaultPracticeChairs(kprestclient::CHttpClient* client, const CServerNone& none,
+                                         QVector<SPracticeChair>* chairs = nullptr);
 
     static SPracticeTime makePracticeTime(int seqNo, const QStringList& days, const QTime& start, const QTime& end);
     // "HH:mm:ss" in the C locale; invalid for a text that does not match.

@@ -20,7 +20,18 @@ void CGetSysFilesByType::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    const QJsonArray list = reply.value(QStringLiteral("fileList")).toArray();
+    const QJsonValue value = reply.value(QStringLiteral("fileList"));
+    const QJsonArray list = value.toArray();
+    // The list must be there, each a name: a file missing from a list that
+    // could not be read is not missing on the server, and is not sent as new.
+    bool read = value.isArray();
+    for (const QJsonValue& item : list)
+        read = read && item.isString();
+    if (refuseUnreadable(read, QStringLiteral("file list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     for (const QJsonValue& item : list)
         fileList.append(item.toString());
 }

@@ -17,7 +17,8 @@ class CGetSettingValuesBase : public CApiBase
 public:
     // input
     QString section;
-    // outputs; lists are appended to by each parse
+    // outputs; lists are appended to by each parse. readState(): found with
+    // entries, "none" for the server's list without one.
     int errorCode = 0;
     QVector<SSettingValue> values;
 

@@ -22,7 +22,17 @@ void CGetAttendingDoctorsForChartNo::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    const QJsonArray list = reply.value(QStringLiteral("doctorNameList")).toArray();
+    const QJsonValue value = reply.value(QStringLiteral("doctorNameList"));
+    const QJsonArray list = value.toArray();
+    // The names must be there, each a text: otherwise the doctors could not be read.
+    bool read = value.isArray();
+    for (const QJsonValue& item : list)
+        read = read && item.isString();
+    if (refuseUnreadable(read, QStringLiteral("attending doctors"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     for (const QJsonValue& item : list)
         doctorNameList.append(item.toString());
 }

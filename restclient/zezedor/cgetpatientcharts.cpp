@@ -1,5 +1,7 @@
 #include "cgetpatientcharts.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -22,7 +24,18 @@ void CGetPatientCharts::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    for (const QJsonValue& value : reply.value(QStringLiteral("patientCharts")).toArray()) {
+    const QJsonValue list = reply.value(QStringLiteral("patientCharts"));
+    // A reply without the list is no empty list: the patient's charts could not be read.
+    if (refuseUnreadable(kprestclient::isListOf(list, {{"createdDateTime", QJsonValue::String},
+                                                       {"updatedDateTime", QJsonValue::String},
+                                                       {"chartType", QJsonValue::Double},
+                                                       {"chartFileName", QJsonValue::String}}),
+                         QStringLiteral("patient charts"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
+    for (const QJsonValue& value : list.toArray()) {
         const QJsonObject o = value.toObject();
         SPatientChartInfo info;
         info.createdDateTime = o.value(QStringLiteral("createdDateTime")).toString();

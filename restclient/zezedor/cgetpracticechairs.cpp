@@ -1,5 +1,7 @@
 #include "cgetpracticechairs.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -9,6 +11,7 @@ namespace zezedor {
 CGetPracticeChairs::CGetPracticeChairs(kprestclient::IHttpClient* client)
     : CApiBase(client, eGet)
 {
+    setNoneOnNotFound(true);
 }
 
 void CGetPracticeChairs::buildRequest()
@@ -20,8 +23,14 @@ void CGetPracticeChairs::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    for (const QJsonValue& value : reply.value(QStringLiteral("chairs")).toArray())
-        chairs.append(SPracticeChair::fromJson(value.toObject()));
+    const QJsonValue list = reply.value(QStringLiteral("chairs"));
+    // The list must be there, each chair of the record's types.
+    const bool read = kprestclient::isListOf(list, {{"seqNo", QJsonValue::Double}, {"name", QJsonValue::String}});
+    if (read) {
+        for (const QJsonValue& value : list.toArray())
+            chairs.append(SPracticeChair::fromJson(value.toObject()));
+    }
+    setReadState(read ? kprestclient::ERead::eFound : kprestclient::ERead::eUnreadable);
 }
 
 } // namespace zezedor

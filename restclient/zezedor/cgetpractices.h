@@ -16,7 +16,8 @@ public:
     // outputs
     int errorCode = 0;
     SPracticeInfo practice;
-    // The reply held a "practice" object (a server without a clinic record sends none).
+    // The reply held a "practice" object of the record's types; the server
+    // without a clinic record answers 404 (readState() "none").
     bool practiceFound = false;
 
 protected:

@@ -19,7 +19,14 @@ void CGetTreatmentCategories::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    categories += treatmentCategoriesFromJson(reply.value(QStringLiteral("categories")).toArray());
+    const QJsonValue list = reply.value(QStringLiteral("categories"));
+    // A reply without the tree is no empty tree: an edit on it would replace the clinic's.
+    if (refuseUnreadable(list.isArray(), QStringLiteral("treatment categories"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
+    categories += treatmentCategoriesFromJson(list.toArray());
 }
 
 } // namespace zezedor

@@ -69,11 +69,15 @@ void fillScheduleChairs(QComboBox* combo)
 {
     startWithNone(combo);
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    QVector<CPracticesHelper::SPracticeChair> chairs;
-    if (CPracticesHelper::getPracticeChairs(client, &chairs) != 0)
+    const CPracticesHelper::CRead<QVector<CPracticesHelper::SPracticeChair>> read =
+        CPracticesHelper::readPracticeChairs(client);
+    // Chairs the server holds are shown as they are; a default only where it holds none.
+    QVector<CPracticesHelper::SPracticeChair> chairs = read.value();
+    read.ifNone([&](const kprestclient::CServerNone& none) {
+        CPracticesHelper::makeDefaultPracticeChairs(client, none, &chairs);
+    });
+    if (read.isUnreadable())
         return; // not told to the user; the server's list stays as it is
-    if (chairs.isEmpty() || chairs.first().name.isEmpty())
-        CPracticesHelper::makeDefaultPracticeChairs(client, &chairs, true);
     for (const CPracticesHelper::SPracticeChair& chair : chairs)
         combo->addItem(chair.name);
     combo->setCurrentIndex(0);

@@ -153,17 +153,20 @@ void CPracticeUICore::loadPracticeSetup()
 {
     fetchDoctors();
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    CPracticesHelper::checkPracticesValidity(client);
-    kpquellarclient::zezedor::SPracticeHours hours;
-    bool have = CPracticesHelper::getPracticeHours(client, &hours) == 0 && !hours.practiceTimes.isEmpty();
-    if (!have) {
-        hours = kpquellarclient::zezedor::SPracticeHours();
-        have = CPracticesHelper::makeDefaultPracticeHours(client, &hours, true) == 0;
-    }
-    if (have) {
-        m_practiceHours = hours;
+    // Defaults only where the server holds none; a reply that could not be
+    // read writes nothing, and the tab shows no hours of its own making.
+    bool unreadable = false;
+    CPracticesHelper::checkPracticesValidity(client, &unreadable);
+    const CPracticesHelper::CRead<kpquellarclient::zezedor::SPracticeHours> hours =
+        CPracticesHelper::readPracticeHours(client);
+    if (hours.isFound()) {
+        m_practiceHours = hours.value();
         if (m_pTabFrame)
             m_pTabFrame->setPracticeHours(m_practiceHours);
+    }
+    if (unreadable || hours.isUnreadable()) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("The clinic's records could not be read."));
+        warn(m_pTabPage, "The clinic's records could not be read from the server. Nothing was changed.");
     }
 }
 

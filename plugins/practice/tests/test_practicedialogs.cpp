@@ -252,16 +252,17 @@ private slots:
         QVERIFY(add.validateTime(false));
     }
 
-    // Defaults for the chairs only after a read that succeeded with none or an unnamed first one.
+    // A default chair only on the server's own "none" (its 404); the chairs it
+    // holds, an empty list or an unnamed one, are shown as they are.
     void chairDefaults_data()
     {
         QTest::addColumn<bool>("practiceData");
         QTest::addColumn<QString>("firstChair"); // "-" for an empty list
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("puts");
-        QTest::newRow("read failed") << false << QString() << QStringList{"None"} << 0;
-        QTest::newRow("empty list") << true << "-" << QStringList{"None", "Chair Name 1"} << 1;
-        QTest::newRow("unnamed first") << true << "" << QStringList{"None", "Chair Name 4"} << 1;
+        QTest::newRow("server has none") << false << QString() << QStringList{"None", "Chair Name 1"} << 1;
+        QTest::newRow("empty list") << true << "-" << QStringList{"None"} << 0;
+        QTest::newRow("unnamed first") << true << "" << QStringList{"None", ""} << 0;
     }
     void chairDefaults()
     {

@@ -134,13 +134,12 @@ void CChartItemLabel::loadCaches()
     if (chartNo.isEmpty())
         return;
     data.doctors = fetchAttendingDoctors(chartNo);
-    kpquellarclient::zezedor::SPracticeInfo practice;
-    bool absent = false;
-    if (kalvora::CPracticesHelper::getPractices(kalvora::CCommonstore::getInstance().getHttpClient(), &practice, &absent)
-        == 0) {
+    const auto read = kalvora::CPracticesHelper::readPractices(kalvora::CCommonstore::getInstance().getHttpClient());
+    kpquellarclient::zezedor::SPracticeInfo practice = read.value();
+    if (read.isFound()) {
         data.practice = practice;
         keepPractice(practice);
-    } else if (!absent && keptPractice(&practice)) {
+    } else if (!read.isNone() && keptPractice(&practice)) {
         Logsink::GetInstance().Log("Patient", Logsink::Info,
                                    QStringLiteral("The server gave no clinic information: the one kept on this computer is used"));
         data.practice = practice;

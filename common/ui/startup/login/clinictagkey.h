@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace kprestclient {
 class IHttpClient;
 }
@@ -30,10 +32,11 @@ int loadClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key, bool* 
 // Reads the key the server holds, never stores one: 0 when it was read.
 int readClinicTagFileKey(kprestclient::IHttpClient* client, quint64* key);
 
-// Another key of the clinic's key section, by name: 0 when it was read;
-// -1 otherwise, with *absent when the server answered that it has none.
-int readClinicKey(kprestclient::IHttpClient* client, const char* name, quint64* key, bool* absent = nullptr);
-// Stores a key of that section; true when the server took it.
-bool storeClinicKey(kprestclient::IHttpClient* client, const char* name, quint64 key, const QString& comment);
+// Another key of the clinic's key section, by name: read; when the server
+// answers that it has none, the key `makeKey` makes is stored and read again.
+// 0 when the key was read; -1 otherwise (nothing is stored after a read that
+// could not be read).
+int loadClinicKey(kprestclient::IHttpClient* client, const char* name, const QString& comment,
+                  const std::function<bool(quint64*)>& makeKey, quint64* key, bool* stored = nullptr);
 
 } // namespace kalvora

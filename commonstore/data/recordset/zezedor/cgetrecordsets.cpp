@@ -1,5 +1,7 @@
 #include "cgetrecordsets.h"
 
+#include "creplyshape.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -32,11 +34,19 @@ void CGetRecordsets::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     const QJsonArray items = reply.value(QStringLiteral("recordsets")).toArray();
-    if (refuseMalformedList(reply.value(QStringLiteral("recordsets")), QStringLiteral("recordsets"))
+    // A reply without the list is no empty list: the recordsets could not be read.
+    if (refuseUnreadable(kprestclient::isListOf(reply.value(QStringLiteral("recordsets")),
+                                                {{"description", QJsonValue::String},
+                                                 {"classification", QJsonValue::String},
+                                                 {"dentalAge", QJsonValue::Double}, {"seqNo", QJsonValue::Double},
+                                                 {"createdDate", QJsonValue::String}, {"stage", QJsonValue::String}}),
+                         QStringLiteral("recordsets"))
+        || refuseMalformedList(reply.value(QStringLiteral("recordsets")), QStringLiteral("recordsets"))
         || refuseLongList(items.size(), kMaxRecordsets, QStringLiteral("recordsets"))) {
         errorCode = kRefusedReply;
         return;
     }
+    setReadState(kprestclient::ERead::eFound);
     for (const QJsonValue& item : items)
         recordsets.append(SRecordsetInfo::fromJson(item.toObject()));
 }
