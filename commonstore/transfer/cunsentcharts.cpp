@@ -19,7 +19,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace kalvora {
@@ -37,21 +36,50 @@ bool isBareName(const QString& name)
            && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
 }
 
-// Copies through a temporary name, so a failed copy leaves no part of a file.
+// Copies through a temporary name made durable, so a failed copy (a full
+// disk too) leaves no part of a file and says so.
 bool copyInto(const QString& from, const QString& to)
 {
     QFile source(from);
-    QSaveFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+    if (!source.open(QIODevice::ReadOnly)) {
         log(Logsink::Warning, QStringLiteral("Cannot keep %1 as %2").arg(from, to));
         return false;
     }
     const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || target.write(bytes) != bytes.size() || !target.commit()) {
-        log(Logsink::Warning, QStringLiteral("Cannot keep %1 as %2: %3").arg(from, to, target.errorString()));
+    QString error = source.errorString();
+    if (source.error() != QFileDevice::NoError || !CDurableGroup::writeFile(nullptr, to, bytes, &error)) {
+        log(Logsink::Warning, QStringLiteral("Cannot keep %1 as %2: %3").arg(from, to, error));
         return false;
     }
     return true;
+}
+
+// Beside the kept chart file, what its mark says of it: a mark that cannot
+// be read is made again from it.
+QString recordPath(const QString& chartPath) { return chartPath + QStringLiteral(".kept"); }
+
+bool writeRecord(const COutbox::SItem& item)
+{
+    QJsonObject record;
+    record.insert(QStringLiteral("chartNo"), item.chartNo);
+    record.insert(QStringLiteral("fileType"), item.fileType);
+    return CDurableGroup::writeFile(nullptr, recordPath(item.path), QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+bool repairChart(const QString& name, COutbox::SItem* item)
+{
+    QFile file(recordPath(CUnsentCharts::chartPath(name)));
+    if (!isBareName(name) || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject record = QJsonDocument::fromJson(file.read(4096)).object();
+    item->kind = COutbox::eChart;
+    item->name = name;
+    item->path = CUnsentCharts::chartPath(name);
+    item->chartNo = record.value(QStringLiteral("chartNo")).toString();
+    item->fileType = record.value(QStringLiteral("fileType")).toInt();
+    // The server copy its edit was made on is not known: another
+    // workstation's chart stored since is not told apart.
+    return !item->chartNo.isEmpty() && (item->fileType == 7 || item->fileType == 8);
 }
 
 bool readMark(const QString& name, CUnsentCharts::SKept* kept)
@@ -201,13 +229,15 @@ QString CUnsentCharts::keep(const QString& name, const QString& chartNo, int fil
         log(Logsink::Warning, QStringLiteral("Cannot mark the chart unsent: %1").arg(kept));
         return QString();
     }
-    if (!copyInto(chartFile, chartPath(kept))) {
+    if (!copyInto(chartFile, chartPath(kept)) || !writeRecord(item)) {
         COutbox::take(COutbox::eChart, kept);
+        QFile::remove(recordPath(chartPath(kept)));
         return QString();
     }
     if (!thumbnailFile.isEmpty())
         copyInto(thumbnailFile, thumbnailPath(kept));
-    log(Logsink::Info, QStringLiteral("Chart kept unsent: %1 (%2)").arg(kept, chartNo));
+    // Kept before its send: whether it stays unsent, the send tells.
+    log(Logsink::Info, QStringLiteral("Chart kept before its send: %1 (%2)").arg(kept, chartNo));
     return kept;
 }
 
@@ -228,6 +258,7 @@ void CUnsentCharts::forget(const QString& name)
         return;
     COutbox::take(COutbox::eChart, name);
     QFile::remove(chartPath(name));
+    QFile::remove(recordPath(chartPath(name)));
     if (isLocalName(name))
         QFile::remove(thumbnailPath(name));
 }
@@ -275,8 +306,8 @@ QString describeChart(const COutbox::SItem& item)
 
 // The outbox sends waiting charts through this; their marks of earlier
 // versions are in the charts folder.
-[[maybe_unused]] const bool kSendsCharts =
-    COutbox::setSender(COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder});
+[[maybe_unused]] const bool kSendsCharts = COutbox::setSender(
+    COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder, &repairChart});
 
 } // namespace
 
@@ -347,8 +378,11 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
     if (result == 0) {
         // The outbox takes the item; the chart's local copy goes with it.
         QFile::remove(chartPath(name));
+        QFile::remove(recordPath(chartPath(name)));
         if (isLocalName(name))
             QFile::remove(thumbnailPath(name));
+    } else if (result != COutbox::kChangedElsewhere) {
+        log(Logsink::Info, QStringLiteral("Chart kept unsent: %1 (%2)").arg(name, QString::number(result)));
     }
     return result;
 }
