@@ -462,11 +462,21 @@ private slots:
         QCOMPARE(COutbox::failedKeeps(), failedBefore + 1);
         QCOMPARE(QDir(outbox + QStringLiteral("/chart")).entryList(QDir::Files), QStringList());
         QVERIFY(COutbox::notKeptMessage().contains(QDir::toNativeSeparators(outbox)));
-
-        // Space freed, then a mark an earlier run left empty, with and
-        // without the record beside its chart.
-        QVERIFY(QFile::remove(fill));
+        // The save now sends it unkept; the program ends before that send
+        // did (its upload held). Started again with space freed, the copy
+        // left beside its chart is taken in and sent once.
         const QStringList before = storedCharts();
+        QVERIFY(QFile::remove(fill));
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QStringList sentUnkept = storedCharts();
+        for (const QString& chart : before)
+            sentUnkept.removeOne(chart);
+        QCOMPARE(sentUnkept.size(), 1);
+        QCOMPARE(QDir(CUnsentCharts::folder()).entryList({QStringLiteral("UNSENT_*")}, QDir::Files), QStringList());
+
+        // A mark an earlier run left empty, with and without the record
+        // beside its chart.
+        const QStringList beforeRepair = storedCharts();
         const QString name = CUnsentCharts::keep(QString(), kChart, 7, rstest::imagesPath(QStringLiteral("full.xml")),
                                                  QString());
         QVERIFY(!name.isEmpty());
@@ -487,14 +497,16 @@ private slots:
         QCOMPARE(COutbox::count(), 0);
         QVERIFY(QFile::exists(COutbox::markPath(COutbox::eChart, lost) + QStringLiteral(".unreadable")));
         QStringList added = storedCharts();
-        for (const QString& chart : before)
+        for (const QString& chart : beforeRepair)
             added.removeOne(chart);
         QCOMPARE(added.size(), 1);
-        QTemporaryDir into;
-        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, 7, added.first(), into.path()), 0);
-        QFile stored(into.filePath(added.first()));
-        QVERIFY(stored.open(QIODevice::ReadOnly));
-        QCOMPARE(stored.readAll(), edit);
+        for (const QString& chart : {added.first(), sentUnkept.first()}) {
+            QTemporaryDir into;
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, 7, chart, into.path()), 0);
+            QFile stored(into.filePath(chart));
+            QVERIFY(stored.open(QIODevice::ReadOnly));
+            QCOMPARE(stored.readAll(), edit);
+        }
         QFile::remove(COutbox::markPath(COutbox::eChart, lost) + QStringLiteral(".unreadable"));
         QFile::remove(CUnsentCharts::chartPath(lost));
     }

@@ -102,13 +102,15 @@ bool readMark(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
     return !item->path.isEmpty();
 }
 
-// Whether a file can be made in the folder (the folder made when missing).
+// Whether a file can be written in the folder (the folder made when
+// missing): a full disk still makes an empty file, so a block is written.
 bool canWriteInto(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return false;
     QTemporaryFile probe(folder + QStringLiteral("/write-probe-XXXXXX"));
-    return probe.open();
+    const QByteArray block(4096, '\0');
+    return probe.open() && probe.write(block) == block.size() && probe.flush();
 }
 
 // Sort key: layouts before their thumbnails, the layout list last.
@@ -377,6 +379,9 @@ int COutbox::sendAll()
         return count();
     m_sending = true;
     m_retry->stop();
+    // Each pass takes in marks of the earlier form, also those a send
+    // without keeping left beside its copy (see CUnsentCharts::keep).
+    m_adopted = false;
     adoptOldMarks();
     const QString unreadable = repairUnreadable();
     if (!unreadable.isEmpty())
@@ -578,6 +583,8 @@ void COutbox::adoptOldMarks()
                 item.chartNo = chart.value(QStringLiteral("chartNo")).toString();
                 item.fileType = chart.value(QStringLiteral("fileType")).toInt();
                 item.created = QDateTime::fromString(chart.value(QStringLiteral("created")).toString(), Qt::ISODate);
+                // The copy a send that ended with the program had sent: looked for first.
+                item.base = chart.value(QStringLiteral("base")).toString().toLatin1();
             } else if (from.kind == eTag) {
                 // The server copy the tag's edit was made on, as recorded beside it.
                 QFile record(item.path + QStringLiteral(".server"));

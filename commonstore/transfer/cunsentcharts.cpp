@@ -66,6 +66,42 @@ bool writeRecord(const COutbox::SItem& item)
     return CDurableGroup::writeFile(nullptr, recordPath(item.path), QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
+// A chart sent without being kept: its copy waits beside a mark of the
+// outbox's earlier form ("<chart>.unsent"), taken in at the next start.
+QString leftoverPath(const QString& chartPath) { return chartPath + QStringLiteral(".unsent"); }
+
+bool writeLeftover(const COutbox::SItem& item, const QByteArray& sent = QByteArray())
+{
+    QJsonObject mark;
+    mark.insert(QStringLiteral("chartNo"), item.chartNo);
+    mark.insert(QStringLiteral("fileType"), item.fileType);
+    mark.insert(QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate));
+    if (!sent.isEmpty())
+        mark.insert(QStringLiteral("base"), QString::fromLatin1(sent));
+    return CDurableGroup::writeFile(nullptr, leftoverPath(item.path), QJsonDocument(mark).toJson(QJsonDocument::Compact));
+}
+
+// Such copies of this run by patient and file type, until their send ends.
+QHash<QString, QString>& leftovers()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+QString leftoverKey(const QString& chartNo, int fileType) { return chartNo + QLatin1Char('/') + QString::number(fileType); }
+
+void dropLeftover(const QString& name)
+{
+    const QString path = CUnsentCharts::chartPath(name);
+    QFile::remove(leftoverPath(path));
+    if (COutbox::holds(COutbox::eChart, name))
+        return;
+    QFile::remove(path);
+    QFile::remove(recordPath(path));
+    if (CUnsentCharts::isLocalName(name))
+        QFile::remove(CUnsentCharts::thumbnailPath(name));
+}
+
 bool repairChart(const QString& name, COutbox::SItem* item)
 {
     QFile file(recordPath(CUnsentCharts::chartPath(name)));
@@ -227,6 +263,18 @@ QString CUnsentCharts::keep(const QString& name, const QString& chartNo, int fil
     item.fileType = fileType;
     if (!COutbox::put(item)) {
         log(Logsink::Warning, QStringLiteral("Cannot mark the chart unsent: %1").arg(kept));
+        // The save sends it without keeping it. Meanwhile its copy and a
+        // mark beside it, which the next start takes into the outbox, hold
+        // it where that folder can be written: a send that ends with the
+        // program is not lost. The send removes them.
+        if (COutbox::instance().isServerReachable() && copyInto(chartFile, chartPath(kept)) && writeRecord(item)
+            && writeLeftover(item)) {
+            if (!thumbnailFile.isEmpty())
+                copyInto(thumbnailFile, thumbnailPath(kept));
+            leftovers().insert(leftoverKey(chartNo, fileType), kept);
+        } else if (!COutbox::holds(COutbox::eChart, kept)) {
+            dropLeftover(kept);
+        }
         return QString();
     }
     if (!copyInto(chartFile, chartPath(kept)) || !writeRecord(item)) {
@@ -400,6 +448,27 @@ int CUnsentCharts::sendUnkept(const QString& serverName, const QString& attempt,
     const QByteArray own = CServerCopyGuard::baseOfFile(chartFile);
     if (own.isEmpty())
         return CFileTransferHelper::kFailed;
+    // The copy kept beside its mark while this send is on its way goes
+    // once the send ended, whichever way; before a new chart goes, its mark
+    // records the copy sent, so that a start after a send that ended with
+    // the program looks for it first.
+    const QString leftover = leftovers().take(leftoverKey(chartNo, fileType));
+    struct SDrop
+    {
+        QString name;
+        ~SDrop()
+        {
+            if (!name.isEmpty())
+                dropLeftover(name);
+        }
+    } drop {leftover};
+    if (!leftover.isEmpty() && serverName.isEmpty()) {
+        COutbox::SItem sending;
+        sending.path = chartPath(leftover);
+        sending.chartNo = chartNo;
+        sending.fileType = fileType;
+        writeLeftover(sending, own);
+    }
     SKept entry;
     entry.chartNo = chartNo;
     entry.fileType = fileType;
