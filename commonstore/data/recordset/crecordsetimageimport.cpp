@@ -165,6 +165,10 @@ int CRecordsetImage::sendImportItem(const COutbox::SItem& item)
             log(Logsink::Info, QStringLiteral("Import %1 uploaded again as %2").arg(item.name, serverName));
         } else {
             log(Logsink::Info, QStringLiteral("Import %1 found on the server as %2").arg(item.name, serverName));
+            // Its acquisition mode may not have been set before the program ended.
+            QString acqMode;
+            if (CFileTransferHelper::acqModeToSet(imageKind, item.path, &acqMode))
+                CFileTransferHelper::setImageAcqModeOnServer(client, serverName, acqMode);
         }
         keepImportUploaded(item.name, serverName);
     }
