@@ -1,5 +1,6 @@
 #include "mainwindow/coutboxsign.h"
 
+#include "cuifxmessagedialog.h"
 #include "transfer/coutbox.h"
 #include "translation.h"
 
@@ -27,10 +28,17 @@ COutboxSign::COutboxSign(QWidget* parent)
     hide();
     kalvora::COutbox& outbox = kalvora::COutbox::instance();
     connect(&outbox, &kalvora::COutbox::signalWaitingChanged, this, &COutboxSign::showCount);
+    // Told once the pass that found them has ended: the box waits for the user.
+    connect(&outbox, &kalvora::COutbox::signalUnreadable, this, [this](const QString& text) {
+        QMetaObject::invokeMethod(
+            this, [this, text] { kalvora::showMessageBox(kalvora::msg("WARNING"), text, 2, window()); },
+            Qt::QueuedConnection);
+    });
     connect(this, &QToolButton::clicked, this, &COutboxSign::showList);
 }
 
-void COutboxSign::refresh() { showCount(kalvora::COutbox::count()); }
+// The last count stays shown until the worker's new one arrives.
+void COutboxSign::refresh() { kalvora::COutbox::instance().countLater(); }
 
 void COutboxSign::showCount(int count)
 {

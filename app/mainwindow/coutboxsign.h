@@ -1,7 +1,8 @@
 #pragma once
 // The main window's sign of work the server has not taken yet: it shows
 // while items wait, counts them, and a click lists them (what each is and
-// since when). It goes once the last one is taken.
+// since when). It goes once the last one is taken. Marks the outbox could
+// not read are told to the user in a box.
 
 #include <QToolButton>
 
@@ -14,7 +15,8 @@ class COutboxSign : public QToolButton
 public:
     explicit COutboxSign(QWidget* parent = nullptr);
 
-    // Reads the outbox again (its folder follows the program's data folder).
+    // Counts the outbox again off the UI thread (its folder follows the
+    // program's data folder); shown when the count arrives.
     void refresh();
 
 private:

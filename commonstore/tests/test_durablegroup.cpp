@@ -207,8 +207,8 @@ private slots:
 
     void outboxMarkIntoAGroup()
     {
-        // A mark that cannot be written fails its group, so that nothing of
-        // it goes out; without a group the put alone says so.
+        // A mark that cannot be written is a failed keep: the put says so,
+        // and its group is left as it was, so that the item still goes out.
         QTemporaryDir root;
         QVERIFY(root.isValid());
         kalvora::COutbox::SItem item;
@@ -227,11 +227,67 @@ private slots:
             QFile blocker(kindFolder);
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
+        const int failedBefore = kalvora::COutbox::failedKeeps();
         CDurableGroup refused;
         QVERIFY(!kalvora::COutbox::put(item, &refused));
-        QVERIFY(refused.failed());
-        QVERIFY(!refused.commit());
+        QCOMPARE(kalvora::COutbox::failedKeeps(), failedBefore + 1);
+        QVERIFY(!refused.failed());
+        QVERIFY(refused.commit());
         QVERIFY(QFile::remove(kindFolder));
+    }
+
+    // The outbox folder on a full file system: neither a mark written alone
+    // nor one in a group is taken for kept (no empty mark under its name),
+    // and once space is freed the same put keeps it whole.
+    void fullDiskIsAFailedKeep()
+    {
+        const QString outbox = kalvora::COutbox::folder();
+        QVERIFY(QDir().mkpath(outbox));
+        bool mounted = false;
+        const auto unmount = [&mounted, outbox](void*) {
+            if (mounted)
+                QProcess::execute(QStringLiteral("umount"), {outbox});
+        };
+        const std::unique_ptr<void, decltype(unmount)> guard(&mounted, unmount);
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=16k"), QStringLiteral("tmpfs"), outbox})
+            != 0)
+            QSKIP("no tmpfs can be mounted here");
+        mounted = true;
+        const QString fill = outbox + QStringLiteral("/fill");
+        {
+            QFile file(fill);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, 'f'));
+        }
+        QVERIFY(QDir().mkpath(outbox + QStringLiteral("/chart")));
+        QString error;
+        QVERIFY(!CDurableGroup::writeFile(nullptr, outbox + QStringLiteral("/chart/alone.json"), "{\"a\":1}", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(outbox + QStringLiteral("/chart/alone.json")));
+
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        kalvora::COutbox::SItem item;
+        item.kind = kalvora::COutbox::eChart;
+        item.name = QStringLiteral("CHART_K0003_000001.xml");
+        item.path = root.filePath(item.name);
+        item.chartNo = QStringLiteral("K0003");
+        item.fileType = 7;
+        for (const bool inGroup : {false, true}) {
+            CDurableGroup group;
+            QVERIFY(!kalvora::COutbox::put(item, inGroup ? &group : nullptr));
+            QVERIFY(!group.failed());
+            QVERIFY(!kalvora::COutbox::holds(item.kind, item.name));
+        }
+        QCOMPARE(leftovers(outbox + QStringLiteral("/chart"), {}), QStringList());
+        // Space freed: kept whole.
+        QVERIFY(QFile::remove(fill));
+        QVERIFY(kalvora::COutbox::put(item, nullptr));
+        kalvora::COutbox::SItem read;
+        QVERIFY(kalvora::COutbox::find(item.kind, item.name, &read));
+        QCOMPARE(read.chartNo, item.chartNo);
+        kalvora::COutbox::take(item.kind, item.name);
     }
 };
 

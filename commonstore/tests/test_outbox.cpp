@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -423,6 +424,91 @@ private slots:
         QCOMPARE(stored.readAll(), last);
         // Sent as new once: the second send found the first on the server.
         QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")), 1);
+    }
+
+    // The outbox folder on a full file system: a new chart is not taken
+    // for kept (no empty mark, nothing logged as kept), so the save sends it
+    // unkept and tells so. A chart whose mark an earlier run left empty is
+    // made again from the record beside its local copy and sent once, and
+    // the user is told; one without that record is set aside and told.
+    void chartOnAFullDisk()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        const QString outbox = COutbox::folder();
+        QVERIFY(QDir().mkpath(outbox));
+        bool mounted = false;
+        const auto unmount = [&mounted, outbox](void*) {
+            if (mounted)
+                QProcess::execute(QStringLiteral("umount"), {outbox});
+        };
+        const std::unique_ptr<void, decltype(unmount)> guard(&mounted, unmount);
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=16k"), QStringLiteral("tmpfs"), outbox})
+            != 0)
+            QSKIP("no tmpfs can be mounted here");
+        mounted = true;
+        const QString fill = outbox + QStringLiteral("/fill");
+        {
+            QFile file(fill);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, 'f'));
+        }
+        const QByteArray edit = "<TreatmentChart><Plan>kept on a full disk</Plan></TreatmentChart>";
+        QVERIFY(rstest::writeImagesFile(QStringLiteral("full.xml"), edit));
+        const int failedBefore = COutbox::failedKeeps();
+        const QString kept =
+            CUnsentCharts::keep(QString(), kChart, 7, rstest::imagesPath(QStringLiteral("full.xml")), QString());
+        QVERIFY2(kept.isEmpty(), qPrintable(kept));
+        QCOMPARE(COutbox::failedKeeps(), failedBefore + 1);
+        QCOMPARE(QDir(outbox + QStringLiteral("/chart")).entryList(QDir::Files), QStringList());
+        QVERIFY(COutbox::notKeptMessage().contains(QDir::toNativeSeparators(outbox)));
+        // The save now sends it unkept; the program ends before that send
+        // did (its upload held). Started again with space freed, the copy
+        // left beside its chart is taken in and sent once.
+        const QStringList before = storedCharts();
+        QVERIFY(QFile::remove(fill));
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QStringList sentUnkept = storedCharts();
+        for (const QString& chart : before)
+            sentUnkept.removeOne(chart);
+        QCOMPARE(sentUnkept.size(), 1);
+        QCOMPARE(QDir(CUnsentCharts::folder()).entryList({QStringLiteral("UNSENT_*")}, QDir::Files), QStringList());
+
+        // A mark an earlier run left empty, with and without the record
+        // beside its chart.
+        const QStringList beforeRepair = storedCharts();
+        const QString name = CUnsentCharts::keep(QString(), kChart, 7, rstest::imagesPath(QStringLiteral("full.xml")),
+                                                 QString());
+        QVERIFY(!name.isEmpty());
+        QVERIFY(QFile::resize(COutbox::markPath(COutbox::eChart, name), 0));
+        const QString lost = QStringLiteral("CHART_K0001_LOST.xml");
+        QVERIFY(QFile::copy(CUnsentCharts::chartPath(name), CUnsentCharts::chartPath(lost)));
+        {
+            QFile empty(COutbox::markPath(COutbox::eChart, lost));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(COutbox::count(), 2);
+        QSignalSpy told(&COutbox::instance(), &COutbox::signalUnreadable);
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QCOMPARE(told.size(), 1);
+        const QString text = told.first().first().toString();
+        QVERIFY2(text.contains(QStringLiteral("sent again")) && text.contains(lost) && text.contains(QStringLiteral("cannot be sent")),
+                 qPrintable(text));
+        QCOMPARE(COutbox::count(), 0);
+        QVERIFY(QFile::exists(COutbox::markPath(COutbox::eChart, lost) + QStringLiteral(".unreadable")));
+        QStringList added = storedCharts();
+        for (const QString& chart : beforeRepair)
+            added.removeOne(chart);
+        QCOMPARE(added.size(), 1);
+        for (const QString& chart : {added.first(), sentUnkept.first()}) {
+            QTemporaryDir into;
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, 7, chart, into.path()), 0);
+            QFile stored(into.filePath(chart));
+            QVERIFY(stored.open(QIODevice::ReadOnly));
+            QCOMPARE(stored.readAll(), edit);
+        }
+        QFile::remove(COutbox::markPath(COutbox::eChart, lost) + QStringLiteral(".unreadable"));
+        QFile::remove(CUnsentCharts::chartPath(lost));
     }
 
     // A save refused by this computer's disk names the folder; one that

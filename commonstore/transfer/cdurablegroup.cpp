@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStringList>
 #include <QThread>
 #include <QUuid>
@@ -196,11 +195,17 @@ bool CDurableGroup::writeFile(CDurableGroup* group, const QString& path, const Q
 {
     if (group)
         return group->write(path, bytes, error);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Not QSaveFile: its commit() answers true after a buffered write that
+    // the disk refused (ENOSPC), leaving an empty file under the real name.
+    CDurableGroup alone;
+    if (!alone.write(path, bytes, error))
+        return false;
+    QString failure;
+    if (syncGroup(alone.m_files.values(), alone.m_folders.values(), &failure))
         return true;
+    logWarning(QStringLiteral("Cannot make %1 durable: %2").arg(path, failure));
     if (error)
-        *error = file.errorString();
+        *error = failure;
     return false;
 }
 

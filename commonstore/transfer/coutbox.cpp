@@ -18,9 +18,11 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kalvora {
 
@@ -28,7 +30,7 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
-const char* const kKindNames[] = {"tag", "thumbnail", "calibrationtag", "chart", "layout"};
+const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout"};
 constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
 const QString kMarkSuffix = QStringLiteral(".json");
 // The longest pause between two tries after refusals.
@@ -44,6 +46,19 @@ bool isBareName(const QString& name)
 }
 
 QString kindFolder(COutbox::EKind kind) { return COutbox::folder() + QLatin1Char('/') + QLatin1String(kKindNames[kind]); }
+
+// The marks of every kind under `outbox`: safe on any thread.
+int countMarks(const QString& outbox)
+{
+    int waiting = 0;
+    for (int kind = 0; kind < kKindCount; ++kind)
+        waiting += QDir(outbox + QLatin1Char('/') + QLatin1String(kKindNames[kind]))
+                       .entryList({QLatin1Char('*') + kMarkSuffix}, QDir::Files)
+                       .size();
+    return waiting;
+}
+
+std::atomic<int> s_failedKeeps {0};
 
 
 // Filled by the senders themselves, also before the program's main() runs.
@@ -75,6 +90,7 @@ bool readMark(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QJsonObject mark = QJsonDocument::fromJson(file.read(64 * 1024)).object();
+    item->details = mark.value(QStringLiteral("details")).toObject();
     item->kind = kind;
     item->name = name;
     item->path = mark.value(QStringLiteral("path")).toString();
@@ -86,13 +102,15 @@ bool readMark(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
     return !item->path.isEmpty();
 }
 
-// Whether a file can be made in the folder (the folder made when missing).
+// Whether a file can be written in the folder (the folder made when
+// missing): a full disk still makes an empty file, so a block is written.
 bool canWriteInto(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return false;
     QTemporaryFile probe(folder + QStringLiteral("/write-probe-XXXXXX"));
-    return probe.open();
+    const QByteArray block(4096, '\0');
+    return probe.open() && probe.write(block) == block.size() && probe.flush();
 }
 
 // Sort key: layouts before their thumbnails, the layout list last.
@@ -112,6 +130,7 @@ QString kindWords(const COutbox::SItem& item)
     case COutbox::eCalibrationTag:
         return msg("Calibration of %1").arg(item.image.isEmpty() ? item.name : item.image);
     case COutbox::eLayout: return msg("Layout %1").arg(item.name);
+    case COutbox::eImport:
     case COutbox::eChart: break; // its sender's words
     }
     return item.name;
@@ -184,14 +203,25 @@ bool COutbox::put(const SItem& item, CDurableGroup* group)
     if (!kept.base.isEmpty())
         mark.insert(QStringLiteral("base"), QString::fromLatin1(kept.base));
     mark.insert(QStringLiteral("created"), kept.created.toString(Qt::ISODate));
+    if (!kept.details.isEmpty())
+        mark.insert(QStringLiteral("details"), kept.details);
     QDir().mkpath(kindFolder(item.kind));
     const bool waitingBefore = holds(item.kind, item.name);
     const QByteArray text = QJsonDocument(mark).toJson(QJsonDocument::Compact);
     QString error;
-    if (!CDurableGroup::writeFile(group, markPath(item.kind, item.name), text, &error)) {
+    // Into a group of its own, taken over by the caller's once it is whole:
+    // a mark that did not reach the disk leaves the caller's group as it
+    // was, so that the item still goes out, unkept.
+    CDurableGroup own;
+    const bool written = group ? own.write(markPath(item.kind, item.name), text, &error)
+                               : CDurableGroup::writeFile(nullptr, markPath(item.kind, item.name), text, &error);
+    if (!written) {
+        ++s_failedKeeps;
         log(Logsink::Warning, QStringLiteral("Cannot keep %1 in the outbox: %2").arg(item.name, error));
         return false;
     }
+    if (group)
+        group->merge(own);
     if (!waitingBefore)
         instance().countChanged();
     // Refused while the server answers: tried again after the pause.
@@ -216,9 +246,44 @@ void COutbox::countChanged()
         this,
         [this] {
             m_countDue = false;
-            emit signalWaitingChanged(count());
+            countLater();
         },
         Qt::QueuedConnection);
+}
+
+void COutbox::countLater()
+{
+    if (m_counting) {
+        m_countAgain = true;
+        return;
+    }
+    m_counting = true;
+    // The folder is the hub's, read here; the listing runs on a worker.
+    const QString outbox = folder();
+    QThreadPool::globalInstance()->start([this, outbox] {
+        const int waiting = countMarks(outbox);
+        QMetaObject::invokeMethod(
+            this,
+            [this, waiting] {
+                m_counting = false;
+                if (std::exchange(m_countAgain, false)) {
+                    countLater();
+                    return;
+                }
+                emit signalWaitingChanged(waiting);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+int COutbox::failedKeeps() { return s_failedKeeps; }
+
+QString COutbox::notKeptMessage()
+{
+    return translate("messages",
+                     "It could not be kept on this computer first: the folder %1 cannot be written (the disk may be "
+                     "full). Work the server does not take while this lasts is not kept across a restart.")
+        .arg(QDir::toNativeSeparators(folder()));
 }
 
 bool COutbox::holds(EKind kind, const QString& name)
@@ -267,13 +332,7 @@ bool COutbox::tellOnce(EKind kind, const QString& name)
     return true;
 }
 
-int COutbox::count()
-{
-    int waiting = 0;
-    for (int kind = 0; kind < kKindCount; ++kind)
-        waiting += QDir(kindFolder(EKind(kind))).entryList({QLatin1Char('*') + kMarkSuffix}, QDir::Files).size();
-    return waiting;
-}
+int COutbox::count() { return countMarks(folder()); }
 
 void COutbox::setSender(EKind kind, FSender sender) { senders()[kind].send = std::move(sender); }
 
@@ -320,7 +379,13 @@ int COutbox::sendAll()
         return count();
     m_sending = true;
     m_retry->stop();
+    // Each pass takes in marks of the earlier form, also those a send
+    // without keeping left beside its copy (see CUnsentCharts::keep).
+    m_adopted = false;
     adoptOldMarks();
+    const QString unreadable = repairUnreadable();
+    if (!unreadable.isEmpty())
+        emit signalUnreadable(unreadable);
     int left = 0;
     bool refused = false;
     for (const SItem& item : allItems()) {
@@ -338,8 +403,76 @@ int COutbox::sendAll()
     } else if (!refused) {
         m_pause = 0;
     }
-    emit signalWaitingChanged(count());
+    countLater();
     return left;
+}
+
+namespace {
+
+// An unreadable mark's item from the kind's local folder, for the kinds
+// whose name alone tells where the file is and what it is.
+bool repairByName(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
+{
+    static const int types[] = {-1, 3, 1, 2, -1, -1};
+    if (types[kind] < 0)
+        return false;
+    item->kind = kind;
+    item->name = name;
+    item->path = getImagesFolder() + QLatin1Char('/') + name;
+    item->fileType = types[kind];
+    return true;
+}
+
+} // namespace
+
+QString COutbox::repairUnreadable()
+{
+    QStringList resent;
+    QStringList setAside;
+    QStringList copies;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const QDir marks(kindFolder(EKind(kind)));
+        for (const QString& mark : marks.entryList({QLatin1Char('*') + kMarkSuffix}, QDir::Files, QDir::Name)) {
+            const QString name = mark.chopped(kMarkSuffix.size());
+            SItem item;
+            if (readMark(EKind(kind), name, &item) || !isBareName(name))
+                continue;
+            const QString path = marks.filePath(mark);
+            log(Logsink::Warning, QStringLiteral("Outbox mark cannot be read: %1 (%2 bytes)")
+                                      .arg(path, QString::number(QFileInfo(path).size())));
+            const FRepair repair = senders().value(kind).repair;
+            SItem made;
+            bool repaired = (repair ? repair(name, &made) : repairByName(EKind(kind), name, &made))
+                            && made.kind == EKind(kind) && made.name == name && QFileInfo(made.path).isFile();
+            if (repaired) {
+                QFile::remove(path);
+                repaired = put(made, nullptr);
+            }
+            if (repaired) {
+                log(Logsink::Info, QStringLiteral("Outbox mark made again from its local copy: %1").arg(made.path));
+                resent << describe(made);
+                continue;
+            }
+            // Set aside, so that it is not counted as waiting; the local copy stays.
+            QFile::remove(path + QStringLiteral(".unreadable"));
+            QFile::rename(path, path + QStringLiteral(".unreadable"));
+            log(Logsink::Warning, QStringLiteral("Outbox mark set aside, its item cannot be sent: %1").arg(path));
+            setAside << name;
+            copies << QDir::toNativeSeparators(path + QStringLiteral(".unreadable"));
+        }
+    }
+    QStringList text;
+    if (!resent.isEmpty())
+        text << translate("messages", "The record of unsent work on this computer could not be read for: %1. It is "
+                                      "sent again from its copy on this computer.")
+                    .arg(resent.join(QStringLiteral(", ")));
+    if (!setAside.isEmpty())
+        text << translate("messages", "The record of unsent work on this computer could not be read for: %1. It "
+                                      "cannot be sent; what was found is kept as %2.")
+                    .arg(setAside.join(QStringLiteral(", ")), copies.join(QStringLiteral(", ")));
+    if (!text.isEmpty())
+        countChanged();
+    return text.join(QStringLiteral("\n\n"));
 }
 
 void COutbox::scheduleRetry()
@@ -450,6 +583,8 @@ void COutbox::adoptOldMarks()
                 item.chartNo = chart.value(QStringLiteral("chartNo")).toString();
                 item.fileType = chart.value(QStringLiteral("fileType")).toInt();
                 item.created = QDateTime::fromString(chart.value(QStringLiteral("created")).toString(), Qt::ISODate);
+                // The copy a send that ended with the program had sent: looked for first.
+                item.base = chart.value(QStringLiteral("base")).toString().toLatin1();
             } else if (from.kind == eTag) {
                 // The server copy the tag's edit was made on, as recorded beside it.
                 QFile record(item.path + QStringLiteral(".server"));

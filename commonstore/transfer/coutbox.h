@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,9 +39,10 @@ class COMMONSTORE_EXPORT COutbox : public QObject
 {
     Q_OBJECT
 public:
-    // Sending order: a layout's thumbnail goes after its layout, so kinds and
-    // their items go in this order.
-    enum EKind { eTag, eThumbnail, eCalibrationTag, eChart, eLayout };
+    // Sending order: an imported image before the tags and thumbnails its
+    // steps make, a layout's thumbnail after its layout, so kinds and their
+    // items go in this order.
+    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout };
 
     struct SItem
     {
@@ -52,6 +54,7 @@ public:
         int fileType = 0; // the server's file type
         QByteArray base;  // the server copy the edit was made on (see CServerCopyGuard); empty: unknown
         QDateTime created;
+        QJsonObject details; // what the kind's sender keeps beyond these (an import's slot and steps)
     };
 
     // A sender's answer when another workstation stored another copy since
@@ -68,6 +71,9 @@ public:
     // Where the files of a kind were kept with their marks of earlier
     // versions ("<file>.unsent" beside the file).
     using FFolder = std::function<QString()>;
+    // The item of a mark that cannot be read, made again from what this
+    // computer holds beside its local copy; false when that cannot be done.
+    using FRepair = std::function<bool(const QString& name, SItem* item)>;
 
     // How a kind is sent, registered by the sender of the kind (the outbox
     // knows none). Without `describe` an item is named by its kind; `oldMarks`
@@ -78,20 +84,36 @@ public:
         FSender send;
         FDescribe describe;
         FFolder oldMarks;
+        FRepair repair; // without one, the kind's local folder and file type (tags, thumbnails, layouts)
     };
 
     static COutbox& instance();
 
     // Keeps the item (replacing one of the same kind and name); false when
-    // its mark could not be written.
+    // its mark did not reach the disk (a full disk, a folder that refuses
+    // it): the item is not kept, its sender sends it straight away and the
+    // user is told (failedKeeps()). A failed mark never fails `group`.
     // With a group the mark is made durable by the group's commit; without
     // one, by itself (the current scope's group, when one is open).
     static bool put(const SItem& item, CDurableGroup* group = CDurableGroup::current());
+    // How many puts of this run could not keep their item.
+    static int failedKeeps();
+    // What the user is told of work that went out, or was tried, without
+    // being kept first: not kept across a restart, and why.
+    static QString notKeptMessage();
     static void take(EKind kind, const QString& name);
     static bool holds(EKind kind, const QString& name);
     static bool find(EKind kind, const QString& name, SItem* item);
     static QList<SItem> items(EKind kind);
+    // Reads every kind's folder; countLater() does it off the UI thread and
+    // tells the count with signalWaitingChanged.
     static int count();
+    void countLater();
+    // The waiting items whose marks cannot be read (an empty or damaged
+    // file): each made again from its local copy where its kind can, else
+    // set aside ("<mark>.unreadable") with its local copy left in place.
+    // What the user is told of them; empty when every mark read.
+    QString repairUnreadable();
     static QString folder();
     // Where the item's mark is kept.
     static QString markPath(EKind kind, const QString& name);
@@ -130,8 +152,10 @@ public:
 
 signals:
     // The number of waiting items changed: once per pass of the event loop
-    // for the puts and takes of that pass (counting reads every kind's folder).
+    // for the puts and takes of that pass, counted off the UI thread.
     void signalWaitingChanged(int count);
+    // Marks that could not be read were found (repairUnreadable()): what the user is told.
+    void signalUnreadable(const QString& text);
 
 private:
     COutbox();
@@ -149,6 +173,8 @@ private:
     bool m_sending = false;
     bool m_adopted = false;
     std::atomic<bool> m_countDue {false};
+    bool m_counting = false;  // a count runs on a worker
+    bool m_countAgain = false; // and another is due after it
 };
 
 } // namespace kalvora

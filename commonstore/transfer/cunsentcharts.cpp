@@ -19,7 +19,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace kalvora {
@@ -37,21 +36,86 @@ bool isBareName(const QString& name)
            && !name.contains(QLatin1String("..")) && !name.contains(QLatin1Char(':'));
 }
 
-// Copies through a temporary name, so a failed copy leaves no part of a file.
+// Copies through a temporary name made durable, so a failed copy (a full
+// disk too) leaves no part of a file and says so.
 bool copyInto(const QString& from, const QString& to)
 {
     QFile source(from);
-    QSaveFile target(to);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
+    if (!source.open(QIODevice::ReadOnly)) {
         log(Logsink::Warning, QStringLiteral("Cannot keep %1 as %2").arg(from, to));
         return false;
     }
     const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || target.write(bytes) != bytes.size() || !target.commit()) {
-        log(Logsink::Warning, QStringLiteral("Cannot keep %1 as %2: %3").arg(from, to, target.errorString()));
+    QString error = source.errorString();
+    if (source.error() != QFileDevice::NoError || !CDurableGroup::writeFile(nullptr, to, bytes, &error)) {
+        log(Logsink::Warning, QStringLiteral("Cannot keep %1 as %2: %3").arg(from, to, error));
         return false;
     }
     return true;
+}
+
+// Beside the kept chart file, what its mark says of it: a mark that cannot
+// be read is made again from it.
+QString recordPath(const QString& chartPath) { return chartPath + QStringLiteral(".kept"); }
+
+bool writeRecord(const COutbox::SItem& item)
+{
+    QJsonObject record;
+    record.insert(QStringLiteral("chartNo"), item.chartNo);
+    record.insert(QStringLiteral("fileType"), item.fileType);
+    return CDurableGroup::writeFile(nullptr, recordPath(item.path), QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+// A chart sent without being kept: its copy waits beside a mark of the
+// outbox's earlier form ("<chart>.unsent"), taken in at the next start.
+QString leftoverPath(const QString& chartPath) { return chartPath + QStringLiteral(".unsent"); }
+
+bool writeLeftover(const COutbox::SItem& item, const QByteArray& sent = QByteArray())
+{
+    QJsonObject mark;
+    mark.insert(QStringLiteral("chartNo"), item.chartNo);
+    mark.insert(QStringLiteral("fileType"), item.fileType);
+    mark.insert(QStringLiteral("created"), QDateTime::currentDateTime().toString(Qt::ISODate));
+    if (!sent.isEmpty())
+        mark.insert(QStringLiteral("base"), QString::fromLatin1(sent));
+    return CDurableGroup::writeFile(nullptr, leftoverPath(item.path), QJsonDocument(mark).toJson(QJsonDocument::Compact));
+}
+
+// Such copies of this run by patient and file type, until their send ends.
+QHash<QString, QString>& leftovers()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+QString leftoverKey(const QString& chartNo, int fileType) { return chartNo + QLatin1Char('/') + QString::number(fileType); }
+
+void dropLeftover(const QString& name)
+{
+    const QString path = CUnsentCharts::chartPath(name);
+    QFile::remove(leftoverPath(path));
+    if (COutbox::holds(COutbox::eChart, name))
+        return;
+    QFile::remove(path);
+    QFile::remove(recordPath(path));
+    if (CUnsentCharts::isLocalName(name))
+        QFile::remove(CUnsentCharts::thumbnailPath(name));
+}
+
+bool repairChart(const QString& name, COutbox::SItem* item)
+{
+    QFile file(recordPath(CUnsentCharts::chartPath(name)));
+    if (!isBareName(name) || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject record = QJsonDocument::fromJson(file.read(4096)).object();
+    item->kind = COutbox::eChart;
+    item->name = name;
+    item->path = CUnsentCharts::chartPath(name);
+    item->chartNo = record.value(QStringLiteral("chartNo")).toString();
+    item->fileType = record.value(QStringLiteral("fileType")).toInt();
+    // The server copy its edit was made on is not known: another
+    // workstation's chart stored since is not told apart.
+    return !item->chartNo.isEmpty() && (item->fileType == 7 || item->fileType == 8);
 }
 
 bool readMark(const QString& name, CUnsentCharts::SKept* kept)
@@ -199,15 +263,29 @@ QString CUnsentCharts::keep(const QString& name, const QString& chartNo, int fil
     item.fileType = fileType;
     if (!COutbox::put(item)) {
         log(Logsink::Warning, QStringLiteral("Cannot mark the chart unsent: %1").arg(kept));
+        // The save sends it without keeping it. Meanwhile its copy and a
+        // mark beside it, which the next start takes into the outbox, hold
+        // it where that folder can be written: a send that ends with the
+        // program is not lost. The send removes them.
+        if (COutbox::instance().isServerReachable() && copyInto(chartFile, chartPath(kept)) && writeRecord(item)
+            && writeLeftover(item)) {
+            if (!thumbnailFile.isEmpty())
+                copyInto(thumbnailFile, thumbnailPath(kept));
+            leftovers().insert(leftoverKey(chartNo, fileType), kept);
+        } else if (!COutbox::holds(COutbox::eChart, kept)) {
+            dropLeftover(kept);
+        }
         return QString();
     }
-    if (!copyInto(chartFile, chartPath(kept))) {
+    if (!copyInto(chartFile, chartPath(kept)) || !writeRecord(item)) {
         COutbox::take(COutbox::eChart, kept);
+        QFile::remove(recordPath(chartPath(kept)));
         return QString();
     }
     if (!thumbnailFile.isEmpty())
         copyInto(thumbnailFile, thumbnailPath(kept));
-    log(Logsink::Info, QStringLiteral("Chart kept unsent: %1 (%2)").arg(kept, chartNo));
+    // Kept before its send: whether it stays unsent, the send tells.
+    log(Logsink::Info, QStringLiteral("Chart kept before its send: %1 (%2)").arg(kept, chartNo));
     return kept;
 }
 
@@ -228,6 +306,7 @@ void CUnsentCharts::forget(const QString& name)
         return;
     COutbox::take(COutbox::eChart, name);
     QFile::remove(chartPath(name));
+    QFile::remove(recordPath(chartPath(name)));
     if (isLocalName(name))
         QFile::remove(thumbnailPath(name));
 }
@@ -275,8 +354,8 @@ QString describeChart(const COutbox::SItem& item)
 
 // The outbox sends waiting charts through this; their marks of earlier
 // versions are in the charts folder.
-[[maybe_unused]] const bool kSendsCharts =
-    COutbox::setSender(COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder});
+[[maybe_unused]] const bool kSendsCharts = COutbox::setSender(
+    COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder, &repairChart});
 
 } // namespace
 
@@ -347,8 +426,11 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
     if (result == 0) {
         // The outbox takes the item; the chart's local copy goes with it.
         QFile::remove(chartPath(name));
+        QFile::remove(recordPath(chartPath(name)));
         if (isLocalName(name))
             QFile::remove(thumbnailPath(name));
+    } else if (result != COutbox::kChangedElsewhere) {
+        log(Logsink::Info, QStringLiteral("Chart kept unsent: %1 (%2)").arg(name, QString::number(result)));
     }
     return result;
 }
@@ -366,6 +448,27 @@ int CUnsentCharts::sendUnkept(const QString& serverName, const QString& attempt,
     const QByteArray own = CServerCopyGuard::baseOfFile(chartFile);
     if (own.isEmpty())
         return CFileTransferHelper::kFailed;
+    // The copy kept beside its mark while this send is on its way goes
+    // once the send ended, whichever way; before a new chart goes, its mark
+    // records the copy sent, so that a start after a send that ended with
+    // the program looks for it first.
+    const QString leftover = leftovers().take(leftoverKey(chartNo, fileType));
+    struct SDrop
+    {
+        QString name;
+        ~SDrop()
+        {
+            if (!name.isEmpty())
+                dropLeftover(name);
+        }
+    } drop {leftover};
+    if (!leftover.isEmpty() && serverName.isEmpty()) {
+        COutbox::SItem sending;
+        sending.path = chartPath(leftover);
+        sending.chartNo = chartNo;
+        sending.fileType = fileType;
+        writeLeftover(sending, own);
+    }
     SKept entry;
     entry.chartNo = chartNo;
     entry.fileType = fileType;

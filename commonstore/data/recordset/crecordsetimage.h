@@ -77,6 +77,32 @@ public:
     // the other unsent work or with the next upload of it.
     // The outbox's sender of a thumbnail or calibration tag.
     static int sendOutboxItem(const COutbox::SItem& item);
+
+    // An image import of a Save, kept in the outbox (kind eImport, under the
+    // name of its copy in the images folder) before its upload goes: after a
+    // restart its upload (looked for on the server first: an image of its
+    // acquisition time whose file equals the copy was taken), its
+    // registration into the recordset and its side files are finished once.
+    struct SImportKeep
+    {
+        QString localName;
+        QString chartNo;
+        QString modality;
+        int imageKind = 0;
+        QString acqTime; // the upload's identity on the server
+        QDateTime imported;
+        SRecordsetKey key; // invalid: placed into no recordset
+        QString sourceName; // the user's file, for the messages
+    };
+    // False when its mark did not reach the disk (COutbox::put).
+    static bool keepImport(const SImportKeep& import, CDurableGroup* group = CDurableGroup::current());
+    // The name the server gave the upload, kept in the import's item.
+    static void keepImportUploaded(const QString& localName, const QString& serverName);
+    // While a Save holds an import it finishes it itself: the outbox leaves it.
+    static void holdImport(const QString& localName, bool held);
+    static void takeImport(const QString& localName);
+    // The outbox's sender of an import.
+    static int sendImportItem(const COutbox::SItem& item);
     // The tag's last change is kept on this computer, in the outbox (it goes
     // with the next save or with the other unsent work).
     bool isKVATagKeptUnsent() const;

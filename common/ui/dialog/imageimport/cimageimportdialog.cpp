@@ -23,6 +23,8 @@
 #include "crecordsetimagelistwidgetitem.h"
 #include "crecordsetlistwidgetitem.h"
 #include "ctagbridge.h"
+#include "tag/ctagfilemanager.h"
+#include "transfer/coutbox.h"
 #include "cthumbnailwidget.h"
 #include "cthumbpane.h"
 #include "cthumbset.h"
@@ -190,7 +192,13 @@ CImageImportDialog::CImageImportDialog(QWidget* parent)
     makeClean();
 }
 
-CImageImportDialog::~CImageImportDialog() { clearPendingChanges(); }
+CImageImportDialog::~CImageImportDialog()
+{
+    // What a Save kept and could not finish is the outbox's now (the program may be ending).
+    for (auto it = m_keptImports.cbegin(); it != m_keptImports.cend(); ++it)
+        CRecordsetImage::holdImport(it.key(), false);
+    clearPendingChanges();
+}
 
 QString CImageImportDialog::makeLocalFileName(const QDateTime& when, const QString& suffix)
 {
@@ -957,6 +965,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     change->kind = eImport;
     change->fileName = newName;
     change->sourceName = QFileInfo(path).fileName();
+    change->localName = newName;
     change->image = image;
     change->uploadThumbnail = uploadThumbnail;
     addPendingChange(change);
@@ -1439,6 +1448,10 @@ void CImageImportDialog::clearPendingChanges()
 void CImageImportDialog::makeClean()
 {
     m_bModified = false;
+    // Dropped by the user: an import a Save kept is not finished later.
+    for (auto it = m_keptImports.cbegin(); it != m_keptImports.cend(); ++it)
+        CRecordsetImage::takeImport(it.key());
+    m_keptImports.clear();
     clearPendingChanges();
     setSaveRestoreEnabled(false);
 }
@@ -1568,11 +1581,16 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
         if (result != 0 || serverName.isEmpty()) {
             log.Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(localName));
             failedNames->append(localName);
+            // Found by its copy and time on the next Save or after a restart.
             // Its answer lost and the server not to be asked: the next Save asks first.
             if (result == kpquellarclient::CCreateBase::kMayBeStored)
                 m_maybeStored.append(localName);
             return false;
         }
+        // The server's name goes with the import's item: a restart does not look for it again.
+        CRecordsetImage::keepImportUploaded(change->localName, serverName);
+        if (m_keptImports.contains(change->localName))
+            m_keptImports.insert(change->localName, serverName);
         const int index = indexOfRecordsetImage(localName);
         if (index >= 0) {
             m_vecRecordsetImages[index].setFileName(serverName);
@@ -1676,6 +1694,36 @@ void CImageImportDialog::finishSideSendsBefore(const SPendingImageChange* change
     });
 }
 
+void CImageImportDialog::keepImport(const SPendingImageChange* change, kalvora::CDurableGroup* group)
+{
+    // The slot it is placed into, when this Save registers it there.
+    bool placed = false;
+    for (const SPendingImageChange* pending : qAsConst(m_lstPendingChanges))
+        placed = placed
+                 || (pending->kind == eRegister && pending->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0);
+    // Its imaging tag as the drop made it (spacing, calibration), beside the copy.
+    const int index = indexOfRecordsetImage(change->fileName);
+    const QSharedPointer<CTagbridge> tag = index >= 0 ? m_vecRecordsetImages[index].getX9Tag(false)
+                                                      : QSharedPointer<CTagbridge>();
+    if (tag)
+        kalvora::CTagFileManager::writeX9TagFile(tag, CRecordsetImage::getX9TagFileName(change->localName), group);
+    CRecordsetImage::SImportKeep import;
+    import.localName = change->localName;
+    import.chartNo = chartNumber();
+    import.modality = change->image.getModality();
+    import.imageKind = kalvora::imageTypeFromString(change->image.getModality());
+    import.acqTime = change->image.getImportedDateTime().toString(Qt::ISODateWithMs);
+    import.imported = change->image.getImportedDateTime();
+    if (placed)
+        import.key = m_currentKey;
+    import.sourceName = change->sourceName;
+    CRecordsetImage::holdImport(change->localName, true);
+    m_keptImports.insert(change->localName, change->fileName);
+    if (!CRecordsetImage::keepImport(import, group))
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                   QStringLiteral("Import %1 not kept before its upload").arg(change->localName));
+}
+
 void CImageImportDialog::slotRecordsetSave()
 {
     // A call while the Save waits for the server would carry the same changes out twice.
@@ -1703,9 +1751,12 @@ void CImageImportDialog::slotRecordsetSave()
     kalvora::CDurableGroup durable;
     if (m_pDroppedFiles)
         durable.merge(*m_pDroppedFiles);
+    const int failedKeepsBefore = kalvora::COutbox::failedKeeps();
     for (const SPendingImageChange* change : qAsConst(m_lstPendingChanges))
-        if (change->kind == eImport)
+        if (change->kind == eImport) {
             durable.add(imagesPath(change->fileName));
+            keepImport(change, &durable);
+        }
     // Not durable here, nothing of the Save is sent: every change stays pending.
     const bool durableFirst = durable.commit();
     if (durableFirst)
@@ -1739,6 +1790,21 @@ void CImageImportDialog::slotRecordsetSave()
     m_pRequests = nullptr;
     // What the end of the Save wrote (the marks of what waits) is kept as well.
     durable.commit();
+    // An import whose steps are done, or handed to their own outbox items,
+    // leaves the outbox; one with a step that failed stays with its change.
+    for (auto it = m_keptImports.begin(); it != m_keptImports.end();) {
+        bool done = true;
+        for (const SPendingImageChange* other : qAsConst(failed))
+            done = done && other->fileName.compare(it.value(), Qt::CaseInsensitive) != 0
+                   && other->fileName.compare(it.key(), Qt::CaseInsensitive) != 0;
+        if (!done) {
+            ++it;
+            continue;
+        }
+        CRecordsetImage::takeImport(it.key());
+        it = m_keptImports.erase(it);
+    }
+    const bool keptAll = kalvora::COutbox::failedKeeps() == failedKeepsBefore;
     Logsink::GetInstance().Log(getOwner(), Logsink::Info,
                                QStringLiteral("Save made its files durable in %1 group commits%2")
                                    .arg(durable.syncCount())
@@ -1768,7 +1834,11 @@ void CImageImportDialog::slotRecordsetSave()
         makeClean();
         slotRecordsetSelected();
         QApplication::restoreOverrideCursor();
-        kalvora::showMessageBox(msg("Information"), msg("Image is saved in recordset."), 1, this);
+        // Sent, but what would have waited had the server not taken it could not be kept.
+        QString saved = msg("Image is saved in recordset.");
+        if (!keptAll)
+            saved += QStringLiteral("\n\n") + kalvora::COutbox::notKeptMessage();
+        kalvora::showMessageBox(msg("Information"), saved, 1, this);
         return;
     }
     // What could not be saved stays pending, so Save can try again and Restore drops it.
@@ -1789,6 +1859,8 @@ void CImageImportDialog::slotRecordsetSave()
     if (!unsure.isEmpty())
         text += QStringLiteral("\n\n")
                 + kalvora::createOutcomeText(kpquellarclient::CCreateBase::eUnchecked, 0, unsure.join(QStringLiteral(", ")));
+    if (!keptAll)
+        text += QStringLiteral("\n\n") + kalvora::COutbox::notKeptMessage();
     kalvora::showMessageBox(QStringLiteral("WARNING"), text, 2, this);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -160,6 +161,8 @@ private:
     void reloadAfterDiscard();
     int updateImageOnServer(const kalvora::CRecordsetImage& image);
     bool carryOut(SPendingImageChange* change, const QString& chartNo, QStringList* failedNames);
+    // Keeps an import in the outbox (into `group`) before its upload goes.
+    void keepImport(const SPendingImageChange* change, kalvora::CDurableGroup* group);
     // Sends the side files that `change` must follow (all of them without
     // one), waits for them and finishes them.
     void finishSideSendsBefore(const SPendingImageChange* change, QStringList* failedNames,
@@ -179,6 +182,9 @@ private:
     CImportSaveRequests* m_pRequests = nullptr;
     // Imports of that Save whose upload may have been stored (local names).
     QStringList m_maybeStored;
+    // Imports a Save kept in the outbox and has not finished: local name to
+    // the image's present name (the server's once uploaded).
+    QHash<QString, QString> m_keptImports;
     // What the drops wrote without a sync: the next Save makes it durable
     // with its first group, before its first upload.
     std::unique_ptr<kalvora::CDurableGroup> m_pDroppedFiles;
@@ -204,6 +210,7 @@ struct SPendingImageChange
     int kind = CImageImportDialog::eNone;
     QString fileName;
     QString sourceName; // an import's file as the user chose it
+    QString localName; // an import's copy in the images folder, its outbox item's name
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo serverImage;
     SImageEditResult editResult {};

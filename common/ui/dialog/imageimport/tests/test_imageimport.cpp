@@ -1281,10 +1281,10 @@ private slots:
     }
 
     // The thumbnails' outbox folder cannot be written (a file stands in its
-    // place): the Save's files after the uploads are not durable, so none of
-    // their sends goes out; the images stay pending with a warning, and the
-    // next Save, the folder back, sends them.
-    void refusedGroupSendsNothing()
+    // place): their marks are not kept, so the thumbnails go out unkept; the
+    // images are saved whole, and the box says so and that they were not
+    // kept on this computer first. No image is named as not saved.
+    void refusedMarkFolderSendsUnkept()
     {
         openPatient(QStringLiteral("K0001"));
         QVERIFY(drop(QStringLiteral("Intraoral_Front"),
@@ -1299,31 +1299,14 @@ private slots:
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         }
         markRequests();
-        const QString warning = saveWarning();
+        const QStringList told = saveMessages();
         QVERIFY(QFile::remove(marks));
-        const QStringList sent = changes();
-        QVERIFY2(warning.contains(QStringLiteral("refused_front.jpg")) && warning.contains(QStringLiteral("refused_pa.dcm")),
-                 qPrintable(warning + QLatin1Char('\n') + sent.join('\n')));
-        QVERIFY2(sent.contains(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), qPrintable(sent.join('\n')));
-        // Neither the tag info nor the thumbnail of either image went out.
-        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog)) {
-            const QString path = line.value(QStringLiteral("path")).toString();
-            const QString type = line.value(QStringLiteral("fields")).toObject().value(QStringLiteral("fileType")).toString();
-            if (path.startsWith(QLatin1String("/api/v1/fs/filesbychartno"))
-                || path.startsWith(QLatin1String("/api/v1/fs/filesforupdate")))
-                QVERIFY2(type != QLatin1String("THM") && type != QLatin1String("OTG"),
-                         qPrintable(path + QLatin1Char(' ') + type + QLatin1Char('\n') + sent.join('\n')));
-        }
-        QVERIFY(button("btnRSSave")->isEnabled());
-
-        markRequests();
-        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Image is saved in recordset."))
+                     && told.first().contains(QStringLiteral("not kept across a restart"))
+                     && !told.first().contains(QStringLiteral("refused_front.jpg")),
+                 qPrintable(told.first()));
         QVERIFY(!button("btnRSSave")->isEnabled());
-        const QStringList again = changes();
-        QCOMPARE(again.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 0);
-        // What the refused Save kept beyond the images (the radiograph's
-        // calibration tag) waits for the outbox's next pass: sent here, so
-        // that no retry lands in a later test.
         QCOMPARE(COutbox::instance().sendAll(), 0);
         for (const char* slot : {"Intraoral_Front", "Cephalo_PA"}) {
             const QString name = slotImage(QLatin1String(slot)).getFileName();
@@ -1338,6 +1321,127 @@ private slots:
             QVERIFY(!COutbox::holds(COutbox::eThumbnail, CThumbnailManager::getThumbnailFileName(name, kVisit)));
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
         }
+    }
+
+    // The outbox folder on a full file system: the Save's side files go
+    // out unkept, every file reaches the server, and the box says the image
+    // was saved and that it was not kept on this computer first.
+    void importOnAFullDisk()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({dicom(m_files.path(), QStringLiteral("model2.dcm"),
+                                                                  {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
+        const QString outbox = COutbox::folder();
+        QVERIFY(QDir().mkpath(outbox));
+        bool mounted = false;
+        const auto unmount = [&mounted, outbox](void*) {
+            if (mounted)
+                QProcess::execute(QStringLiteral("umount"), {outbox});
+        };
+        const std::unique_ptr<void, decltype(unmount)> guard(&mounted, unmount);
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=16k"), QStringLiteral("tmpfs"), outbox})
+            != 0)
+            QSKIP("no tmpfs can be mounted here");
+        mounted = true;
+        {
+            QFile file(outbox + QStringLiteral("/fill"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, 'f'));
+        }
+        markRequests();
+        const QStringList told = saveMessages();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(QStringLiteral("Image is saved in recordset."))
+                     && told.first().contains(QStringLiteral("not kept across a restart"))
+                     && !told.first().contains(QStringLiteral("could not be saved")),
+                 qPrintable(told.first()));
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        const QString name = slotImage(QStringLiteral("Cephalo_PA")).getFileName();
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        QCOMPARE(reader.getRecordsetImageByFileName(kVisit, name).getModality(), QStringLiteral("Cephalo_PA"));
+        const QString fetched = m_files.path() + QStringLiteral("/full_disk");
+        // The image, its imaging tag, its tag info and its recordset thumbnail.
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 0, name, fetched), 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), CTagFileManager::kX9TagFileType,
+                                                                    CTagFileManager::getX9TagFileName(name), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), CTagFileManager::kTagFileType,
+                                                                    CRecordsetImage::getKVATagFileName(kVisit, name),
+                                                                    fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(name, kVisit), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name), 0);
+    }
+
+    // A Save that ends before the image is in its slot (its upload's answer
+    // lost and the server not to be asked; its registration refused), then
+    // the program ends: the outbox finishes it after the restart, the image
+    // in its slot once and not uploaded again.
+    void importFinishedAfterARestart_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("upload answer lost")
+            << QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2"),
+                            QStringLiteral("1"), QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                            QStringLiteral("/api/v1/x9ds/imagesbychartno"), QStringLiteral("1")}
+            << QStringLiteral("restart_lost.jpg");
+        QTest::newRow("registration refused")
+            << QStringList {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                            QStringLiteral("/api/v1/zezedor/recordsetimages"), QStringLiteral("1")}
+            << QStringLiteral("restart_refused.jpg");
+    }
+    void importFinishedAfterARestart()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(QString, file);
+        openPatient(QStringLiteral("K0001"));
+        const QString slot = QStringLiteral("Intraoral_Front");
+        QVERIFY(drop(slot, urlDrop({picture(m_files.path(), file, "JPG", Qt::darkYellow)})));
+        const QString local = slotImage(slot).getFileName();
+        const int before = patientImages();
+        QVERIFY2(restartServer(switches), qPrintable(m_server.errorText()));
+        const QString warning = saveWarning();
+        QVERIFY2(warning.contains(file), qPrintable(warning));
+        // The program ends; it starts again with the server as it is.
+        m_dialog.reset();
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+        markRequests();
+        QVERIFY(COutbox::holds(COutbox::eImport, local));
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QVERIFY(!COutbox::holds(COutbox::eImport, local));
+        QCOMPARE(requests().count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 0);
+        QCOMPARE(patientImages(), before + 1);
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        QString placed;
+        int inSlot = 0;
+        for (const CRecordsetImage& image : reader.getRecordsetImages(kVisit))
+            if (image.getModality() == slot) {
+                ++inSlot;
+                placed = image.getFileName();
+            }
+        QCOMPARE(inSlot, 1);
+        const QString fetched = m_files.path() + QStringLiteral("/restart_") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), 0, placed, fetched), 0);
+        QFile sent(fetched + QLatin1Char('/') + placed);
+        QFile copy(getImagesFolder() + QLatin1Char('/') + local);
+        QVERIFY(sent.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(sent.readAll(), copy.readAll());
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), CTagFileManager::kTagFileType,
+                                                                    CRecordsetImage::getKVATagFileName(kVisit, placed),
+                                                                    fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), 1, CThumbnailManager::getThumbnailFileName(placed, kVisit), fetched),
+                 0);
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), placed), 0);
     }
 
     void leavingAsksAboutUnsavedImages()
