@@ -280,9 +280,8 @@ int COutbox::failedKeeps() { return s_failedKeeps; }
 
 QString COutbox::notKeptMessage()
 {
-    return translate("messages",
-                     "It could not be kept on this computer first: the folder %1 cannot be written (the disk may be "
-                     "full). Work the server does not take while this lasts is not kept across a restart.")
+    return msg("It could not be kept on this computer first: the folder %1 cannot be written (the disk may be "
+               "full). Work the server does not take while this lasts is not kept across a restart.")
         .arg(QDir::toNativeSeparators(folder()));
 }
 
@@ -463,12 +462,12 @@ QString COutbox::repairUnreadable()
     }
     QStringList text;
     if (!resent.isEmpty())
-        text << translate("messages", "The record of unsent work on this computer could not be read for: %1. It is "
-                                      "sent again from its copy on this computer.")
+        text << msg("The record of unsent work on this computer could not be read for: %1. It is "
+                    "sent again from its copy on this computer.")
                     .arg(resent.join(QStringLiteral(", ")));
     if (!setAside.isEmpty())
-        text << translate("messages", "The record of unsent work on this computer could not be read for: %1. It "
-                                      "cannot be sent; what was found is kept as %2.")
+        text << msg("The record of unsent work on this computer could not be read for: %1. It "
+                    "cannot be sent; what was found is kept as %2.")
                     .arg(setAside.join(QStringLiteral(", ")), copies.join(QStringLiteral(", ")));
     if (!text.isEmpty())
         countChanged();

@@ -83,7 +83,7 @@ int findUploaded(kprestclient::CHttpClient* client, const COutbox::SItem& item, 
 QString describeImport(const COutbox::SItem& item)
 {
     const QString source = item.details.value(QStringLiteral("sourceName")).toString();
-    return translate("messages", "Image %1 of patient %2").arg(source.isEmpty() ? item.name : source, item.chartNo);
+    return msg("Image %1 of patient %2").arg(source.isEmpty() ? item.name : source, item.chartNo);
 }
 
 // The outbox finishes imports through this.
