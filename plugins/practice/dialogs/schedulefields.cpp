@@ -131,7 +131,7 @@ bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellar
 {
     using kpquellarclient::CCreateBase;
     const bool checked = outcome == CCreateBase::eFoundFirst || outcome == CCreateBase::eUnchecked
-                         || outcome == CCreateBase::eNotFound;
+                         || outcome == CCreateBase::eNotFound || outcome == CCreateBase::eFoundEarlier;
     if (!checked) {
         if (result != 0)
             showScheduleSaveFailure(parent, result);
