@@ -37,13 +37,25 @@ kalvora::translate("messages", that parameter) or kalvora::msg(it): the
 program's texts go through kalvora::msg itself, tables marked with
 QT_TRANSLATE_NOOP("messages", ...). Every file counts here too.
 
+Creates. A request class that posts (it gives CApiBase's constructor ePost)
+and does not derive from CCreateBase: a POST that makes a record must go
+through the create base, which finds its first attempt after a lost answer.
+The reads (and the writes that name their record) that use POST stand in the
+list of allowed posts, each with its reason. And every call of a raw
+system-file upload (CFileTransferHelper::uploadSystemFileToServer and
+overwriteSystemFileOnServer): a shared file (type 11) goes up only through
+its merge, so each call stands in that list by file and function, with its
+reason. The list is createrules.txt beside the list of kept loops; a class or
+call it does not name fails, and so does an entry that is gone.
+
     sourcequery.py <source folder> <build folder> <list> <folder>...   the tree
-    sourcequery.py --cases <build folder> <file>...                    a file's "// loop", "// undefined" and "// wrapper" marks
+    sourcequery.py --cases <build folder> <file>...                    a file's "// loop", "// undefined", "// wrapper", "// post" and "// upload" marks
 
 With --cases each file is read as a source of its own (flags of the
-database's first entry): every line marked "// loop", "// undefined" or "// wrapper" must
-be found, and no other line may be. An error of clang-query itself (a
-matcher it cannot build, a source it cannot parse) fails either way."""
+database's first entry): every line marked "// loop", "// undefined",
+"// wrapper", "// post" or "// upload" must be found, and no other line may
+be. An error of clang-query itself (a matcher it cannot build, a source it
+cannot parse) fails either way."""
 import concurrent.futures
 import json
 import os
@@ -111,6 +123,17 @@ WRAPPER = ('functionDecl(isDefinition(), unless(isExpansionInSystemHeader()), un
            ' has(returnStmt(hasReturnValue(%s)))))).bind("text:wrapper")' % TRANSLATED)
 
 
+# Creates: a class that hands CApiBase's constructor ePost itself, outside the create base.
+POSTS = ('cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofClass(hasName("::kpquellarclient::CApiBase")))),'
+         ' hasArgument(1, ignoringParenImpCasts(anyOf(declRefExpr(to(enumConstantDecl(hasName("ePost")))),'
+         ' integerLiteral(equals(1))))),'
+         ' hasAncestor(cxxConstructorDecl(ofClass(cxxRecordDecl(unless(isDerivedFrom("::kpquellarclient::CCreateBase")))'
+         '.bind("cls"))))).bind("post:request")')
+# A raw upload of a system file.
+RAW_UPLOADS = ('callExpr(callee(functionDecl(hasAnyName("::kalvora::CFileTransferHelper::uploadSystemFileToServer",'
+               ' "::kalvora::CFileTransferHelper::overwriteSystemFileOnServer"))), %s).bind("upload:raw")' % OUTER)
+
+
 def matchers(helpers=()):
     """The matchers; a call of one of the named helpers counts as a dialog."""
     named = "".join(', "%s"' % h for h in sorted(helpers))
@@ -133,17 +156,20 @@ def matchers(helpers=()):
                      ' hasType(%s), unless(isInstantiated()), hasParent(%s)).bind("member:undefined")'
                      % (UNSET, TRIVIAL_RECORD),
         "wrapper": WRAPPER,
+        "post": POSTS,
+        "upload": RAW_UPLOADS,
     }
 
 
-LOOPS = [k for k in matchers() if k not in ("undefined", "wrapper")]
+LOOPS = [k for k in matchers() if k not in ("undefined", "wrapper", "post", "upload")]
 # A function whose own body, outside its lambdas, opens a dialog.
 ASKS = ('functionDecl(isDefinition(), %s, unless(isExpansionInSystemHeader()),'
         ' hasBody(hasDescendant(callExpr(%s, unless(hasAncestor(lambdaExpr())))))).bind("fn")'
         % (NOT_LAMBDA, DIALOG_CALLEES % ""))
 DIALOG_TEXT = re.compile(r"\bexec\(|QMessageBox::|QFileDialog::|QInputDialog::|QColorDialog::|showMessageBox|askReplace")
-NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|send|wait|(?:loop|member|text):\w+)" binds here$')
+NOTE = re.compile(r'^(/[^:]+):(\d+):\d+: note: "(fn|cls|send|wait|(?:loop|member|text|post|upload):\w+)" binds here$')
 NAME = re.compile(r'([A-Za-z_~][\w~]*(?:::[A-Za-z_~][\w~]*)*)\s*\(')
+CLASS = re.compile(r'\b(?:class|struct)\s+(?:[A-Z_]+_EXPORT\s+)?([A-Za-z_]\w*)')
 # clang-query's own complaints: a matcher it could not build, a source it could not parse.
 QUERY_ERROR = re.compile(r'^(\d+:\d+: .*|.*: (fatal )?error: .*|Error .*)$')
 
@@ -198,6 +224,9 @@ def parse(out):
         path, number, binding = m.group(1), int(m.group(2)), m.group(3)
         if binding == "fn":
             match["function"] = function_name(lines, i)
+        elif binding == "cls":
+            name = CLASS.search(lines[i + 1] if i + 1 < len(lines) else "")
+            match["function"] = name.group(1) if name else "?"
         elif binding in ("send", "wait"):
             match[binding] = (path, number)
         else:
@@ -248,7 +277,7 @@ def cases(build, files):
         errors += more
         got = sorted({line for file, line, _, _ in parse(out) if file == path})
         want = [n for n, line in enumerate(open(path, encoding="utf-8"), 1)
-                if re.search(r"// (loop|undefined|wrapper)(:|$)", line)]
+                if re.search(r"// (loop|undefined|wrapper|post|upload)(:|$)", line)]
         if errors:
             print("source query cases: %s: clang-query failed:\n%s" % (path, "\n".join(errors[:20])))
             status = 1
@@ -280,6 +309,23 @@ def read_list(path):
             sys.exit("%s:%d: expected 'file | function | kind | count | reason'" % (path, number))
         kept[(fields[0], fields[1], fields[2])] = (int(fields[3]), fields[4])
     return kept
+
+
+def read_rules(path):
+    """{("post", class) or ("upload", file, function): reason} of the list of allowed posts and uploads."""
+    allowed = {}
+    for number, line in enumerate(open(path, encoding="utf-8"), 1):
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        fields = [f.strip() for f in line.split("|")]
+        if fields[0] == "post" and len(fields) == 3 and fields[2]:
+            allowed[("post", fields[1])] = fields[2]
+        elif fields[0] == "upload" and len(fields) == 4 and fields[3]:
+            allowed[("upload", fields[1], fields[2])] = fields[3]
+        else:
+            sys.exit("%s:%d: expected 'post | class | reason' or 'upload | file | function | reason'" % (path, number))
+    return allowed
 
 
 def in_batches(build, files, make_args):
@@ -314,8 +360,17 @@ def tree(src, build, list_path, folders):
         print("source query: clang-query failed:\n%s" % "\n".join(sorted(set(errors))[:40]))
         return 1
     counts, where, undefined, wrappers = {}, {}, set(), set()
+    rules_path = os.path.join(os.path.dirname(list_path), "createrules.txt")
+    rules = read_rules(rules_path)
+    writes = {}
     for path, line, function, kind in sorted(set(found)):
         if not any(path.startswith(o) for o in own):
+            continue
+        if kind in ("request", "raw"):
+            if not programs(src, path):
+                continue
+            key = ("post", function) if kind == "request" else ("upload", os.path.relpath(path, src), function)
+            writes.setdefault(key, []).append("%s:%d" % (os.path.relpath(path, src), line))
             continue
         if kind == "undefined":
             undefined.add((os.path.relpath(path, src), line))
@@ -343,16 +398,31 @@ def tree(src, build, list_path, folders):
         problems.append("%s:%d: a plain member with no default in a class no constructor sets up" % (path, line))
     for path, line in sorted(wrappers):
         problems.append("%s:%d: a wrapper over the translation of texts: call kalvora::msg" % (path, line))
+    for key, places in sorted(writes.items()):
+        if key in rules:
+            continue
+        if key[0] == "post":
+            problems.append("%s: %s posts outside CCreateBase: derive a create from the create base, or name the"
+                            " read in %s with its reason" % (places[0], key[1], os.path.relpath(rules_path, src)))
+        else:
+            problems.append("%s: a raw system-file upload in %s: a shared file goes up through its merge; another"
+                            " file is named in %s with its reason" % (", ".join(places), key[2],
+                                                                      os.path.relpath(rules_path, src)))
+    for key in sorted(rules):
+        if key not in writes:
+            problems.append("%s: %s: listed, not found: mend the list" % (os.path.relpath(rules_path, src),
+                                                                         " ".join(key)))
     total = sum(counts.values())
     by_kind = {k: sum(c for key, c in counts.items() if key[2] == k) for k in LOOPS}
     summary = ", ".join("%d %s" % (by_kind[k], k) for k in LOOPS)
-    report = ("source query: %d loops found (%s), %d helpers that ask, in %d sources"
-              % (total, summary, len(helpers), len(files)))
+    report = ("source query: %d loops found (%s), %d helpers that ask, %d allowed posts and raw uploads,"
+              " in %d sources" % (total, summary, len(helpers), len(writes), len(files)))
     if problems:
         print("\n".join(problems))
         print("%s; the list of kept loops is %s" % (report, os.path.relpath(list_path, src)))
         return 1
-    print("%s; each loop listed with its reason, every plain member has a default, no text wrapper" % report)
+    print("%s; each loop, post and raw upload listed with its reason, every plain member has a default,"
+          " no text wrapper" % report)
     return 0
 
 

@@ -3,20 +3,26 @@
 // answer was lost may have been stored all the same: a second send must find
 // that first attempt, not store the record again. So each create names how
 // its first attempt is found: a lookup (a request listing what the server
-// holds) and, in its answer, the record this attempt makes, or none. An
-// identity chosen before the first send (a name the server keeps) is found
-// the same way, by the lookup that lists it.
+// holds) and, in its answer, the record an attempt made, or none.
 //
-// After a send that reached the server and brought no answer, the lookup
-// runs before the finish: the record found is taken as this attempt's answer
-// (eFoundFirst, a success), none found ends as eNotFound, and a lookup that
-// failed as eUnchecked (errorCode kMayBeStored). Until such an attempt is
-// settled, a later create of the same record (the same attemptKey()) looks
-// first, with the records known at the first attempt, and sends only when
-// the server holds none of it.
+// Before the first send of a record the base takes a snapshot with that
+// lookup: what it lists was there before, and is never taken for this
+// record. After a send that reached the server and brought no answer, the
+// lookup runs again before the finish: a record absent from the snapshot and
+// equal to what an attempt sent (for a file, the same content) is taken as
+// this record (eFoundFirst, or eFoundEarlier when it holds an earlier press's
+// content), none found ends as eNotFound, and a lookup that failed, or a
+// snapshot that could not be read, as eUnchecked (errorCode kMayBeStored).
+//
+// The record's identity is the user's item, not one request's bytes: the one
+// who makes it (a dialog when it opens, an item when it is first kept) names
+// it with setAttemptId() and passes the same id with every press, also after
+// an edit. Until an attempt is settled, a later create of that identity looks
+// first and sends only when the server holds none of its attempts.
 
 #include "capibase.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
 namespace kpquellarclient {
@@ -27,11 +33,13 @@ class CCreateBase : public CApiBase
 public:
     enum EOutcome {
         eNotSent = 0,
-        eCreated,     // the server answered: stored
-        eFoundFirst,  // no answer (this time or an earlier one); the lookup found it stored
-        eNotStored,   // the server answered a refusal
-        eNotFound,    // no answer, and the lookup found nothing: not stored
-        eUnchecked,   // no answer, and the lookup failed too: it may have been stored
+        eCreated,      // the server answered: stored
+        eFoundFirst,   // no answer (this time or an earlier one); the lookup found it stored
+        eNotStored,    // the server answered a refusal
+        eNotFound,     // no answer, and the lookup found nothing: not stored
+        eUnchecked,    // no answer, and the lookup (or the snapshot) failed: it may have been stored
+        eFoundEarlier, // an earlier press of this identity was stored, with what that press sent; this
+                       // press's content was not sent (the outputs name the stored record)
     };
     // errorCode of a create left eUnchecked.
     static constexpr int kMayBeStored = -1031;
@@ -42,26 +50,47 @@ public:
     // The answer of this create, or of an earlier one of the same record, was lost.
     bool answerWasLost() const { return m_bLost; }
 
-    // Ids (as findOwn() names them) of records equal to this one the caller
-    // knows were there before; the lookup does not take one of them for this
-    // attempt's. Only before the first send.
-    void setKnownRecords(const QStringList& ids) { m_known = ids; }
+    // The identity of the record this create makes, chosen before its first
+    // send and given again with every press and edit of it; only before send().
+    void setAttemptId(const QString& id) { m_attemptId = id; }
+    const QString& attemptId() const { return m_attemptId; }
+    // A new identity for a record about to be made.
+    static QString newAttemptId();
 
     // Whether a create of `key` is still unsettled on this computer.
     static bool isUnsettled(const QString& key);
+    // The key of a create given an attempt id (see attemptKey()).
+    static QString identityKey(int method, const QString& path, const QString& attemptId);
 
 protected:
     CCreateBase(kprestclient::IHttpClient* client, int method = ePost);
 
-    // The request that lists where this record would be (the create base
-    // takes it over); nullptr for a send that names its record itself, so
-    // that a repeat replaces it rather than adding one.
+    // The request that lists where the record holding sought() would be (the
+    // create base takes it over; it runs for the snapshot and for each check); nullptr
+    // for a send that names its record itself, so that a repeat replaces it
+    // rather than adding one.
     virtual CApiBase* newLookup() = 0;
-    // True when the lookup's answer holds this attempt's record, one whose id
-    // is not in `known`; then it fills the outputs as this create's answer does.
-    virtual bool findOwn(CApiBase* lookup, const QStringList& known) = 0;
-    // What makes this record: the method, the path and the JSON body by
-    // default; a multipart create names its parts.
+    // What newLookup() looks for: this send's attemptContent(), or an earlier
+    // press's while that one is settled first.
+    const QJsonObject& sought() const { return m_sought; }
+    // The ids of every record the lookup's answer lists, as findOwn() names them.
+    virtual QStringList listedIds(CApiBase* lookup) const = 0;
+    // True when the lookup's answer holds a record whose id is not in `known`
+    // and that holds `attempt` (what attemptContent() gave at that send); then
+    // it fills the outputs as this create's answer does.
+    virtual bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) = 0;
+    // What this send makes the record hold: the JSON body by default; a
+    // multipart create names its fields (and its file's size and digest).
+    virtual QJsonObject attemptContent() const;
+    // For a record whose content is a file: the request that reads the file
+    // of the record findOwn() took, to compare it with `attempt`; nullptr
+    // (the default) when the match needs no such read.
+    virtual CApiBase* newContentCheck(const QJsonObject& attempt);
+    // True when the read file is the one `attempt` sent.
+    virtual bool contentIsOwn(CApiBase* check, const QJsonObject& attempt);
+    // The identity without an attempt id: the method, the path and the JSON
+    // body; a multipart create names its parts. With one, the attempt id
+    // (with the method and the path) is the identity.
     virtual QString attemptKey() const;
 
 private:
@@ -69,13 +98,27 @@ private:
     bool holdsFinish(int networkError) final;
     // No answer came, though the request may have reached the server.
     bool isAnswerless(int networkError) const;
-    void lookUp(CApiBase* lookup, bool beforeSend);
-    void onLookedUp(CApiBase* lookup, bool ok, bool beforeSend);
+    enum EStep { eSnapshot, eSettleFirst, eCheck };
+    // The lookup for `content`, sent as `step`.
+    void lookUp(const QJsonObject& content, EStep step);
+    void onLookedUp(CApiBase* lookup, bool ok, EStep step);
+    // A record found: its content read where the match needs it.
+    void found(int attempt, EStep step);
+    void onContentRead(CApiBase* check, bool ok, int attempt, EStep step);
+    void notFound(EStep step);
+    void sendNow();
     void settle(EOutcome outcome, int networkError);
 
     EOutcome m_outcome = eNotSent;
-    QStringList m_known;
+    QString m_attemptId;
     QString m_key;
+    QJsonObject m_content;
+    QJsonObject m_sought;
+    // The snapshot and the attempts of this identity sent without an answer
+    // (one at most: a press sends only once the earlier one is settled).
+    QStringList m_known;
+    bool m_bSnapshotRead = false;
+    QList<QJsonObject> m_attempts;
     bool m_bLost = false;
     bool m_bSending = false;
 };

@@ -14,21 +14,25 @@ void CLookupRequest::buildRequest() { setUrlPath(m_urlPath); }
 
 void CLookupRequest::parseReply() { reply = m_replyJson.object(); }
 
-bool CLookupRequest::holdsRecordNamed(const QString& name, const QString& key) const
+QStringList CLookupRequest::recordNames(const QString& key) const
 {
-    auto named = [&](const QJsonValue& value) {
-        return value.isObject() && value.toObject().value(key).toString() == name;
+    QStringList names;
+    auto take = [&](const QJsonValue& value) {
+        if (value.isObject() && value.toObject().value(key).isString())
+            names << value.toObject().value(key).toString();
     };
     for (const QJsonValue& member : reply) {
-        if (named(member))
-            return true;
-        if (!member.isArray())
-            continue;
-        for (const QJsonValue& entry : member.toArray())
-            if (named(entry))
-                return true;
+        take(member);
+        if (member.isArray())
+            for (const QJsonValue& entry : member.toArray())
+                take(entry);
     }
-    return false;
+    return names;
+}
+
+bool CLookupRequest::holdsRecordNamed(const QString& name, const QString& key) const
+{
+    return recordNames(key).contains(name);
 }
 
 } // namespace kpquellarclient

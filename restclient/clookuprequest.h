@@ -5,6 +5,7 @@
 #include "capibase.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 namespace kpquellarclient {
 
@@ -20,6 +21,8 @@ public:
     // True when `reply` holds, as a member or inside a list member, a record
     // whose `key` is `name`.
     bool holdsRecordNamed(const QString& name, const QString& key = QStringLiteral("name")) const;
+    // The `key` of every record `reply` holds that way.
+    QStringList recordNames(const QString& key = QStringLiteral("name")) const;
 
 protected:
     void buildRequest() override;

@@ -1,5 +1,7 @@
 #include "cpatientdata.h"
 
+#include <memory>
+
 #include "chttpclient.h"
 #include "cwaits.h"
 #include "transfer/cblockingcall.h"
@@ -170,9 +172,20 @@ int CPatientData::loadPatientFromServer(const QString& chartNo)
     return applied ? 0 : -1;
 }
 
-int CPatientData::addPatientToServer(const CPatientInfo& patient)
+int CPatientData::addPatientToServer(const CPatientInfo& patient, const QString& attemptId, int* outcome)
 {
+    using kpquellarclient::CCreateBase;
     auto* request = new x9ds::CPostPatientsR2(getHttpClient());
+    request->setAttemptId(attemptId);
+    // Outlive this call when the request ends after the wait.
+    const auto made = std::make_shared<int>(CCreateBase::eNotSent);
+    const auto storedChartNo = std::make_shared<QString>();
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this, [request, made, storedChartNo](bool) {
+        *made = request->outcome();
+        *storedChartNo = request->storedChartNo;
+    });
+    if (outcome)
+        *outcome = CCreateBase::eNotSent;
     x9ds::SPatientInfo& info = request->patientInfo;
     info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
     // A patient brought back from elsewhere keeps the registration it had.
@@ -201,7 +214,14 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient)
     if (wait.finished)
         log(Logsink::Debug, name + QStringLiteral(" : Finished processing"));
     m_lastErrorCode = wait.shownCode();
-    return wait.result();
+    if (outcome)
+        *outcome = *made;
+    if (wait.result() != 0 || *made != CCreateBase::eFoundEarlier)
+        return wait.result();
+    // Stored by an earlier press with what it held then: the edit goes to that patient.
+    log(Logsink::Info, name + QStringLiteral(" : an earlier press was stored (chart no : %1); this press's fields go to it")
+                              .arg(*storedChartNo));
+    return updatePatientOnServer(*storedChartNo, patient);
 }
 
 int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient)

@@ -25,7 +25,11 @@ public:
     // Makes the patient of chartNo the current one; -1 without a request when
     // that patient is already loaded or loading.
     int loadPatientFromServer(const QString& chartNo);
-    int addPatientToServer(const CPatientInfo& patient);
+    // `attemptId` names the user's new patient across presses (see
+    // CCreateBase::setAttemptId): an earlier press found stored with other
+    // fields gets this press's by an update. `outcome` learns what became of
+    // the create (a CCreateBase::EOutcome).
+    int addPatientToServer(const CPatientInfo& patient, const QString& attemptId = QString(), int* outcome = nullptr);
     // chartNo is the number the server knows now; the record may carry a new one.
     // A patient read from the server sends its server record back with only
     // what was changed since; when nothing was, nothing is sent (0).

@@ -37,12 +37,14 @@ class TestCreateOnce : public QObject
     kprestclient::CHttpClient& m_client = m_clinic.client;
 
     // The stand-in's switches losing the answer of the first create of
-    // `path`, and with `checkLost` that of the first check `lookup` too.
-    static QStringList losing(const QString& path, bool checkLost, const QString& lookup)
+    // `path`, and with `checkLost` that of the first check `lookup` too (the
+    // second request of it: the first is the snapshot before the send).
+    static QStringList losing(const QString& path, bool checkLost, const QString& lookup,
+                              const QString& lookupMethod = QStringLiteral("GET"))
     {
         QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"), path, QStringLiteral("1")};
         if (checkLost)
-            switches << QStringLiteral("--drop-reply") << QStringLiteral("GET") << lookup << QStringLiteral("1");
+            switches << QStringLiteral("--drop-reply") << lookupMethod << lookup << QStringLiteral("2");
         return switches;
     }
 
@@ -182,6 +184,118 @@ private slots:
         QCOMPARE(keys.removeDuplicates(), 0);
     }
 
+    // Manage Recordsets → Add Recordset, OK; the answer and the check are
+    // lost ("may have been stored"); the user corrects one letter of the
+    // description (and with `redated` the date) and presses OK again in the
+    // same dialog: one recordset, holding the edit.
+    void recordsetEditedSecondPress_data()
+    {
+        QTest::addColumn<bool>("redated");
+        QTest::newRow("description corrected") << false;
+        QTest::newRow("description and date corrected") << true;
+    }
+    void recordsetEditedSecondPress()
+    {
+        QFETCH(bool, redated);
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        CRecordsetData& data = *m_clinic.data;
+        openPatient();
+        const int before = data.getRecordsets().size();
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/zezedor/recordsets"), true,
+                                       QStringLiteral("/api/v1/zezedor/recordsets/chartno/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        const QString typed = QStringLiteral("Vist %1").arg(QTest::currentDataTag());
+        const QString corrected = QStringLiteral("Visit %1").arg(QTest::currentDataTag());
+        const QString identity = CCreateBase::newAttemptId();
+        int outcome = -1;
+        QVERIFY(data.addRecordsetToServer(CRecordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 12, 29), 1),
+                                                     40, QStringLiteral("Class I"), typed),
+                                          &outcome, identity)
+                != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        QCOMPARE(storedRecordsets(typed), 1);
+
+        const QDate date = redated ? QDate(2026, 12, 28) : QDate(2026, 12, 29);
+        QCOMPARE(data.addRecordsetToServer(CRecordset(QStringLiteral("Progress"), SRecordsetKey(date, 1), 40,
+                                                      QStringLiteral("Class I"), corrected),
+                                           &outcome, identity),
+                 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundEarlier));
+        QCOMPARE(storedRecordsets(typed), 0);
+        QCOMPARE(storedRecordsets(corrected), 1);
+        QCOMPARE(data.loadRecordsetsFromServer(), 0);
+        QCOMPARE(data.getRecordsets().size(), before + 1);
+        int onDate = 0;
+        for (const CRecordset& listed : data.getRecordsets())
+            onDate += listed.getDescription() == corrected && listed.getCreatedDate() == date ? 1 : 0;
+        QCOMPARE(onDate, 1);
+    }
+
+    // Practice → add schedule, OK; answer and check lost; the description
+    // and the time edited, OK again in the same dialog: one appointment, edited.
+    void scheduleEditedSecondPress()
+    {
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/zezedor/schedulesr3"), true,
+                                       QStringLiteral("/api/v1/zezedor/schedulesr3/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        const QDateTime start(QDate(2027, 1, 5), QTime(9, 0));
+        kpquellarclient::zezedor::SSchedule schedule;
+        schedule.startTimestamp = start.toString(Qt::ISODate);
+        schedule.endTimestamp = start.addSecs(1800).toString(Qt::ISODate);
+        schedule.docName = QStringLiteral("Doctor 1");
+        schedule.chairName = QStringLiteral("Chair 1");
+        schedule.chartNo = kChart;
+        schedule.description = QStringLiteral("Chek");
+        const QString identity = CCreateBase::newAttemptId();
+        int outcome = -1;
+        QVERIFY(CPracticesHelper::postSchedule(&m_client, schedule, nullptr, &outcome, identity) != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+
+        schedule.description = QStringLiteral("Check");
+        schedule.startTimestamp = start.addSecs(3600).toString(Qt::ISODate);
+        schedule.endTimestamp = start.addSecs(5400).toString(Qt::ISODate);
+        int id = -1;
+        QCOMPARE(CPracticesHelper::postSchedule(&m_client, schedule, &id, &outcome, identity), 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundEarlier));
+        QVERIFY(id > 0);
+        QCOMPARE(storedSchedules(start, QStringLiteral("Chek")), 0);
+        QCOMPARE(storedSchedules(start, QStringLiteral("Check")), 1);
+        QVector<kpquellarclient::zezedor::SSchedule> schedules;
+        QCOMPARE(CPracticesHelper::getSchedules(&m_client, start, start.addSecs(3 * 3600), &schedules), 0);
+        for (const auto& listed : schedules)
+            if (listed.description == QLatin1String("Check"))
+                QCOMPARE(listed.startTimestamp, schedule.startTimestamp);
+    }
+
+    // Patient → New, OK; answer and check lost; the first name corrected and
+    // OK again: one patient of that chart number, holding the correction.
+    void patientEditedSecondPress()
+    {
+        const QString chartNo = QStringLiteral("K0903");
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/x9ds/patientsr2"), true,
+                                       QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        CPatientInfo info;
+        info.setChartNo(chartNo);
+        info.setFirstName(QStringLiteral("Aad"));
+        info.setLastName(QStringLiteral("Lost"));
+        info.setDateOfBirth(QDate(2012, 5, 6));
+        const QString identity = CCreateBase::newAttemptId();
+        CPatientData patients(&m_client);
+        int outcome = -1;
+        QVERIFY(patients.addPatientToServer(info, identity, &outcome) != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        QVERIFY(kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(chartNo, identity));
+
+        info.setFirstName(QStringLiteral("Ada"));
+        QCOMPARE(patients.addPatientToServer(info, identity, &outcome), 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundEarlier));
+        QVERIFY(!kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(chartNo, identity));
+        CPatientData stored(&m_client);
+        QCOMPARE(stored.loadPatientFromServer(chartNo), 0);
+        QCOMPARE(stored.getPatientInfo().getFirstName(), QStringLiteral("Ada"));
+    }
+
     // Practice → add schedule → OK.
     void schedule_data() { lostAnswer_data(); }
     void schedule()
@@ -255,7 +369,7 @@ private slots:
         QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/fs/filesbychartnor2"), false, QString())
                                 + (checkLost ? QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
                                                             QStringLiteral("/api/v1/x9ds/imagesbychartno"),
-                                                            QStringLiteral("1")}
+                                                            QStringLiteral("2")}
                                              : QStringList())),
                  qPrintable(m_clinic.server.errorText()));
         QTemporaryDir folder;

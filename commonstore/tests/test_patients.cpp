@@ -410,6 +410,8 @@ private slots:
         CPatientInfo p;
         p.setChartNo(QStringLiteral("A/B 1"));
         data.setPatientInfo(p);
+        if (operation == 0)
+            m_server.enqueue(json(R"({"errorCode":0})", 404)); // the add's snapshot: no such patient yet
         m_server.enqueue(json(body, status));
         int got = 0;
         QByteArray target;

@@ -489,6 +489,7 @@ private slots:
         list.setChartNo(kChart);
         m_server.enqueue(json(kListReply));
         QCOMPARE(list.loadDataFromServer(), 0);
+        m_server.enqueue(json(kListReply)); // what is there before the create's send
         m_server.enqueue(json(R"({"errorCode":0,"seqNo":3})"));
         CRecordset added(QStringLiteral("Pre"), SRecordsetKey(QDate(2021, 5, 1), 0), 11, QStringLiteral("I"),
                          QStringLiteral("d"));
@@ -572,6 +573,8 @@ private slots:
         int result = 0;
         {
             servertest::CShortWaits waits(kind == 2 ? 150 : 5000, 5000);
+            if (operation == 1)
+                m_server.enqueue(json(kListReply)); // what is there before the create's send
             if (kind == 0)
                 m_server.enqueue(json(R"({"errorCode":9,"seqNo":7})"));
             else if (kind == 1)

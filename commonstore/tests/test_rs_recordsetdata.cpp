@@ -269,13 +269,14 @@ private slots:
 
         QCOMPARE(m_data->addRecordsetImageToServer(kSecond, added, keepTimes), 0);
         QCOMPARE(m_server.last().method, QByteArray(keepTimes ? "POST" : "GET"));
-        QCOMPARE(count("GET", imagesPathOf(kSecond)), reads + (keepTimes ? 0 : 1));
+        // The create lists the recordset's images before it sends; without times of its own they are read back.
+        QCOMPARE(count("GET", imagesPathOf(kSecond)), reads + 1 + (keepTimes ? 0 : 1));
         const QDateTime held = m_data->getRecordsetImageByFileName(kSecond, QStringLiteral("c.dcm")).getImportedDateTime();
         QCOMPARE(held, keepTimes || !listed ? dropped : QDateTime(QDate(2024, 2, 1), QTime(7, 45, 52)));
         QCOMPARE(m_data->readyRecordsetImages(kSecond), listed);
         if (!listed) {
             QCOMPARE(m_data->loadRecordsetImagesFromServer(kSecond), 0);
-            QCOMPARE(count("GET", imagesPathOf(kSecond)), reads + 2);
+            QCOMPARE(count("GET", imagesPathOf(kSecond)), reads + 3);
         }
     }
 

@@ -613,7 +613,9 @@ private slots:
         // In again, the imported time the server gave it read back.
         m_server.clear();
         QCOMPARE(image.addToRecordset(kKey), 0);
-        QCOMPARE(m_routes->calls(), (QStringList{QStringLiteral("POST /api/v1/zezedor/recordsetimages"), QStringLiteral("GET ") + images}));
+        // The create lists the recordset's images before it sends (what was there before).
+        QCOMPARE(m_routes->calls(), (QStringList{QStringLiteral("GET ") + images, QStringLiteral("POST /api/v1/zezedor/recordsetimages"),
+                                                 QStringLiteral("GET ") + images}));
         QCOMPARE(m_data->getRecordsetImages(kKey).size(), 1);
     }
 };

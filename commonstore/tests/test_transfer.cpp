@@ -578,14 +578,17 @@ private slots:
         }
         const QString image = writeFile(QStringLiteral("img/pic.%1").arg(dicom ? "dcm" : "png"), content);
         const QString thumb = writeFile(QStringLiteral("img/pic.jpg"), "\xff\xd8\xff\xe0jpeg");
+        // The patient's images before the upload (its create lists them first), then the upload's answer.
+        m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}});
         m_server.enqueueJson(200, QJsonObject {{"errorCode", 0}, {"updatedFileName", "C1_pic"}});
         QString stored;
         QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_client, "C1", kind, override, image, &stored,
                                                               m_dir.filePath("img/none.tag"), thumb), 0);
         QCOMPARE(stored, QStringLiteral("C1_pic"));
         QTest::qWait(20);
-        QCOMPARE(m_server.requestCount(), followUp ? 2 : 1);
-        const ktest::SRecordedRequest& upload = m_server.requests().first();
+        QCOMPARE(m_server.requestCount(), followUp ? 3 : 2);
+        QCOMPARE(m_server.requests().first().target, QByteArray("/api/v1/x9ds/imagesbychartno"));
+        const ktest::SRecordedRequest& upload = m_server.requests().at(1);
         QList<QByteArray> expected {"chartNo", "attachedFile", "attachedFileName", "fileType", "eGroupingMode",
                                     "eSourceType", "acqTime", "thmFile", "modality"};
         if (!acqMode.isEmpty())
@@ -606,7 +609,7 @@ private slots:
         QVERIFY(m_log->has(QStringLiteral("I CFileTransferHelper::uploadImageFileToServer : Faild to open file (%1)").arg(m_dir.filePath("img/none.tag"))));
         QVERIFY(m_log->has(QStringLiteral("D CPostFilesByChartNoR2 : A patient file has been uploaded to server. (File Type : IMG) (File Name : %1).").arg(image)));
         if (followUp) {
-            const ktest::SRecordedRequest& put = m_server.requests().at(1);
+            const ktest::SRecordedRequest& put = m_server.requests().at(2);
             QCOMPARE(put.method, QByteArray("PUT"));
             QCOMPARE(put.json().value("strImgFileName").toString(), QStringLiteral("C1_pic"));
             QCOMPARE(put.json().value("strAcqMode").toString(), QString::fromLatin1(acqMode));

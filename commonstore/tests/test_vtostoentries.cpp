@@ -156,6 +156,8 @@ private slots:
         QCOMPARE(get.entries.at(1).createdDateTime, QStringLiteral("not a date"));
         QVERIFY(get.entries.at(1).updatedDateTime.isEmpty());
 
+        // The create's list of what is there before it sends, then its refusal.
+        m_server.enqueue(json(R"({"errorCode":0})"));
         m_server.enqueue(json(R"({"errorCode":12,"errorMessage":"exists"})"));
         CPostVTOSTOData post(&m_client);
         QSignalSpy postFinished(&post, &CApiBase::signalFinished);
@@ -265,6 +267,7 @@ private slots:
 
         CRecordsetVTOSTO added(QStringLiteral("plan a"), QDateTime(), QDateTime());
         added.setPhotoOpacity(0.25f);
+        m_server.enqueue(json(kEntriesReply)); // what is there before the create's send
         m_server.enqueue(json(R"({"errorCode":0})"));
         QCOMPARE(list.addRecordsetVTOSTODataToServer(kKey, added), 0);
         QCOMPARE(m_server.last().json().value("dataName").toString(), QStringLiteral("plan a"));
@@ -286,10 +289,10 @@ private slots:
         QCOMPARE(list.updateRecordsetVTOSTODataOnServer(kKey, CRecordsetVTOSTO(QStringLiteral("Plan B"), {}, {}),
                                                         CRecordsetVTOSTO(QStringLiteral("Plan C"), {}, {})),
                  0);
-        QCOMPARE(m_server.requestCount(), 5);
-        QCOMPARE(m_server.requests().at(3).method, QByteArray("PUT"));
-        QCOMPARE(m_server.requests().at(3).json().value("oldName").toString(), QStringLiteral("Plan B"));
-        QCOMPARE(m_server.requests().at(4).target, kKeyPath);
+        QCOMPARE(m_server.requestCount(), 6);
+        QCOMPARE(m_server.requests().at(4).method, QByteArray("PUT"));
+        QCOMPARE(m_server.requests().at(4).json().value("oldName").toString(), QStringLiteral("Plan B"));
+        QCOMPARE(m_server.requests().at(5).target, kKeyPath);
         QCOMPARE(servertest::states(notify), QVector<int>({AData::eNotLoaded, AData::eLoading, AData::eLoaded}));
         QCOMPARE(names(list.getRecordsetVTOSTODataList()), QStringList({"Plan C"}));
     }
@@ -317,6 +320,8 @@ private slots:
         int result = 0;
         {
             servertest::CShortWaits waits(kind == 2 ? 150 : 5000, 5000);
+            if (operation == 0)
+                m_server.enqueue(json(kEntriesReply)); // what is there before the create's send
             if (kind == 0)
                 m_server.enqueue(json(R"({"errorCode":409,"errorMessage":"exists"})"));
             else if (kind == 1)
@@ -332,7 +337,7 @@ private slots:
                 result = list.removeRecordsetVTOSTODataByNameOnServer(kKey, entry.getName());
         }
         QCOMPARE(result, -1);
-        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(m_server.requestCount(), operation == 0 ? 3 : 2);
         QVERIFY(notify.isEmpty());
         QCOMPARE(list.getState(), AData::eLoaded);
         QCOMPARE(names(list.getRecordsetVTOSTODataList()), QStringList({"Plan A", "Plan B", "Plan A"}));

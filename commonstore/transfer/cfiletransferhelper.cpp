@@ -744,8 +744,11 @@ int CFileTransferHelper::uploadSystemFileToServer(kprestclient::CHttpClient* cli
 int CFileTransferHelper::uploadUserContentFile(kprestclient::CHttpClient* client, const QString& localFilePath,
                                                int categoryId, const QString& attachedFileName,
                                                const QString& contentFilePath, const QString& contentExt,
-                                               int contentType, bool favorite, QString* updatedFileName)
+                                               int contentType, bool favorite, QString* updatedFileName,
+                                               int* outcome)
 {
+    if (outcome)
+        *outcome = kpquellarclient::CCreateBase::eNotSent;
     CUploadFile file(localFilePath);
     if (!file.open()) {
         logOpenFailure("uploadUserContentFile", localFilePath);
@@ -763,6 +766,9 @@ int CFileTransferHelper::uploadUserContentFile(kprestclient::CHttpClient* client
     request->contentType = contentType;
     request->favorite = favorite;
     request->setTimeout(CWaits::transfer());
+    if (outcome)
+        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request,
+                         [request, outcome](bool) { *outcome = request->outcome(); });
     const QString done =
         QStringLiteral(" : A user content file has been uploaded on server. (File Type : %1) (File Name : %2).")
             .arg(code, localFilePath);

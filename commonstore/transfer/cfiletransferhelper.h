@@ -116,10 +116,11 @@ public:
     // User contents (type "SCU"): the upload waits the transfer wait and gives the
     // server's stored name in *updatedFileName on success; a local file that
     // does not open gives -6009. The thumbnail is made by the server.
+    // `outcome` learns what became of the create (a CCreateBase::EOutcome).
     static int uploadUserContentFile(kprestclient::CHttpClient* client, const QString& localFilePath, int categoryId,
                                      const QString& attachedFileName, const QString& contentFilePath,
                                      const QString& contentExt, int contentType, bool favorite,
-                                     QString* updatedFileName);
+                                     QString* updatedFileName, int* outcome = nullptr);
     static int createUserContentThumbnail(kprestclient::CHttpClient* client, const QString& fileName);
     // A system file (types 11 to 24; others give -6009, nothing sent or logged).
     static int deleteSystemFileFromServer(kprestclient::CHttpClient* client, int fileType, const QString& fileName);

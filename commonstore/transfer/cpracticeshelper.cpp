@@ -175,21 +175,27 @@ int CPracticesHelper::getSchedules(kprestclient::CHttpClient* client, const QDat
 }
 
 int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId,
-                                   int* outcome)
+                                   int* outcome, const QString& attemptId)
 {
     auto* request = new CPostSchedulesR3(client);
     request->schedule = schedule;
-    if (outcome) {
-        *outcome = CPostSchedulesR3::eNotSent;
-        // The request is gone once the wait ends; its finish comes within it.
-        QObject::connect(request, &CPostSchedulesR3::signalFinished, request,
-                         [request, outcome](bool) { *outcome = request->outcome(); });
-    }
-    return run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.",
-                                 [&](CPostSchedulesR3* r) {
-                                     if (newId)
-                                         *newId = r->id;
-                                 });
+    request->setAttemptId(attemptId);
+    int made = CPostSchedulesR3::eNotSent;
+    // The request is gone once the wait ends; its finish comes within it.
+    QObject::connect(request, &CPostSchedulesR3::signalFinished, request,
+                     [request, &made](bool) { made = request->outcome(); });
+    int id = -1;
+    const int result = run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : complete.",
+                                             [&](CPostSchedulesR3* r) { id = r->id; });
+    if (outcome)
+        *outcome = made;
+    if (newId && result == 0)
+        *newId = id;
+    if (result != 0 || made != CPostSchedulesR3::eFoundEarlier)
+        return result;
+    // Stored by an earlier press with what it held then: the edit goes to that appointment.
+    logInfo(QStringLiteral("CPostSchedulesR3 : an earlier press was stored (id %1); this press's fields go to it").arg(id));
+    return putSchedule(client, id, schedule);
 }
 
 int CPracticesHelper::putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule)

@@ -60,8 +60,11 @@ public:
                             QVector<SSchedule>* schedules);
     // `newId`, when given, gets the id the server gave the new schedule;
     // `outcome` what became of the create (a CCreateBase::EOutcome).
+    // `attemptId` names the user's appointment across presses (see
+    // CCreateBase::setAttemptId): an earlier press found stored with other
+    // fields (eFoundEarlier) gets this press's by an update.
     static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId = nullptr,
-                            int* outcome = nullptr);
+                            int* outcome = nullptr, const QString& attemptId = QString());
     static int putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule);
     static int deleteSchedule(kprestclient::CHttpClient* client, int scheduleId);
 

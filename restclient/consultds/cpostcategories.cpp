@@ -27,15 +27,30 @@ void CPostCategories::parseReply()
 CApiBase* CPostCategories::newLookup()
 {
     auto* lookup = new CGetCategoriesByName(m_client); // the create base takes it over
-    lookup->name = category.strCategoryName;
+    lookup->name = sought().value(QStringLiteral("strCategoryName")).toString();
     return lookup;
 }
 
-bool CPostCategories::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostCategories::listedIds(CApiBase* lookup) const
 {
     const SConsultCategory& listed = static_cast<CGetCategoriesByName*>(lookup)->vecCategoryPassInfo;
-    if (listed.strCategoryName.compare(category.strCategoryName, Qt::CaseInsensitive) != 0
-        || listed.nParentsId != category.nParentsId || listed.nCategoryType != category.nCategoryType
+    return listed.nCategoryId > 0 ? QStringList {QString::number(listed.nCategoryId)} : QStringList();
+}
+
+QJsonObject CPostCategories::attemptContent() const
+{
+    // The lookup is by this press's name: an earlier press is found only under the same one.
+    return QJsonObject {{QStringLiteral("strCategoryName"), category.strCategoryName},
+                        {QStringLiteral("nParentsId"), category.nParentsId},
+                        {QStringLiteral("nCategoryType"), category.nCategoryType}};
+}
+
+bool CPostCategories::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    const SConsultCategory& listed = static_cast<CGetCategoriesByName*>(lookup)->vecCategoryPassInfo;
+    if (listed.strCategoryName.compare(attempt.value(QStringLiteral("strCategoryName")).toString(), Qt::CaseInsensitive) != 0
+        || listed.nParentsId != attempt.value(QStringLiteral("nParentsId")).toInt()
+        || listed.nCategoryType != attempt.value(QStringLiteral("nCategoryType")).toInt()
         || known.contains(QString::number(listed.nCategoryId)))
         return false;
     foundId = listed.nCategoryId;

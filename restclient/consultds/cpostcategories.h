@@ -27,7 +27,9 @@ protected:
     void buildRequest() override;
     void parseReply() override;
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    QJsonObject attemptContent() const override;
 };
 
 } // namespace consultds

@@ -76,7 +76,16 @@ CApiBase* CPostFilesByChartNoBase::newLookup()
     return lookup;
 }
 
-bool CPostFilesByChartNoBase::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostFilesByChartNoBase::listedIds(CApiBase* lookup) const
+{
+    QStringList ids;
+    for (const x9ds::SImageInfo& image : static_cast<x9ds::CPostImagesByChartNo*>(lookup)->imageList)
+        ids << image.strImgFileName;
+    return ids;
+}
+
+// The key is this upload's identity: every attempt of it carries the same acquisition time.
+bool CPostFilesByChartNoBase::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject&)
 {
     for (const x9ds::SImageInfo& image : static_cast<x9ds::CPostImagesByChartNo*>(lookup)->imageList) {
         if (image.dtAcqTime != acqTime || (modality != -1 && image.modality != modality)

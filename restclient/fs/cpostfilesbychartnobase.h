@@ -51,7 +51,8 @@ protected:
     void buildRequest() final;
     void parseReply() final;
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QString attemptKey() const override;
     // The "tagFile", "thmFile" and "rawFile" parts, in that order.
     virtual void addCompanionFiles(CHttpMultiPartBuilder& builder) = 0;

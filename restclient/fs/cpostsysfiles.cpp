@@ -1,6 +1,10 @@
 #include "cpostsysfiles.h"
 
 #include "consultds/cpostcontentsbycategoryid.h"
+#include "fs/cgetsysfilesnoconversionbytypeandpath.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -63,10 +67,36 @@ CApiBase* CPostSysFiles::newLookup()
     return lookup;
 }
 
-bool CPostSysFiles::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostSysFiles::listedIds(CApiBase* lookup) const
 {
+    QStringList ids;
+    for (const consultds::SConsultContent& content : static_cast<consultds::CPostContentsByCategoryId*>(lookup)->contentList)
+        ids << QString::number(content.nContentId);
+    return ids;
+}
+
+QJsonObject CPostSysFiles::attemptContent() const
+{
+    QJsonObject content {{QStringLiteral("name"), attachedFileName}, {QStringLiteral("categoryId"), categoryId}};
+    if (!attachedFile || attachedFile->isSequential() || !attachedFile->seek(0))
+        return content;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    const bool read = digest.addData(attachedFile);
+    const qint64 size = attachedFile->pos();
+    attachedFile->seek(0);
+    if (read) {
+        content.insert(QStringLiteral("size"), QString::number(size));
+        content.insert(QStringLiteral("sha256"), QString::fromLatin1(digest.result().toHex()));
+    }
+    return content;
+}
+
+bool CPostSysFiles::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    // A content of that name not there before the first send; its file is compared next.
+    const QString name = attempt.value(QStringLiteral("name")).toString();
     for (const consultds::SConsultContent& content : static_cast<consultds::CPostContentsByCategoryId*>(lookup)->contentList) {
-        if (content.strContentName != attachedFileName || known.contains(QString::number(content.nContentId)))
+        if (content.strContentName != name || known.contains(QString::number(content.nContentId)))
             continue;
         updatedFileType = fileType;
         updatedFileName = content.strContentFilePath;
@@ -75,10 +105,39 @@ bool CPostSysFiles::findOwn(CApiBase* lookup, const QStringList& known)
     return false;
 }
 
+CApiBase* CPostSysFiles::newContentCheck(const QJsonObject& attempt)
+{
+    if (!attempt.contains(QStringLiteral("sha256")) || updatedFileName.isEmpty())
+        return nullptr; // no file to compare: findOwn() did not take one
+    auto* check = new CGetSysFilesNoConversionByTypeAndPath(m_client); // the create base takes it over
+    check->fileType = fileType;
+    check->filePath = updatedFileName;
+    auto* bytes = new QBuffer(check);
+    bytes->open(QIODevice::WriteOnly);
+    check->setOutputDevice(bytes);
+    const qint64 size = attempt.value(QStringLiteral("size")).toString().toLongLong();
+    check->setDownloadBound(qMax<qint64>(size, 1) * 2);
+    return check;
+}
+
+bool CPostSysFiles::contentIsOwn(CApiBase* check, const QJsonObject& attempt)
+{
+    const auto* bytes = check->findChild<QBuffer*>();
+    const bool own = bytes && QString::number(bytes->data().size()) == attempt.value(QStringLiteral("size")).toString()
+                     && QString::fromLatin1(QCryptographicHash::hash(bytes->data(), QCryptographicHash::Sha256).toHex())
+                            == attempt.value(QStringLiteral("sha256")).toString();
+    if (!own) {
+        updatedFileType.clear();
+        updatedFileName.clear();
+    }
+    return own;
+}
+
 QString CPostSysFiles::attemptKey() const
 {
+    // Another file under the same name is a content of its own.
     return QStringList {fileType, attachedFileName, QString::number(categoryId), contentExt,
-                        QString::number(contentType)}
+                        QString::number(contentType), attemptContent().value(QStringLiteral("sha256")).toString()}
         .join(QLatin1Char('\n'));
 }
 

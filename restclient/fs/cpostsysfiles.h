@@ -1,8 +1,9 @@
 #pragma once
 // Uploads a new system file. A user content (a category given) is named by
 // the server: its first attempt is the category's content of the attached
-// name whose id is not a known one. Other system files are stored under the
-// name they are sent with, and a repeat replaces them.
+// name that was not listed before the first send and whose file is the one
+// sent (same size and digest), never a name alone. Other system files are
+// stored under the name they are sent with, and a repeat replaces them.
 
 #include "ccreatebase.h"
 
@@ -38,8 +39,14 @@ protected:
     void buildRequest() override;
     void parseReply() override;
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QString attemptKey() const override;
+    // The name, the category, and the file's size and SHA-256 digest.
+    QJsonObject attemptContent() const override;
+    // The content found by name is read back and compared with the file sent.
+    CApiBase* newContentCheck(const QJsonObject& attempt) override;
+    bool contentIsOwn(CApiBase* check, const QJsonObject& attempt) override;
 };
 
 } // namespace fs

@@ -1,8 +1,10 @@
 // The create requests when the server's answer is lost on the way: each
-// asks the server for its first attempt (the lookup on the wire, and what
+// lists what the server holds before its first send (the snapshot), asks the
+// server for its first attempt after a loss (the lookup on the wire, and what
 // its answer gives the create's outputs), tells a record found from none
-// found and from a check that failed too, and a later create of the same
-// record after a failed check looks before it sends.
+// found and from a check that failed too, never takes a record that was
+// there before, and a later create of the same record after a failed check
+// (also an edited one of the same identity) looks before it sends.
 #include "ccreatebase.h"
 #include "chttpclient.h"
 #include "consultds/cpostcategories.h"
@@ -35,7 +37,14 @@ struct SCase
     QByteArray listed;  // the lookup's answer that holds the first attempt
     QByteArray missing; // and one that does not
     std::function<void(CCreateBase*)> check; // the outputs of a found first attempt
+    // A record holding a file: "METHOD target" of the read of the file found, and the file sent.
+    QByteArray contentRead = {};
+    QByteArray content = {};
+    // An edit of the record between two presses (none: the create is not pressed again).
+    std::function<void(CCreateBase*)> edit = {};
 };
+
+const QByteArray kPhoto = QByteArrayLiteral("\xff\xd8 a picture \xff\xd9");
 
 template <typename T>
 Maker with(std::function<void(T*, QObject*)> set)
@@ -50,7 +59,7 @@ Maker with(std::function<void(T*, QObject*)> set)
 QIODevice* photo(QObject* owner)
 {
     auto* buffer = new QBuffer(owner); // the test's owner keeps it past the request
-    buffer->setData(QByteArrayLiteral("\xff\xd8 a picture \xff\xd9"));
+    buffer->setData(kPhoto);
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }
@@ -66,7 +75,9 @@ const QVector<SCase>& cases()
          }),
          R"({"errorCode":0,"vecCategoryPassInfo":{"nCategoryId":41,"nParentsId":3,"nCategoryType":3,"strCategoryName":"Plan A"}})",
          R"({"errorCode":0,"vecCategoryPassInfo":{}})",
-         [](CCreateBase* b) { QCOMPARE(static_cast<kpquellarclient::consultds::CPostCategories*>(b)->foundId, 41); }},
+         [](CCreateBase* b) { QCOMPARE(static_cast<kpquellarclient::consultds::CPostCategories*>(b)->foundId, 41); },
+         {}, {},
+         [](CCreateBase* b) { static_cast<kpquellarclient::consultds::CPostCategories*>(b)->category.strCategoryName = QStringLiteral("Plan B"); }},
         {"appointment", "POST /api/v1/zezedor/schedulesr3",
          "GET /api/v1/zezedor/schedulesr3/starttimestamp/2027-01-04T09%3A59%3A00/endtimestamp/2027-01-04T10%3A31%3A00",
          with<zezedor::CPostSchedulesR3>([](zezedor::CPostSchedulesR3* r, QObject*) {
@@ -77,7 +88,14 @@ const QVector<SCase>& cases()
          }),
          R"({"errorCode":0,"schedules":[{"id":7,"startTimestamp":"2027-01-04T10:00:00","endTimestamp":"2027-01-04T10:30:00","type":"0","docName":"Doctor 1","chartNo":"","patLastName":"","patFirstName":"","chairName":"","description":"Other","recurrenceType":"NoRecurrence","recurrenceStartTime":"","recurrenceEndTime":""},{"id":8,"startTimestamp":"2027-01-04T10:00:00","endTimestamp":"2027-01-04T10:30:00","type":"0","docName":"Doctor 1","chartNo":"","patLastName":"","patFirstName":"","chairName":"","description":"Check","recurrenceType":"NoRecurrence","recurrenceStartTime":"","recurrenceEndTime":""}]})",
          R"({"errorCode":0,"schedules":[{"id":7,"startTimestamp":"2027-01-04T10:00:00","endTimestamp":"2027-01-04T10:30:00","type":"0","docName":"Doctor 1","chartNo":"","patLastName":"","patFirstName":"","chairName":"","description":"Other","recurrenceType":"NoRecurrence","recurrenceStartTime":"","recurrenceEndTime":""}]})",
-         [](CCreateBase* b) { QCOMPARE(static_cast<zezedor::CPostSchedulesR3*>(b)->id, 8); }},
+         [](CCreateBase* b) { QCOMPARE(static_cast<zezedor::CPostSchedulesR3*>(b)->id, 8); },
+         {}, {},
+         [](CCreateBase* b) {
+             auto* r = static_cast<zezedor::CPostSchedulesR3*>(b);
+             r->schedule.description = QStringLiteral("Check, fasting");
+             r->schedule.startTimestamp = QStringLiteral("2027-01-04T11:00:00");
+             r->schedule.endTimestamp = QStringLiteral("2027-01-04T11:30:00");
+         }},
         {"image upload", "POST /api/v1/fs/filesbychartnor2", "POST /api/v1/x9ds/imagesbychartno",
          with<fs::CPostFilesByChartNoR2>([](fs::CPostFilesByChartNoR2* r, QObject* owner) {
              r->chartNo = QStringLiteral("K0002");
@@ -101,7 +119,8 @@ const QVector<SCase>& cases()
          }),
          R"({"errorCode":0,"contentList":[{"nContentId":5,"strContentName":"Smile","strContentFilePath":"Smile.jpg"}]})",
          R"({"errorCode":0,"contentList":[]})",
-         [](CCreateBase* b) { QCOMPARE(static_cast<fs::CPostSysFiles*>(b)->updatedFileName, QStringLiteral("Smile.jpg")); }},
+         [](CCreateBase* b) { QCOMPARE(static_cast<fs::CPostSysFiles*>(b)->updatedFileName, QStringLiteral("Smile.jpg")); },
+         "GET /api/v1/fs/sysfilesnoconversionbytypeandpath/type/SCU/path/Smile.jpg/conversion/false", kPhoto},
         {"superimposition definition", "POST /api/v1/zezedor/superimpositions",
          "GET /api/v1/zezedor/superimpositions/name/Mine",
          with<zezedor::CPostSuperimpositions>([](zezedor::CPostSuperimpositions* r, QObject*) {
@@ -132,17 +151,34 @@ class TestCreateRequests : public QObject
     ktest::CRecordingHttpServer m_server;
     kprestclient::CHttpClient m_client;
 
-    // Sends a fresh create of the row; its finish's success.
-    bool send(const SCase& row, CCreateBase** made, QObject* owner)
+    // Sends the create and waits; its finish's success.
+    bool sendMade(CCreateBase* request)
     {
-        CCreateBase* request = row.make(&m_client, owner);
-        request->setParent(owner);
-        *made = request;
         QSignalSpy finished(request, &CApiBase::signalFinished);
         if (request->send() != 0 || !finished.wait(10000))
             return false;
         return finished.at(0).at(0).toBool();
     }
+
+    // Sends a fresh create of the row, of the record `attemptId` names (each
+    // test its own: what one leaves unsettled is not another's); its finish's success.
+    bool send(const SCase& row, CCreateBase** made, QObject* owner, const QString& attemptId)
+    {
+        CCreateBase* request = row.make(&m_client, owner);
+        request->setParent(owner);
+        request->setAttemptId(attemptId);
+        *made = request;
+        return sendMade(request);
+    }
+
+    // The lookup's answer that lists the first attempt, and the read of its file where it has one.
+    void enqueueFound(const SCase& row)
+    {
+        m_server.enqueueBytes(200, row.listed, "application/json");
+        if (!row.contentRead.isEmpty())
+            m_server.enqueueBytes(200, row.content, "application/octet-stream");
+    }
+    int foundRequests(const SCase& row) const { return row.contentRead.isEmpty() ? 1 : 2; }
 
 private slots:
     void initTestCase()
@@ -157,19 +193,65 @@ private slots:
     {
         QFETCH(int, index);
         const SCase& row = cases().at(index);
+        const QString identity = CCreateBase::newAttemptId();
         m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json"); // the snapshot
+        m_server.enqueue(lost());
+        enqueueFound(row);
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(send(row, &request, &owner, identity));
+        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
+        QVERIFY(request->answerWasLost());
+        QCOMPARE(request->getErrorCode(), 0);
+        QCOMPARE(m_server.requestCount(), 3 + foundRequests(row) - 1);
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
+        QCOMPARE(line(m_server.requests().at(2)), row.lookup);
+        if (!row.contentRead.isEmpty())
+            QCOMPARE(line(m_server.requests().at(3)), row.contentRead);
+        row.check(request);
+    }
+
+    // A record equal to this one that the server listed before the first send
+    // is not this one's: after the loss the create says it was not stored.
+    void recordThereBeforeIsNotTaken_data() { ktest::addCaseRows(cases()); }
+    void recordThereBeforeIsNotTaken()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        const QString identity = CCreateBase::newAttemptId();
+        m_server.clear();
+        m_server.enqueueBytes(200, row.listed, "application/json"); // the snapshot holds it already
         m_server.enqueue(lost());
         m_server.enqueueBytes(200, row.listed, "application/json");
         QObject owner;
         CCreateBase* request = nullptr;
-        QVERIFY(send(row, &request, &owner));
-        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
-        QVERIFY(request->answerWasLost());
-        QCOMPARE(request->getErrorCode(), 0);
-        QCOMPARE(m_server.requestCount(), 2);
-        QCOMPARE(line(m_server.requests().at(0)), row.create);
-        QCOMPARE(line(m_server.requests().at(1)), row.lookup);
-        row.check(request);
+        QVERIFY(!send(row, &request, &owner, identity));
+        QCOMPARE(request->outcome(), CCreateBase::eNotFound);
+        QCOMPARE(request->getErrorCode(), CCreateBase::kNotStoredAfterLoss);
+        QCOMPARE(m_server.requestCount(), 3);
+    }
+
+    // Without the snapshot a record found cannot be told from one there
+    // before: sent all the same, and after the loss it "may have been stored".
+    void snapshotUnreadable_data() { ktest::addCaseRows(cases()); }
+    void snapshotUnreadable()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        const QString identity = CCreateBase::newAttemptId();
+        m_server.clear();
+        m_server.enqueueBytes(500, R"({"errorCode":-1})", "application/json");
+        m_server.enqueue(lost());
+        m_server.enqueueBytes(200, row.listed, "application/json");
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner, identity));
+        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+        QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
+        QCOMPARE(m_server.requestCount(), 3);
     }
 
     void notFoundAfterTheLoss_data() { ktest::addCaseRows(cases()); }
@@ -177,24 +259,29 @@ private slots:
     {
         QFETCH(int, index);
         const SCase& row = cases().at(index);
+        const QString identity = CCreateBase::newAttemptId();
         m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
         m_server.enqueue(lost());
         m_server.enqueueBytes(200, row.missing, "application/json");
         QObject owner;
         CCreateBase* request = nullptr;
-        QVERIFY(!send(row, &request, &owner));
+        QVERIFY(!send(row, &request, &owner, identity));
         QCOMPARE(request->outcome(), CCreateBase::eNotFound);
         QCOMPARE(request->getErrorCode(), CCreateBase::kNotStoredAfterLoss);
-        QCOMPARE(m_server.requestCount(), 2);
-        // Not found: the next create looks first all the same, and sends when the server holds none.
+        QCOMPARE(m_server.requestCount(), 3);
+        // Not found: the next create looks first all the same, and sends when
+        // the server holds none, after a snapshot of its own.
         m_server.clear();
         m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueueBytes(200, row.missing, "application/json");
         m_server.enqueueBytes(200, R"({"errorCode":0})", "application/json");
-        QVERIFY(send(row, &request, &owner));
+        QVERIFY(send(row, &request, &owner, identity));
         QCOMPARE(request->outcome(), CCreateBase::eCreated);
-        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(m_server.requestCount(), 3);
         QCOMPARE(line(m_server.requests().at(0)), row.lookup);
-        QCOMPARE(line(m_server.requests().at(1)), row.create);
+        QCOMPARE(line(m_server.requests().at(1)), row.lookup);
+        QCOMPARE(line(m_server.requests().at(2)), row.create);
     }
 
     // The check lost as well: "may have been stored"; the next create of the
@@ -204,44 +291,113 @@ private slots:
     {
         QFETCH(int, index);
         const SCase& row = cases().at(index);
+        const QString identity = CCreateBase::newAttemptId();
         m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
         m_server.enqueue(lost());
         m_server.enqueue(lost());
         QObject owner;
         CCreateBase* request = nullptr;
-        QVERIFY(!send(row, &request, &owner));
+        QVERIFY(!send(row, &request, &owner, identity));
         QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
         QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
 
         m_server.clear();
-        m_server.enqueueBytes(200, row.listed, "application/json");
-        QVERIFY(send(row, &request, &owner));
+        enqueueFound(row);
+        QVERIFY(send(row, &request, &owner, identity));
         QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
-        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requestCount(), foundRequests(row));
         QCOMPARE(line(m_server.requests().at(0)), row.lookup);
         row.check(request);
 
         // Settled: a third create is a record of its own.
         m_server.clear();
+        m_server.enqueueBytes(200, row.listed, "application/json");
         m_server.enqueueBytes(200, R"({"errorCode":0})", "application/json");
-        QVERIFY(send(row, &request, &owner));
+        QVERIFY(send(row, &request, &owner, identity));
         QCOMPARE(request->outcome(), CCreateBase::eCreated);
-        QCOMPARE(line(m_server.requests().at(0)), row.create);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
     }
 
-    // A refusal is the server's answer: nothing is looked up.
+    // The user edits the record after "may have been stored" and presses
+    // again: the same identity settles the first press first, found there
+    // with what that press sent; this press creates nothing.
+    void editedSecondPress_data() { ktest::addCaseRows(cases()); }
+    void editedSecondPress()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        if (!row.edit)
+            QSKIP("not pressed again with an edit");
+        const QString identity = CCreateBase::newAttemptId();
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueue(lost());
+        m_server.enqueue(lost());
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner, identity));
+        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+
+        m_server.clear();
+        enqueueFound(row);
+        CCreateBase* edited = row.make(&m_client, &owner);
+        edited->setParent(&owner);
+        edited->setAttemptId(identity);
+        row.edit(edited);
+        QVERIFY(sendMade(edited));
+        QCOMPARE(edited->outcome(), CCreateBase::eFoundEarlier);
+        QCOMPARE(m_server.requestCount(), foundRequests(row));
+        // The earlier press's record is looked for where that press put it.
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        row.check(edited);
+
+        // Without the identity the edited press is a record of its own.
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueueBytes(200, R"({"errorCode":0})", "application/json");
+        CCreateBase* other = row.make(&m_client, &owner);
+        other->setParent(&owner);
+        row.edit(other);
+        QVERIFY(sendMade(other));
+        QCOMPARE(other->outcome(), CCreateBase::eCreated);
+    }
+
+    // A content of the same name that holds another file is not this upload's.
+    void sameNameOtherFileIsNotTaken()
+    {
+        const SCase& row = cases().at(3);
+        QCOMPARE(row.name, "consult content");
+        const QString identity = CCreateBase::newAttemptId();
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueue(lost());
+        m_server.enqueueBytes(200, row.listed, "application/json");
+        m_server.enqueueBytes(200, QByteArrayLiteral("another file"), "application/octet-stream");
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner, identity));
+        QCOMPARE(request->outcome(), CCreateBase::eNotFound);
+        QCOMPARE(static_cast<fs::CPostSysFiles*>(request)->updatedFileName, QString());
+        QCOMPARE(line(m_server.requests().at(3)), row.contentRead);
+    }
+
+    // A refusal is the server's answer: nothing is looked up after it.
     void refusalIsNotLookedUp_data() { ktest::addCaseRows(cases()); }
     void refusalIsNotLookedUp()
     {
         QFETCH(int, index);
         const SCase& row = cases().at(index);
+        const QString identity = CCreateBase::newAttemptId();
         m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
         m_server.enqueueBytes(200, R"({"errorCode":9,"errorMessage":"no"})", "application/json");
         QObject owner;
         CCreateBase* request = nullptr;
-        QVERIFY(!send(row, &request, &owner));
+        QVERIFY(!send(row, &request, &owner, identity));
         QCOMPARE(request->outcome(), CCreateBase::eNotStored);
-        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
     }
 };
 

@@ -51,16 +51,27 @@ void CPostSchedulesR3::parseReply()
 
 CApiBase* CPostSchedulesR3::newLookup()
 {
+    // The period of the appointment sought: an earlier press's may have been another.
+    const SSchedule sent = SSchedule::fromJson(sought().value(QStringLiteral("schedule")).toObject());
     auto* lookup = new CGetSchedulesR3(m_client); // the create base takes it over
-    lookup->startTimestamp = widened(schedule.startTimestamp, -60);
-    lookup->endTimestamp = widened(schedule.endTimestamp, 60);
+    lookup->startTimestamp = widened(sent.startTimestamp, -60);
+    lookup->endTimestamp = widened(sent.endTimestamp, 60);
     return lookup;
 }
 
-bool CPostSchedulesR3::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostSchedulesR3::listedIds(CApiBase* lookup) const
 {
+    QStringList ids;
+    for (const SScheduleInfo& listed : static_cast<CGetSchedulesR3*>(lookup)->schedules)
+        ids << QString::number(listed.id);
+    return ids;
+}
+
+bool CPostSchedulesR3::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    const SSchedule sent = SSchedule::fromJson(attempt.value(QStringLiteral("schedule")).toObject());
     for (const SScheduleInfo& listed : static_cast<CGetSchedulesR3*>(lookup)->schedules) {
-        if (sameAppointment(listed, schedule) && !known.contains(QString::number(listed.id))) {
+        if (sameAppointment(listed, sent) && !known.contains(QString::number(listed.id))) {
             id = listed.id;
             return true;
         }

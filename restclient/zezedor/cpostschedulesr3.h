@@ -26,7 +26,8 @@ protected:
     void buildRequest() override;
     void parseReply() override;
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
 };
 
 } // namespace zezedor

@@ -17,7 +17,14 @@ CApiBase* CPostSuperimpositions::newLookup()
     return lookup;
 }
 
-bool CPostSuperimpositions::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostSuperimpositions::listedIds(CApiBase* lookup) const
+{
+    const QString stored = static_cast<CGetSuperimpositions*>(lookup)->superimposition.name;
+    return stored.isEmpty() ? QStringList() : QStringList {stored};
+}
+
+// Sent whole with no attempt id: every attempt of the key is this one's content.
+bool CPostSuperimpositions::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject&)
 {
     // The server places a new definition itself: its order is not compared.
     const SSuperimpositionInfo& stored = static_cast<CGetSuperimpositions*>(lookup)->superimposition;

@@ -16,7 +16,8 @@ public:
 
 protected:
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
 };
 
 } // namespace zezedor

@@ -43,9 +43,14 @@ CApiBase* CZezedorWriteBase::newLookup()
     return path.isEmpty() ? nullptr : new CLookupRequest(m_client, path);
 }
 
-bool CZezedorWriteBase::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CZezedorWriteBase::listedIds(CApiBase* lookup) const
 {
-    const QString name = m_requestJson.object().value(QStringLiteral("name")).toString();
+    return static_cast<CLookupRequest*>(lookup)->recordNames();
+}
+
+bool CZezedorWriteBase::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    const QString name = attempt.value(QStringLiteral("name")).toString();
     return !name.isEmpty() && !known.contains(name) && static_cast<CLookupRequest*>(lookup)->holdsRecordNamed(name);
 }
 

@@ -34,7 +34,8 @@ protected:
     virtual QString lookupPath() const;
     CApiBase* newLookup() override;
     // The lookup's answer holds a record of the body's name not in `known`.
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
 };
 
 } // namespace zezedor

@@ -189,9 +189,9 @@ QVector<CRecordset> CRecordsetData::getRecordsets() const { return m_recordsetLi
 
 CRecordset CRecordsetData::getRecordset(SRecordsetKey key) const { return m_recordsetList->getRecordset(key); }
 
-int CRecordsetData::addRecordsetToServer(CRecordset recordset, int* outcome)
+int CRecordsetData::addRecordsetToServer(CRecordset recordset, int* outcome, const QString& attemptId)
 {
-    return m_recordsetList->addRecordsetToServer(recordset, outcome);
+    return m_recordsetList->addRecordsetToServer(recordset, outcome, attemptId);
 }
 
 int CRecordsetData::updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset)

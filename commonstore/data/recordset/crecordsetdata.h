@@ -48,7 +48,7 @@ public:
     int loadRecordsetsFromServer();
     QVector<CRecordset> getRecordsets() const;
     CRecordset getRecordset(SRecordsetKey key) const;
-    int addRecordsetToServer(CRecordset recordset, int* outcome = nullptr);
+    int addRecordsetToServer(CRecordset recordset, int* outcome = nullptr, const QString& attemptId = QString());
     int updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset);
     int removeRecordsetOnServer(SRecordsetKey key);
     int getSelectedRecordsetIdx() const;

@@ -9,6 +9,8 @@
 #include "data/recordset/zezedor/cputrecordsets.h"
 #include "logsink.h"
 
+#include <memory>
+
 namespace kalvora {
 
 using namespace kpquellarclient::zezedor;
@@ -126,33 +128,41 @@ int CRecordsetList::changeOnServer(kpquellarclient::CApiBase* request, const QSt
     return wait.result();
 }
 
-int CRecordsetList::addRecordsetToServer(const CRecordset& recordset, int* outcome)
+int CRecordsetList::addRecordsetToServer(const CRecordset& recordset, int* outcome, const QString& attemptId)
 {
+    using kpquellarclient::CCreateBase;
     auto* request = new CPostRecordsets(getHttpClient());
-    // The recordsets there before this one are not taken for it.
-    QStringList known;
-    for (const CRecordset& listed : m_recordsets) {
-        const SRecordsetKey key = listed.getRecordsetKey();
-        known << key.createdDate.toString(Qt::ISODate) + QLatin1Char('/') + QString::number(key.number);
-    }
-    request->setKnownRecords(known);
-    if (outcome) {
-        *outcome = kpquellarclient::CCreateBase::eNotSent;
-        connect(request, &kpquellarclient::CApiBase::signalFinished, this,
-                [request, outcome](bool) { *outcome = request->outcome(); });
-    }
+    request->setAttemptId(attemptId);
+    // Outlives this call when the request ends after the wait.
+    const auto made = std::make_shared<int>(CCreateBase::eNotSent);
+    if (outcome)
+        *outcome = CCreateBase::eNotSent;
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this,
+            [request, made](bool) { *made = request->outcome(); });
     request->chartNo = m_chartNo;
     request->recordsetStage = recordset.getStage();
     request->createdDate = recordset.getCreatedDate().toString(Qt::ISODate);
     request->classification = recordset.getClassification();
     request->dentalAge = recordset.getDentalAge();
     request->description = recordset.getDescription();
-    return changeOnServer(request, QStringLiteral("CPostRecordsets"), QStringLiteral("created"), [&] {
+    SRecordsetKey stored;
+    const int result = changeOnServer(request, QStringLiteral("CPostRecordsets"), QStringLiteral("created"), [&] {
         CRecordset added = recordset;
-        added.setRecordsetKey(SRecordsetKey(recordset.getCreatedDate(), request->seqNo));
+        // An earlier press's recordset keeps its own date until this press's fields reach it.
+        stored = SRecordsetKey(*made == CCreateBase::eFoundEarlier ? QDate::fromString(request->storedDate, Qt::ISODate)
+                                                                  : recordset.getCreatedDate(),
+                               request->seqNo);
+        added.setRecordsetKey(stored);
         m_recordsets.append(added);
         sortDescending();
     });
+    if (outcome)
+        *outcome = *made;
+    if (result != 0 || *made != CCreateBase::eFoundEarlier)
+        return result;
+    // Stored by an earlier press with what it held then: the edit goes to that recordset.
+    log(Logsink::Info, QStringLiteral("CPostRecordsets : an earlier press was stored; this press's fields go to it"));
+    return updateRecordsetOnServer(stored, recordset);
 }
 
 int CRecordsetList::updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset)

@@ -48,7 +48,11 @@ public:
     // The new recordset takes the number the server gave it. `outcome`
     // learns what became of it (a CCreateBase::EOutcome): a lost answer is
     // settled on the server, and a recordset found there is taken as added.
-    int addRecordsetToServer(const CRecordset& recordset, int* outcome = nullptr);
+    // `attemptId` names the user's recordset across presses (see
+    // CCreateBase::setAttemptId): an earlier press found stored with other
+    // fields (eFoundEarlier) gets this press's fields by an update.
+    int addRecordsetToServer(const CRecordset& recordset, int* outcome = nullptr,
+                             const QString& attemptId = QString());
     int updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset);
     int removeRecordsetOnServer(const SRecordsetKey& key);
 

@@ -31,28 +31,43 @@ void CPostPatientsR2::parseReply()
 CApiBase* CPostPatientsR2::newLookup()
 {
     auto* lookup = new CGetPatientsByChartNoR2(m_client); // the create base takes it over
-    lookup->chartNo = patientInfo.strChartNo;
+    lookup->chartNo = SPatientInfo::fromJson(sought()).strChartNo;
     return lookup;
 }
 
-bool CPostPatientsR2::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostPatientsR2::listedIds(CApiBase* lookup) const
 {
     const SPatientInfo& stored = static_cast<CGetPatientsByChartNoR2*>(lookup)->patientInfo;
-    return !known.contains(stored.strChartNo) && stored.strChartNo == patientInfo.strChartNo
-           && stored.strFirstName == patientInfo.strFirstName && stored.strLastName == patientInfo.strLastName;
+    return stored.strChartNo.isEmpty() ? QStringList() : QStringList {stored.strChartNo};
+}
+
+bool CPostPatientsR2::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    const SPatientInfo& stored = static_cast<CGetPatientsByChartNoR2*>(lookup)->patientInfo;
+    const SPatientInfo sent = SPatientInfo::fromJson(attempt);
+    if (stored.strChartNo.isEmpty() || known.contains(stored.strChartNo) || stored.strChartNo != sent.strChartNo
+        || stored.strFirstName != sent.strFirstName || stored.strLastName != sent.strLastName)
+        return false;
+    storedChartNo = stored.strChartNo;
+    return true;
 }
 
 namespace {
 
-QString patientKey(const QString& chartNo) { return QStringLiteral("patient ") + chartNo; }
+QString patientKey(const QString& chartNo, const QString& attemptId)
+{
+    return attemptId.isEmpty()
+               ? QStringLiteral("patient ") + chartNo
+               : CCreateBase::identityKey(CApiBase::ePost, QStringLiteral("/api/v1/x9ds/patientsr2"), attemptId);
+}
 
 } // namespace
 
-QString CPostPatientsR2::attemptKey() const { return patientKey(patientInfo.strChartNo); }
+QString CPostPatientsR2::attemptKey() const { return patientKey(patientInfo.strChartNo, QString()); }
 
-bool CPostPatientsR2::addIsUnsettled(const QString& chartNo)
+bool CPostPatientsR2::addIsUnsettled(const QString& chartNo, const QString& attemptId)
 {
-    return CCreateBase::isUnsettled(patientKey(chartNo));
+    return CCreateBase::isUnsettled(patientKey(chartNo, attemptId));
 }
 
 } // namespace x9ds

@@ -19,19 +19,23 @@ public:
 
     // An add of that chart number sent without an answer and not found since:
     // the next add looks for it first, so that a patient found is that add's.
-    static bool addIsUnsettled(const QString& chartNo);
+    // With `attemptId`, the add of that identity (the dialog's new patient).
+    static bool addIsUnsettled(const QString& chartNo, const QString& attemptId = QString());
 
     // input
     SPatientInfo patientInfo;
     // outputs
     int errorCode = 0;
     QString errorMessage;
+    // The chart number of the patient found as an earlier press's (eFoundFirst, eFoundEarlier).
+    QString storedChartNo;
 
 protected:
     void buildRequest() override;
     void parseReply() override;
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     // The chart number: a second try sends another registration time.
     QString attemptKey() const override;
 };

@@ -47,8 +47,17 @@ CApiBase* CPostVTOSTOData::newLookup()
     return lookup;
 }
 
-bool CPostVTOSTOData::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostVTOSTOData::listedIds(CApiBase* lookup) const
 {
+    QStringList ids;
+    for (const CGetVTOSTOData::SEntry& entry : static_cast<CGetVTOSTOData*>(lookup)->entries)
+        ids << entry.name;
+    return ids;
+}
+
+bool CPostVTOSTOData::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    const QString dataName = attempt.value(QStringLiteral("dataName")).toString();
     for (const CGetVTOSTOData::SEntry& entry : static_cast<CGetVTOSTOData*>(lookup)->entries) {
         if (entry.name == dataName && !known.contains(entry.name))
             return true;

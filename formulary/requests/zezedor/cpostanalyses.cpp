@@ -50,7 +50,14 @@ QString CPostAnalyses::lookupPath() const
     return namedModalityPath(QStringLiteral("/api/v1/zezedor/analyses/name/"), name, modalityIndex);
 }
 
-bool CPostAnalyses::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostAnalyses::listedIds(CApiBase* lookup) const
+{
+    auto* listed = static_cast<CLookupRequest*>(lookup);
+    return listed->recordNames(QStringLiteral("analysisName")) + listed->recordNames();
+}
+
+// Sent whole with no attempt id: every attempt of the key is this one's content.
+bool CPostAnalyses::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject&)
 {
     // An analysis is listed under its "analysisName".
     auto* listed = static_cast<CLookupRequest*>(lookup);

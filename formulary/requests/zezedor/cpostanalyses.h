@@ -28,7 +28,8 @@ protected:
     bool writeBody(QJsonObject& body) const override;
     // The definition of its name and modality: its first attempt.
     QString lookupPath() const override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
 };
 
 } // namespace zezedor

@@ -1,7 +1,9 @@
 // The consultation tab's pointer tool and keyboard shortcuts.
 #include "cconsultuicore.h"
 
+#include "ccreatebase.h"
 #include "cconsultcontentseditdialog.h"
+#include "createoutcome.h"
 #include "ccontrolitemsearch.h"
 #include "cfeaturesecurity.h"
 #include "ccontrolitemrecordset.h"
@@ -331,8 +333,16 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
         SConsultCategory category;
         if (dialog.exec() == QDialog::Accepted && dialog.getCurrentCategory(category)) {
             // Success only when the content was stored.
-            if (CConsultDtMan::getInstance()->addContentFile(category.nCategoryId, dialog.getContentName().trimmed(),
-                                                             path))
+            CConsultDtMan* manager = CConsultDtMan::getInstance();
+            const bool saved = manager->addContentFile(category.nCategoryId, dialog.getContentName().trimmed(), path);
+            // A lost answer: what the check of the server found.
+            const QString checked = kalvora::createOutcomeText(
+                manager->lastContentOutcome(), 0, msg("The content \"%1\"").arg(manager->lastContentName()));
+            const int lost = manager->lastContentOutcome();
+            if (lost == kpquellarclient::CCreateBase::eFoundFirst || lost == kpquellarclient::CCreateBase::eUnchecked
+                || lost == kpquellarclient::CCreateBase::eNotFound)
+                showMessageBox(msg(saved ? "INFORMATION" : "WARNING"), checked, saved ? 1 : 2, m_pWorkspace);
+            else if (saved)
                 showMessageBox(msg("SUCCESS"), msg("The content is saved successfully."), 1, m_pWorkspace);
             else
                 warn(msg("The content could not be saved."));

@@ -231,17 +231,19 @@ bool CConsultDtMan::uniqueCategoryName(const QString& name, QString* unique)
     return true;
 }
 
-void CConsultDtMan::postCategories(SConsultCategory category)
+void CConsultDtMan::postCategories(SConsultCategory category, const QString& attemptId)
 {
     m_lastCreateOutcome = CPostCategories::eNotSent;
     m_lastCreateCode = -1;
     m_lastCreateName = category.strCategoryName;
-    // A try after one that may have been stored sends the name that one was
-    // sent under, so that the create finds it rather than a free name.
     const QString asked = QString::number(category.nParentsId) + QLatin1Char('/') + category.strCategoryName;
-    const QString unsettled = m_unsettledNames.value(asked);
-    if (!unsettled.isEmpty()) {
-        category.strCategoryName = unsettled;
+    const QString identity = attemptId.isEmpty() ? asked : attemptId;
+    // A try after one that may have been stored sends the name that one was
+    // sent under, so that the create finds it rather than a free name; a try
+    // of another name settles that one first and renames what it finds.
+    const bool wasUnsettled = m_unsettledNames.contains(identity);
+    if (wasUnsettled && m_unsettledNames.value(identity).asked == asked) {
+        category.strCategoryName = m_unsettledNames.value(identity).sent;
     } else if (!uniqueCategoryName(category.strCategoryName, &category.strCategoryName)) {
         // A failed lookup is not a free name: sending then could make a duplicate.
         emit signalPostCategories(false, SConsultCategory());
@@ -249,16 +251,35 @@ void CConsultDtMan::postCategories(SConsultCategory category)
     }
     auto* request = new CPostCategories(httpClient());
     request->category = category;
-    connect(request, &CPostCategories::signalFinished, this, [this, request](bool) {
+    request->setAttemptId(attemptId);
+    int foundId = 0;
+    connect(request, &CPostCategories::signalFinished, this, [this, request, &foundId](bool) {
         m_lastCreateOutcome = request->outcome();
         m_lastCreateCode = request->getErrorCode();
+        foundId = request->foundId;
     });
-    const EWait outcome = wait(request, nullptr, "[Consult] category create : network error %1, error %2",
-                               &m_lastCreateCode);
-    if (m_lastCreateOutcome == CPostCategories::eUnchecked)
-        m_unsettledNames.insert(asked, category.strCategoryName);
-    else
-        m_unsettledNames.remove(asked);
+    EWait outcome = wait(request, nullptr, "[Consult] category create : network error %1, error %2",
+                         &m_lastCreateCode);
+    if (m_lastCreateOutcome == CPostCategories::eUnchecked) {
+        // Kept as first asked: the next try of that name sends the same one.
+        if (!wasUnsettled)
+            m_unsettledNames.insert(identity, SUnsettledName {asked, category.strCategoryName});
+    } else {
+        m_unsettledNames.remove(identity);
+    }
+    if (outcome == EWait::eReply && m_lastCreateOutcome == CPostCategories::eFoundEarlier) {
+        // Stored by an earlier try under its name: this try's name goes to it.
+        auto* rename = new CPatchCategoriesByIDAndNewName(httpClient());
+        rename->nCategoryId = foundId;
+        rename->strNewCategoryName = category.strCategoryName;
+        if (wait(rename, nullptr, "[Consult] category rename : network error %1, error %2", &m_lastCreateCode)
+            != EWait::eReply) {
+            outcome = EWait::eFailure;
+            if (m_lastCreateCode == 0)
+                m_lastCreateCode = -1;
+        } else
+            m_lastCreateCode = 0;
+    }
     if (outcome != EWait::eReply) {
         emit signalPostCategories(false, SConsultCategory());
         return;
@@ -504,13 +525,36 @@ bool CConsultDtMan::addContentFile(int categoryId, const QString& name, const QS
     const QString contentName = name.isEmpty() ? info.completeBaseName() : name;
 
     QString stored;
+    m_lastContentOutcome = kpquellarclient::CCreateBase::eNotSent;
+    m_lastContentName = contentName;
     if (kalvora::CFileTransferHelper::uploadUserContentFile(httpClient(), info.absoluteFilePath(), categoryId,
-                                                            contentName, QString(), suffix, type, false, &stored)
+                                                            contentName, QString(), suffix, type, false, &stored,
+                                                            &m_lastContentOutcome)
         != 0)
         return false;
+    // Only the content this upload made gets a thumbnail, and never over the
+    // thumbnail of another content ("<base name>_t.jpg" is shared by a
+    // "smile.jpg" and a "smile.pdf"): a name taken, or a list that cannot be
+    // read, leaves the new content without one.
+    if (stored.isEmpty()) {
+        logInfo(QStringLiteral("The content \"%1\" came back without a stored name; no thumbnail").arg(contentName));
+        return true;
+    }
+    const QString thumbnailName = QFileInfo(stored).completeBaseName() + QStringLiteral("_t.jpg");
+    auto thumbnailFree = [&] {
+        QVector<QString> thumbnails;
+        if (kalvora::CFileTransferHelper::getSystemFileList(httpClient(), 24, &thumbnails) == 0
+            && !thumbnails.contains(thumbnailName))
+            return true;
+        logInfo(QStringLiteral("No thumbnail for the content %1: the thumbnail name %2 is taken or the list could not "
+                               "be read")
+                    .arg(stored, thumbnailName));
+        return false;
+    };
 
     if (type == SConsultContent::eImage) {
-        kalvora::CFileTransferHelper::createUserContentThumbnail(httpClient(), stored);
+        if (thumbnailFree())
+            kalvora::CFileTransferHelper::createUserContentThumbnail(httpClient(), stored);
         return true;
     }
     QString picture;
@@ -526,11 +570,12 @@ bool CConsultDtMan::addContentFile(int categoryId, const QString& name, const QS
         return true;
 
     // The stored name comes from the server: its thumbnail stays in the data folder.
-    const QString thumbnailName = QFileInfo(stored).completeBaseName() + QStringLiteral("_t.jpg");
     if (!isBareFileName(stored) || !isBareFileName(thumbnailName)) {
         logInfo(QStringLiteral("No thumbnail for the stored content name \"%1\"").arg(stored));
         return true;
     }
+    if (!thumbnailFree())
+        return true;
     QDir().mkpath(kalvora::getAppDataLocation());
     const QString thumbnailPath = kalvora::getAppDataLocation() + QLatin1Char('/') + thumbnailName;
     if (!QFile::exists(thumbnailPath) && !QFile::copy(picture, thumbnailPath))

@@ -37,7 +37,9 @@ public:
     void getCategories();
     void getCartedCategories();
     void getCategoriesByName(const QString& name);
-    void postCategories(SConsultCategory category);
+    // `attemptId` names the user's new category across presses (see
+    // CCreateBase::setAttemptId); without one the asked name does.
+    void postCategories(SConsultCategory category, const QString& attemptId = QString());
     void patchCategoriesByIDAndNewName(SConsultCategory category);
     void deleteCategoriesByID(int categoryId);
     void putCartedCategoriesByIDAndIsCarted(int categoryId, bool carted);
@@ -56,7 +58,10 @@ public:
     void requestCategories() { getCategories(); }
     void requestCartedCategories() { getCartedCategories(); }
     void requestCategoryByName(const QString& name) { getCategoriesByName(name); }
-    void createCategory(const SConsultCategory& category) { postCategories(category); }
+    void createCategory(const SConsultCategory& category, const QString& attemptId = QString())
+    {
+        postCategories(category, attemptId);
+    }
     void renameCategory(const SConsultCategory& category) { patchCategoriesByIDAndNewName(category); }
     void deleteCategory(int categoryId) { deleteCategoriesByID(categoryId); }
     void setCategoryCarted(int categoryId, bool carted) { putCartedCategoriesByIDAndIsCarted(categoryId, carted); }
@@ -89,6 +94,9 @@ public:
     // Adds a local file as a content of the category (under its base name when
     // `name` is empty) with its thumbnail; true when the content was stored.
     bool addContentFile(int categoryId, const QString& name, const QString& filePath);
+    // What became of the last content upload (a CCreateBase::EOutcome) and the name it was made under.
+    int lastContentOutcome() const { return m_lastContentOutcome; }
+    QString lastContentName() const { return m_lastContentName; }
 
     // What became of the last category create (a CCreateBase::EOutcome),
     // and its failing code; read in signalPostCategories.
@@ -129,10 +137,18 @@ private:
     static QVector<SConsultCategory> withoutDuplicates(QVector<SConsultCategory> list);
     void buildCategoryTree(QVector<SConsultCategory> list);
 
-    // The name each category asked for was sent under, while its create is
-    // unsettled (no answer and no check): a new try sends that name again.
-    QHash<QString, QString> m_unsettledNames;
+    // While a create is unsettled (no answer and no check), by its identity:
+    // the name it asked for and the name it was sent under. A new try of the
+    // same name sends that name again; one of another name settles it first.
+    struct SUnsettledName
+    {
+        QString asked;
+        QString sent;
+    };
+    QHash<QString, SUnsettledName> m_unsettledNames;
     int m_lastCreateOutcome = 0;
+    int m_lastContentOutcome = 0;
+    QString m_lastContentName;
     int m_lastCreateCode = 0;
     QString m_lastCreateName;
     QStandardItemModel m_model;

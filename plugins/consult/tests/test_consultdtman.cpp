@@ -9,6 +9,8 @@
 #include "rsfixture.h"
 #include "serverfixture.h"
 #include "settings/csettingdata.h"
+#include "ccreatebase.h"
+#include "transfer/cfiletransferhelper.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -144,8 +146,9 @@ private slots:
         category.nParentsId = 1;
         category.strCategoryName = QStringLiteral("Ortho");
         m_man->postCategories(category);
+        // The free name is listed once more by the create itself: what is there before its first send.
         QCOMPARE(m_routes->calls(), (QStringList {"GET " + kByName + "Ortho", "GET " + kByName + "Ortho%281%29",
-                                                  "GET " + kByName + "Ortho%282%29",
+                                                  "GET " + kByName + "Ortho%282%29", "GET " + kByName + "Ortho%282%29",
                                                   "POST /api/v1/consultds/categories"}));
         QCOMPARE(m_server.last().json().value("strCategoryName").toString(), QStringLiteral("Ortho(2)"));
         QCOMPARE(m_server.last().json().value("nCategoryId").toInt(), 44);
@@ -294,24 +297,39 @@ private slots:
             m_routes->set("POST", "/api/v1/fs/sysfiles",
                           rstest::reply(200, QByteArray("{\"errorCode\":0,\"updatedFileName\":\"") + name + "\"}"));
         };
+        // Before the content's upload the category's contents are listed (what was there before).
+        m_routes->set("POST", "/api/v1/consultds/contentsbycategoryid", rstest::reply(200, R"({"errorCode":0,"contentList":[]})"));
+        // And before a thumbnail, the thumbnails (none is written over another content's).
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/UTH", rstest::reply(200, R"({"errorCode":0,"fileList":[]})"));
         stored("Report_2.pdf");
         QVERIFY(m_man->addContentFile(7, QString(), folder + QStringLiteral("/Report.PDF")));
-        QCOMPARE(m_server.requestCount(), 2);
-        const ktest::SRecordedRequest& content = m_server.requests().at(0);
+        QCOMPARE(m_server.requestCount(), 4);
+        QCOMPARE(m_server.requests().at(0).target, QByteArray("/api/v1/consultds/contentsbycategoryid"));
+        QCOMPARE(m_server.requests().at(2).target, QByteArray("/api/v1/fs/sysfilesbytype/type/UTH"));
+        const ktest::SRecordedRequest& content = m_server.requests().at(1);
         QCOMPARE(content.part("attachedFileName")->body, QByteArray("Report"));
         QCOMPARE(content.part("contentType")->body, QByteArray("4"));
         QCOMPARE(content.part("categoryId")->body, QByteArray("7"));
-        const ktest::SRecordedRequest& thumbnail = m_server.requests().at(1);
+        const ktest::SRecordedRequest& thumbnail = m_server.requests().at(3);
         QCOMPARE(thumbnail.part("type")->body, QByteArray("UTH"));
         QCOMPARE(thumbnail.part("attachedFileName")->body, QByteArray("Report_2_t.jpg"));
         QCOMPARE(QImage::fromData(thumbnail.part("attachedFile")->body).isNull(), false);
         QCOMPARE(kalvora::CCommonstore::getInstance().getSettingData()->getLocalSettingData()->getLastSelectedPath(),
                  folder);
 
+        // A thumbnail name another content holds is not written over.
+        m_server.clear();
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/UTH",
+                      rstest::reply(200, R"({"errorCode":0,"fileList":["Report_2_t.jpg"]})"));
+        QVERIFY(m_man->addContentFile(7, QString(), folder + QStringLiteral("/Report.PDF")));
+        QCOMPARE(m_server.requestCount(), 3);
+        QCOMPARE(m_server.requests().at(2).target, QByteArray("/api/v1/fs/sysfilesbytype/type/UTH"));
+        m_routes->set("GET", "/api/v1/fs/sysfilesbytype/type/UTH", rstest::reply(200, R"({"errorCode":0,"fileList":[]})"));
+
         m_server.clear();
         stored("notes.txt");
         QVERIFY(m_man->addContentFile(7, QStringLiteral("Notes"), folder + QStringLiteral("/notes.txt")));
-        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requestCount(), 2);
 
         m_server.clear();
         stored("photo.jpg");
@@ -324,14 +342,14 @@ private slots:
         m_server.clear();
         stored("../../outside.pdf");
         QVERIFY(m_man->addContentFile(7, QString(), folder + QStringLiteral("/Report.PDF")));
-        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requestCount(), 2);
         QVERIFY(!QFile::exists(kalvora::getAppDataLocation() + QStringLiteral("/../../outside_t.jpg")));
 
         // A failed content upload: false, and no thumbnail.
         m_server.clear();
         m_routes->set("POST", "/api/v1/fs/sysfiles", rstest::reply(500, R"({"errorCode":3})"));
         QVERIFY(!m_man->addContentFile(7, QString(), folder + QStringLiteral("/Report.PDF")));
-        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(m_server.requestCount(), 2);
     }
 
     // The demo catalogue, a new category with a taken name, and a content added and removed.
@@ -383,6 +401,100 @@ private slots:
         QVERIFY(deleted.last().at(0).toBool());
         m_man->deleteContentsByID(added);
         QVERIFY(!deleted.last().at(0).toBool());
+        kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    }
+
+    // Consult → a category that holds a content "smile" → a new content, a
+    // different file, named "smile": its upload's answer lost, or the upload
+    // refused. The user's own file is on the server or the user is told it is
+    // not; the older content and its thumbnail keep their bytes.
+    void sameNameContent_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("answer lost") << QStringLiteral("--drop-reply");
+        QTest::newRow("refused") << QStringLiteral("--refuse-request");
+    }
+    void sameNameContent()
+    {
+        QFETCH(QString, fault);
+        const QString data = ktest::environment().root() + QStringLiteral("/samename") + fault;
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(data), qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        QSignalSpy ready(m_man, &CConsultDtMan::signalCategoryReady);
+        m_man->getCategories();
+        QVERIFY(ready.last().at(0).toBool());
+        const SConsultCategory cases = CConsultDtMan::getItemCategory(m_man->getModel()->item(0)->child(0));
+        auto smiles = [&] {
+            QSignalSpy contents(m_man, &CConsultDtMan::signalContentReady);
+            m_man->postContentsByCategoryId(cases.nCategoryId, cases.nCategoryType);
+            QVector<SConsultContent> found;
+            for (const SConsultContent& c : contents.last().at(4).value<QVector<SConsultContent>>())
+                if (c.strContentName == QLatin1String("smile"))
+                    found << c;
+            return found;
+        };
+        const QString local = ktest::environment().root() + QStringLiteral("/local");
+        QDir().mkpath(local);
+        auto serverBytes = [&](int type, const QString& name) {
+            const QString folder = local + QStringLiteral("/read");
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            if (kalvora::CFileTransferHelper::downloadSystemFileFromServer(&client, type, name, folder) != 0)
+                return QByteArray("(not read)");
+            QFile file(folder + QLatin1Char('/') + name);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not opened)");
+        };
+
+        // The older "smile": a picture, whose thumbnail the server makes.
+        const QString older = local + QStringLiteral("/older.jpg");
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(older));
+        QVERIFY(m_man->addContentFile(cases.nCategoryId, QStringLiteral("smile"), older));
+        const QVector<SConsultContent> before = smiles();
+        QCOMPARE(before.size(), 1);
+        const QString olderPath = before.first().strContentFilePath;
+        const QString olderThumbnail = QFileInfo(olderPath).completeBaseName() + QStringLiteral("_t.jpg");
+        const QByteArray olderFile = serverBytes(23, olderPath);
+        const QByteArray olderThumb = serverBytes(24, olderThumbnail);
+        QVERIFY(!olderThumb.startsWith('('));
+
+        // The user's new "smile", a document: the server's answer is lost (or it refuses).
+        standin.stop();
+        QVERIFY2(standin.start(data, {fault, QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"),
+                                      QStringLiteral("1")}),
+                 qPrintable(standin.errorText()));
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        const QString mine = local + QStringLiteral("/mine.pdf");
+        const QByteArray mineBytes = QByteArrayLiteral("%PDF-1.4 the user's own document");
+        {
+            QFile file(mine);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(mineBytes);
+        }
+        const bool added = m_man->addContentFile(cases.nCategoryId, QStringLiteral("smile"), mine);
+        const QVector<SConsultContent> after = smiles();
+        if (fault == QLatin1String("--drop-reply")) {
+            // Found by its own file, not by the name.
+            QVERIFY(added);
+            QCOMPARE(m_man->lastContentOutcome(), int(kpquellarclient::CCreateBase::eFoundFirst));
+            QCOMPARE(after.size(), 2);
+            const SConsultContent& newer = after.at(0).strContentFilePath == olderPath ? after.at(1) : after.at(0);
+            QVERIFY(newer.strContentFilePath != olderPath);
+            QCOMPARE(serverBytes(23, newer.strContentFilePath), mineBytes);
+        } else {
+            // Not stored, and said so.
+            QVERIFY(!added);
+            QCOMPARE(m_man->lastContentOutcome(), int(kpquellarclient::CCreateBase::eNotStored));
+            QCOMPARE(after.size(), 1);
+        }
+        QCOMPARE(serverBytes(23, olderPath), olderFile);
+        QCOMPARE(serverBytes(24, olderThumbnail), olderThumb);
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
     }
 };

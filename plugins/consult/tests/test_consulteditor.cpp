@@ -243,10 +243,11 @@ private slots:
         const QString name = QStringLiteral("Lost one");
         QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
                               QStringLiteral("/api/v1/consultds/categories"), QStringLiteral("1")};
-        // The free-name look before the send is the first; the check after it the second.
+        // The free-name look before the send is the first, the create's own list of what is
+        // there before it sends the second; the check after it the third.
         if (checkLost)
             switches << QStringLiteral("--drop-reply") << QStringLiteral("GET")
-                     << QStringLiteral("/api/v1/consultds/categoriesbyname/name/Lost%20one") << QStringLiteral("2");
+                     << QStringLiteral("/api/v1/consultds/categoriesbyname/name/Lost%20one") << QStringLiteral("3");
         start(switches);
         Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
         QTreeWidget* tree = dialog.form().tree;

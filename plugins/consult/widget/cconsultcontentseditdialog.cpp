@@ -1,5 +1,6 @@
 #include "cconsultcontentseditdialog.h"
 
+#include "ccreatebase.h"
 #include "createoutcome.h"
 
 #include "ccontentlistwidget.h"
@@ -97,6 +98,7 @@ CConsultContentsEditDialog::CConsultContentsEditDialog(QWidget* parent, int mode
                      QStringLiteral("*.ppt"), QStringLiteral("*.pptx"), QStringLiteral("*.pdf")})
     , m_capturePath(capturePath)
     , m_initialContent(initialContent)
+    , m_categoryAttemptId(kpquellarclient::CCreateBase::newAttemptId())
     , m_ui(new SForm)
 {
     buildForm();
@@ -254,6 +256,8 @@ void CConsultContentsEditDialog::connectSignals()
     });
     connect(man, &CConsultDtMan::signalPostCategories, this, [this](bool bSuccess, SConsultCategory category) {
         CConsultDtMan* manager = CConsultDtMan::getInstance();
+        if (manager->lastCreateOutcome() != kpquellarclient::CCreateBase::eUnchecked)
+            m_categoryAttemptId = kpquellarclient::CCreateBase::newAttemptId();
         const QString what = msg("The category \"%1\"")
                                  .arg(bSuccess ? category.strCategoryName : manager->lastCreateName());
         if (!bSuccess) {
@@ -542,7 +546,7 @@ void CConsultContentsEditDialog::onCreateClicked()
     category.strCategoryName = name;
     category.nParentsId = category.nCategoryId;
     category.nCategoryType = kUserType;
-    CConsultDtMan::getInstance()->createCategory(category);
+    CConsultDtMan::getInstance()->createCategory(category, m_categoryAttemptId);
 }
 
 void CConsultContentsEditDialog::onModifyClicked()
@@ -662,7 +666,7 @@ void CConsultContentsEditDialog::onAddContentFolderClicked()
     category.strCategoryName = dir.dirName();
     category.nParentsId = m_currentCategoryId;
     category.nCategoryType = kUserType;
-    CConsultDtMan::getInstance()->createCategory(category);
+    CConsultDtMan::getInstance()->createCategory(category, m_categoryAttemptId);
     m_changed = true;
 }
 

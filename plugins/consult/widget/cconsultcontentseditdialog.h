@@ -69,6 +69,9 @@ public:
     SConsultContent m_initialContent;
     QListWidgetItem* m_currentContentItem = nullptr;
     QString m_createdCategoryName;
+    // The category the next Create makes: kept while a create is unsettled, so that a
+    // second press (also of another name) settles the first rather than add one more.
+    QString m_categoryAttemptId;
     // What to say once the created category shows, when more than that it was created.
     QString m_createdText;
     bool m_changed = false;

@@ -118,6 +118,7 @@ const char kDefaultPhoto[] = ":/images/img/img_patient.png";
 CPatientInformationDialog::CPatientInformationDialog(EDialogMode mode, QWidget* parent)
     : CUIFXDialogBase(parent)
     , m_mode(mode)
+    , m_attemptId(kpquellarclient::CCreateBase::newAttemptId())
 {
     buildForm();
     setWindowTitle(msg("PATIENT INFORMATION"));
@@ -712,7 +713,7 @@ bool CPatientInformationDialog::checkInput()
         return false;
     // After an add whose answer was lost, the patient found may be that add's
     // own: the add looks for it itself.
-    if (m_mode == eAdd && !kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(m_patientInfo.getChartNo())) {
+    if (m_mode == eAdd && !kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(m_patientInfo.getChartNo(), m_attemptId)) {
         CPatientData existing(CCommonstore::getInstance().getHttpClient());
         existing.loadPatientFromServer(m_patientInfo.getChartNo());
         if (existing.getPatientInfo().getChartNo() == m_patientInfo.getChartNo()) {
@@ -877,8 +878,18 @@ bool CPatientInformationDialog::storePatient()
         return false;
     const QString chartNo = m_patientInfo.getChartNo();
     const bool adding = m_mode == eAdd;
-    const int result = adding ? data->addPatientToServer(m_patientInfo)
+    int outcome = kpquellarclient::CCreateBase::eNotSent;
+    const int result = adding ? data->addPatientToServer(m_patientInfo, m_attemptId, &outcome)
                               : data->updatePatientOnServer(chartNo, m_patientInfo);
+    const QString who =
+        QStringLiteral("%1 %2 (%3)").arg(m_patientInfo.getFirstName(), m_patientInfo.getLastName(), chartNo).simplified();
+    if (adding && outcome == kpquellarclient::CCreateBase::eFoundEarlier) {
+        // An earlier press's patient, found on the server, took this press's fields (or could not).
+        kalvora::tellCreateOutcome(outcome, result == 0 ? 0 : data->getLastErrorCode(), msg("The patient %1").arg(who),
+                                   this);
+        if (result != 0)
+            return true; // that patient is there: the dialog ends rather than add a second one
+    }
     if (result != 0) {
         logLine("Main", Logsink::Debug,
                 adding ? QStringLiteral("Add patient to server failed : %1").arg(result)
@@ -894,9 +905,6 @@ bool CPatientInformationDialog::storePatient()
             m_patientInfo.setPhotoIDName(previousPhoto);
         }
         if (adding && (mayBeStored || code == kpquellarclient::CCreateBase::kNotStoredAfterLoss)) {
-            const QString who = QStringLiteral("%1 %2 (%3)")
-                                    .arg(m_patientInfo.getFirstName(), m_patientInfo.getLastName(), chartNo)
-                                    .simplified();
             kalvora::tellCreateOutcome(mayBeStored ? kpquellarclient::CCreateBase::eUnchecked
                                                    : kpquellarclient::CCreateBase::eNotFound,
                                        code, msg("The patient %1").arg(who), this);

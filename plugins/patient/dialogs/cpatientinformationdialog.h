@@ -90,6 +90,8 @@ private:
     QString m_strAllowedCharacters;
     CLabelWithButton* m_pPhotoLabel = nullptr;
     EDialogMode m_mode;
+    // The patient this dialog adds, across every press and edit.
+    QString m_attemptId;
     CPatientInfo m_patientInfo;
 
     QLineEdit* m_pEdtChart = nullptr;

@@ -11,10 +11,10 @@ CScheduleChange::CScheduleChange(kprestclient::CHttpClient* client)
 {
 }
 
-int CScheduleChange::post(const kpquellarclient::zezedor::SScheduleInfo& schedule)
+int CScheduleChange::post(const kpquellarclient::zezedor::SScheduleInfo& schedule, const QString& attemptId)
 {
     int id = -1;
-    const int result = CPracticesHelper::postSchedule(m_client, schedule, &id, &m_lastOutcome);
+    const int result = CPracticesHelper::postSchedule(m_client, schedule, &id, &m_lastOutcome, attemptId);
     if (result == 0) {
         if (id > 0) {
             m_posted.append(id);

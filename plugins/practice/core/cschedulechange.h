@@ -20,7 +20,8 @@ public:
     explicit CScheduleChange(kprestclient::CHttpClient* client = nullptr);
 
     // Each returns 0 or -1, as the blocking calls do.
-    int post(const kpquellarclient::zezedor::SScheduleInfo& schedule);
+    // `attemptId` names the user's appointment across presses (see CCreateBase::setAttemptId).
+    int post(const kpquellarclient::zezedor::SScheduleInfo& schedule, const QString& attemptId = QString());
     // What became of the last post (a CCreateBase::EOutcome).
     int lastOutcome() const { return m_lastOutcome; }
     int put(int oldId, const kpquellarclient::zezedor::SScheduleInfo& schedule);

@@ -1,5 +1,6 @@
 #include "cpracticeclinicscheduledialog.h"
 
+#include "ccreatebase.h"
 #include "cschedulechange.h"
 #include "cuifxmessagedialog.h"
 #include "datetimetext.h"
@@ -47,6 +48,7 @@ CPracticeClinicScheduleDialog::CPracticeClinicScheduleDialog(int mode,
                                                              QWidget* parent)
     : CUIFXDialogBase(parent)
     , m_mode(mode)
+    , m_attemptId(kpquellarclient::CCreateBase::newAttemptId())
     , m_pPracticeHours(hours)
 {
     setObjectName(QStringLiteral("CPracticeClinicScheduleDialog"));
@@ -265,7 +267,7 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
     CScheduleChange change;
     m_addOutcome = 0;
     if (m_recurrenceType == 0) {
-        const int result = change.post(record);
+        const int result = change.post(record, m_attemptId);
         m_addOutcome = change.lastOutcome();
         return result;
     }
@@ -276,7 +278,7 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
     if (isOutsideSeries()) {
         kpquellarclient::zezedor::SScheduleInfo single = record;
         single.recurrenceType = kpquellarclient::zezedor::NoRecurrence;
-        if (const int result = change.post(single))
+        if (const int result = change.post(single, m_attemptId + QStringLiteral("/single")))
             return result;
     }
     const int count = countRecurrence(m_recurrenceStart.date(), m_recurrenceEnd.date(), ScheduleData(record));
@@ -284,7 +286,7 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
                     .arg(record.recurrenceStartTime, record.recurrenceEndTime, QString::number(count)));
     if (count <= 0)
         return 0;
-    const int result = change.post(record);
+    const int result = change.post(record, m_attemptId + QStringLiteral("/series"));
     m_addOutcome = change.lastOutcome();
     if (result != 0)
         change.undo();

@@ -68,6 +68,8 @@ private:
         QDialogButtonBox* buttonBox = nullptr;
     } m_form;
     int m_mode = 0;
+    // The appointment this dialog adds, across every press and edit.
+    QString m_attemptId;
     // What became of the last new appointment's create (a CCreateBase::EOutcome).
     int m_addOutcome = 0;
     const kpquellarclient::zezedor::SPracticeHours* m_pPracticeHours = nullptr;

@@ -1,5 +1,6 @@
 #include "cpracticescheduledialog.h"
 
+#include "ccreatebase.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
@@ -40,6 +41,7 @@ CPracticeScheduleDialog::CPracticeScheduleDialog(int mode, const kpquellarclient
                                                  QWidget* parent)
     : CUIFXDialogBase(parent)
     , m_mode(mode)
+    , m_attemptId(kpquellarclient::CCreateBase::newAttemptId())
     , m_pPracticeHours(hours)
 {
     setObjectName(QStringLiteral("CPracticeScheduleDialog"));
@@ -216,7 +218,7 @@ void CPracticeScheduleDialog::slotAccept()
     int result = -1;
     if (m_mode == 0 || !m_pSchedule) {
         int outcome = 0;
-        result = CPracticesHelper::postSchedule(client, info, nullptr, &outcome);
+        result = CPracticesHelper::postSchedule(client, info, nullptr, &outcome, m_attemptId);
         if (tellScheduleAdded(this, result, outcome, info))
             accept();
         return;

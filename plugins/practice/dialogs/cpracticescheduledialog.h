@@ -60,6 +60,8 @@ private:
         QDialogButtonBox* buttonBox = nullptr;
     } m_form;
     int m_mode = 0;
+    // The appointment this dialog adds, across every press and edit.
+    QString m_attemptId;
     const kpquellarclient::zezedor::SPracticeHours* m_pPracticeHours = nullptr;
     QDateTime m_start;
     QDateTime m_end;

@@ -135,7 +135,7 @@ bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellar
 {
     using kpquellarclient::CCreateBase;
     const bool checked = outcome == CCreateBase::eFoundFirst || outcome == CCreateBase::eUnchecked
-                         || outcome == CCreateBase::eNotFound;
+                         || outcome == CCreateBase::eNotFound || outcome == CCreateBase::eFoundEarlier;
     if (!checked) {
         if (result != 0)
             showScheduleSaveFailure(parent, result);
@@ -147,7 +147,10 @@ bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellar
                              ? msg("The schedule of %1").arg(when)
                              : msg("The schedule of %1 for %2")
                                    .arg(when, (record.patFirstName + QLatin1Char(' ') + record.patLastName).trimmed());
-    return tellCreateOutcome(outcome, result, what, parent) && result == 0;
+    const bool stored = tellCreateOutcome(outcome, result, what, parent) && result == 0;
+    // An earlier press's appointment is there even when this press's changes did not reach it:
+    // the dialog ends rather than add a second one.
+    return stored || outcome == CCreateBase::eFoundEarlier;
 }
 
 } // namespace kalvora

@@ -432,21 +432,25 @@ private slots:
     // Add schedule → OK with the server's answer lost (it stored the
     // appointment): the press finds it and says so; with the check lost too,
     // it says the appointment may have been stored, the dialog stays, and the
-    // second OK finds it. One appointment either way.
+    // second OK finds it. One appointment either way; with the description
+    // corrected before the second OK, it holds the correction.
     void lostAnswerStoredOnce_data()
     {
         QTest::addColumn<bool>("checkLost");
-        QTest::newRow("one press after the loss") << false;
-        QTest::newRow("check lost too, a second press") << true;
+        QTest::addColumn<QString>("corrected");
+        QTest::newRow("one press after the loss") << false << QString();
+        QTest::newRow("check lost too, a second press") << true << QString();
+        QTest::newRow("check lost too, an edited second press") << true << QStringLiteral("found answer");
     }
     void lostAnswerStoredOnce()
     {
         QFETCH(bool, checkLost);
+        QFETCH(QString, corrected);
         QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
                               QStringLiteral("/api/v1/zezedor/schedulesr3"), QStringLiteral("1")};
         if (checkLost)
             switches << QStringLiteral("--drop-reply") << QStringLiteral("GET")
-                     << QStringLiteral("/api/v1/zezedor/schedulesr3/") << QStringLiteral("1");
+                     << QStringLiteral("/api/v1/zezedor/schedulesr3/") << QStringLiteral("2"); // after the create's own list
         SServer server;
         QVERIFY(server.start(switches));
         CModalDriver driver;
@@ -462,20 +466,27 @@ private slots:
             QVERIFY2(driver.messages().value(0).text.contains(QStringLiteral("may have been stored")),
                      qPrintable(driver.messages().value(0).text));
             QCOMPARE(add.result(), int(QDialog::Rejected));
+            if (!corrected.isEmpty())
+                child<QPlainTextEdit>(add, "edtScheduleDescription")->setPlainText(corrected);
             driver.expectMessage();
             clickOk(add);
         }
         QCOMPARE(driver.messages().size(), checkLost ? 2 : 1);
-        QVERIFY2(driver.messages().last().text.contains(QStringLiteral("was not stored a second time")),
+        QVERIFY2(driver.messages().last().text.contains(corrected.isEmpty() ? QStringLiteral("was not stored a second time")
+                                                                            : QStringLiteral("applied your latest changes")),
                  qPrintable(driver.messages().last().text));
         QCOMPARE(add.result(), int(QDialog::Accepted));
         QCOMPARE(server.requests(QStringLiteral("POST")).size(), 1);
         QVector<kpquellarclient::zezedor::SSchedule> stored;
         QCOMPARE(kalvora::CPracticesHelper::getSchedules(&server.client, start.addSecs(-60), start.addSecs(7200), &stored), 0);
         int found = 0;
-        for (const auto& schedule : stored)
-            found += schedule.description == QLatin1String("lost answer") ? 1 : 0;
+        int first = 0;
+        for (const auto& schedule : stored) {
+            found += schedule.description == (corrected.isEmpty() ? QStringLiteral("lost answer") : corrected) ? 1 : 0;
+            first += schedule.description == QLatin1String("lost answer") ? 1 : 0;
+        }
         QCOMPARE(found, 1);
+        QCOMPARE(first, corrected.isEmpty() ? 1 : 0);
     }
 
     void clinicDialogChecks()

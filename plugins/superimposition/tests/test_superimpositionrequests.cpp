@@ -159,7 +159,7 @@ private slots:
         const QVariantList finished = ktest::sendOnce(m_server, request.get(), c.reply);
         if (QTest::currentTestFailed())
             return;
-        const ktest::SRecordedRequest& r = m_server.requests().first();
+        const ktest::SRecordedRequest& r = m_server.last();
         QCOMPARE(r.method, c.method);
         QCOMPARE(r.target, c.target);
         if (c.body.isEmpty()) {

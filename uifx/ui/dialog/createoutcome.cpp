@@ -16,6 +16,16 @@ QString createOutcomeText(int outcome, int code, const QString& what)
         return msg("%1 is stored. The server's answer was lost on the way, so the program checked the server "
                    "and found it there; it was not stored a second time.")
             .arg(what);
+    case CCreateBase::eFoundEarlier:
+        if (code != 0)
+            return msg("%1 was stored by an earlier press, whose answer was lost on the way; your latest changes "
+                       "could not be applied to it. Open it and change it there. (error code: %2)")
+                .arg(what)
+                .arg(code);
+        return msg("%1 is stored. The server's answer to an earlier press was lost on the way; the program found "
+                   "that record on the server and applied your latest changes to it, so it was not stored a second "
+                   "time.")
+            .arg(what);
     case CCreateBase::eUnchecked:
         return msg("%1 may have been stored: the server's answer was lost, and the program could not check "
                    "the server. Trying again checks the server first and stores nothing twice.")
@@ -34,7 +44,9 @@ bool tellCreateOutcome(int outcome, int code, const QString& what, QWidget* pare
 {
     using kpquellarclient::CCreateBase;
     const QString text = createOutcomeText(outcome, code, what);
-    const bool stored = outcome == CCreateBase::eCreated || outcome == CCreateBase::eFoundFirst;
+    const bool stored = (outcome == CCreateBase::eCreated || outcome == CCreateBase::eFoundFirst
+                         || outcome == CCreateBase::eFoundEarlier)
+                        && code == 0;
     if (!text.isEmpty())
         showMessageBox(stored ? QStringLiteral("INFORMATION") : QStringLiteral("WARNING"), text, stored ? 1 : 2,
                        parent);

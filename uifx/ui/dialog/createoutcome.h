@@ -12,7 +12,9 @@ namespace kalvora {
 // Tells the user what became of the create of `what` (the user's own item,
 // as "The recordset \"Initial, 2027-01-01\""): `outcome` a
 // CCreateBase::EOutcome, `code` the failing call's result. Nothing for a
-// create stored with its answer. True when the record is on the server.
+// create stored with its answer. True when the record is on the server with
+// what this press sent. For eFoundEarlier `code` is the result of applying
+// this press's changes to the earlier press's record (0 when applied).
 bool tellCreateOutcome(int outcome, int code, const QString& what, QWidget* parent);
 
 // The text of that message; empty when there is nothing to tell.

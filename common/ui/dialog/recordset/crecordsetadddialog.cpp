@@ -61,6 +61,7 @@ QStringList newImageNames(const QVector<kalvora::CRecordsetImage>& images, const
 CRecordsetAddDialog::CRecordsetAddDialog(int mode, QWidget* parent)
     : CUIFXDialogBase(parent)
     , m_nMode(mode)
+    , m_attemptId(kpquellarclient::CCreateBase::newAttemptId())
 {
     setObjectName(QStringLiteral("CRecordsetAddDialog"));
     resize(484, 420);
@@ -242,6 +243,12 @@ void CRecordsetAddDialog::accepting()
     const QString what = msg("The recordset \"%1, %2\"").arg(m_pCmbType->currentText(), created.toString(Qt::ISODate));
     if (result != 0) {
         // The patient keeps the race it had: nothing was added.
+        if (outcome == kpquellarclient::CCreateBase::eFoundEarlier) {
+            // Stored by an earlier press, without this press's changes: another press would add a second one.
+            kalvora::tellCreateOutcome(outcome, result, what, this);
+            accept();
+            return;
+        }
         if (outcome == kpquellarclient::CCreateBase::eUnchecked || outcome == kpquellarclient::CCreateBase::eNotFound)
             kalvora::tellCreateOutcome(outcome, result, what, this);
         else
@@ -268,7 +275,7 @@ int CRecordsetAddDialog::addNewRecordsetToServer(int* outcome)
     kalvora::CRecordsetData* data = hubRecordsets();
     if (!data)
         return -1;
-    const int result = data->addRecordsetToServer(m_recordset, outcome);
+    const int result = data->addRecordsetToServer(m_recordset, outcome, m_attemptId);
     if (result != 0)
         return result;
     const QVector<CRecordset> recordsets = data->getRecordsets();

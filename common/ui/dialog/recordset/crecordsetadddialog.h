@@ -53,6 +53,8 @@ private:
     void accepting();
 
     int m_nMode = 0;
+    // The recordset this dialog adds, across every press and edit.
+    QString m_attemptId;
     kalvora::CRecordset m_recordset;
     // The form as setRecordset filled it.
     SShown m_filled;

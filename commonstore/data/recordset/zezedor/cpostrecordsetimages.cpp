@@ -48,10 +48,19 @@ CApiBase* CPostRecordsetImages::newLookup()
     return lookup;
 }
 
-bool CPostRecordsetImages::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostRecordsetImages::listedIds(CApiBase* lookup) const
 {
+    QStringList ids;
+    for (const SRecordsetImageInfo& image : static_cast<CGetRecordsetImages*>(lookup)->images)
+        ids << image.fileName.toLower();
+    return ids;
+}
+
+bool CPostRecordsetImages::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    const QString fileName = attempt.value(QStringLiteral("fileName")).toString();
     for (const SRecordsetImageInfo& image : static_cast<CGetRecordsetImages*>(lookup)->images) {
-        if (image.fileName.compare(fileName, Qt::CaseInsensitive) == 0 && !known.contains(image.fileName))
+        if (image.fileName.compare(fileName, Qt::CaseInsensitive) == 0 && !known.contains(image.fileName.toLower()))
             return true;
     }
     return false;

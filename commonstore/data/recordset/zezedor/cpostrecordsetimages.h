@@ -33,7 +33,8 @@ protected:
     void parseReply() override;
     // The image is in the recordset once: its first attempt is the entry of its name.
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
 };
 
 } // namespace zezedor

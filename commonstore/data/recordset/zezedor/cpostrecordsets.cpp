@@ -44,15 +44,27 @@ CApiBase* CPostRecordsets::newLookup()
     return lookup;
 }
 
-bool CPostRecordsets::findOwn(CApiBase* lookup, const QStringList& known)
+QStringList CPostRecordsets::listedIds(CApiBase* lookup) const
 {
+    QStringList ids;
+    for (const SRecordsetInfo& info : static_cast<CGetRecordsets*>(lookup)->recordsets)
+        ids << info.createdDate + QLatin1Char('/') + QString::number(info.seqNo);
+    return ids;
+}
+
+bool CPostRecordsets::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
+{
+    auto text = [&attempt](const char* key) { return attempt.value(QLatin1String(key)).toString(); };
     for (const SRecordsetInfo& info : static_cast<CGetRecordsets*>(lookup)->recordsets) {
-        if (info.createdDate != createdDate || info.stage != recordsetStage || info.classification != classification
-            || info.dentalAge != dentalAge || info.description != description)
+        if (info.createdDate != text("createdDate")
+            || info.stage != text("recordsetStage") || info.classification != text("classification")
+            || info.dentalAge != attempt.value(QStringLiteral("dentalAge")).toInt()
+            || info.description != text("description"))
             continue;
         if (known.contains(info.createdDate + QLatin1Char('/') + QString::number(info.seqNo)))
             continue;
         seqNo = info.seqNo;
+        storedDate = info.createdDate;
         return true;
     }
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 // Creates a recordset; the server gives it its number. Its first attempt
-// is found in the patient's recordsets: one equal to it whose number is not
-// among the known ones (known ids: "<createdDate>/<seqNo>").
+// is found in the patient's recordsets: one equal to what an attempt sent
+// whose number was not listed before the first send (ids: "<createdDate>/<seqNo>").
 
 #include "ccreatebase.h"
 #include "commonstore_global.h"
@@ -30,12 +30,15 @@ public:
     int errorCode = 0;
     QString errorMessage;
     int seqNo = 0;
+    // The date of the recordset stored: an earlier press's (eFoundEarlier) may differ from createdDate.
+    QString storedDate;
 
 protected:
     void buildRequest() override;
     void parseReply() override;
     CApiBase* newLookup() override;
-    bool findOwn(CApiBase* lookup, const QStringList& known) override;
+    QStringList listedIds(CApiBase* lookup) const override;
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
 };
 
 } // namespace zezedor

@@ -429,29 +429,38 @@ private slots:
     // Add Recordset → OK with the server's answer lost (it stored the
     // recordset): the press finds it on the server and says so; with the
     // check lost too, the press says it may have been stored and leaves the
-    // dialog open, and the second OK finds it. One recordset either way.
+    // dialog open, and the second OK finds it. One recordset either way;
+    // with the description corrected before the second OK, it holds the
+    // correction.
     void addingWithLostAnswer_data()
     {
         QTest::addColumn<bool>("checkLost");
         QTest::addColumn<QDate>("created");
-        QTest::newRow("one press after the loss") << false << QDate(2025, 4, 1);
-        QTest::newRow("check lost too, a second press") << true << QDate(2025, 4, 2);
+        QTest::addColumn<QString>("corrected");
+        QTest::newRow("one press after the loss") << false << QDate(2025, 4, 1) << QString();
+        QTest::newRow("check lost too, a second press") << true << QDate(2025, 4, 2) << QString();
+        QTest::newRow("check lost too, an edited second press") << true << QDate(2025, 4, 3)
+                                                                << QStringLiteral("Second visit");
     }
     void addingWithLostAnswer()
     {
         QFETCH(bool, checkLost);
         QFETCH(QDate, created);
-        // The list the dialog checks the day against is the first read; the check the second.
+        QFETCH(QString, corrected);
+        // The list the dialog checks the day against is the first read, the
+        // create's list of what was there before its send the second, the check the third.
         QStringList switches {QStringLiteral("--request-log"), m_requestLog, QStringLiteral("--drop-reply"),
                               QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsets"), QStringLiteral("1")};
         if (checkLost)
             switches << QStringLiteral("--drop-reply") << QStringLiteral("GET")
-                     << QStringLiteral("/api/v1/zezedor/recordsets/chartno/K0001") << QStringLiteral("2");
+                     << QStringLiteral("/api/v1/zezedor/recordsets/chartno/K0001") << QStringLiteral("3");
         restartServer(switches);
         openPatient(QStringLiteral("K0001"));
         CRecordsetAddDialog dialog(0);
         dialog.findChild<QComboBox*>(QStringLiteral("cmbRecordsetAddType"))->setCurrentIndex(1);
         dialog.findChild<QDateEdit*>()->setDate(created);
+        auto* description = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtRecordsetAddDescription"));
+        description->setPlainText(QStringLiteral("Secnod visit"));
         markRequests();
         CModalDriver driver;
         driver.expectMessage();
@@ -461,19 +470,26 @@ private slots:
             QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("may have been stored")),
                      qPrintable(driver.messageTexts().last()));
             QCOMPARE(dialog.result(), 0);
+            if (!corrected.isEmpty())
+                description->setPlainText(corrected);
             driver.expectMessage();
             pressOk(&dialog);
             QTRY_VERIFY(!driver.pending());
         }
         QCOMPARE(driver.messageTexts().size(), checkLost ? 2 : 1);
-        QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("was not stored a second time")),
+        QVERIFY2(driver.messageTexts().last().contains(corrected.isEmpty() ? QStringLiteral("was not stored a second time")
+                                                                           : QStringLiteral("applied your latest changes")),
                  qPrintable(driver.messageTexts().last()));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(changes().count(QStringLiteral("POST /api/v1/zezedor/recordsets")), 1);
         openPatient(QStringLiteral("K0001"));
         int listed = 0;
-        for (const CRecordset& recordset : m_hub->recordsets()->getRecordsets())
-            listed += recordset.getCreatedDate() == created ? 1 : 0;
+        for (const CRecordset& recordset : m_hub->recordsets()->getRecordsets()) {
+            if (recordset.getCreatedDate() != created)
+                continue;
+            ++listed;
+            QCOMPARE(recordset.getDescription(), corrected.isEmpty() ? QStringLiteral("Secnod visit") : corrected);
+        }
         QCOMPARE(listed, 1);
         restartServer({QStringLiteral("--request-log"), m_requestLog});
     }
