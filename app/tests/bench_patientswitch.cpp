@@ -15,7 +15,8 @@
 // each close the deferred deletions run and the heap gives back what it can
 // (malloc_trim), then the process's anonymous memory (RssAnon) is read.
 // Prints the growth per cycle after the warm-up (goal under 0.5 MB); a
-// window that does not open or close fails the run.
+// window that does not open or close fails the run. KALVORA_BENCH_WINDOW
+// names one window (its row) to cycle alone.
 //   runscenario.py <source> <build> bench/windowCycles
 #include "clinicday.h"
 #include "daystore.h"
@@ -23,6 +24,7 @@
 #include "startup/programsetup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -168,7 +170,7 @@ private slots:
         QTest::addColumn<QString>("analysis"); // chosen first on the analysis tab, or empty
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("analysis chart") << QStringLiteral("Analysis") << QStringLiteral("Steiner Analysis")
+        QTest::newRow("analysis chart") << QStringLiteral("Analysis") << QStringLiteral("Steiner")
                                         << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog");
         QTest::newRow("image import") << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
                                       << QStringLiteral("CImageImportDialog");
@@ -185,6 +187,10 @@ private slots:
         QFETCH(QString, analysis);
         QFETCH(QString, button);
         QFETCH(QString, dialogClass);
+        // KALVORA_BENCH_WINDOW names the one window to cycle.
+        const QString only = qEnvironmentVariable("KALVORA_BENCH_WINDOW");
+        if (!only.isEmpty() && only != QLatin1String(QTest::currentDataTag()))
+            QSKIP("another window asked for");
         bool ok = false;
         int cycles = qEnvironmentVariable("KALVORA_BENCH_CYCLES").toInt(&ok);
         if (!ok || cycles < 4)
@@ -195,7 +201,18 @@ private slots:
         QVERIFY2(m_tabs->openTab(tab), qPrintable(tab));
         m_tabs->settled(tab);
         if (!analysis.isEmpty()) {
-            QVERIFY2(m_tabs->pick(tab, QStringLiteral("cmbControlAnalysis"), analysis), qPrintable(analysis));
+            QComboBox* box = nullptr;
+            for (QComboBox* candidate : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
+                if (candidate->isVisible())
+                    box = candidate;
+            QVERIFY2(box, "no analysis box shown");
+            const int index = box->findText(analysis, Qt::MatchStartsWith);
+            QStringList offered;
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+            QVERIFY2(index >= 0, qPrintable(offered.join(QLatin1Char(','))));
+            if (index != box->currentIndex())
+                QVERIFY(apptest::chooseInPopup(box, index));
             m_tabs->settled(tab);
         }
         QPushButton* opener = nullptr;
