@@ -201,19 +201,33 @@ private slots:
         QVERIFY2(m_tabs->openTab(tab), qPrintable(tab));
         m_tabs->settled(tab);
         if (!analysis.isEmpty()) {
-            QComboBox* box = nullptr;
-            for (QComboBox* candidate : m_tabs->page(tab)->findChildren<QComboBox*>(QStringLiteral("cmbControlAnalysis")))
-                if (candidate->isVisible())
-                    box = candidate;
-            QVERIFY2(box, "no analysis box shown");
-            const int index = box->findText(analysis, Qt::MatchStartsWith);
+            // On the first visit whose tracing offers the analysis.
+            const auto shownBox = [&](const char* name) -> QComboBox* {
+                for (QComboBox* candidate : m_tabs->page(tab)->findChildren<QComboBox*>(QLatin1String(name)))
+                    if (candidate->isVisible())
+                        return candidate;
+                return nullptr;
+            };
+            m_tabs->shownOnTab(tab);
+            QComboBox* visits = shownBox("cmbControlRecordset");
+            QVERIFY2(visits, "no visit box shown");
             QStringList offered;
-            for (int i = 0; i < box->count(); ++i)
-                offered << box->itemText(i);
+            int index = -1;
+            for (int visit = 0; visit < visits->count() && index < 0; ++visit) {
+                if (visit != visits->currentIndex()) {
+                    QVERIFY(apptest::chooseInPopup(visits, visit));
+                    m_tabs->settled(tab);
+                }
+                QComboBox* box = shownBox("cmbControlAnalysis");
+                for (int i = 0; box && i < box->count(); ++i)
+                    offered << visits->itemText(visit) + QLatin1Char('/') + box->itemText(i);
+                index = box ? box->findText(analysis, Qt::MatchStartsWith) : -1;
+                if (index >= 0 && index != box->currentIndex()) {
+                    QVERIFY(apptest::chooseInPopup(box, index));
+                    m_tabs->settled(tab);
+                }
+            }
             QVERIFY2(index >= 0, qPrintable(offered.join(QLatin1Char(','))));
-            if (index != box->currentIndex())
-                QVERIFY(apptest::chooseInPopup(box, index));
-            m_tabs->settled(tab);
         }
         QPushButton* opener = nullptr;
         for (QPushButton* candidate : m_tabs->page(tab)->findChildren<QPushButton*>(button))
