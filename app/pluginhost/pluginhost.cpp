@@ -199,6 +199,8 @@ void CKalvoraMainWindow::buildPagesWhenIdle()
     auto* timer = new QTimer(this);
     timer->setInterval(0);
     auto tried = std::make_shared<QSet<QString>>();
+    // The start-up's shared replies stay for the whole batch, as for one page.
+    m_pIdleBatchHold = std::make_unique<kprestclient::CReplyShare::CHold>(m_httpClient.replyShare());
     connect(timer, &QTimer::timeout, this, [this, timer, tried] {
         if (QThread::currentThread()->loopLevel() > 1) {
             timer->setInterval(20);
@@ -220,6 +222,7 @@ void CKalvoraMainWindow::buildPagesWhenIdle()
         }
         timer->stop();
         timer->deleteLater();
+        m_pIdleBatchHold.reset();
         logMain(Logsink::Info, QStringLiteral("idle pages built"));
     });
     timer->start();

@@ -10,7 +10,7 @@
 //   runscenario.py <source> <build> bench/patientSwitchTimed
 // KALVORA_BENCH_REPLY_DELAY sets the delay in seconds (default 0.5).
 //
-// Memory of the big windows: each opened from its tab on K0001 by its
+// Memory of the big windows: each opened from its tab on a demo patient by its
 // button, left to load and closed, fifty times (KALVORA_BENCH_CYCLES); after
 // each close the deferred deletions run and the heap gives back what it can
 // (malloc_trim), then the process's anonymous memory (RssAnon) is read.
@@ -166,23 +166,26 @@ private slots:
 
     void windowCycles_data()
     {
+        QTest::addColumn<QString>("chartNo");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("analysis"); // chosen first on the analysis tab, or empty
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("analysis chart") << QStringLiteral("Analysis") << QStringLiteral("Steiner")
+        QTest::newRow("analysis chart") << QStringLiteral("K0001") << QStringLiteral("Analysis") << QStringLiteral("Steiner")
                                         << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog");
-        QTest::newRow("image import") << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
+        QTest::newRow("image import") << QStringLiteral("K0001") << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
                                       << QStringLiteral("CImageImportDialog");
+        // On the patient with a simulated visit.
         QTest::newRow("superimposition settings")
-            << QStringLiteral("Superimposition") << QString() << QStringLiteral("btnControlSuperimpositionSettings")
+            << QStringLiteral("K0002") << QStringLiteral("Superimposition") << QString() << QStringLiteral("btnControlSuperimpositionSettings")
             << QStringLiteral("CSuperimpositionSettingDialog");
-        QTest::newRow("simulation settings") << QStringLiteral("VTOSTO") << QString() << QStringLiteral("btnControlVTOSettings")
+        QTest::newRow("simulation settings") << QStringLiteral("K0002") << QStringLiteral("VTOSTO") << QString() << QStringLiteral("btnControlVTOSettings")
                                              << QStringLiteral("CVTOSTOSettingDialog");
     }
 
     void windowCycles()
     {
+        QFETCH(QString, chartNo);
         QFETCH(QString, tab);
         QFETCH(QString, analysis);
         QFETCH(QString, button);
@@ -196,7 +199,7 @@ private slots:
         if (!ok || cycles < 4)
             cycles = 50;
         const int warmUp = qMin(10, cycles / 4);
-        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+        QVERIFY(m_tabs->choosePatient(chartNo, QStringLiteral("K000")));
         m_tabs->settled(QStringLiteral("Patient"));
         QVERIFY2(m_tabs->openTab(tab), qPrintable(tab));
         m_tabs->settled(tab);

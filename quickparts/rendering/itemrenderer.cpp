@@ -174,7 +174,7 @@ QImage ItemRenderer::render(QSize size, double scale)
     m_rootItem->setSize(size);
     m_rootItem->setTransformOrigin(QQuickItem::TopLeft);
     m_rootItem->setScale(scale);
-    m_window->setGeometry(0, 0, fboSize.width(), fboSize.height());
+    m_window->setGeometry(0, 0, int(size.width() * scale), int(size.height() * scale));
     m_renderControl->polishItems();
     m_renderControl->sync();
     m_renderControl->render();

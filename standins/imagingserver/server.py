@@ -103,6 +103,9 @@ class Handler(LowLatencyHandler):
     timeout = 120
     # The --drop-reply switch whose request this is: its answer is not sent.
     dropping = None
+    # The request's log entry, and the errorCode of its JSON answer.
+    entry = None
+    sent_error_code = None
 
     # --- plumbing -------------------------------------------------------------
     def log_message(self, fmt, *args):
@@ -127,17 +130,18 @@ class Handler(LowLatencyHandler):
             self.wfile.write(body)
 
     def send_response(self, code, message=None):
-        self.sent_status = code
+        # Logged before the answer goes out, so whoever has the answer finds the line.
+        self.log_status_line(code)
         super().send_response(code, message)
 
-    def log_status_line(self, method):
-        """The answer as the status log tells it, once it went out (none for
-        an answer dropped on purpose)."""
+    def log_status_line(self, status):
+        """The answer as the status log tells it (none for an answer dropped
+        on purpose, which is never sent)."""
         config = self.server.app.config
-        if not config.status_log or self.sent_status is None:
+        if not config.status_log:
             return
-        line = json.dumps({"seq": (self.entry or {}).get("seq"), "method": method, "path": self.path,
-                           "status": self.sent_status, "errorCode": self.sent_error_code})
+        line = json.dumps({"seq": (self.entry or {}).get("seq"), "method": self.command, "path": self.path,
+                           "status": status, "errorCode": self.sent_error_code})
         with config.status_log_lock:
             with open(config.status_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")
@@ -298,14 +302,7 @@ class Handler(LowLatencyHandler):
     def handle_request(self, method):
         self.dropping = None
         self.entry = None
-        self.sent_status = None
         self.sent_error_code = None
-        try:
-            self.answer_request(method)
-        finally:
-            self.log_status_line(method)
-
-    def answer_request(self, method):
         try:
             raw_path, _, raw_query = self.path.partition("?")
             try:
