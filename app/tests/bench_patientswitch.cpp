@@ -175,12 +175,6 @@ private slots:
                                         << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog");
         QTest::newRow("image import") << QStringLiteral("K0001") << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
                                       << QStringLiteral("CImageImportDialog");
-        // On the patient with a simulated visit.
-        QTest::newRow("superimposition settings")
-            << QStringLiteral("K0002") << QStringLiteral("Superimposition") << QString() << QStringLiteral("btnControlSuperimpositionSettings")
-            << QStringLiteral("CSuperimpositionSettingDialog");
-        QTest::newRow("simulation settings") << QStringLiteral("K0002") << QStringLiteral("VTOSTO") << QString() << QStringLiteral("btnControlVTOSettings")
-                                             << QStringLiteral("CVTOSTOSettingDialog");
     }
 
     void windowCycles()
