@@ -165,6 +165,8 @@ private:
     std::unique_ptr<CPluginPreloader> m_pPluginPreloader;
     kalvora::CJobRouter m_jobs;
     kprestclient::CHttpClient m_httpClient;
+    // Keeps the start-up's shared replies while the idle pages are built (after the client, so it goes first).
+    std::unique_ptr<kprestclient::CReplyShare::CHold> m_pIdleBatchHold;
     kalvora::CAccountInfo m_accountInfo;
     kalvora::CSettingData m_settingData;
     kalvora::CPatientData m_patientData;

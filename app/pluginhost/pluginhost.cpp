@@ -20,16 +20,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -190,24 +193,37 @@ void CKalvoraMainWindow::buildPagesWhenIdle()
     if (m_bIdleBuildStarted)
         return;
     m_bIdleBuildStarted = true;
-    // The pages are built together at the first pass of the main event loop
-    // with nothing else running (no nested loop of a load or a dialog).
+    // The pages are built at passes of the main event loop with nothing else
+    // running (no nested loop of a load or a dialog), one page a pass: input
+    // and painting go on between them.
     auto* timer = new QTimer(this);
     timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
+    auto tried = std::make_shared<QSet<QString>>();
+    // The start-up's shared replies stay for the whole batch, as for one page.
+    m_pIdleBatchHold = std::make_unique<kprestclient::CReplyShare::CHold>(m_httpClient.replyShare());
+    connect(timer, &QTimer::timeout, this, [this, timer, tried] {
         if (QThread::currentThread()->loopLevel() > 1) {
             timer->setInterval(20);
             return;
         }
-        timer->stop();
-        timer->deleteLater();
+        timer->setInterval(0);
         for (const QString& name : qAsConst(m_listPluginNames)) {
             auto* plugin = dynamic_cast<kalvora::APlugin*>(m_mapPlugins.value(name));
             QWidget* built = plugin ? plugin->builtTabPage() : nullptr;
-            if (plugin && !m_listPagelessPlugins.contains(name)
-                && (!built || m_pForm->stwTabPage->indexOf(built) < 0))
-                tabPageOf(plugin);
+            if (!plugin || m_listPagelessPlugins.contains(name) || tried->contains(name)
+                || (built && m_pForm->stwTabPage->indexOf(built) >= 0))
+                continue;
+            tried->insert(name);
+            QElapsedTimer clock;
+            clock.start();
+            tabPageOf(plugin);
+            logMain(Logsink::Info, QStringLiteral("idle page built: [%1] %2 ms").arg(name).arg(clock.elapsed()));
+            return;
         }
+        timer->stop();
+        timer->deleteLater();
+        m_pIdleBatchHold.reset();
+        logMain(Logsink::Info, QStringLiteral("idle pages built"));
     });
     timer->start();
 }

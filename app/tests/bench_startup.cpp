@@ -1,11 +1,17 @@
-// Start-up time of the main program to a loaded patient: the real program
-// against the imaging server stand-in with log-in off, timed from its start
-// to the log lines of its phases, beside a bare QMainWindow shown by a
-// program of its own (bench_startup_barewindow). The two fixed waits of the
-// start-up, 1000 ms before the default patient is asked for and 500 ms
-// before the first row of the patient list is chosen, are reported apart.
-// Also timed: the start-up to the patient list, its fixed wait out, beside a
-// bare Qt Quick window (the same program with --qml; goal 2.5).
+// Start-up time of the main program: the real program against the imaging
+// server stand-in with log-in off, timed from its start to the log lines of
+// its phases, beside a bare QMainWindow and a bare Qt Quick window shown by a
+// program of its own (bench_startup_barewindow, plain and with --qml), the
+// three started one after the other in each run. Two clocks: to the patient
+// list filled with input taken again (its input block ended), beside the bare
+// Qt Quick window (goal 1.5); and to the first patient shown (the first row's
+// load ended) beside the bare main window (goal 3). The start-up's two fixed
+// waits, 1000 ms from the start-up's end to the default patient and 500 ms
+// from the filled list to its first row, are the program's to keep; each
+// clock is printed with and without them, with the lowest and highest run.
+// The pages built when the program is idle after the list are built one a
+// pass of the event loop: the longest of them is printed (what holds input
+// after the list), and a run whose idle pages did not end is refused.
 //   bench_startup [--runs N]
 #include "benchfigure.h"
 #include "crecordinghttpserver.h"
@@ -18,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,14 +45,16 @@ const SPhase kPhases[] = {
     {"setting active plugin", "plug-ins and their tabs", 0},
     {"Kalvora Start finished: Ver. ", "rest of the start-up", 0},
     {"Job processed : (Job:Patient,select_default_patient", "fixed wait before the default patient", 1000},
-    {"updatePatientList:", "patient list", 0},
+    {"updatePatientList:", "patient list asked for and answered", 0},
+    // The end of the input block the list is filled in.
+    {"user event enabled", "patient list filled", 0},
     {"loadPatientFromServer:", "fixed wait before the first row", 500},
     // The end of the input block of the patient's load.
-    {"user event enabled", "patient loaded into the tabs", 0},
+    {"user event enabled", "first patient loaded into the tabs", 0},
 };
 constexpr int kPhaseCount = int(sizeof(kPhases) / sizeof(kPhases[0]));
-// The phase that ends with the patient list shown.
-constexpr int kPatientList = 5;
+// The phase that ends with the patient list filled.
+constexpr int kPatientList = 6;
 
 // The fixed waits of the phases up to `phase`, that one included.
 qint64 fixedWaitsBefore(int phase)
@@ -56,7 +65,35 @@ qint64 fixedWaitsBefore(int phase)
     return ms;
 }
 constexpr int kFixedWaits = 1500;
-constexpr double kTarget = 850.0;
+constexpr double kListGoal = 1.5;
+constexpr double kPatientGoal = 3.0;
+
+// The longest idle page build the program logged ("idle page built: [name] N
+// ms"), its name in `page`; -1 when the idle pages did not all end.
+qint64 longestIdlePage(const QString& output, QString* page)
+{
+    if (!output.contains(QLatin1String("idle pages built")))
+        return -1;
+    qint64 longest = 0;
+    static const QRegularExpression line(QStringLiteral("idle page built: \\[([^\\]]*)\\] (\\d+) ms"));
+    for (auto it = line.globalMatch(output); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(2).toLongLong() > longest) {
+            longest = match.captured(2).toLongLong();
+            *page = match.captured(1);
+        }
+    }
+    return longest;
+}
+
+void printRatio(const char* label, QVector<double> ratios, double goal)
+{
+    std::sort(ratios.begin(), ratios.end());
+    const int n = ratios.size();
+    const double median = n % 2 ? ratios.at(n / 2) : (ratios.at(n / 2 - 1) + ratios.at(n / 2)) / 2;
+    std::printf("%s (%d runs, from %.2f to %.2f)\n", ktest::figureText(label, median, goal).c_str(), n, ratios.first(),
+                ratios.last());
+}
 
 bool copyInto(const QString& from, const QString& folder)
 {
@@ -74,7 +111,7 @@ bool writeText(const QString& path, const QByteArray& text)
 // Milliseconds from the start of `program` to each of `lines`, each looked
 // for after the one before; an empty list when the last did not come.
 QVector<qint64> timeLines(const QString& program, const QStringList& arguments, const QList<QByteArray>& lines,
-                          QString* output)
+                          QString* output, const QByteArray& after = QByteArray())
 {
     QProcess process;
     process.setProcessEnvironment(ktest::environment().processEnvironment());
@@ -92,6 +129,12 @@ QVector<qint64> timeLines(const QString& program, const QStringList& arguments, 
             from = at + lines.at(times.size()).size();
             times << clock.elapsed();
         }
+    }
+    // Read on, untimed, to a line that may come after the last one.
+    while (!after.isEmpty() && times.size() == lines.size() && !text.contains(after) && clock.elapsed() < 120000
+           && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(20);
+        text += process.readAll();
     }
     process.kill();
     process.waitForFinished(10000);
@@ -154,8 +197,8 @@ int main(int argc, char* argv[])
     QList<QByteArray> lines;
     for (const SPhase& phase : kPhases)
         lines << QByteArray(phase.line);
-    QVector<qint64> totals, bares, bareQmls;
-    QVector<double> listRatios;
+    QVector<qint64> totals, bares, bareQmls, idleSteps;
+    QVector<double> listRatios, listNetRatios, patientRatios, patientNetRatios;
     QVector<QVector<qint64>> spans(kPhaseCount);
     const QString bareWindow = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_barewindow");
     for (int i = 0; i < runs; ++i) {
@@ -170,21 +213,36 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "bench_startup: the bare Qt Quick window did not show:\n%s\n", qPrintable(output));
             return 1;
         }
-        const QVector<qint64> times = timeLines(bin + QStringLiteral("/Kalvora"), {}, lines, &output);
+        const QVector<qint64> times = timeLines(bin + QStringLiteral("/Kalvora"), {}, lines, &output, "idle pages built");
         if (times.isEmpty()) {
             std::fprintf(stderr, "bench_startup: Kalvora did not load its first patient:\n%s\n", qPrintable(output));
             return 1;
         }
+        QString idlePage;
+        const qint64 idleStep = longestIdlePage(output, &idlePage);
+        if (idleStep < 0) {
+            std::fprintf(stderr, "bench_startup: the pages built when idle did not end:\n%s\n", qPrintable(output));
+            return 1;
+        }
+        idleSteps << idleStep;
         for (int p = 0; p < kPhaseCount; ++p)
             spans[p] << times.at(p) - (p ? times.at(p - 1) : 0);
         totals << times.last();
         bares << bare.first();
         bareQmls << bareQml.first();
-        listRatios << double(times.at(kPatientList) - fixedWaitsBefore(kPatientList))
-                          / double(std::max<qint64>(1, bareQml.first()));
-        std::printf("run %d: loaded patient %lld ms (%lld ms without the fixed waits), bare window %lld ms\n", i + 1,
-                    static_cast<long long>(times.last()), static_cast<long long>(times.last() - kFixedWaits),
-                    static_cast<long long>(bare.first()));
+        const double bareQmlMs = double(std::max<qint64>(1, bareQml.first()));
+        const double bareMs = double(std::max<qint64>(1, bare.first()));
+        listRatios << double(times.at(kPatientList)) / bareQmlMs;
+        listNetRatios << double(times.at(kPatientList) - fixedWaitsBefore(kPatientList)) / bareQmlMs;
+        patientRatios << double(times.last()) / bareMs;
+        patientNetRatios << double(times.last() - kFixedWaits) / bareMs;
+        std::printf("run %d: list filled %lld ms, first patient %lld ms (%lld and %lld ms without the fixed waits); "
+                    "bare Qt Quick window %lld ms, bare window %lld ms; longest idle page after the list %lld ms (%s)\n",
+                    i + 1, static_cast<long long>(times.at(kPatientList)), static_cast<long long>(times.last()),
+                    static_cast<long long>(times.at(kPatientList) - fixedWaitsBefore(kPatientList)),
+                    static_cast<long long>(times.last() - kFixedWaits), static_cast<long long>(bareQml.first()),
+                    static_cast<long long>(bare.first()), static_cast<long long>(idleStep), qPrintable(idlePage));
+        std::fflush(stdout);
     }
     std::printf("median phases:\n");
     for (int p = 0; p < kPhaseCount; ++p) {
@@ -193,22 +251,14 @@ int main(int argc, char* argv[])
         else
             std::printf("  %6.0f ms  %s\n", ktest::median(spans.at(p)), kPhases[p].name);
     }
-    const double total = ktest::median(totals);
-    const double bare = std::max(1.0, ktest::median(bares));
-    const double net = total - kFixedWaits;
-    std::printf("median start-up to the loaded patient: %.0f ms; bare QMainWindow %.0f ms; ratio %.1f\n", total, bare,
-                total / bare);
-    std::printf("without the fixed waits (%d ms): %.0f ms, ratio %.1f (goal <= %.0f ms) %s\n", kFixedWaits, net,
-                net / bare, kTarget, net <= kTarget ? "ok" : "above the goal");
-    // To the patient list, its fixed wait out, beside a bare Qt Quick window.
-    std::sort(listRatios.begin(), listRatios.end());
-    const int n = listRatios.size();
-    const double listRatio = n % 2 ? listRatios.at(n / 2) : (listRatios.at(n / 2 - 1) + listRatios.at(n / 2)) / 2;
-    std::printf("bare Qt Quick window: %.0f ms (median)\n", ktest::median(bareQmls));
-    std::printf("%s (runs from %.2f to %.2f)\n",
-                ktest::figureText("start-up to the patient list without its fixed wait / bare Qt Quick window",
-                                  listRatio, 2.5)
-                    .c_str(),
-                listRatios.first(), listRatios.last());
+    std::printf("median start-up to the first patient: %.0f ms; bare QMainWindow %.0f ms; bare Qt Quick window %.0f ms\n",
+                ktest::median(totals), ktest::median(bares), ktest::median(bareQmls));
+    std::printf("longest idle page after the list: %.0f ms (median of the runs)\n", ktest::median(idleSteps));
+    printRatio("start-up to the filled patient list / bare Qt Quick window", listRatios, -1);
+    printRatio("start-up to the filled patient list without the 1000 ms fixed wait / bare Qt Quick window",
+               listNetRatios, kListGoal);
+    printRatio("start-up to the first patient shown / bare QMainWindow", patientRatios, -1);
+    printRatio("start-up to the first patient shown without the 1500 ms of fixed waits / bare QMainWindow",
+               patientNetRatios, kPatientGoal);
     return 0;
 }

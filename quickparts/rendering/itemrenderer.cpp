@@ -66,6 +66,9 @@ ItemRenderer::ItemRenderer(QObject* parent)
 ItemRenderer::~ItemRenderer()
 {
     const bool current = m_context->isValid() && m_context->makeCurrent(m_surface);
+    m_window->setRenderTarget(nullptr);
+    delete m_fbo;
+    m_fbo = nullptr;
     delete m_renderControl;
     delete m_component;
     delete m_window;
@@ -155,22 +158,29 @@ QImage ItemRenderer::render(QSize size, double scale)
         m_renderControl->initialize(m_context);
         m_controlInitialised = true;
     }
-    {
-        const QSize fboSize(qRound(size.width() * scale), qRound(size.height() * scale));
-        QOpenGLFramebufferObject fbo(fboSize, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
-        m_window->setRenderTarget(&fbo);
-        m_rootItem->setPosition(QPointF(0, 0));
-        m_rootItem->setSize(size);
-        m_rootItem->setTransformOrigin(QQuickItem::TopLeft);
-        m_rootItem->setScale(scale);
-        m_window->setGeometry(0, 0, int(size.width() * scale), int(size.height() * scale));
-        m_renderControl->polishItems();
-        m_renderControl->sync();
-        m_renderControl->render();
-        m_context->functions()->glFlush();
-        image = fbo.toImage();
+    // One frame buffer for every print, made again only for another size:
+    // each new one of a print's size would take tens of megabytes that the
+    // software renderer's allocator does not give back.
+    const QSize fboSize(qRound(size.width() * scale), qRound(size.height() * scale));
+    if (m_fbo && m_fbo->size() != fboSize) {
         m_window->setRenderTarget(nullptr);
+        delete m_fbo;
+        m_fbo = nullptr;
     }
+    if (!m_fbo)
+        m_fbo = new QOpenGLFramebufferObject(fboSize, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D);
+    m_window->setRenderTarget(m_fbo);
+    m_rootItem->setPosition(QPointF(0, 0));
+    m_rootItem->setSize(size);
+    m_rootItem->setTransformOrigin(QQuickItem::TopLeft);
+    m_rootItem->setScale(scale);
+    m_window->setGeometry(0, 0, int(size.width() * scale), int(size.height() * scale));
+    m_renderControl->polishItems();
+    m_renderControl->sync();
+    m_renderControl->render();
+    m_context->functions()->glFlush();
+    image = m_fbo->toImage();
+    m_window->setRenderTarget(nullptr);
     m_context->doneCurrent();
     return image;
 }

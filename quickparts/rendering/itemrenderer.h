@@ -12,6 +12,7 @@
 
 class QOffscreenSurface;
 class QOpenGLContext;
+class QOpenGLFramebufferObject;
 class QQmlContext;
 class QQmlEngine;
 class QQuickItem;
@@ -56,5 +57,7 @@ private:
     QQmlEngine* m_engine = nullptr;
     QQmlComponent* m_component = nullptr;
     QQuickItem* m_rootItem = nullptr;
+    // Kept from one render to the next while the size stays.
+    QOpenGLFramebufferObject* m_fbo = nullptr;
     bool m_controlInitialised = false;
 };

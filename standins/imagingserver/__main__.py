@@ -44,7 +44,12 @@ Usage:
                    a JSON body ("body") and
                    of a multipart body the file names ("files"), the
                    short text fields ("fields") and each file part's file
-                   name and size by part name ("fileParts")
+                   name and size by part name ("fileParts"); each entry has its
+                   number ("seq"), the body's size and SHA-1 ("bodyBytes",
+                   "bodySha1") and each file part its SHA-1 ("sha1")
+  --status-log F   appends one JSON line per answer sent: the request's "seq",
+                   method, path, HTTP status ("status") and the errorCode of a
+                   JSON answer, else null
   --refuse-request METHOD PREFIX NTH
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)
@@ -158,6 +163,7 @@ def parse_args(argv):
     p.add_argument("--release-version", default="1.3.9")
     p.add_argument("--request-log")
     p.add_argument("--fault-log")
+    p.add_argument("--status-log")
     p.add_argument("--verbose", action="store_true")
     p.add_argument("--seed-patients", type=int, default=0,
                    help="on first start, also generated patients P00001 and on (for measuring large lists)")
@@ -296,7 +302,7 @@ def main(argv=None):
     patientlists.search_reply_rows = args.search_reply_rows
     config = server.Config(verbose=args.verbose, server_version=args.server_version,
                            release_version=args.release_version, request_log=args.request_log,
-                           fault_log=args.fault_log,
+                           fault_log=args.fault_log, status_log=args.status_log,
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
                            drops=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.drop_reply],
                            hostile=hostile.HostileReplies(args.hostile_reply),

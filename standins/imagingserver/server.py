@@ -1,6 +1,7 @@
 """HTTP(S) front of the stand-in: request parsing, routing, OAuth pages, errors."""
 
 import base64
+import hashlib
 import html
 import http.cookies
 import http.server
@@ -48,6 +49,12 @@ class Config:
         self.release_version = "1.3.9"
         self.request_log = None
         self.request_log_lock = threading.Lock()
+        # The number the request log gives the next request ("seq").
+        self.request_seq = 0
+        # One JSON line per request answered: its "seq", method, path, the
+        # HTTP status sent and, of a JSON answer, its errorCode.
+        self.status_log = None
+        self.status_log_lock = threading.Lock()
         # One JSON line per fault a switch injected, with the request it hit.
         self.fault_log = None
         self.fault_log_lock = threading.Lock()
@@ -96,6 +103,9 @@ class Handler(LowLatencyHandler):
     timeout = 120
     # The --drop-reply switch whose request this is: its answer is not sent.
     dropping = None
+    # The request's log entry, and the errorCode of its JSON answer.
+    entry = None
+    sent_error_code = None
 
     # --- plumbing -------------------------------------------------------------
     def log_message(self, fmt, *args):
@@ -119,7 +129,26 @@ class Handler(LowLatencyHandler):
         if self.command != "HEAD":
             self.wfile.write(body)
 
+    def send_response(self, code, message=None):
+        # Logged before the answer goes out, so whoever has the answer finds the line.
+        self.log_status_line(code)
+        super().send_response(code, message)
+
+    def log_status_line(self, status):
+        """The answer as the status log tells it (none for an answer dropped
+        on purpose, which is never sent)."""
+        config = self.server.app.config
+        if not config.status_log:
+            return
+        line = json.dumps({"seq": (self.entry or {}).get("seq"), "method": self.command, "path": self.path,
+                           "status": status, "errorCode": self.sent_error_code})
+        with config.status_log_lock:
+            with open(config.status_log, "a", encoding="utf-8") as f:
+                f.write(line + "\n")
+
     def send_json(self, status, obj, headers=()):
+        if isinstance(obj, dict) and obj.get("errorCode"):
+            self.sent_error_code = obj.get("errorCode")
         self._send(status, json.dumps(obj, ensure_ascii=False).encode("utf-8"),
                    "application/json; charset=utf-8", headers)
 
@@ -182,9 +211,14 @@ class Handler(LowLatencyHandler):
         arrived; a JSON body as sent, of a multipart body the file names, the
         short text fields and each file part's name, file name and size."""
         config = self.server.app.config
-        entry = {"method": method, "path": self.path,
+        with config.request_log_lock:
+            config.request_seq += 1
+            seq = config.request_seq
+        body_bytes = body or b""
+        entry = {"seq": seq, "method": method, "path": self.path,
                  "bearer": self.headers.get("Authorization", "").startswith("Bearer "),
-                 "inFlight": config.in_flight, "at": round(time.monotonic(), 4)}
+                 "inFlight": config.in_flight, "at": round(time.monotonic(), 4),
+                 "bodyBytes": len(body_bytes), "bodySha1": hashlib.sha1(body_bytes).hexdigest()}
         content_type = self.headers.get("Content-Type", "")
         if body and content_type.startswith("application/json"):
             try:
@@ -199,14 +233,15 @@ class Handler(LowLatencyHandler):
                 parts = {}
             entry["fields"] = {name: value.decode("utf-8", "replace") for name, (value, file_name) in parts.items()
                                if file_name is None and len(value) <= 256}
-            entry["fileParts"] = {name: {"file": file_name, "bytes": len(value)}
+            entry["fileParts"] = {name: {"file": file_name, "bytes": len(value),
+                                         "sha1": hashlib.sha1(value).hexdigest()}
                                   for name, (value, file_name) in parts.items() if file_name is not None}
         return entry
 
     def log_request_line(self, method, body=None):
         config = self.server.app.config
         self.entry = None
-        if not config.request_log and not config.fault_log:
+        if not config.request_log and not config.fault_log and not config.status_log:
             return
         self.entry = self.request_entry(method, body)
         if not config.request_log:
@@ -266,6 +301,8 @@ class Handler(LowLatencyHandler):
 
     def handle_request(self, method):
         self.dropping = None
+        self.entry = None
+        self.sent_error_code = None
         try:
             raw_path, _, raw_query = self.path.partition("?")
             try:

@@ -214,6 +214,33 @@ private slots:
         widget.initDefaultLayout();
     }
 
+    // The layout a widget makes for itself is its own: it goes when another
+    // layout is shown, when the widget makes a new one and with the widget.
+    void defaultLayoutIsTheWidgetsOwn()
+    {
+        QPointer<CLayout> made;
+        QPointer<CLayout> again;
+        {
+            CWidget widget;
+            QVERIFY(showWidget(widget));
+            made = widget.layout();
+            QVERIFY(made);
+            QScopedPointer<CLayout> shown(twoTiles());
+            widget.setLayout(shown.data());
+            QTRY_VERIFY(!made);
+            QCOMPARE(widget.layout(), shown.data());
+            widget.initDefaultLayout();
+            again = widget.layout();
+            QVERIFY(again && again != shown.data());
+            QCOMPARE(widget.views().size(), 1);
+            // A second default layout takes the first one's place.
+            widget.initDefaultLayout();
+            QTRY_VERIFY(!again);
+            again = widget.layout();
+        }
+        QVERIFY(!again);
+    }
+
     void dropReplacesTheSelectedView()
     {
         CWidget widget;

@@ -71,11 +71,18 @@ bool CWidget::isAvailableOpenGL32()
     return m_openGLVerMajor > 3 || (m_openGLVerMajor == 3 && m_openGLVerMinor > 1);
 }
 
+CWidget::~CWidget()
+{
+    // While the scene is still there to let go of its model.
+    delete m_defaultLayout.data();
+}
+
 void CWidget::initDefaultLayout()
 {
     auto* layout = new CLayout();
     layout->createLayoutModel({STileInfo{QString(), QRectF(0, 0, 1, 1)}});
     setLayout(layout);
+    m_defaultLayout = layout;
     layout->createViewsByLayout();
 }
 
@@ -83,6 +90,12 @@ void CWidget::setLayout(CLayout* layout)
 {
     if (!layout)
         return;
+    // The widget's own layout goes once another one is shown; the scene
+    // lets go of its items on its next pass.
+    if (m_defaultLayout && m_defaultLayout != layout) {
+        m_defaultLayout->deleteLater();
+        m_defaultLayout = nullptr;
+    }
     m_layout = layout;
     engine()->rootContext()->setContextProperty(QStringLiteral("_currentLayout"),
                                                 QVariant::fromValue(layout->layoutModel()));

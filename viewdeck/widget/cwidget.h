@@ -26,8 +26,10 @@ class VIEWDECK_EXPORT CWidget : public QQuickWidget
     Q_OBJECT
 public:
     CWidget();
+    ~CWidget() override;
 
-    // The layout shown; the widget does not own layouts. None only after its owner deleted it.
+    // The layout shown; the widget owns only its default one, which goes when
+    // another is shown. None only after its owner deleted it.
     void setLayout(CLayout* layout);
     CLayout* layout() const { return m_layout; }
     void createViewsByLayout();
@@ -40,7 +42,7 @@ public:
     // On the view, or on the whole widget without one.
     void showToastPopup(SToastPopupInfo info, CView* view);
     void showToastPopup(QString text, CView* view, EToastPopupPosition position, int timeout);
-    // One empty 2D tile over the whole widget.
+    // One empty 2D tile over the whole widget, in a layout of the widget's own.
     void initDefaultLayout();
 
     // The OpenGL version of the first probe; 0 until probed.
@@ -96,6 +98,8 @@ private:
 
     // The owner may delete the layout shown; the scene then shows no tiles.
     QPointer<CLayout> m_layout;
+    // The layout the widget made for itself, while it shows it.
+    QPointer<CLayout> m_defaultLayout;
 };
 
 } // namespace viewdeck

@@ -54,6 +54,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -141,6 +144,8 @@ struct SServer
 {
     ktest::CImagingServerStandin standin;
     QString requestLog;
+    // The stand-in's own status of each answer, by the request log's "seq".
+    QString statusLog;
     std::unique_ptr<CHubFixture> hub;
     bool ready = false;
 };
@@ -150,8 +155,10 @@ SServer& server()
     static SServer s;
     if (!s.ready) {
         s.requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        s.statusLog = ktest::environment().root() + QStringLiteral("/statuses.jsonl");
         s.ready = s.standin.start(ktest::environment().root() + QStringLiteral("/server"),
-                                  {QStringLiteral("--request-log"), s.requestLog});
+                                  {QStringLiteral("--request-log"), s.requestLog, QStringLiteral("--status-log"),
+                                   s.statusLog});
         if (s.ready) {
             s.hub = std::make_unique<CHubFixture>(s.standin.baseUrl(), s.standin.requestUserToken());
             // The installation's 25 slots.
@@ -213,6 +220,8 @@ QStringList g_sendable;
 QSet<QByteArray> g_savedContents;
 QMultiHash<qint64, QString> g_savedBySize;
 QVector<SRecordsetKey> g_savedRecordsets;
+// The images dropped into each of them.
+QVector<int> g_savedRecordsetImages;
 
 struct SDialogRun
 {
@@ -246,6 +255,72 @@ double standinCpuMs()
 int loggedRequests()
 {
     return ktest::readJsonLines(server().requestLog).size();
+}
+
+// The stand-in's answers as its status log tells them, by request number.
+QHash<int, QJsonObject> loggedStatuses()
+{
+    QHash<int, QJsonObject> statuses;
+    for (const QJsonObject& line : ktest::readJsonLines(server().statusLog))
+        statuses.insert(line.value(QStringLiteral("seq")).toInt(), line);
+    return statuses;
+}
+
+// "200" for an answer the stand-in logged as done (HTTP 200 without an
+// error code), else what it logged.
+QString answerText(const QJsonObject& status)
+{
+    if (status.isEmpty())
+        return QStringLiteral("no answer logged");
+    const int http = status.value(QStringLiteral("status")).toInt();
+    const QJsonValue error = status.value(QStringLiteral("errorCode"));
+    if (http == 200 && (error.isNull() || error.toInt() == 0))
+        return QStringLiteral("200");
+    return QStringLiteral("HTTP %1, error code %2").arg(http).arg(error.isNull() ? QStringLiteral("none") : QString::number(error.toInt()));
+}
+
+// The file names the stand-in holds registered in a recordset, read back
+// from it; false when it could not be read.
+bool registeredImages(const SRecordsetKey& key, QStringList* names)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(server().standin.baseUrl()
+                                 + QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/%1/createddate/%2/seqno/%3")
+                                       .arg(kChartNo, key.createdDate.toString(QStringLiteral("yyyy-MM-dd")))
+                                       .arg(key.number)));
+    request.setRawHeader("Authorization", "Bearer " + server().standin.requestUserToken().toUtf8());
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = reply->isFinished() && reply->error() == QNetworkReply::NoError
+                                   ? QJsonDocument::fromJson(reply->readAll()).object()
+                                   : QJsonObject();
+    delete reply;
+    if (answer.value(QStringLiteral("errorCode")).toInt(-1) != 0)
+        return false;
+    names->clear();
+    for (const QJsonValue& image : answer.value(QStringLiteral("recordsetImages")).toArray())
+        *names << image.toObject().value(QStringLiteral("fileName")).toString();
+    return true;
+}
+
+// Empty when the stand-in holds `expected` images registered in each
+// recordset, else what it holds.
+QString registrationsChecked(const QVector<SRecordsetKey>& keys, const QVector<int>& expected)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        QStringList names;
+        if (!registeredImages(keys.at(i), &names))
+            return QStringLiteral("the recordset of %1 could not be read back").arg(keys.at(i).createdDate.toString(Qt::ISODate));
+        if (names.size() != expected.value(i))
+            return QStringLiteral("the recordset of %1 holds %2 registered images for the %3 saved")
+                .arg(keys.at(i).createdDate.toString(Qt::ISODate))
+                .arg(names.size())
+                .arg(expected.value(i));
+    }
+    return QString();
 }
 
 // The image files the stand-in holds in its store.
@@ -330,6 +405,7 @@ SDialogRun runDialog()
     g_savedContents.clear();
     g_savedBySize.clear();
     g_savedRecordsets.clear();
+    g_savedRecordsetImages.clear();
     for (int r = 0; r < recordsetCount(); ++r) {
         const SRecordsetKey key(QDate(2030, 1, 1).addDays(++visit), 1);
         g_savedRecordsets << key;
@@ -370,6 +446,7 @@ SDialogRun runDialog()
             }
         }
         result.images += dropped;
+        g_savedRecordsetImages << dropped;
         result.importSeconds += timer.nsecsElapsed() / 1e9;
         auto* save = dialog.findChild<QPushButton*>(QStringLiteral("btnRSSave"));
         const int imagesBefore = serverImageCount();
@@ -394,6 +471,13 @@ SDialogRun runDialog()
             // Every dropped file reached the stand-in.
             result.ok = false;
             result.error = QStringLiteral("the stand-in does not hold every saved image");
+        } else {
+            // Every saved image is registered in its recordset, as the stand-in reads it back.
+            const QString registered = registrationsChecked({key}, {dropped});
+            if (!registered.isEmpty()) {
+                result.ok = false;
+                result.error = registered;
+            }
         }
         if (!result.ok)
             return result;
@@ -489,6 +573,39 @@ bool timedCurl(benchmark::State& state, const QStringList& arguments, QStringLis
     return finished && curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
 }
 
+// Empty when the stand-in logged one upload per file, in order: with the
+// bearer token, the file whole (its size and SHA-1) and answered as done by
+// the stand-in itself. Else the first faults, with their count.
+QString uploadsChecked(const QStringList& files, int loggedBefore)
+{
+    const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog).mid(loggedBefore);
+    const QHash<int, QJsonObject> statuses = loggedStatuses();
+    QStringList faults;
+    if (logged.size() != files.size())
+        faults << QStringLiteral("the stand-in logged %1 requests for %2 uploads").arg(logged.size()).arg(files.size());
+    for (int i = 0; i < files.size() && i < logged.size(); ++i) {
+        const QJsonObject& got = logged.at(i);
+        const QString what = QStringLiteral("upload %1 (%2)").arg(i + 1).arg(QFileInfo(files.at(i)).fileName());
+        const QJsonObject part = got.value(QStringLiteral("fileParts")).toObject().value(QStringLiteral("attachedFile")).toObject();
+        if (!got.value(QStringLiteral("bearer")).toBool())
+            faults << what + QStringLiteral(": sent without the bearer token");
+        if (part.value(QStringLiteral("bytes")).toVariant().toLongLong() != QFileInfo(files.at(i)).size()
+            || part.value(QStringLiteral("sha1")).toString() != QString::fromLatin1(contentHash(files.at(i)).toHex()))
+            faults << what + QStringLiteral(": %1 bytes arrived for the file's %2")
+                                 .arg(part.value(QStringLiteral("bytes")).toVariant().toLongLong())
+                                 .arg(QFileInfo(files.at(i)).size());
+        const QString answer = answerText(statuses.value(got.value(QStringLiteral("seq")).toInt()));
+        if (answer != QLatin1String("200"))
+            faults << what + QStringLiteral(": the stand-in answered ") + answer;
+    }
+    if (faults.isEmpty())
+        return QString();
+    const int count = faults.size();
+    if (count > 3)
+        faults = faults.mid(0, 3) << QStringLiteral("...");
+    return QStringLiteral("%1 faults: %2").arg(count).arg(faults.join(QStringLiteral("; ")));
+}
+
 // One curl process sends the same files one after the other (its --next
 // starts each transfer afresh), so the figure is the uploads, not curl's
 // start-up per file.
@@ -513,8 +630,18 @@ void CurlUpload(benchmark::State& state)
                   << QStringLiteral("fileType=IMG") << QStringLiteral("-F") << QStringLiteral("fileExt=") + info.suffix()
                   << url;
     }
+    // The files are the dialog's own sources, camera-sized pictures: a
+    // figure for tiny files would time nothing of an upload.
+    for (const QString& file : files)
+        if (QFileInfo(file).size() < 1024) {
+            std::fprintf(stderr, "upload: %s is %lld bytes, no picture of a real size\n", qPrintable(file),
+                         static_cast<long long>(QFileInfo(file).size()));
+            state.SkipWithError("the upload's files are not of a real size");
+            return;
+        }
     for (auto _ : state) {
         const int imagesBefore = serverImageCount();
+        const int loggedBefore = loggedRequests();
         QStringList codes;
         if (!timedCurl(state, arguments, &codes) || codes.size() != files.size()
             || codes.count(QStringLiteral("200")) != files.size()) {
@@ -523,6 +650,12 @@ void CurlUpload(benchmark::State& state)
         }
         if (serverImageCount() != imagesBefore + files.size()) {
             state.SkipWithError("the stand-in does not hold every uploaded file");
+            return;
+        }
+        const QString faults = uploadsChecked(files, loggedBefore);
+        if (!faults.isEmpty()) {
+            std::fprintf(stderr, "upload: %s\n", qPrintable(faults));
+            state.SkipWithError("the stand-in did not take each upload as sent");
             return;
         }
     }
@@ -558,6 +691,17 @@ QString moved(QString text)
     return text;
 }
 
+// The JSON body a logged request is sent again with, in the moved recordsets;
+// null when it had none.
+QByteArray replayBody(const QJsonObject& entry)
+{
+    const QJsonValue body = entry.value(QStringLiteral("body"));
+    if (!body.isObject() && !body.isArray())
+        return QByteArray();
+    const QJsonDocument document = body.isObject() ? QJsonDocument(body.toObject()) : QJsonDocument(body.toArray());
+    return moved(QString::fromUtf8(document.toJson(QJsonDocument::Compact))).toUtf8();
+}
+
 // The curl arguments that send a logged request again, with its method, path,
 // token and body, into the moved recordsets.
 QStringList replayArguments(const QJsonObject& entry, const QString& replyFile)
@@ -568,12 +712,10 @@ QStringList replayArguments(const QJsonObject& entry, const QString& replyFile)
                            entry.value(QStringLiteral("method")).toString()};
     if (entry.value(QStringLiteral("bearer")).toBool())
         arguments << QStringLiteral("-H") << QStringLiteral("Authorization: Bearer ") + token;
-    const QJsonValue body = entry.value(QStringLiteral("body"));
-    if (body.isObject() || body.isArray()) {
-        const QJsonDocument document = body.isObject() ? QJsonDocument(body.toObject()) : QJsonDocument(body.toArray());
+    const QByteArray body = replayBody(entry);
+    if (!body.isNull())
         arguments << QStringLiteral("-H") << QStringLiteral("Content-Type: application/json") << QStringLiteral("--data-binary")
-                  << moved(QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
-    }
+                  << QString::fromUtf8(body);
     const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         arguments << QStringLiteral("--form-string") << it.key() + QLatin1Char('=') + moved(it.value().toString());
@@ -623,6 +765,7 @@ QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& r
                       const QHash<QString, QDateTime>& before)
 {
     const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog).mid(loggedBefore);
+    const QHash<int, QJsonObject> statuses = loggedStatuses();
     QStringList faults;
     if (logged.size() != requests.size())
         faults << QStringLiteral("the stand-in logged %1 requests for the %2 sent").arg(logged.size()).arg(requests.size());
@@ -641,6 +784,37 @@ QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& r
                                       got.value(QStringLiteral("path")).toString());
             continue;
         }
+        if (got.value(QStringLiteral("bearer")).toBool() != entry.value(QStringLiteral("bearer")).toBool())
+            faults << what + (entry.value(QStringLiteral("bearer")).toBool() ? QStringLiteral(": sent without its bearer token")
+                                                                             : QStringLiteral(": sent with a bearer token the Save did not send"));
+        // The body as the replay means it: a JSON body byte for byte; a
+        // multipart one by its parts (below) and its fields; none else.
+        const QByteArray body = replayBody(entry);
+        const qint64 gotBytes = got.value(QStringLiteral("bodyBytes")).toVariant().toLongLong();
+        const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
+        const bool multipart = entry.contains(QStringLiteral("fileParts")) || entry.contains(QStringLiteral("files"));
+        if (!body.isNull()) {
+            if (gotBytes != body.size()
+                || got.value(QStringLiteral("bodySha1")).toString()
+                       != QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha1).toHex()))
+                faults << what + QStringLiteral(": a body of %1 bytes arrived for the %2 sent").arg(gotBytes).arg(body.size());
+        } else if (multipart) {
+            const QJsonObject gotFields = got.value(QStringLiteral("fields")).toObject();
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                if (gotFields.value(it.key()).toString() != moved(it.value().toString()))
+                    faults << what + QStringLiteral(": field %1 not logged as sent").arg(it.key());
+        } else if (gotBytes != 0 || entry.value(QStringLiteral("bodyBytes")).toVariant().toLongLong() != 0) {
+            faults << what + QStringLiteral(": a body of %1 bytes arrived, the Save sent one of %2 the replay cannot send")
+                                 .arg(gotBytes)
+                                 .arg(entry.value(QStringLiteral("bodyBytes")).toVariant().toLongLong());
+        }
+        // Done as the stand-in itself tells it, and as it told the Save's.
+        const QString answer = answerText(statuses.value(got.value(QStringLiteral("seq")).toInt()));
+        const QString saveAnswer = answerText(statuses.value(entry.value(QStringLiteral("seq")).toInt()));
+        if (answer != QLatin1String("200"))
+            faults << what + QStringLiteral(": the stand-in answered ") + answer;
+        else if (saveAnswer != answer)
+            faults << what + QStringLiteral(": the stand-in answered the Save's with ") + saveAnswer;
         const QJsonObject gotParts = got.value(QStringLiteral("fileParts")).toObject();
         const QVector<SSentPart> parts = sentParts(entry);
         if (gotParts.size() != parts.size())
@@ -648,7 +822,8 @@ QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& r
         for (const SSentPart& part : parts) {
             const QJsonObject logPart = gotParts.value(part.part).toObject();
             if (logPart.value(QStringLiteral("file")).toString() != part.name
-                || logPart.value(QStringLiteral("bytes")).toVariant().toLongLong() != part.bytes)
+                || logPart.value(QStringLiteral("bytes")).toVariant().toLongLong() != part.bytes
+                || logPart.value(QStringLiteral("sha1")).toString() != QString::fromLatin1(contentHash(part.local).toHex()))
                 faults << what + QStringLiteral(": part %1 not logged as sent").arg(part.part);
         }
         const auto attached = std::find_if(parts.begin(), parts.end(),
@@ -660,7 +835,6 @@ QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& r
         const QJsonObject reply = replyFile.open(QIODevice::ReadOnly)
                                       ? QJsonDocument::fromJson(replyFile.readAll()).object()
                                       : QJsonObject();
-        const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
         QString type = reply.value(QStringLiteral("updatedFileType")).toString();
         QString name = reply.value(QStringLiteral("updatedFileName")).toString();
         if (name.isEmpty()) {
@@ -770,6 +944,15 @@ void CurlSaveRequests(benchmark::State& state)
         if (!faults.isEmpty()) {
             std::fprintf(stderr, "replay: %s\n", qPrintable(faults));
             state.SkipWithError("the stand-in did not take each request of the replay as sent");
+            return;
+        }
+        QVector<SRecordsetKey> movedKeys;
+        for (const SRecordsetKey& key : qAsConst(g_savedRecordsets))
+            movedKeys << SRecordsetKey(key.createdDate.addDays(1000), key.number);
+        const QString registered = registrationsChecked(movedKeys, g_savedRecordsetImages);
+        if (!registered.isEmpty()) {
+            std::fprintf(stderr, "replay: %s\n", qPrintable(registered));
+            state.SkipWithError("the stand-in does not hold the replay's registrations");
             return;
         }
         state.counters["files"] = sent;
