@@ -1687,12 +1687,15 @@ void TestAnalysisChart::modelToothTablesAndArchLength_data()
     QTest::addColumn<QString>("required");
     QTest::addColumn<QString>("molarDiscrepancy");
     QTest::addColumn<QString>("premolarDiscrepancy");
+    // The tooth widths, at the scale of the arch lengths they add up to.
+    QTest::addColumn<QStringList>("widths");
     QTest::newRow("full size") << 100 << QStringLiteral("32.50 mm") << QStringLiteral("-2.50 mm")
-                               << QStringLiteral("0.00 mm");
+                               << QStringLiteral("0.00 mm") << QStringList {QStringLiteral("32.50"), QStringLiteral("7.25")};
     QTest::newRow("scale 200") << 200 << QStringLiteral("65.00 mm") << QStringLiteral("-5.00 mm")
-                               << QStringLiteral("0.00 mm");
+                               << QStringLiteral("0.00 mm") << QStringList {QStringLiteral("65.00"), QStringLiteral("14.50")};
     QTest::newRow("scale not stored") << 0 << QStringLiteral("32.50 mm") << QStringLiteral("-2.50 mm")
-                                      << QStringLiteral("0.00 mm");
+                                      << QStringLiteral("0.00 mm")
+                                      << QStringList {QStringLiteral("32.50"), QStringLiteral("7.25")};
 }
 
 void TestAnalysisChart::modelToothTablesAndArchLength()
@@ -1701,21 +1704,22 @@ void TestAnalysisChart::modelToothTablesAndArchLength()
     QFETCH(QString, required);
     QFETCH(QString, molarDiscrepancy);
     QFETCH(QString, premolarDiscrepancy);
-    QVariantMap widths;
-    widths[QStringLiteral("Maxillar Left Central Incisor")] = 32.5;
-    widths[QStringLiteral("Maxillar Available Space")] = 32.5;
-    widths[QStringLiteral("Maxillar Available Space 1st Molar")] = 30.0;
-    widths[QStringLiteral("Mandible Available Space 1st Molar")] = 4.0;
+    QFETCH(QStringList, widths);
+    QVariantMap measured;
+    measured[QStringLiteral("Maxillar Left Central Incisor")] = 32.5;
+    measured[QStringLiteral("Maxillar Available Space")] = 32.5;
+    measured[QStringLiteral("Maxillar Available Space 1st Molar")] = 30.0;
+    measured[QStringLiteral("Mandible Available Space 1st Molar")] = 4.0;
     SMeasurementValue incisor = value(QStringLiteral("Maxillar Left Central Incisor"), 32.5f, 8.5f, 0.5f);
     SMeasurementValue noNorm = value(QStringLiteral("Maxillar Right Canine"), 7.25f, 0, 0);
     noNorm.noNorm = true;
-    makeModelChart(widths, scale, {{incisor, noNorm}});
+    makeModelChart(measured, scale, {{incisor, noNorm}});
 
     CChartPage* page = m_manager->page(0);
     const QStringList texts = pageTexts(page);
-    QVERIFY(texts.contains(QStringLiteral("32.50")));
+    for (const QString& width : qAsConst(widths))
+        QVERIFY2(texts.contains(width), qPrintable(width));
     QVERIFY(texts.contains(QStringLiteral("8.50")));
-    QVERIFY(texts.contains(QStringLiteral("7.25")));
     // 24 tooth rows, 22 without a value, and the mandible's missing space; the
     // no-norm canine and the missing rows show "-" for mean and SD.
     QCOMPARE(texts.count(QStringLiteral("Insufficient")), 22 + 1);
