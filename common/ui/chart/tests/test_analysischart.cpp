@@ -265,6 +265,7 @@ private slots:
     void imageExportNames();
     void landscapeImagesPortraitBox();
     void pdfExport();
+    void pdfTextWithoutLigatures();
     void defaultFileInTemp();
     void exportDialogFolder_data();
     void exportDialogFolder();
@@ -1308,6 +1309,28 @@ void TestAnalysisChart::pdfExport()
     }
     const double mean = double(difference) / (fromPdf.width() * fromPdf.height());
     QVERIFY2(mean < 12, qPrintable(QString::number(mean)));
+}
+
+// The chart's texts reach the PDF's text layer as written: "fi" and "fl"
+// stay two letters, so a search for "Profile" finds it.
+void TestAnalysisChart::pdfTextWithoutLigatures()
+{
+    const QStringList names {QStringLiteral("Profile fit"), QStringLiteral("Soft-tissue flow")};
+    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Profile Analysis"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Profile"), names)}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    QList<SMeasurementValueList> lists {{value(names.at(0), 81, 80, 3.5f), value(names.at(1), 79, 80, 3.5f)}};
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 {QStringLiteral("2024-03-05")}, QString());
+    QTemporaryDir out;
+    m_saveAnswer = out.filePath(QStringLiteral("profile.pdf"));
+    QVERIFY(m_manager->exportChart(true, false, QString()));
+    const QString text = run(QStringLiteral("pdftotext"), {m_saveAnswer, QStringLiteral("-")});
+    for (const QString& written : {QStringLiteral("Profile Analysis"), names.at(0), names.at(1)})
+        QVERIFY2(text.contains(written), qPrintable(written + QStringLiteral(" in: ") + text));
+    QVERIFY(!text.contains(QChar(0xFB01)) && !text.contains(QChar(0xFB02)));
 }
 
 void TestAnalysisChart::defaultFileInTemp()
