@@ -146,8 +146,9 @@ private slots:
         for (const char* name : {"lblCEAddressLogo", "lblCEAddressFranceLogo", "lblCELogoSerial", "lblRxOnlyLogoSymbols",
                                  "lblCELogoSymbols", "lblCautionLogoSymbols", "lblManualLogoSymbols"}) {
             const QLabel* symbol = box.findChild<QLabel*>(name);
-            QVERIFY2(symbol && symbol->pixmap() && !symbol->pixmap()->isNull(), name);
-            const QImage picture = symbol->pixmap()->toImage();
+            QVERIFY2(symbol, name);
+            const QImage picture = symbol->pixmap(Qt::ReturnByValue).toImage();
+            QVERIFY2(!picture.isNull(), name);
             int drawn = 0;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x)
