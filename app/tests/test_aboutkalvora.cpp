@@ -2,6 +2,8 @@
 // without their files, the licence text, and the EU labels by language.
 #include "about/caboutkalvora.h"
 
+#include "settingfiles/brandingconfig.h"
+
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "programfolders.h"
@@ -136,6 +138,8 @@ private slots:
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         m_settings.getSharingSettingData()->getEnvironment()->setLanguage(QStringLiteral("fr_FR"));
+        // The branding texts as start-up reads them: no branding file, the defaults.
+        kalvora::loadOemConfig();
         CAboutKalvora box;
         box.findChild<QTabWidget*>("wdgTab")->setCurrentIndex(1);
         box.show();
