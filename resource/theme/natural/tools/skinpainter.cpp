@@ -154,7 +154,7 @@ void representativeSymbol(QPainter& p) { framedText(p, QStringLiteral("EC REP"),
 void rxOnlySymbol(QPainter& p)
 {
     p.setPen(kSymbol);
-    p.setFont(symbolFont(11, true));
+    p.setFont(symbolFont(9, true));
     p.drawText(QRectF(0, 0, 40, 32), Qt::AlignCenter, QStringLiteral("Rx only"));
 }
 
