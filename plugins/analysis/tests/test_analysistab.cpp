@@ -1725,11 +1725,19 @@ private slots:
         driver.expect(clickButton(QStringLiteral("Edit Tracing")));
         QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
         QVERIFY(core()->isTracingMode());
+        // A check that fails leaves no tracing behind for the next test.
+        const auto ending = qScopeGuard([this] {
+            if (!core()->isTracingMode())
+                return;
+            CModalDriver no;
+            no.expect(clickButton(QStringLiteral("No")));
+            QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        });
         widget->grabFramebuffer();
 
-        // A landmark beside an outline: within 8 px of the outline's line
-        // through its key points, 17 px or more from every key point and
-        // from every other landmark.
+        // A landmark beside an outline: a press on it also meets the outline
+        // (within 8 px of its line through the key points, or a key point
+        // within a press's reach), and no other landmark lies within reach.
         const auto distanceToSegment = [](const QVector2D& p, const QVector2D& a, const QVector2D& b) {
             const QVector2D d = b - a;
             const float t = d.lengthSquared() > 0 ? qBound(0.0f, QVector2D::dotProduct(p - a, d) / d.lengthSquared(), 1.0f) : 0;
@@ -1743,22 +1751,25 @@ private slots:
                     at = o.points.value(0);
             bool beside = false;
             for (const viewdeck::SOverlayInfo& o : all) {
-                if (o.type == viewdeck::OverlayLandmark && o.strName != name && (o.points.value(0) - at).length() < 17)
+                if (o.type == viewdeck::OverlayLandmark && o.strName != name && (o.points.value(0) - at).length() < 16)
                     return false;
                 if (o.type != viewdeck::OverlaySpline)
                     continue;
                 for (int i = 0; i < o.points.size(); ++i) {
-                    if ((o.points.at(i) - at).length() < 17)
-                        return false;
-                    if (i + 1 < o.points.size() && distanceToSegment(at, o.points.at(i), o.points.at(i + 1)) < 8)
+                    if ((o.points.at(i) - at).length() < 14
+                        || (i + 1 < o.points.size() && distanceToSegment(at, o.points.at(i), o.points.at(i + 1)) < 8))
                         beside = true;
                 }
             }
             return beside;
         };
+        // The traced landmarks the tag holds (not the constructed ones).
+        const QString stored = QString::fromUtf8(storedTags().value(tagName));
         QStringList names;
         for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key))
-            if (o.type == viewdeck::OverlayLandmark && !o.points.isEmpty() && besideAnOutline(o.strName))
+            if (o.type == viewdeck::OverlayLandmark && !o.points.isEmpty()
+                && stored.contains(QStringLiteral("<Landmark Name=\"%1\"").arg(o.strName.toHtmlEscaped()))
+                && besideAnOutline(o.strName))
                 names << o.strName;
         QVERIFY2(names.size() >= 3, qPrintable(names.join(QLatin1Char(','))));
 

@@ -69,6 +69,10 @@ CVTOSTOUICore::CVTOSTOUICore(QObject* plugin)
 {
     m_pszLogComponent = "VTOSTO";
     m_pHistoryModel = new CWarpingHistoryTableModel(this);
+    connect(m_pHistoryModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_currentEntry.getName().isEmpty())
+            m_bUnsavedMoves = true;
+    });
     m_pMeasurementModel = new CMeasurementTableModel(this);
 }
 
@@ -326,8 +330,8 @@ void CVTOSTOUICore::deactivate()
 
 void CVTOSTOUICore::askToKeepUnsavedSimulation()
 {
-    if (m_bAskingToKeep || !m_bVtoStoEnabled || m_currentRecordset.isEmpty() || !m_currentEntry.getName().isEmpty()
-        || !m_pHistoryModel || m_pHistoryModel->rowCount() <= 1)
+    if (m_bAskingToKeep || !m_bUnsavedMoves || !m_bVtoStoEnabled || m_currentRecordset.isEmpty()
+        || !m_currentEntry.getName().isEmpty() || !m_pHistoryModel || m_pHistoryModel->rowCount() <= 1)
         return;
     m_bAskingToKeep = true;
     const MessageButtons buttons {{msg("Yes"), QDialogButtonBox::YesRole}, {msg("No"), QDialogButtonBox::ActionRole}};
@@ -376,6 +380,7 @@ bool CVTOSTOUICore::reloadSimulation()
     // patient's, one without tracing) cannot be prepared.
     m_bSimulationExists = false;
     m_pHistoryModel->resetWarpingHistory();
+    m_bUnsavedMoves = false;
     if (m_pHistoryItem)
         m_pHistoryItem->clearSelection();
     if (m_pMovementItem)

@@ -234,6 +234,8 @@ private:
     QString m_strDraggedLandmark;
     bool m_bVtoStoEnabled = false;
     bool m_bAskingToKeep = false;
+    // Movements made on the plain recordset since it was shown, kept nowhere yet.
+    bool m_bUnsavedMoves = false;
     bool m_bSimulationExists = false;
     bool m_bViewStable = true;
     bool m_bTracingRetried = false;
