@@ -163,16 +163,16 @@ void CAuthenticationTcpClient::handleMessage(const QByteArray& piece)
     const QString type = message.value(QStringLiteral("type")).toString();
     Logsink& log = Logsink::GetInstance();
     if (type == QLatin1String("authorize")) {
-        log.Log(kComponent, Logsink::Debug, "Recieve login reply from tandrel");
+        log.Log(kComponent, Logsink::Debug, "Receive login reply from tandrel");
         emit signalReplyLogin(resultFrom(message));
     } else if (type == QLatin1String("logout")) {
-        log.Log(kComponent, Logsink::Debug, "Recieve logout reply from tandrel");
+        log.Log(kComponent, Logsink::Debug, "Receive logout reply from tandrel");
         emit signalReplyLogout(resultFrom(message));
     } else if (type == QLatin1String("timeout")) {
-        log.Log(kComponent, Logsink::Debug, "Recieve timeout command from tandrel");
+        log.Log(kComponent, Logsink::Debug, "Receive timeout command from tandrel");
         emit signalReplyTimeout();
     } else if (type == QLatin1String("session_changed")) {
-        log.Log(kComponent, Logsink::Debug, "Recieve session changed reply from tandrel");
+        log.Log(kComponent, Logsink::Debug, "Receive session changed reply from tandrel");
         const QJsonValue data = message.value(QStringLiteral("data"));
         emit signalReplySessionChanged(data.isObject() ? data.toObject().value(QStringLiteral("client")).toString()
                                                        : QString());

@@ -320,7 +320,7 @@ void KpAuthenticationHelper::requestTokenWithPKCE(const QString& code, const QSt
                                 .arg(enc(redirectUri), QString::fromLatin1(m_codeVerifier), enc(code))
                                 .toLatin1();
     const QByteArray basic = "Basic " + QStringLiteral("%1:%2").arg(m_clientId, m_clientSecret).toUtf8().toBase64();
-    requestToken(body, basic, "Timeout: Requset token with pkce", "Success: Requset token with PCKE", false,
+    requestToken(body, basic, "Timeout: Request token with pkce", "Success: Request token with PKCE", false,
                  SAuthToken(), std::move(done));
 }
 
@@ -329,8 +329,8 @@ void KpAuthenticationHelper::requestTokenWithClientCredentials(FTokenDone done)
     const QByteArray body = QStringLiteral("client_id=%1&client_secret=%2&grant_type=client_credentials")
                                 .arg(enc(m_clientId), enc(m_clientSecret))
                                 .toLatin1();
-    requestToken(body, QByteArray(), "Timeout: Requset token with client credentials",
-                 "Success: Requset token with client credentials", false, SAuthToken(), std::move(done));
+    requestToken(body, QByteArray(), "Timeout: Request token with client credentials",
+                 "Success: Request token with client credentials", false, SAuthToken(), std::move(done));
 }
 
 void KpAuthenticationHelper::requestTokenWithRefresToken(FTokenDone done)
@@ -345,8 +345,8 @@ void KpAuthenticationHelper::requestTokenWithRefresToken(FTokenDone done)
     const QByteArray body = QStringLiteral("grant_type=refresh_token&refresh_token=%1&client_id=%2&client_secret=%3")
                                 .arg(enc(m_token.refreshToken), enc(m_clientId), enc(m_clientSecret))
                                 .toLatin1();
-    requestToken(body, QByteArray(), "Timeout: Requset token with refresh token",
-                 "Success: Requset token with refresh token", true, m_token, std::move(done));
+    requestToken(body, QByteArray(), "Timeout: Request token with refresh token",
+                 "Success: Request token with refresh token", true, m_token, std::move(done));
 }
 
 EAuthHelperError KpAuthenticationHelper::parseToken(const QString& reply, SAuthToken& token)

@@ -48,7 +48,7 @@ int loadSource(const SDICOMSource& source, KpDICOMFile* file)
 
 int readSeries(size_t count, const std::function<int(size_t, bool*)>& read, SMDDICOMSeriesModules* series,
                Sint32* readCount, Sint32* failedCount, Sint32* skippedCount, KpDICOMWrapper::ProgressCallback progress,
-               void* user)
+               void* user, const std::function<std::string(size_t)>& name = {})
 {
     if (count == 0)
         return eResultBadArgument;
@@ -70,9 +70,11 @@ int readSeries(size_t count, const std::function<int(size_t, bool*)>& read, SMDD
         if (result == eResultSuccess && kept) {
             ++taken;
         } else if (result == eResultSuccess || result == eResultOtherSeries) {
+            // A file the series leaves out is named, with the number it shares.
             if (result == eResultSuccess)
-                Logsink::GetInstance().Log(kLogComponent, Logsink::Debug,
-                                           "Entry " + std::to_string(i) + " has an instance key already read; it is skipped.");
+                Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                           (name ? name(i) : "Entry " + std::to_string(i))
+                                               + " has an Instance Number of a file already read; it is left out of the series.");
             ++skipped;
         } else {
             ++failed;
@@ -125,7 +127,7 @@ int KpDICOMWrapper::readDICOMSeries(const std::vector<std::string>& paths, SMDDI
 {
     return readSeries(paths.size(), [&](size_t i, bool* kept) {
         return readEntry([&](KpDICOMFile* file) { return file->loadFile(paths[i].c_str()); }, series, kept);
-    }, series, read, failed, skipped, progress, user);
+    }, series, read, failed, skipped, progress, user, [&](size_t i) { return "The file " + paths[i]; });
 }
 
 int KpDICOMWrapper::readMultiFrameImage(const char* path, SMDDICOMSeriesModules* series, Uint32 firstFrame, Uint32 count)

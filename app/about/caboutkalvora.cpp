@@ -198,7 +198,7 @@ void CAboutKalvora::buildForm()
     maker->addWidget(label(contents, "lblCEAddressLogo"), 0, 0, 3, 1);
     maker->addWidget(label(contents, "lblCEAddressDetail"), 0, 1);
     maker->addWidget(label(contents, "lblCEAddress"), 1, 1);
-    maker->addWidget(label(contents, "lblCEAddressCompany", oem.strPublisher), 2, 1);
+    maker->addWidget(label(contents, "lblCEAddressCompany", oem.strPublisherDomain), 2, 1);
     ce->addLayout(maker, 2, 0, 2, 2);
     auto* website = titled("lblCEWebsiteTitle", "Website", "lblCEWebsite", QString());
     website->addWidget(label(contents, "lblCEMadeIn", msg("MADE IN REPUBLIC OF KOREA")));

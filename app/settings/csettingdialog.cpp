@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -133,7 +134,7 @@ void CSettingDialog::buildForm()
     auto* category = new QWidget(center);
     category->setObjectName(QStringLiteral("wdgSettingCategory"));
     category->setFixedWidth(154);
-    centerGrid->addWidget(category, 0, 0, 2, 1);
+    centerGrid->addWidget(category, 0, 0, 3, 1);
     auto* categoryGrid = new QGridLayout(category);
     categoryGrid->setObjectName(QStringLiteral("gridLayout_5"));
     categoryGrid->setContentsMargins(1, 1, 1, 1);
@@ -151,6 +152,15 @@ void CSettingDialog::buildForm()
     line->setFrameShadow(QFrame::Sunken);
     line->setFixedHeight(1);
     centerGrid->addWidget(line, 1, 1);
+    m_pLblServerHeld = new QLabel(msg("Setting Location is Server: these settings are kept on the clinic's server and "
+                                      "cannot be changed here. To change them on this computer, choose Local in "
+                                      "Setting Location on the General tab."),
+                                  center);
+    m_pLblServerHeld->setObjectName(QStringLiteral("lblSettingLocationServer"));
+    m_pLblServerHeld->setWordWrap(true);
+    m_pLblServerHeld->setContentsMargins(12, 6, 12, 6);
+    m_pLblServerHeld->hide();
+    centerGrid->addWidget(m_pLblServerHeld, 2, 1);
 
     m_pCategories = new QButtonGroup(this);
     m_pCategories->setExclusive(true);
@@ -230,6 +240,7 @@ void CSettingDialog::setPagesEditable(bool editable)
     m_pPagePractice->setPageEnabled(editable);
     m_pPageService->setPageEnabled(editable);
     m_pPageOthers->setPageEnabled(editable);
+    m_pLblServerHeld->setVisible(!editable);
 }
 
 void CSettingDialog::slotSetLocalUI(bool editable)

@@ -26,6 +26,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QDialogButtonBox;
 class QPushButton;
+class QLabel;
 class QStackedWidget;
 
 namespace kalvora {
@@ -89,6 +90,8 @@ private:
     bool m_bApplied = false;
 
     QStackedWidget* m_pStack = nullptr;
+    // Says why the pages are greyed while the settings are the server's.
+    QLabel* m_pLblServerHeld = nullptr;
     QButtonGroup* m_pCategories = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_pBtnReset = nullptr;

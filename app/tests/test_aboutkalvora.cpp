@@ -2,6 +2,8 @@
 // without their files, the licence text, and the EU labels by language.
 #include "about/caboutkalvora.h"
 
+#include "settingfiles/brandingconfig.h"
+
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "programfolders.h"
@@ -12,6 +14,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QResource>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -120,6 +124,41 @@ private slots:
             QCOMPARE(!box.findChild<QLabel*>(name)->isHidden(), shown);
         QVERIFY(box.findChild<QWidget*>("wdgChinaInfo")->isHidden());
         QCOMPARE(box.findChild<QLabel*>("lblMFDSProduct")->text(), QStringLiteral("치과영상분석소프트웨어"));
+    }
+
+    // The Information tab under the built skin: the CE label's maker is the
+    // company the Product tab shows, and every labelling symbol shows its picture.
+    void informationTab()
+    {
+        const QString skin = qEnvironmentVariable("KALVORA_BUILD_DIR") + QStringLiteral("/resource/theme/natural");
+        QVERIFY(QResource::registerResource(skin + QStringLiteral("/skin.rcc")));
+        const auto unregister = qScopeGuard([&] { QResource::unregisterResource(skin + QStringLiteral("/skin.rcc")); });
+        QFile sheet(skin + QStringLiteral("/skin.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        m_settings.getSharingSettingData()->getEnvironment()->setLanguage(QStringLiteral("fr_FR"));
+        // The branding texts as start-up reads them: no branding file, the defaults.
+        kalvora::loadOemConfig();
+        CAboutKalvora box;
+        box.findChild<QTabWidget*>("wdgTab")->setCurrentIndex(1);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const QString company = box.findChild<QLineEdit*>("edtAboutCompany")->text();
+        QVERIFY(!company.isEmpty());
+        QCOMPARE(box.findChild<QLabel*>("lblCEAddressCompany")->text(), company);
+        for (const char* name : {"lblCEAddressLogo", "lblCEAddressFranceLogo", "lblCELogoSerial", "lblRxOnlyLogoSymbols",
+                                 "lblCELogoSymbols", "lblCautionLogoSymbols", "lblManualLogoSymbols"}) {
+            const QLabel* symbol = box.findChild<QLabel*>(name);
+            QVERIFY2(symbol, name);
+            const QImage picture = symbol->pixmap(Qt::ReturnByValue).toImage();
+            QVERIFY2(!picture.isNull(), name);
+            int drawn = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    drawn += qAlpha(picture.pixel(x, y)) > 128 ? 1 : 0;
+            QVERIFY2(drawn > 20, name);
+        }
     }
 };
 

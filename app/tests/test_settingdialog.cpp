@@ -289,12 +289,17 @@ private slots:
     {
         m_settings.getLocalSettingData()->setSettingLocation(QStringLiteral("Server"));
         CSettingDialog dialog(&m_settings);
+        // Where the greyed pages are, the dialog says why.
+        auto* why = child<QLabel>(dialog, "lblSettingLocationServer");
+        QVERIFY(!why->isHidden());
+        QVERIFY(why->text().contains(QStringLiteral("Setting Location is Server")));
         QVERIFY(!child<QComboBox>(dialog, "cmbSetEnvironLanguage")->isEnabled());
         QVERIFY(!child<QPushButton>(dialog, "btnSetNimbrelTest")->isEnabled());
         for (const char* name : {"cmbSetRatioOnScreen", "cmbSetViewGridSpacing", "cmbSetTracingLandmarkThick",
                                  "cmbSetProfilogramLineThick"})
             QVERIFY2(!child<QComboBox>(dialog, name)->isEnabled(), name);
         child<QRadioButton>(dialog, "rdoSetEnvironLocal")->setChecked(true);
+        QVERIFY(why->isHidden());
         QVERIFY(child<QComboBox>(dialog, "cmbSetEnvironLanguage")->isEnabled());
         for (const char* name : {"cmbSetRatioOnScreen", "cmbSetViewGridSpacing", "cmbSetTracingLandmarkThick",
                                  "cmbSetProfilogramLineThick"})

@@ -222,7 +222,10 @@ void TestDicomSeries::seriesCounts()
     QCOMPARE(failed, 1);
     QCOMPARE(skipped, 2); // another series, and a second file keyed 3
     QCOMPARE(read + failed + skipped, Sint32(mixed.size()));
-    QVERIFY(log.lines().join(QLatin1Char('\n')).contains(QStringLiteral("instance key already read")));
+    // The file left out is named.
+    QVERIFY(log.lines().join(QLatin1Char('\n')).contains(
+        QStringLiteral("The file %1 has an Instance Number of a file already read; it is left out of the series.")
+            .arg(QString::fromStdString(fixture("ct_series_3b.dcm")))));
     // The first file keyed 3 is kept.
     QCOMPARE(series.Instances.at(3).SOPCommon.SOPInstanceUID, std::string("1.2.826.0.1.3680043.9.7433.41.3"));
 

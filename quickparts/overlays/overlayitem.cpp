@@ -1081,10 +1081,12 @@ QVector<OverlayItem::SHit> OverlayItem::nearestFirst(QVector<SHit> hits, const Q
 //   several                  | S hit off its mark, a mark hit | that mark (nearest first)
 //   several, no mark hit     | S hit (a label, a line)        | S
 //   several, nearest a curve | S not hit, or none             | that curve's key point
+//   several, one landmark hit| S not hit, or none             | that landmark (a curve's body is no mark)
 //   several, otherwise       | S not hit, or none             | the chooser, nearest first
 OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, const QVector2D& p) const
 {
-    constexpr float kPressTie = 2.0f;
+    // Only a tie: the same distance but for the float's rounding.
+    constexpr float kPressTie = 1e-3f;
     const auto isCurve = [](OverlayImpl* painter) {
         return qobject_cast<SplineOverlayImpl*>(painter) || qobject_cast<IncisedSplineOverlayImpl*>(painter);
     };
@@ -1092,6 +1094,8 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
     float best = 0.0f;
     bool selectedHit = false;
     float selectedMark = -1.0f;
+    OverlayImpl* landmarkHit = nullptr;
+    int landmarksHit = 0;
     for (const SHit& hit : hits) {
         const bool selected = hit.painter == m_selected;
         selectedHit = selectedHit || selected;
@@ -1100,6 +1104,10 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
         const float distance = markDistance(hit.painter, p);
         if (distance < 0.0f)
             continue;
+        if (qobject_cast<LandmarkOverlayImpl*>(hit.painter)) {
+            landmarkHit = hit.painter;
+            ++landmarksHit;
+        }
         if (selected) {
             selectedMark = distance;
         } else if (!nearest || distance < best) {
@@ -1121,8 +1129,11 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
         target.painter = nearer ? nearest : m_selected;
     } else if (hits.size() > 1) {
         // The chooser offers landmarks only: a curve's key point is taken at once.
+        // A chooser of one is no chooser.
         if (nearest && isCurve(nearest))
             target.painter = nearest;
+        else if (landmarksHit == 1)
+            target.painter = landmarkHit;
         else
             target.chooser = nearestFirst(hits, p);
     }

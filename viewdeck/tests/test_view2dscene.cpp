@@ -669,8 +669,10 @@ private slots:
             << false << QStringLiteral("A") << QVector2D(73, 46) << drag << QStringLiteral("Ar") << -1 << none;
         QTest::newRow("the selected landmark, pressed nearer to it")
             << false << QStringLiteral("Pog") << QVector2D(58, 75) << drag << QStringLiteral("Pog") << -1 << none;
-        QTest::newRow("the selected landmark, pressed about as near to both")
-            << false << QStringLiteral("Pog") << QVector2D(56, 78) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("the selected landmark, pressed as near to both")
+            << false << QStringLiteral("Pog") << QVector2D(50, 73) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("the other landmark, a fraction of a pixel nearer than the selected one")
+            << false << QStringLiteral("Pog") << QVector2D(56, 78) << drag << QStringLiteral("Gn") << -1 << none;
         QTest::newRow("profile point beside the selected landmark")
             << false << QStringLiteral("Pog") << QVector2D(68, 62) << drag << QStringLiteral("Lower profile") << 1 << none;
         QTest::newRow("landmark beside the selected profile")
@@ -776,6 +778,67 @@ private slots:
         QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, kFrame + QPoint(250, 200));
         QCOMPARE(created.count(), 1);
         QCOMPARE(created.first().first().value<viewdeck::SOverlayInfo>().strName, QStringLiteral("PNS"));
+    }
+
+    // An outline with landmarks a few pixels beside its body, each far from
+    // the others and from the outline's key points: with nothing selected,
+    // a press-drag on each moves that landmark, exactly, and nothing else.
+    void dragBesideAnOutline()
+    {
+        SScene scene;
+        QVERIFY(scene.load());
+        Images::Image* image = scene.add(solid(240, 200, Qt::blue), QPointF(40, 40));
+        scene.controller->images()->setSelectedImage(image);
+        QTRY_VERIFY(scene.controller->overlayItem(image));
+        viewdeck::SOverlayInfo outline;
+        outline.type = viewdeck::OverlaySpline;
+        outline.strName = QStringLiteral("Maxilla outline");
+        outline.points = {QVector2D(20, 100), QVector2D(100, 100), QVector2D(180, 100)};
+        outline.texts = {QStringLiteral("A|a"), QStringLiteral("B|b"), QStringLiteral("C|c")};
+        QVector<viewdeck::SOverlayInfo> before {outline};
+        const QList<QPair<QString, QVector2D>> beside {{QStringLiteral("PNS"), QVector2D(40, 94)},
+                                                       {QStringLiteral("ANS"), QVector2D(62, 106)},
+                                                       {QStringLiteral("U6R"), QVector2D(80, 92)},
+                                                       {QStringLiteral("B"), QVector2D(130, 95)},
+                                                       {QStringLiteral("Me"), QVector2D(152, 108)}};
+        for (const auto& mark : beside) {
+            viewdeck::SOverlayInfo info;
+            info.type = viewdeck::OverlayLandmark;
+            info.strName = mark.first;
+            info.points = {mark.second};
+            before << info;
+        }
+        scene.controller->setOverlays(image, before);
+        scene.harness.frame();
+        QSignalSpy offered(scene.controller, &CViewController2D::landmarksUnderCursor);
+        QSignalSpy many(scene.controller, &CViewController2D::overlaysUnderCursor);
+        const QVector2D move(8, 40);
+        QMap<QString, QVector2D> expected;
+        for (const viewdeck::SOverlayInfo& info : before)
+            expected.insert(info.strName, info.points.value(0));
+        const QPoint origin = kFrame + QPoint(40, 40);
+        for (const auto& mark : beside) {
+            // A click on empty ground first: nothing is selected.
+            QTest::mouseClick(scene.window(), Qt::LeftButton, Qt::NoModifier, origin + QPoint(200, 180));
+            QVERIFY(scene.controller->getSelectedOverlay().strName.isEmpty());
+            const QPoint at = origin + mark.second.toPoint();
+            QTest::mouseMove(scene.window(), at - QPoint(4, 4));
+            QTest::mouseMove(scene.window(), at);
+            drag(scene.window(), Qt::LeftButton, at, at + move.toPoint());
+            expected[mark.first] += move;
+            QCOMPARE(scene.controller->getSelectedOverlay().strName, mark.first);
+            for (const viewdeck::SOverlayInfo& record : scene.controller->overlays(image)) {
+                QVERIFY2(record.points.value(0) == expected.value(record.strName),
+                         qPrintable(QStringLiteral("after %1: %2 at (%3, %4)")
+                                        .arg(mark.first, record.strName)
+                                        .arg(record.points.value(0).x())
+                                        .arg(record.points.value(0).y())));
+                if (record.strName == outline.strName)
+                    QCOMPARE(record.points, outline.points);
+            }
+        }
+        QCOMPARE(offered.count(), 0);
+        QCOMPARE(many.count(), 0);
     }
 
     void decodedCephalogram()

@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -146,6 +147,12 @@ CControlitemLandmarkList::CControlitemLandmarkList(QWidget* parent)
     for (QCheckBox* check : {m_pChkVtosto, m_pChkSuperimposition, m_pChkProfilogram})
         connect(check, &QCheckBox::clicked, this, &CControlitemLandmarkList::signalCheckedSimpleLandmarkSimulation);
     connect(m_pList, &QListWidget::currentRowChanged, this, &CControlitemLandmarkList::slotSelectLandmark);
+    // A click on the row that was already current selects its landmark in the view again.
+    m_pList->viewport()->installEventFilter(this);
+    connect(m_pList, &QListWidget::itemClicked, this, [this](QListWidgetItem* row) {
+        if (row && m_pList->row(row) == m_rowBeforePress)
+            emitSelection(row);
+    });
     connect(m_pList, &QListWidget::customContextMenuRequested, this,
             &CControlitemLandmarkList::slotShowLandmarkContextMenu);
     connect(m_pBtnDeleteAll, &QPushButton::clicked, this, &CControlitemLandmarkList::signalDeleteAllLandmark);
@@ -565,6 +572,13 @@ void CControlitemLandmarkList::setCurrentLandmark(const QString& name)
         m_pList->setCurrentItem(row);
     else
         m_pList->setCurrentRow(-1);
+}
+
+bool CControlitemLandmarkList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_rowBeforePress = m_pList->currentRow();
+    return CUIFXControlPanelitem::eventFilter(watched, event);
 }
 
 void CControlitemLandmarkList::slotLandmarkAll()

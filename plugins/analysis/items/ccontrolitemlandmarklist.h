@@ -79,6 +79,9 @@ public slots:
     void slotSelectLandmark(int nIndex);
     void slotShowLandmarkContextMenu(const QPoint& position);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QListWidgetItem* createLandmarkItem(const kalvora::CLandmark* landmark) const;
     void appendRow(const kalvora::CLandmark* landmark);
@@ -106,4 +109,6 @@ private:
     QRadioButton* m_pRdoAll = nullptr;
     QRadioButton* m_pRdoSimple = nullptr;
     QListWidget* m_pList = nullptr;
+    // The current row when the list was last pressed: a click on it selects it again.
+    int m_rowBeforePress = -1;
 };

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <QApplication>
 #include <QtTest>
 
 using analysistest::CAnalysisFixture;
@@ -297,6 +298,27 @@ void TestAnalysisItems::allLandmarks()
     QVERIFY(selected.count() >= 1);
     QCOMPARE(selected.last().at(0).toString(), QStringLiteral("S"));
     QCOMPARE(selected.last().at(1).toString(), QStringLiteral("S"));
+
+    // A click on another row selects its landmark once; a click on the row
+    // already current selects it again (the view may have another selected).
+    list.resize(300, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QListWidget* rows = list.getList();
+    const auto clickRow = [rows](int row) {
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          rows->visualItemRect(rows->item(row)).center());
+    };
+    selected.clear();
+    clickRow(1);
+    QCOMPARE(rows->currentRow(), 1);
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(selected.last().at(0).toString(), QStringLiteral("N"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickRow(1);
+    QCOMPARE(selected.count(), 2);
+    QCOMPARE(selected.last().at(0).toString(), QStringLiteral("N"));
+    list.hide();
 
     // Other modalities keep the registry's order and rows of every listed type.
     list.setAllLandmarkList(QStringLiteral("Cephalo_SMV"));

@@ -1704,6 +1704,112 @@ private slots:
         QCOMPARE(charts, 0);
     }
 
+    // K0002's traced visit with "Edit Tracing": every landmark that lies a
+    // few pixels beside an outline, with no other mark within a press's
+    // reach, is press-dragged 20 px with nothing selected. Each moves, and
+    // after "Yes" the stored tag holds exactly the points dragged to.
+    void dragBesideAnOutlineIsStored()
+    {
+        const QString key = QStringLiteral("20240910_0001.dcm");
+        const QString tagName = QStringLiteral("20240910_0001_rs20240910_1.kavrtag");
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
+        QTRY_COMPARE(core()->currentFileName(), key);
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        widget->grabFramebuffer();
+        QQuickItem* picture = overlayItemOf(widget->rootObject(), view()->imageSize(key));
+        QVERIFY(picture);
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        QVERIFY(core()->isTracingMode());
+        // A check that fails leaves no tracing behind for the next test.
+        const auto ending = qScopeGuard([this] {
+            if (!core()->isTracingMode())
+                return;
+            CModalDriver no;
+            no.expect(clickButton(QStringLiteral("No")));
+            QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        });
+        widget->grabFramebuffer();
+
+        // A landmark beside an outline: a press on it also meets the outline
+        // (within 8 px of its line through the key points, or a key point
+        // within a press's reach), and no other landmark lies within reach.
+        const auto distanceToSegment = [](const QVector2D& p, const QVector2D& a, const QVector2D& b) {
+            const QVector2D d = b - a;
+            const float t = d.lengthSquared() > 0 ? qBound(0.0f, QVector2D::dotProduct(p - a, d) / d.lengthSquared(), 1.0f) : 0;
+            return (a + d * t - p).length();
+        };
+        const auto besideAnOutline = [&](const QString& name) {
+            const QVector<viewdeck::SOverlayInfo> all = view()->getOverlays(key);
+            QVector2D at;
+            for (const viewdeck::SOverlayInfo& o : all)
+                if (o.type == viewdeck::OverlayLandmark && o.strName == name)
+                    at = o.points.value(0);
+            bool beside = false;
+            for (const viewdeck::SOverlayInfo& o : all) {
+                if (o.type == viewdeck::OverlayLandmark && o.strName != name && (o.points.value(0) - at).length() < 16)
+                    return false;
+                if (o.type != viewdeck::OverlaySpline)
+                    continue;
+                for (int i = 0; i < o.points.size(); ++i) {
+                    if ((o.points.at(i) - at).length() < 14
+                        || (i + 1 < o.points.size() && distanceToSegment(at, o.points.at(i), o.points.at(i + 1)) < 8))
+                        beside = true;
+                }
+            }
+            return beside;
+        };
+        // The traced landmarks the tag holds (not the constructed ones).
+        const QString stored = QString::fromUtf8(storedTags().value(tagName));
+        QStringList names;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key))
+            if (o.type == viewdeck::OverlayLandmark && !o.points.isEmpty()
+                && stored.contains(QStringLiteral("<Landmark Name=\"%1\"").arg(o.strName.toHtmlEscaped()))
+                && besideAnOutline(o.strName))
+                names << o.strName;
+        QVERIFY2(names.size() >= 3, qPrintable(names.join(QLatin1Char(','))));
+
+        QMap<QString, QVector2D> dragged;
+        for (const QString& name : qAsConst(names)) {
+            if (!besideAnOutline(name))
+                continue;
+            // Nothing is selected.
+            view()->setOverlaySelected(view()->getSelectedOverlay().strName, false);
+            QVERIFY(view()->getSelectedOverlay().strName.isEmpty());
+            const QVector2D from = view()->getOverlay(name, key).points.value(0);
+            const QVector2D to = from + QVector2D(0, 20);
+            dragOnPicture(widget, picture, from, to);
+            QVERIFY2(view()->getOverlay(name, key).points.value(0) == to, qPrintable(name));
+            dragged.insert(name, to);
+        }
+        QVERIFY(dragged.size() >= 3);
+
+        driver.expect(clickButton(QStringLiteral("Yes")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QVERIFY(!driver.pending());
+        QVERIFY(!core()->isTracingMode());
+        // The stored tag's landmark rows: name, X and Y.
+        const auto storedPoint = [&](const QString& name) {
+            const QString tag = QString::fromUtf8(storedTags().value(tagName));
+            const QRegularExpression row(QStringLiteral("<Landmark Name=\"%1\"[^>]* X=\"([-\\d.eE]+)\" Y=\"([-\\d.eE]+)\"")
+                                             .arg(QRegularExpression::escape(name.toHtmlEscaped())));
+            const QRegularExpressionMatch m = row.match(tag);
+            return m.hasMatch() ? QVector2D(m.captured(1).toFloat(), m.captured(2).toFloat()) : QVector2D(-1, -1);
+        };
+        for (auto it = dragged.constBegin(); it != dragged.constEnd(); ++it)
+            QTRY_VERIFY2((storedPoint(it.key()) - it.value()).length() < 0.01f,
+                         qPrintable(QStringLiteral("%1 stored at (%2, %3), dragged to (%4, %5)")
+                                        .arg(it.key())
+                                        .arg(storedPoint(it.key()).x())
+                                        .arg(storedPoint(it.key()).y())
+                                        .arg(it.value().x())
+                                        .arg(it.value().y())));
+    }
+
     // K0002's model photo with a length, an angle, a multi-length, every
     // annotation kind and the patient box in its tag on the server (as the
     // viewer stores them): opened afresh in model analysis, all are drawn at

@@ -964,12 +964,14 @@ void CConsultUICore::openDocument(const QString& path)
     // document is shown; nothing waits for it.
     const QString name = QFileInfo(path).fileName();
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    const auto failed = [this, name](const QString& why) {
+    // The box says why too, in the user's words.
+    const auto failed = [this, name](const QString& why, const QString& told) {
         log(Logsink::Warning, QStringLiteral("Cannot open the document \"%1\": %2").arg(name, why));
-        warn(msg("The document could not be opened.") + QLatin1Char('\n') + name);
+        warn(msg("The document could not be opened.") + QLatin1Char('\n') + name + QLatin1Char('\n') + told);
     };
     if (opener.isEmpty()) {
-        failed(QStringLiteral("no xdg-open on the PATH"));
+        failed(QStringLiteral("no xdg-open on the PATH"),
+               msg("No program for opening documents was found (xdg-open is not installed)."));
         return;
     }
     auto* process = new QProcess(this); // deletes itself when it ends
@@ -985,7 +987,8 @@ void CConsultUICore::openDocument(const QString& path)
     connect(process, &QProcess::errorOccurred, this, [process, opener, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        failed(QStringLiteral("%1 did not start: %2").arg(opener, process->errorString()));
+        failed(QStringLiteral("%1 did not start: %2").arg(opener, process->errorString()),
+               msg("The program for opening documents did not start: %1").arg(process->errorString()));
         process->deleteLater();
     });
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
@@ -997,7 +1000,9 @@ void CConsultUICore::openDocument(const QString& path)
                                .arg(opener,
                                     status == QProcess::NormalExit ? QStringLiteral("exited with %1").arg(code)
                                                                    : QStringLiteral("crashed"),
-                                    said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+                                    said.isEmpty() ? QString() : QStringLiteral(": ") + said),
+                           said.isEmpty() ? msg("The program for opening documents ended with an error.")
+                                          : msg("The program for opening documents said: %1").arg(said.right(300)));
                 }
                 process->deleteLater();
             });

@@ -215,13 +215,17 @@ private slots:
         QVERIFY(fail.open(QIODevice::WriteOnly));
         fail.close();
         QVERIFY(tab.core()->openContent(content(3, QStringLiteral("Treatment_plan.pdf"))));
-        QTRY_VERIFY(boxes.texts.contains(QStringLiteral("The document could not be opened.\nTreatment_plan.pdf")));
+        const QString told = QStringLiteral("The document could not be opened.\nTreatment_plan.pdf\n"
+                                            "The program for opening documents said: "
+                                            "xdg-open: no method available for opening '%1'")
+                                 .arg(plan);
+        QTRY_VERIFY2(boxes.texts.contains(told), qPrintable(boxes.texts.join(QLatin1Char('|'))));
         QVERIFY2(log.contains(QStringLiteral("Cannot open the document \"Treatment_plan.pdf\": %1 exited with 3: "
                                              "xdg-open: no method available for opening '%2'")
                                   .arg(opener, plan)),
                  qPrintable(log.lines().join(QLatin1Char('\n'))));
         QCOMPARE(opened().size(), 2);
-        boxes.texts.removeAll(QStringLiteral("The document could not be opened.\nTreatment_plan.pdf"));
+        boxes.texts.removeAll(told);
         // A content missing on the server says so.
         QVERIFY(!tab.core()->openContent(content(3, QStringLiteral("Gone.pdf"), QStringLiteral("Gone"))));
         QTRY_VERIFY(boxes.texts.size() >= 2);

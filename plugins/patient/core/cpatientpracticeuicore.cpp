@@ -405,8 +405,15 @@ void CPatientPracticeUICore::searchPatients(const QString& keyword, const QDate&
         return;
     if (found) {
         showFoundList(entries, keepCurrent);
+        // Without a keyword the server lists the patients with a visit in the range: said so.
+        QString searched;
+        if (keyword.isEmpty())
+            searched = from <= QDate(1900, 1, 1)
+                           ? msg("Patients with a visit up to %1").arg(to.toString(getDateFormat()))
+                           : msg("Patients with a visit from %1 to %2")
+                                 .arg(from.toString(getDateFormat()), to.toString(getDateFormat()));
         if (m_pPatientListItem)
-            m_pPatientListItem->setMatchCount(matched);
+            m_pPatientListItem->setMatchCount(matched, searched);
     } else if (wait.finished) {
         showMessageBox(msg("WARNING"),
                        QStringLiteral("%1(%2)").arg(msg("Failed to search patients.")).arg(refusal),

@@ -417,11 +417,11 @@ void CControlitemPatientList::fitRowHeights()
     }
 }
 
-void CControlitemPatientList::setMatchCount(int matched)
+void CControlitemPatientList::setMatchCount(int matched, const QString& searched)
 {
     const int shown = m_pTable->rowCount();
-    m_pLblCount->setText(
-        kalvora::msg("Patients found: %1, shown: %2").arg(qMax(matched, shown)).arg(shown));
+    const QString count = kalvora::msg("Patients found: %1, shown: %2").arg(qMax(matched, shown)).arg(shown);
+    m_pLblCount->setText(searched.isEmpty() ? count : searched + QLatin1Char('\n') + count);
     m_pLblCount->setVisible(shown > 0);
 }
 

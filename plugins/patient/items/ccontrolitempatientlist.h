@@ -39,7 +39,8 @@ public:
     void refreshPatientNames(const PatientList& entries);
     // After a search: how many patients matched and how many the list shows;
     // a new list hides it again.
-    void setMatchCount(int matched);
+    // The count of a search; searched tells what was searched for, when the list is not a name search.
+    void setMatchCount(int matched, const QString& searched = QString());
     // Highlights the row of that chart number, or none when it is not listed,
     // without announcing a choice: the list follows a patient it did not choose.
     void showCurrentPatient(const QString& chartNo);

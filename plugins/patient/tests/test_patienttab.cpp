@@ -6,6 +6,7 @@
 #include "ccontrolitempatientlist.h"
 #include "ccontrolitemsearch.h"
 #include "appfolders.h"
+#include "spatientdisplayinfo.h"
 #include "cimagingserverstandin.h"
 #include "cpatientuicore.h"
 #include "crecordsetadddialog.h"
@@ -497,6 +498,13 @@ private slots:
             QCOMPARE(count->text(), told);
             QTest::qWait(700);
         }
+        // An empty search is a search by visit date, and says so where the count is.
+        server.enqueue({200, kTwoPatients, "application/json", {}, 0, false});
+        tab.core()->getSearchItem()->getSearchField()->clear();
+        QTest::keyClick(tab.core()->getSearchItem()->getSearchField(), Qt::Key_Return);
+        QTRY_COMPARE(count->text(), QStringLiteral("Patients with a visit up to %1\nPatients found: 2, shown: 2")
+                                        .arg(QDate::currentDate().toString(getDateFormat())));
+        QTest::qWait(700);
         server.enqueue({200, kTwoPatients, "application/json", {}, 0, false});
         tab.core()->slotRecentlyAdded();
         QTRY_VERIFY(findRequest(server, "/api/v1/x9ds/patientsbyrecentlyadded") != nullptr);

@@ -36,6 +36,7 @@
 #include "widget/cwidget.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,6 +69,10 @@ CVTOSTOUICore::CVTOSTOUICore(QObject* plugin)
 {
     m_pszLogComponent = "VTOSTO";
     m_pHistoryModel = new CWarpingHistoryTableModel(this);
+    connect(m_pHistoryModel, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_currentEntry.getName().isEmpty())
+            m_bUnsavedMoves = true;
+    });
     m_pMeasurementModel = new CMeasurementTableModel(this);
 }
 
@@ -323,10 +328,27 @@ void CVTOSTOUICore::deactivate()
     leaveSimulation();
 }
 
+void CVTOSTOUICore::askToKeepUnsavedSimulation()
+{
+    if (m_bAskingToKeep || !m_bUnsavedMoves || !m_bVtoStoEnabled || m_currentRecordset.isEmpty()
+        || !m_currentEntry.getName().isEmpty() || !m_pHistoryModel || m_pHistoryModel->rowCount() <= 1)
+        return;
+    m_bAskingToKeep = true;
+    const MessageButtons buttons {{msg("Yes"), QDialogButtonBox::YesRole}, {msg("No"), QDialogButtonBox::ActionRole}};
+    if (showMessageBoxEx(msg("MESSAGE"),
+                         msg("The simulation has not been saved. Do you want to save it as VTO/STO data?"), 1,
+                         buttons, mainWidget(), false)
+        == 1)
+        slotSaveVTO();
+    m_bAskingToKeep = false;
+}
+
 void CVTOSTOUICore::leaveSimulation()
 {
     if (!m_currentEntry.getName().isEmpty())
         resaveCurrentDataSet();
+    else
+        askToKeepUnsavedSimulation();
     if (auto* view = qobject_cast<viewdeck::CView2D*>(m_pViewWidget->selectedView()))
         view->setInfoVisible(viewdeck::CView::InfoTopCenter, false);
     if (m_pToolBar)
@@ -358,6 +380,7 @@ bool CVTOSTOUICore::reloadSimulation()
     // patient's, one without tracing) cannot be prepared.
     m_bSimulationExists = false;
     m_pHistoryModel->resetWarpingHistory();
+    m_bUnsavedMoves = false;
     if (m_pHistoryItem)
         m_pHistoryItem->clearSelection();
     if (m_pMovementItem)

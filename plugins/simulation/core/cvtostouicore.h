@@ -59,6 +59,9 @@ public:
     bool prepareVtoSto();
     void setupVtoStoMovement();
     void leaveSimulation();
+    // Movements of the plain recordset are kept only as a data set: asks
+    // whether to save them before they are dropped.
+    void askToKeepUnsavedSimulation();
     // Leaves the shown simulation and prepares the current recordset's again.
     bool reloadSimulation();
 
@@ -230,6 +233,9 @@ private:
     QVector<SWarpingHistoryItem> m_vecRedo;
     QString m_strDraggedLandmark;
     bool m_bVtoStoEnabled = false;
+    bool m_bAskingToKeep = false;
+    // Movements made on the plain recordset since it was shown, kept nowhere yet.
+    bool m_bUnsavedMoves = false;
     bool m_bSimulationExists = false;
     bool m_bViewStable = true;
     bool m_bTracingRetried = false;

@@ -307,8 +307,10 @@ void CVTOSTOUICore::slotVTODataRemoved(SRecordsetVTOSTO data)
 {
     // A removed current data set is not stored again when the selection moves on.
     if (m_currentRecordset.getRecordsetKey() == data.recordset.getRecordsetKey()
-        && m_currentEntry.getName() == data.vtosto.getName())
+        && m_currentEntry.getName() == data.vtosto.getName()) {
         m_currentEntry = CRecordsetVTOSTO();
+        m_bUnsavedMoves = false;
+    }
     removeWarpingHistoryEntry(data);
     if (m_pVtoDataItem)
         m_pVtoDataItem->removeVtoData(data);

@@ -37,6 +37,13 @@ CVTODataNameDialog::CVTODataNameDialog(const kalvora::CRecordset& recordset, boo
     m_pEdtName->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[a-zA-Z0-9]{0,%1}$").arg(255)), m_pEdtName));
     column->addWidget(m_pEdtName);
+    // A refused character is told, not dropped without a word.
+    auto* hint = new QLabel(tr("Only letters and digits can be used in the name."), center);
+    hint->setObjectName(QStringLiteral("lblNameHint"));
+    hint->setWordWrap(true);
+    hint->hide();
+    column->addWidget(hint);
+    connect(m_pEdtName, &QLineEdit::inputRejected, hint, &QWidget::show);
     outer->addWidget(center);
     QDialogButtonBox* box = buildButtonBox();
     translateButtonBox(box);

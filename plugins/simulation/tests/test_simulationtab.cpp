@@ -631,7 +631,14 @@ private slots:
         for (const QString& name : followers)
             QCOMPARE(moved.value(name), original.value(name) + QVector2D(6, -4));
         QCOMPARE(moved.value(QStringLiteral("N")), original.value(QStringLiteral("N")));
+        // Leaving the tab (to choose another patient) asks before the movement is dropped.
+        CModalDriver driver;
+        QStringList asked;
+        driver.expectAnswer(QStringLiteral("No"), &asked);
         tab.plugin.deactivate();
+        QVERIFY(!driver.pending());
+        QCOMPARE(asked, QStringList {QStringLiteral("The simulation has not been saved. Do you want to save it as VTO/STO "
+                                                    "data?")});
     }
 
     // Drags and typed movements add one row each and empty the redo list; the

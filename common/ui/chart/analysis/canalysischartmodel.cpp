@@ -156,7 +156,9 @@ void CAnalysisChartMaker::drawToothTable(const SChartPageContent* page, const QS
         names.content = m_pChartManager->translateText(toothName);
         mean.content = first.noNorm || first.mean == kNoValue ? QStringLiteral("-") : twoDecimals(first.mean);
         sd.content = first.noNorm || first.sd == kNoValue ? QStringLiteral("-") : twoDecimals(first.sd);
-        result.content = first.insufficient || first.name.isEmpty() ? insufficient() : twoDecimals(first.value);
+        // At the scale of the arch lengths beside it, which sum these widths.
+        result.content =
+            first.insufficient || first.name.isEmpty() ? insufficient() : twoDecimals(prepareModelValue(first.value));
         for (SChartCanvasRecord* cell : {&names, &mean, &sd, &result}) {
             cell->top = float(*row);
             addLabel(*cell);

@@ -24,6 +24,8 @@ CChartItemTextBox::CChartItemTextBox(QGraphicsItem* parent)
     setTextInteractionFlags(Qt::NoTextInteraction);
     QFont itemFont = font();
     itemFont.setPointSize(11);
+    // No ligatures: a printed "Profile" is searched for and copied as written.
+    itemFont.setStyleStrategy(QFont::StyleStrategy(itemFont.styleStrategy() | QFont::PreferNoShaping));
     setFont(itemFont);
     // What the user types changes the page at once; a text set by the program
     // (a chart read, a label filled) is no change of the user's.

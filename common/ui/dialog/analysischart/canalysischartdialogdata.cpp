@@ -133,7 +133,10 @@ void CAnalysisChartDialog::computeCephChartData()
             if (findVtostoRecordset(entry, recordset) && findRecordsetImage(recordset, m_modality, image)) {
                 found = true;
                 classification = recordset.getClassification();
+                // A plan's column is headed by its name, then the date it was made.
                 dateText = entry.getCreatedDateTime().date().toString(getDateFormat());
+                if (!entry.getName().isEmpty())
+                    dateText = QStringLiteral("%1 : %2").arg(entry.getName(), dateText);
                 if (m_ageText.isEmpty())
                     m_ageText = getAgeText(recordset);
             }

@@ -5,6 +5,8 @@
 #include "translation.h"
 
 #include <QDoubleValidator>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 using kalvora::msg;
@@ -58,6 +60,19 @@ void CCalibrationUserDialog::setMeasuredSize(float fMeasured)
     m_fMeasured = fMeasured;
     m_pUi->edtCalibrationMeasured->setText(shownSize(fMeasured));
     m_pUi->edtCalibrationReal->clear();
+}
+
+void CCalibrationUserDialog::setSpacingNote(const QString& note)
+{
+    auto* label = findChild<QLabel*>(QStringLiteral("lblCalibrationSpacing"));
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QStringLiteral("lblCalibrationSpacing"));
+        label->setWordWrap(true);
+        layout()->addWidget(label);
+    }
+    label->setText(note);
+    label->setVisible(!note.isEmpty());
 }
 
 float CCalibrationUserDialog::enteredMeasuredSize() const

@@ -23,6 +23,8 @@ public:
     // A new length: the measured edit shows it with two decimals, the real edit is cleared.
     void setMeasuredSize(float fMeasured);
     float measuredSize() const { return m_fMeasured; }
+    // Which spacing the measured size was measured with, shown under it.
+    void setSpacingNote(const QString& note);
     float realSize() const { return m_fReal; }
 
 signals:

@@ -13,6 +13,7 @@
 #include "cuifxmessagedialog.h"
 #include "dicom/dicomimagefile.h"
 #include "hub/ccommonstore.h"
+#include "kpdicomfile.h"
 #include "logsink.h"
 #include "overlaystyles.h"
 #include "settings/csettingdata.h"
@@ -48,6 +49,33 @@ int imageScale()
 {
     const kalvora::CSharingSettingData* shared = sharedSettings();
     return shared ? shared->getEnvironment()->getImageScale() : 100;
+}
+
+// The spacing a DICOM file holds: Pixel Spacing, else the detector's
+// Imager Pixel Spacing; its name in which.
+bool fileSpacing(const QString& path, QPair<double, double>* spacing, QString* which)
+{
+    KpDICOMFile file;
+    if (path.isEmpty() || file.loadFile(QFile::encodeName(path).constData()) != 0)
+        return false;
+    const struct
+    {
+        Uint16 element;
+        Uint16 group;
+        const char* name;
+    } tags[] = {{0x0030, 0x0028, "Pixel Spacing"}, {0x1164, 0x0018, "Imager Pixel Spacing"}};
+    for (const auto& tag : tags) {
+        Float64 row = 0.0;
+        Float64 column = 0.0;
+        const NSDICOMWRAPPER::STagDescriptor descriptor {tag.group, tag.element, -1};
+        if (file.getFloat64(descriptor, &row, 0) == 0 && file.getFloat64(descriptor, &column, 1) == 0 && row > 0.0
+            && column > 0.0 && CTagbridge::verifyCalibrationValue(column)) {
+            *spacing = qMakePair(double(column), double(row));
+            *which = msg(tag.name);
+            return true;
+        }
+    }
+    return false;
 }
 
 void warnInvalid(QWidget* parent)
@@ -144,6 +172,18 @@ void CImageEditDialog::applyLengthSettings()
 
 void CImageEditDialog::prepareLengthCalibration()
 {
+    // An image not calibrated yet is measured with the spacing its file holds.
+    QString which;
+    if (m_pixelSpacing.first == 0.0 && fileSpacing(m_pImage->getLocalFileName(), &m_pixelSpacing, &which)) {
+        m_spacingBasis = msg("Measured with the file's %1 (%2 mm per pixel).")
+                             .arg(which, QString::number(m_pixelSpacing.first, 'g', 6));
+    } else if (m_pixelSpacing.first == 0.0) {
+        m_spacingBasis = msg("The file holds no pixel spacing: measured with an assumed %1 mm per pixel (96 dpi).")
+                             .arg(QString::number(kUncalibrated, 'g', 6));
+    } else {
+        m_spacingBasis = msg("Measured with the image's calibration (%1 mm per pixel).")
+                             .arg(QString::number(m_pixelSpacing.first, 'g', 6));
+    }
     scaleCalibration(1.0);
     if (CView2D* v = view()) {
         applyLengthSettings();
@@ -171,6 +211,7 @@ void CImageEditDialog::slotOverlayCreated(CView2D* pView, viewdeck::SOverlayInfo
                 &CImageEditDialog::slotCalculateCalibration);
     }
 
+    m_pUserCalibrationDialog->setSpacingNote(m_spacingBasis);
     bool applied = false;
     if (m_pUserCalibrationDialog->exec() == QDialog::Accepted) {
         const float factor = m_pUserCalibrationDialog->realSize() / m_pUserCalibrationDialog->measuredSize();

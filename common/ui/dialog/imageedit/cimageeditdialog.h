@@ -131,6 +131,8 @@ private:
     // The initial edit of the image's tag info when the dialog opened.
     kalvora::CTagImageInitial m_initialAtOpen;
     QPair<double, double> m_pixelSpacing {0.0, 0.0};
+    // Which spacing a drawn length is measured with, told in the calibration dialog.
+    QString m_spacingBasis;
     QMap<QString, QPair<double, double>> m_mapEquipmentPresets;
     QMap<QString, QPair<double, double>> m_mapUserCalibrations;
     float m_fRotation = 0.0f;

@@ -495,6 +495,18 @@ private slots:
         QString spaced = QStringLiteral("a b");
         QCOMPARE(CVTODataNameDialog(firstRecordset(), false).nameEdit()->validator()->validate(spaced, pos),
                  QValidator::Invalid);
+
+        // "Plan t9" typed: the blank is refused, and the dialog says why.
+        CVTODataNameDialog typed(firstRecordset(), false);
+        typed.show();
+        auto* hint = typed.findChild<QLabel*>(QStringLiteral("lblNameHint"));
+        QVERIFY(hint && !hint->isVisible());
+        QTest::keyClicks(typed.nameEdit(), QStringLiteral("Plan"));
+        QVERIFY(!hint->isVisible());
+        QTest::keyClicks(typed.nameEdit(), QStringLiteral(" t9"));
+        QCOMPARE(typed.nameEdit()->text(), QStringLiteral("Plant9"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Only letters and digits can be used in the name."));
     }
 
     void listDialogRenamesAndDeletes()

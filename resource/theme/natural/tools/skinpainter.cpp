@@ -1,6 +1,6 @@
 // Paints the pictures of the "natural" skin into the folder given as the only
-// argument: check and radio indicators, arrows and the splash image. The
-// colours are the skin's (skin.qss).
+// argument: check and radio indicators, arrows, the about box's labelling
+// symbols and the splash image. The colours are the skin's (skin.qss).
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
+#include <QList>
+#include <QPair>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
@@ -104,6 +106,103 @@ void keyboard(QPainter& p)
     p.drawRect(QRectF(6, 10.5, 10, 1.6));
 }
 
+// The labelling symbols of the about box, 40 by 32, drawn in black as a
+// device label prints them.
+const QColor kSymbol(QStringLiteral("#000000"));
+
+QFont symbolFont(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// Manufacturer: a factory, roof in saw teeth, a chimney, filled.
+void manufacturerSymbol(QPainter& p)
+{
+    QPainterPath factory;
+    factory.moveTo(6, 28);
+    factory.lineTo(6, 14);
+    factory.lineTo(14, 9);
+    factory.lineTo(14, 14);
+    factory.lineTo(22, 9);
+    factory.lineTo(22, 14);
+    factory.lineTo(27, 11);
+    factory.lineTo(27, 4);
+    factory.lineTo(32, 4);
+    factory.lineTo(32, 28);
+    factory.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSymbol);
+    p.drawPath(factory);
+}
+
+// A text in a frame: the serial number ("SN"), the EU representative ("EC REP").
+void framedText(QPainter& p, const QString& text, int pixels)
+{
+    p.setPen(QPen(kSymbol, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(2.5, 6.5, 35, 19));
+    p.setFont(symbolFont(pixels, true));
+    p.drawText(QRectF(2.5, 6.5, 35, 19), Qt::AlignCenter, text);
+}
+
+void serialSymbol(QPainter& p) { framedText(p, QStringLiteral("SN"), 12); }
+void representativeSymbol(QPainter& p) { framedText(p, QStringLiteral("EC REP"), 8); }
+
+void rxOnlySymbol(QPainter& p)
+{
+    p.setPen(kSymbol);
+    p.setFont(symbolFont(9, true));
+    p.drawText(QRectF(0, 0, 40, 32), Qt::AlignCenter, QStringLiteral("Rx only"));
+}
+
+// The CE mark: two arcs of circles, the E's middle bar shorter.
+void ceSymbol(QPainter& p)
+{
+    p.setPen(QPen(kSymbol, 3.2, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4, 6, 18, 20), 60 * 16, 240 * 16);
+    p.drawArc(QRectF(20, 6, 18, 20), 60 * 16, 240 * 16);
+    p.drawLine(QPointF(22, 16), QPointF(34, 16));
+}
+
+// Caution: a triangle with an exclamation mark.
+void cautionSymbol(QPainter& p)
+{
+    QPainterPath triangle;
+    triangle.moveTo(20, 3);
+    triangle.lineTo(36, 29);
+    triangle.lineTo(4, 29);
+    triangle.closeSubpath();
+    p.setPen(QPen(kSymbol, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(triangle);
+    p.setPen(QPen(kSymbol, 2.6, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(20, 11), QPointF(20, 21));
+    p.drawPoint(QPointF(20, 25));
+}
+
+// Consult the instructions: an open book with an "i".
+void manualSymbol(QPainter& p)
+{
+    p.setPen(QPen(kSymbol, 1.8));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath book;
+    book.moveTo(20, 9);
+    book.cubicTo(15, 5, 8, 5, 4, 7);
+    book.lineTo(4, 27);
+    book.cubicTo(8, 25, 15, 25, 20, 29);
+    book.cubicTo(25, 25, 32, 25, 36, 27);
+    book.lineTo(36, 7);
+    book.cubicTo(32, 5, 25, 5, 20, 9);
+    book.lineTo(20, 29);
+    p.drawPath(book);
+    p.setFont(symbolFont(11, true));
+    p.drawText(QRectF(4, 8, 16, 17), Qt::AlignCenter, QStringLiteral("i"));
+}
+
 void splash(QPainter& p)
 {
     const QRectF all(0, 0, 480, 270);
@@ -172,6 +271,14 @@ int main(int argc, char** argv)
         }
     }
     ok &= paintImage(out.filePath(QStringLiteral("ic_keyboard.png")), QSize(22, 16), keyboard);
+    const QSize symbol(40, 32);
+    const QList<QPair<const char*, void (*)(QPainter&)>> symbols {
+        {"symbol_manufacturer.png", manufacturerSymbol}, {"symbol_representative.png", representativeSymbol},
+        {"symbol_serial.png", serialSymbol},             {"symbol_rxonly.png", rxOnlySymbol},
+        {"symbol_ce.png", ceSymbol},                     {"symbol_caution.png", cautionSymbol},
+        {"symbol_manual.png", manualSymbol}};
+    for (const auto& entry : symbols)
+        ok &= paintImage(out.filePath(QLatin1String(entry.first)), symbol, entry.second);
     ok &= paintImage(out.filePath(QStringLiteral("splash.png")), QSize(480, 270), splash);
     return ok ? 0 : 1;
 }

@@ -383,7 +383,11 @@ private slots:
             QVERIFY(row(column, QStringLiteral("SNA")));
             for (const SMeasurementValue& r : column)
                 QVERIFY2(r.insufficient && r.value == 0.0f, qPrintable(r.name));
-            QCOMPARE(dialog.chartDates().value(0), entries.first().getCreatedDateTime().date().toString(getDateFormat()));
+            // Headed by the plan's name, not by a date a visit could have too.
+            QVERIFY(!entries.first().getName().isEmpty());
+            QCOMPARE(dialog.chartDates().value(0),
+                     entries.first().getName() + QStringLiteral(" : ")
+                         + entries.first().getCreatedDateTime().date().toString(getDateFormat()));
         }
         useChart(kChartNo);
     }

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDoubleValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -43,6 +44,17 @@ bool makeSpacedCeph()
     QProcess tool;
     tool.start(QStringLiteral("dcmodify"), {QStringLiteral("-nb"), QStringLiteral("-i"),
                                             QStringLiteral("(0028,0030)=0.1\\0.1"), imagesPath(kSpacedCeph)});
+    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The cephalogram with the detector's spacing only, as a 16-bit flat-panel file holds it.
+bool makeImagerSpacedCeph(const QString& name)
+{
+    if (!QFile::copy(imagesPath(kLocalCeph), imagesPath(name)))
+        return false;
+    QProcess tool;
+    tool.start(QStringLiteral("dcmodify"), {QStringLiteral("-nb"), QStringLiteral("-i"),
+                                            QStringLiteral("(0018,1164)=0.2\\0.2"), imagesPath(name)});
     return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
@@ -178,6 +190,38 @@ private slots:
         dialog.reject();
         QVERIFY(!tag->isCalibrated());
         setImageScale(100);
+    }
+
+    // A file with Imager Pixel Spacing and no Pixel Spacing: a drawn length
+    // is measured with the detector's spacing, and the dialog says which.
+    void drawnLengthWithTheFilesSpacing()
+    {
+        const QString name = QStringLiteral("edit_imager.dcm");
+        QVERIFY(makeImagerSpacedCeph(name));
+        QSharedPointer<CTagbridge> tag(new CTagbridge);
+        CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), name, tag, tagInfoWith(false, 0));
+        CRecordsetImage partner;
+        SImageEditResult result {};
+        CImageEditDialog dialog(&image, &kKey, &partner, &result);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.toolBar()->checkButton(CImageEditToolBar::eUserCalibration);
+        CModalDriver driver;
+        QString seen, note;
+        driver.expect([&](QWidget* widget) {
+            auto* user = qobject_cast<CCalibrationUserDialog*>(widget);
+            if (!user)
+                return false;
+            seen = user->findChild<QLineEdit*>(QStringLiteral("edtCalibrationMeasured"))->text();
+            if (auto* label = user->findChild<QLabel*>(QStringLiteral("lblCalibrationSpacing")))
+                note = label->text();
+            user->reject();
+            return true;
+        });
+        dialog.slotOverlayCreated(viewOf(dialog), lengthOf(502));
+        QCOMPARE(seen, QStringLiteral("100.40"));
+        QCOMPARE(note, QStringLiteral("Measured with the file's Imager Pixel Spacing (0.2 mm per pixel)."));
+        dialog.reject();
+        QFile::remove(imagesPath(name));
     }
 
     void invalidValueAndRejectedDialog()
