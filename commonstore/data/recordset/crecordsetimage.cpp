@@ -218,6 +218,20 @@ bool CRecordsetImage::endThumbnailSend(const SSideFileSend& send)
     return result == 0;
 }
 
+void CRecordsetImage::uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail)
+{
+    SSideSends sends;
+    {
+        // None outlives this scope: the group aborts what its wait cut.
+        CRequestGroup group;
+        group.setReason(QStringLiteral("sending the tag info and thumbnail"));
+        prepareKVATagAndThumbnailSend(&sends);
+        sendPreparedKVATagAndThumbnail(&sends, &group);
+        group.wait(CWaits::transfer());
+    }
+    finishKVATagAndThumbnailSend(notify, sends, tagged, thumbnail);
+}
+
 void CRecordsetImage::prepareKVATagAndThumbnailSend(SSideSends* sends)
 {
     EStoreResult answer = EStoreResult::eFailed;

@@ -139,6 +139,9 @@ public:
     // it; a view that shows an older read sets its own.
     QByteArray tagBase() const;
     void setTagBase(const QByteArray& base);
+    // uploadKVATag(notify) and uploadThumbnailImage() with their first uploads
+    // on the way at once, waited for here; each answer as its own call gives it.
+    void uploadKVATagAndThumbnail(bool notify, bool* tagged, bool* thumbnail);
     // Whether uploadKVATag would send anything: the held tag info differs from
     // its local file, or that file holds changes the server does not have.
     bool hasKVATagToSend() const;
