@@ -248,7 +248,7 @@ int CTagFileManager::sendUnsentTagFiles()
 
 namespace {
 // The outbox sends waiting tags through this.
-[[maybe_unused]] const bool kSendsTags = COutbox::setSender(COutbox::eTag, {&CTagFileManager::sendOutboxItem, {}, {}});
+[[maybe_unused]] const bool kSendsTags = COutbox::setSender(COutbox::eTag, {&CTagFileManager::sendOutboxItem, {}, {}, {}});
 } // namespace
 
 int CTagFileManager::sendOutboxItem(const COutbox::SItem& item)
