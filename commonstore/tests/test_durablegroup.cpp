@@ -2,6 +2,7 @@
 // its commit syncs each folder once, a failed write keeps the old file and
 // fails the group, and a failed group refuses the sends of its scope.
 #include "ctestenvironment.h"
+#include "fulldisk.h"
 #include "transfer/cdurablegroup.h"
 #include "transfer/coutbox.h"
 
@@ -243,23 +244,10 @@ private slots:
     {
         const QString outbox = kalvora::COutbox::folder();
         QVERIFY(QDir().mkpath(outbox));
-        bool mounted = false;
-        const auto unmount = [&mounted, outbox](void*) {
-            if (mounted)
-                QProcess::execute(QStringLiteral("umount"), {outbox});
-        };
-        const std::unique_ptr<void, decltype(unmount)> guard(&mounted, unmount);
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=16k"), QStringLiteral("tmpfs"), outbox})
-            != 0)
+        const ktest::CFullDisk disk(outbox);
+        if (!disk.mounted())
             QSKIP("no tmpfs can be mounted here");
-        mounted = true;
-        const QString fill = outbox + QStringLiteral("/fill");
-        {
-            QFile file(fill);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(64 * 1024, 'f'));
-        }
+        QVERIFY(disk.filled());
         QVERIFY(QDir().mkpath(outbox + QStringLiteral("/chart")));
         QString error;
         QVERIFY(!CDurableGroup::writeFile(nullptr, outbox + QStringLiteral("/chart/alone.json"), "{\"a\":1}", &error));
@@ -282,7 +270,7 @@ private slots:
         }
         QCOMPARE(leftovers(outbox + QStringLiteral("/chart"), {}), QStringList());
         // Space freed: kept whole.
-        QVERIFY(QFile::remove(fill));
+        QVERIFY(disk.free());
         QVERIFY(kalvora::COutbox::put(item, nullptr));
         kalvora::COutbox::SItem read;
         QVERIFY(kalvora::COutbox::find(item.kind, item.name, &read));

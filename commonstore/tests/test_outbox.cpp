@@ -4,6 +4,7 @@
 // marks alone as after a restart; a refusal while the server answers goes
 // again without a new save; a tag another workstation stored since the edit
 // was read is never replaced unasked; marks of earlier versions are taken in.
+#include "fulldisk.h"
 #include "standinclinic.h"
 
 #include "data/recordset/crecordsetdata.h"
@@ -436,23 +437,10 @@ private slots:
         QVERIFY2(startServer(), qPrintable(m_server.errorText()));
         const QString outbox = COutbox::folder();
         QVERIFY(QDir().mkpath(outbox));
-        bool mounted = false;
-        const auto unmount = [&mounted, outbox](void*) {
-            if (mounted)
-                QProcess::execute(QStringLiteral("umount"), {outbox});
-        };
-        const std::unique_ptr<void, decltype(unmount)> guard(&mounted, unmount);
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=16k"), QStringLiteral("tmpfs"), outbox})
-            != 0)
+        const ktest::CFullDisk disk(outbox);
+        if (!disk.mounted())
             QSKIP("no tmpfs can be mounted here");
-        mounted = true;
-        const QString fill = outbox + QStringLiteral("/fill");
-        {
-            QFile file(fill);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(64 * 1024, 'f'));
-        }
+        QVERIFY(disk.filled());
         const QByteArray edit = "<TreatmentChart><Plan>kept on a full disk</Plan></TreatmentChart>";
         QVERIFY(rstest::writeImagesFile(QStringLiteral("full.xml"), edit));
         const int failedBefore = COutbox::failedKeeps();
@@ -466,7 +454,7 @@ private slots:
         // did (its upload held). Started again with space freed, the copy
         // left beside its chart is taken in and sent once.
         const QStringList before = storedCharts();
-        QVERIFY(QFile::remove(fill));
+        QVERIFY(disk.free());
         QCOMPARE(COutbox::instance().sendAll(), 0);
         QStringList sentUnkept = storedCharts();
         for (const QString& chart : before)

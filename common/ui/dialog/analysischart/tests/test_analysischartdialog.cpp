@@ -507,6 +507,10 @@ private slots:
         // the user may change the practice's shared settings.
         m_hub->client().setBearerToken(m_standin.requestUserToken());
         const QString served = ktest::environment().root() + QStringLiteral("/server/files/SET/KalvoraSharingSetting.xml");
+        const QString local = getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml");
+        QVERIFY(QDir().mkpath(getSettingFolder()));
+        QFile::remove(local);
+        QVERIFY(QFile::copy(served, local));
         QVERIFY(readSettingDocument(served, settings));
         QVERIFY(settings->getSharingSettingData()->getAnalysis()->getAnalysisChartImageShowXray());
         // Shared settings kept on the server, as the program's defaults have it.
@@ -516,10 +520,16 @@ private slots:
         conf.nSearchPort = m_standin.port();
         conf.nPort = m_standin.port();
         QCOMPARE(writeWebServerConfig(conf), 0);
-        CSettingData expected(nullptr, *settings);
-        expected.getSharingSettingData()->getAnalysis()->setAnalysisChartImageShowXray(false);
-        const QString expectedFile = m_out.filePath(QStringLiteral("expected-sharing.xml"));
-        QVERIFY(writeSettingDocument(expectedFile, &expected, true));
+        // Only the changed option is written; every other byte stays as the server stores it.
+        QByteArray wanted;
+        {
+            QFile before(served);
+            QVERIFY(before.open(QIODevice::ReadOnly));
+            wanted = before.readAll();
+        }
+        const QByteArray shown = QByteArrayLiteral("<ImageXray>true</ImageXray>");
+        QCOMPARE(wanted.count(shown), 1);
+        wanted.replace(shown, QByteArrayLiteral("<ImageXray>false</ImageXray>"));
 
         CPlugin tab;
         tab.initialize();
@@ -531,10 +541,7 @@ private slots:
             dialog->slotImageXray(false);
         }
         QCOMPARE(heard.count(), 1);
-        QFile want(expectedFile);
-        QVERIFY(want.open(QIODevice::ReadOnly));
-        const QByteArray wanted = want.readAll();
-        for (const QString& path : {getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml"), served}) {
+        for (const QString& path : {local, served}) {
             QFile stored(path);
             QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(path));
             QVERIFY2(stored.readAll() == wanted, qPrintable(path));

@@ -20,6 +20,7 @@
 #include "dicomfixtures.h"
 #include "cthumbnailwidget.h"
 #include "cuiprogressdialog.h"
+#include "fulldisk.h"
 #include "logcapture.h"
 #include "imagefile/imagefileloading.h"
 #include "modaldriver.h"
@@ -622,7 +623,8 @@ private slots:
     }
 
     // A Save of several images, radiographs among them, reads the patient's
-    // image list once, after its uploads, not once per image.
+    // image list once, after its uploads, not once per image; beside it each
+    // upload's create takes its own snapshot of the list before it is sent.
     void saveReadsTheImageListOnce()
     {
         openPatient(QStringLiteral("K0001"));
@@ -650,7 +652,7 @@ private slots:
         QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), drops.size());
         QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), drops.size());
         QCOMPARE(sent.count(QStringLiteral("PUT /api/v1/x9ds/imagesbyfileforacqmode")), 2);
-        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/x9ds/imagesbychartno")), 1);
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/x9ds/imagesbychartno")), drops.size() + 1);
         QVERIFY2(sent.lastIndexOf(QStringLiteral("POST /api/v1/x9ds/imagesbychartno"))
                      > sent.lastIndexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages")),
                  qPrintable(sent.join('\n')));
@@ -690,8 +692,9 @@ private slots:
                                  .arg(kVisit.createdDate.toString(QStringLiteral("yyyy-MM-dd")))
                                  .arg(kVisit.number);
         QCOMPARE(sent.count(QStringLiteral("POST /api/v1/zezedor/recordsetimages")), drops.size());
-        QCOMPARE(sent.count(read), 1);
-        QVERIFY2(sent.indexOf(read) > sent.lastIndexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages")),
+        // One snapshot before each registration, and the one read back.
+        QCOMPARE(sent.count(read), drops.size() + 1);
+        QVERIFY2(sent.lastIndexOf(read) > sent.lastIndexOf(QStringLiteral("POST /api/v1/zezedor/recordsetimages")),
                  qPrintable(sent.join('\n')));
         for (int i = 0; i < stored.size(); ++i) {
             QVERIFY2(times.at(i).isValid(), qPrintable(stored.at(i)));
@@ -1165,8 +1168,9 @@ private slots:
         QStringList switches {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
                               QStringLiteral("/api/v1/fs/filesbychartnor2"), QStringLiteral("1")};
         if (checkLost)
+            // The second read of the list: the first is the create's snapshot.
             switches << QStringLiteral("--drop-reply") << QStringLiteral("POST")
-                     << QStringLiteral("/api/v1/x9ds/imagesbychartno") << QStringLiteral("1");
+                     << QStringLiteral("/api/v1/x9ds/imagesbychartno") << QStringLiteral("2");
         QVERIFY2(restartServer(switches), qPrintable(m_server.errorText()));
         markRequests();
         if (checkLost) {
@@ -1333,22 +1337,10 @@ private slots:
                                                                   {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
         const QString outbox = COutbox::folder();
         QVERIFY(QDir().mkpath(outbox));
-        bool mounted = false;
-        const auto unmount = [&mounted, outbox](void*) {
-            if (mounted)
-                QProcess::execute(QStringLiteral("umount"), {outbox});
-        };
-        const std::unique_ptr<void, decltype(unmount)> guard(&mounted, unmount);
-        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                        QStringLiteral("size=16k"), QStringLiteral("tmpfs"), outbox})
-            != 0)
+        const ktest::CFullDisk disk(outbox);
+        if (!disk.mounted())
             QSKIP("no tmpfs can be mounted here");
-        mounted = true;
-        {
-            QFile file(outbox + QStringLiteral("/fill"));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(64 * 1024, 'f'));
-        }
+        QVERIFY(disk.filled());
         markRequests();
         const QStringList told = saveMessages();
         QCOMPARE(told.size(), 1);
