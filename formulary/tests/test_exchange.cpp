@@ -158,9 +158,9 @@ private slots:
         QTest::newRow("GIF frame at 5000") << withBytes(gif(1, 1, 5000, 0)) << int(ex::eReadFailed)
                                            << "a description image of 5001 x 1 pixels, more than 4096 x 4096" << QSize();
         QTest::newRow("GIF cut before its frame") << withBytes(gif(1, 1, 0, 0).left(19)) << int(ex::eReadFailed)
-                                                  << "a description image of unknown size" << QSize();
+                                                  << "a description image that does not decode whole: its GIF data end before its first frame" << QSize();
         QTest::newRow("icon") << withBytes(icon) << int(ex::eReadFailed)
-                              << "a description image in the ico format, not PNG, JPEG, GIF or BMP" << QSize();
+                              << "a description image in a format that is not PNG, JPEG, GIF or BMP" << QSize();
         QByteArray deep;
         for (int i = 0; i < 100000; ++i)
             deep += "<x>";

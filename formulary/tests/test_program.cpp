@@ -25,6 +25,7 @@
 #include "standins.h"
 #include "appfolders.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -157,7 +158,11 @@ private slots:
             QVERIFY(window.isVisible());
             QCOMPARE(window.windowTitle(), QStringLiteral("Analysis Editor"));
 
-            const QStringList paths = server.paths();
+            // The clinic's keys are read at log-in beside the start-up's own reads.
+            QStringList paths = server.paths();
+            paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                       [](const QString& path) { return path.contains(QLatin1String("/section/ClinicKeys/")); }),
+                        paths.end());
             const QString noAuth = QStringLiteral("GET /api/v1/settings/settingvaluesp2noauth/section/");
             const QStringList before {QStringLiteral("GET /api/v1/info/versions"),
                                       noAuth + "ThirdPartyIntegration/key/isIntegrated",

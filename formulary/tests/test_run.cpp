@@ -5,6 +5,7 @@
 #include "ctestenvironment.h"
 #include "standins.h"
 
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -144,7 +145,11 @@ private slots:
         QVERIFY2(first->waitFor(QLatin1String(kFinished)), qPrintable(first->output()));
 
         // The start-up's requests, the token on everything after it.
-        const QStringList paths = m_server.paths();
+        // The clinic's keys are read at log-in beside the start-up's own reads.
+        QStringList paths = m_server.paths();
+        paths.erase(std::remove_if(paths.begin(), paths.end(),
+                                   [](const QString& path) { return path.contains(QLatin1String("/section/ClinicKeys/")); }),
+                    paths.end());
         const int token = paths.indexOf(QStringLiteral("POST /oauth/token"));
         QVERIFY(token > 0);
         QVERIFY(paths.indexOf(QStringLiteral("GET /api/v1/info/versions")) < token);
@@ -156,7 +161,8 @@ private slots:
         QVERIFY(paths.contains(zezedor + "races"));
         const QList<QJsonObject> requests = m_server.requests();
         for (int i = token + 1; i < requests.size(); ++i)
-            QVERIFY2(requests.at(i).value(QStringLiteral("bearer")).toBool(), qPrintable(paths.at(i)));
+            QVERIFY2(requests.at(i).value(QStringLiteral("bearer")).toBool(),
+                     qPrintable(requests.at(i).value(QStringLiteral("path")).toString()));
 
         // The running editor holds the claim.
         QTRY_VERIFY_WITH_TIMEOUT(holdsFileLock(first->process().processId()), 10000);

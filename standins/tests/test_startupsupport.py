@@ -38,7 +38,7 @@ class StartupSupport(ServerTestCase):
         with open(self.log_file, encoding="utf-8") as f:
             # What was asked and whether with a bearer; how many requests ran
             # at the time, and when, is the request log test's.
-            lines = [{k: v for k, v in json.loads(line).items() if k not in ("inFlight", "at")} for line in f]
+            lines = [{k: v for k, v in json.loads(line).items() if k in ("method", "path", "bearer")} for line in f]
         self.assertIn({"method": "GET", "path": "/api/v1/auth/ping?x=%2F", "bearer": False}, lines)
         self.assertIn({"method": "GET", "path": "/api/v1/zezedor/classifications", "bearer": True},
                       lines)

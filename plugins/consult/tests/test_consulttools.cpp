@@ -273,8 +273,12 @@ private slots:
         QTRY_VERIFY(!driver.pending());
         QCOMPARE(driver.messages().last().title, QStringLiteral("SUCCESS"));
         QCOMPARE(driver.messages().last().text, QStringLiteral("The content is saved successfully."));
-        const QList<QJsonObject> uploads = m_standin.fields(QStringLiteral("/api/v1/fs/sysfiles"));
-        // The content and its thumbnail.
+        // The content and its thumbnail (the read of the thumbnails' names has no fields).
+        QList<QJsonObject> uploads;
+        for (const QJsonObject& sent : m_standin.fields(QStringLiteral("/api/v1/fs/sysfiles"))) {
+            if (!sent.isEmpty())
+                uploads << sent;
+        }
         QCOMPARE(uploads.size(), 2);
         QCOMPARE(uploads.first().value(QStringLiteral("contentType")).toString(), QStringLiteral("3"));
         QCOMPARE(uploads.first().value(QStringLiteral("contentExt")).toString(), QStringLiteral("jpg"));

@@ -110,8 +110,11 @@ SPictureHeader readPictureHeader(const QByteArray& bytes, const QString& what)
         return header;
     const SPictureWalk walk = walkPicture(bytes);
     header.format = walk.format;
-    if (header.format.isEmpty())
+    if (header.format.isEmpty()) {
+        // Bytes the walker knows as no picture of ours: never passed on as none at all.
+        header.refusal = QStringLiteral("%1 in a format that is not PNG, JPEG, GIF or BMP").arg(what);
         return header;
+    }
     // Only formats whose header tells the size the decoder fills.
     if (header.format != "png" && header.format != "jpeg" && header.format != "bmp" && header.format != "gif") {
         header.refusal = QStringLiteral("%1 in the %2 format, not PNG, JPEG, GIF or BMP")
