@@ -158,10 +158,13 @@ private slots:
             QVERIFY(window.isVisible());
             QCOMPARE(window.windowTitle(), QStringLiteral("Analysis Editor"));
 
-            // The clinic's keys are read at log-in beside the start-up's own reads.
+            // The clinic's keys are read (and a missing one stored) at log-in beside the start-up's own reads.
             QStringList paths = server.paths();
             paths.erase(std::remove_if(paths.begin(), paths.end(),
-                                       [](const QString& path) { return path.contains(QLatin1String("/section/ClinicKeys/")); }),
+                                       [](const QString& path) {
+                                           return path.contains(QLatin1String("/section/ClinicKeys/"))
+                                                  || path == QLatin1String("POST /api/v1/settings/settingvalues");
+                                       }),
                         paths.end());
             const QString noAuth = QStringLiteral("GET /api/v1/settings/settingvaluesp2noauth/section/");
             const QStringList before {QStringLiteral("GET /api/v1/info/versions"),

@@ -145,10 +145,13 @@ private slots:
         QVERIFY2(first->waitFor(QLatin1String(kFinished)), qPrintable(first->output()));
 
         // The start-up's requests, the token on everything after it.
-        // The clinic's keys are read at log-in beside the start-up's own reads.
+        // The clinic's keys are read (and a missing one stored) at log-in beside the start-up's own reads.
         QStringList paths = m_server.paths();
         paths.erase(std::remove_if(paths.begin(), paths.end(),
-                                   [](const QString& path) { return path.contains(QLatin1String("/section/ClinicKeys/")); }),
+                                   [](const QString& path) {
+                                           return path.contains(QLatin1String("/section/ClinicKeys/"))
+                                                  || path == QLatin1String("POST /api/v1/settings/settingvalues");
+                                       }),
                     paths.end());
         const int token = paths.indexOf(QStringLiteral("POST /oauth/token"));
         QVERIFY(token > 0);

@@ -273,13 +273,18 @@ private slots:
         QTRY_VERIFY(!driver.pending());
         QCOMPARE(driver.messages().last().title, QStringLiteral("SUCCESS"));
         QCOMPARE(driver.messages().last().text, QStringLiteral("The content is saved successfully."));
-        // The content and its thumbnail (the read of the thumbnails' names has no fields).
+        // The content goes up; the server makes the picture's thumbnail once its name is free.
         QList<QJsonObject> uploads;
         for (const QJsonObject& sent : m_standin.fields(QStringLiteral("/api/v1/fs/sysfiles"))) {
             if (!sent.isEmpty())
                 uploads << sent;
         }
-        QCOMPARE(uploads.size(), 2);
+        QCOMPARE(uploads.size(), 1);
+        const QStringList sent = m_standin.requests();
+        const int list = sent.indexOf(QStringLiteral("GET /api/v1/fs/sysfilesbytype/type/UTH"));
+        QVERIFY(list > 0);
+        QCOMPARE(sent.indexOf(QStringLiteral("GET /api/v1/fs/sysfilesforthumbnailbytypeandname/type/SCU/name/Lateral%20ceph.jpg")),
+                 list + 1);
         QCOMPARE(uploads.first().value(QStringLiteral("contentType")).toString(), QStringLiteral("3"));
         QCOMPARE(uploads.first().value(QStringLiteral("contentExt")).toString(), QStringLiteral("jpg"));
         QVERIFY(m_standin.requests().contains(QStringLiteral("GET /api/v1/consultds/cartedcategories")));

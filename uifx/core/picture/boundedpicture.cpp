@@ -13,7 +13,11 @@ namespace kalvora {
 
 CWalkedPicture::CWalkedPicture(QIODevice* device)
 {
-    if (device && !device->isOpen() && !device->open(QIODevice::ReadOnly)) {
+    if (!device) {
+        m_walk.refusal = QStringLiteral("there is nothing to read");
+        return;
+    }
+    if (!device->isOpen() && !device->open(QIODevice::ReadOnly)) {
         m_walk.refusal = QStringLiteral("it cannot be opened (%1)").arg(device->errorString());
         return;
     }

@@ -101,7 +101,7 @@ private:
     CPictureBytes& m_bytes;
     quint64 m_length = 0;
     quint64 m_position = 0;
-    uchar m_block[65536];
+    uchar m_block[65536] {};
     quint64 m_blockStart = 0;
     qint64 m_blockLength = 0;
 };
