@@ -16,6 +16,11 @@ QUrl requestUrl(const IHttpClient* client, const QString& path)
 
 QNetworkReply* dispatchRequest(IHttpClient* client, const SRequestParts& parts)
 {
+    // The content type is the client's, shared by every request on it: each
+    // request names its own as it goes out, not when it was built, so a
+    // multipart post sent in between does not relabel a JSON body.
+    if (parts.method != 0 && !parts.multiPart)
+        client->setContentType(QStringLiteral("application/json"));
     switch (parts.method) {
     case 0:
         return parts.aside ? client->getAside(parts.url) : client->get(parts.url);

@@ -399,6 +399,53 @@ private slots:
         QCOMPARE(m_server.requestCount(), 2);
         QCOMPARE(line(m_server.requests().at(1)), row.create);
     }
+
+    // The client's content type is shared: a JSON create held for its
+    // snapshot while a multipart upload goes out still names its own type.
+    void jsonCreateBesideAMultipartUpload()
+    {
+        const auto row = [](const char* name) {
+            for (const SCase& c : cases())
+                if (qstrcmp(c.name, name) == 0)
+                    return c;
+            return SCase();
+        };
+        const SCase json = row("superimposition definition");
+        const SCase upload = row("image upload");
+        m_server.clear();
+        m_server.setResponder([&](const ktest::SRecordedRequest& request) {
+            ktest::SScriptedReply reply;
+            if (line(request) == json.lookup) {
+                reply.body = json.missing;
+                reply.delayMs = 400; // the upload goes out meanwhile
+            } else if (line(request) == upload.lookup) {
+                reply.body = upload.missing;
+            }
+            return reply;
+        });
+        QObject owner;
+        CCreateBase* first = json.make(&m_client, &owner);
+        first->setParent(&owner);
+        first->setAttemptId(CCreateBase::newAttemptId());
+        CCreateBase* second = upload.make(&m_client, &owner);
+        second->setParent(&owner);
+        second->setAttemptId(CCreateBase::newAttemptId());
+        QSignalSpy firstDone(first, &CApiBase::signalFinished);
+        QSignalSpy secondDone(second, &CApiBase::signalFinished);
+        QCOMPARE(first->send(), 0);
+        QCOMPARE(second->send(), 0);
+        QVERIFY(firstDone.count() > 0 || firstDone.wait(10000));
+        QVERIFY(secondDone.count() > 0 || secondDone.wait(10000));
+        m_server.setResponder(nullptr);
+        QStringList order;
+        for (const ktest::SRecordedRequest& request : m_server.requests())
+            order << QString::fromLatin1(line(request));
+        const int uploaded = order.indexOf(QString::fromLatin1(upload.create));
+        const int created = order.indexOf(QString::fromLatin1(json.create));
+        QVERIFY2(uploaded >= 0 && created > uploaded, qPrintable(order.join(QLatin1String(", "))));
+        QVERIFY(m_server.requests().at(uploaded).header("Content-Type").startsWith("multipart/form-data"));
+        QCOMPARE(m_server.requests().at(created).header("Content-Type"), QByteArray("application/json"));
+    }
 };
 
 KALVORA_TEST_GUILESS_MAIN(TestCreateRequests)

@@ -830,9 +830,12 @@ private slots:
                     seen << QStringLiteral("the server did not start again");
                 else if (!QTest::qWaitFor([&] { return storedLengths() == text({ownLengths().at(0)}); }, 120000))
                     seen << QStringLiteral("not sent: \"%1\", the sign shows \"%2\"").arg(storedLengths(), signShows());
-                else
+                else {
+                    // The outbox is counted off the window's thread: the sign follows the send.
+                    QTest::qWaitFor([&] { return signShows() == QLatin1String("no sign"); }, 15000);
                     seen << QStringLiteral("sent, the window %1, the sign: %2")
                                 .arg(dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"), signShows());
+                }
                 dialog->reject();
             });
             program.quit();

@@ -60,9 +60,9 @@ bool fileSpacing(const QString& path, QPair<double, double>* spacing, QString* w
         return false;
     const struct
     {
-        Uint16 element;
-        Uint16 group;
-        const char* name;
+        Uint16 element = 0;
+        Uint16 group = 0;
+        const char* name = nullptr;
     } tags[] = {{0x0030, 0x0028, "Pixel Spacing"}, {0x1164, 0x0018, "Imager Pixel Spacing"}};
     for (const auto& tag : tags) {
         Float64 row = 0.0;

@@ -934,9 +934,15 @@ void CurlSaveRequests(benchmark::State& state)
             std::fprintf(stderr, "curl: %d of %d requests answered 200\n", int(codes.count(QStringLiteral("200"))),
                          requests);
             for (int i = 0; i < codes.size() && i < requests; ++i)
-                if (codes.at(i) != QLatin1String("200"))
-                    std::fprintf(stderr, "  %s %s: %s\n", qPrintable(g_saveRequests.at(i).value(QStringLiteral("method")).toString()),
-                                 qPrintable(g_saveRequests.at(i).value(QStringLiteral("path")).toString()), qPrintable(codes.at(i)));
+                if (codes.at(i) != QLatin1String("200")) {
+                    QFile reply(replies.at(i));
+                    const QByteArray answer = reply.open(QIODevice::ReadOnly) ? reply.read(400) : QByteArray();
+                    std::fprintf(stderr, "  %s %s: %s %s\n  sent %s\n",
+                                 qPrintable(g_saveRequests.at(i).value(QStringLiteral("method")).toString()),
+                                 qPrintable(g_saveRequests.at(i).value(QStringLiteral("path")).toString()),
+                                 qPrintable(codes.at(i)), answer.constData(),
+                                 QJsonDocument(g_saveRequests.at(i)).toJson(QJsonDocument::Compact).left(600).constData());
+                }
             state.SkipWithError("curl did not send every request of the Save");
             return;
         }
