@@ -11,6 +11,7 @@
 #include "transfer/cdurablegroup.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
+#include "creadresult.h"
 #include "creplybound.h"
 
 #include <QBuffer>
@@ -112,28 +113,34 @@ void recordServerCopy(const QString& fileName, ServerCopy copy)
 }
 
 // The tag files downloaded in the open read round, with their answers (0,
-// or the code of a server that has none); empty outside a round.
-int g_readRounds = 0;
-QHash<QString, int>& roundDownloads()
+// or the code of a server that has none, with that read's state); empty
+// outside a round.
+struct SRoundDownload
 {
-    static QHash<QString, int> downloads;
+    int result = 0;
+    kprestclient::CReadState read;
+};
+int g_readRounds = 0;
+QHash<QString, SRoundDownload>& roundDownloads()
+{
+    static QHash<QString, SRoundDownload> downloads;
     return downloads;
 }
 
 // The round's earlier answer for a tag file, when it still holds: the local
 // file unchanged since the server gave it, or nothing sent to the server since
 // it said it had none.
-bool answeredInRound(const QString& fileName, const QString& path, bool* absentOnServer, int* result)
+bool answeredInRound(const QString& fileName, const QString& path, kprestclient::CReadState* state, int* result)
 {
     const auto it = roundDownloads().constFind(fileName);
     if (g_readRounds == 0 || it == roundDownloads().constEnd())
         return false;
     const QByteArray read = CTagFileManager::serverCopyRead(fileName);
-    if (it.value() == 0 ? read.isEmpty() || fileDigest(path) != read : read != kAbsentOnServer)
+    if (it->result == 0 ? read.isEmpty() || fileDigest(path) != read : read != kAbsentOnServer)
         return false;
-    if (it.value() != 0 && absentOnServer)
-        *absentOnServer = true;
-    *result = it.value();
+    if (state)
+        *state = it->read;
+    *result = it->result;
     return true;
 }
 
@@ -144,7 +151,7 @@ QSet<QString>& unanswered()
     return names;
 }
 
-int download(int fileType, const QString& fileName, bool* absentOnServer = nullptr)
+int download(int fileType, const QString& fileName, kprestclient::CReadState* state = nullptr)
 {
     QString path;
     int result = CFileTransferHelper::kRefused;
@@ -156,19 +163,20 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
         return 0;
     }
     const bool tag = fileType == CTagFileManager::kTagFileType;
-    if (localPath(fileName, &path) && tag && answeredInRound(fileName, path, absentOnServer, &result)) {
+    if (localPath(fileName, &path) && tag && answeredInRound(fileName, path, state, &result)) {
         if (result != 0)
             QFile::remove(path);
         return result;
     }
     if (localPath(fileName, &path)) {
         kprestclient::CHttpClient* client = httpClient();
-        bool absent = false;
+        kprestclient::CReadState read;
         result = client ? CFileTransferHelper::downloadPatientFileFromServer(
-                              client, fileType, fileName, CTagFileManager::getTagFolder(), &absent)
+                              client, fileType, fileName, CTagFileManager::getTagFolder(), &read)
                         : kFailed;
-        if (absentOnServer)
-            *absentOnServer = absent;
+        const bool absent = result != 0 && read.isNone();
+        if (state)
+            *state = read;
         // Only the server's word that it has no such file removes the local
         // copy; after a failed read it stays, with the record of the server
         // copy it was, for the next edit's base.
@@ -185,7 +193,7 @@ int download(int fileType, const QString& fileName, bool* absentOnServer = nullp
         if (tag && result != 0 && !absent && QFileInfo(path).isFile())
             readWithoutServer().insert(fileName);
         if (tag && g_readRounds > 0 && (result == 0 || absent))
-            roundDownloads().insert(fileName, result);
+            roundDownloads().insert(fileName, {result, read});
     }
     if (result != 0)
         Logsink::GetInstance().Log("Main", Logsink::Warning,
@@ -444,11 +452,11 @@ int CTagFileManager::writeX9TagFile(const QSharedPointer<CTagbridge>& tag, const
 
 int CTagFileManager::downloadTagFile(const QString& fileName) { return download(kTagFileType, fileName); }
 
-int CTagFileManager::downloadTagFile(const QString& fileName, bool* absentOnServer)
+int CTagFileManager::downloadTagFile(const QString& fileName, kprestclient::CReadState* read)
 {
-    if (absentOnServer)
-        *absentOnServer = false;
-    return download(kTagFileType, fileName, absentOnServer);
+    if (read)
+        *read = kprestclient::CReadState();
+    return download(kTagFileType, fileName, read);
 }
 
 bool CTagFileManager::isReadWithoutServer(const QString& fileName)

@@ -15,6 +15,9 @@
 
 class CTagbridge;
 class QObject;
+namespace kprestclient {
+class CReadState;
+}
 
 namespace kalvora {
 
@@ -52,9 +55,10 @@ public:
 
     // Transfers through the data hub's HTTP client; 0 on success, else the transfer's code.
     static int downloadTagFile(const QString& fileName);
-    // The same; `absentOnServer` tells whether the server answered that it has no such file.
-    // Only that answer removes the local copy: after any other failure it stays.
-    static int downloadTagFile(const QString& fileName, bool* absentOnServer);
+    // The same with the read's state: "none" only on the server's own answer
+    // that it has no such file. Only that answer removes the local copy and
+    // lets a new tag be made; after any other failure the copy stays.
+    static int downloadTagFile(const QString& fileName, kprestclient::CReadState* read);
     // The tag file's last download failed without the server's word that it
     // has none, and the local copy is there: it is what this computer holds.
     static bool isReadWithoutServer(const QString& fileName);

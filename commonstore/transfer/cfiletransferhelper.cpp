@@ -1,6 +1,7 @@
 #include "cfiletransferhelper.h"
 
 #include "ccreatebase.h"
+#include "creadresult.h"
 
 #include "dicom/dicomimagefile.h"
 
@@ -810,15 +811,26 @@ int CFileTransferHelper::deleteSystemFileFromServer(kprestclient::CHttpClient* c
 int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                                        const QString& serverFileName, const QString& localFolder)
 {
-    return downloadPatientFileFromServer(client, fileType, serverFileName, localFolder, nullptr);
+    return downloadPatientFileFromServer(client, fileType, serverFileName, localFolder, static_cast<kprestclient::CReadState*>(nullptr));
 }
 
 int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                                        const QString& serverFileName, const QString& localFolder,
                                                        bool* absentOnServer)
 {
+    kprestclient::CReadState read;
+    const int result = downloadPatientFileFromServer(client, fileType, serverFileName, localFolder, &read);
     if (absentOnServer)
-        *absentOnServer = false;
+        *absentOnServer = result != 0 && read.isNone();
+    return result;
+}
+
+int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                                       const QString& serverFileName, const QString& localFolder,
+                                                       kprestclient::CReadState* read)
+{
+    if (read)
+        *read = kprestclient::CReadState();
     if (!isPatientType(fileType))
         return kRefused;
     std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadPatientFileFromServer", localFolder, serverFileName);
@@ -835,8 +847,8 @@ int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient
             logDebug(name + QStringLiteral(" : A patient file has been downloaded. (File Type : %1) (File Name : %2).")
                                 .arg(code, serverFileName));
         } else {
-            if (absentOnServer && net == QNetworkReply::ContentNotFoundError)
-                *absentOnServer = true;
+            if (read)
+                *read = request->readState();
             CBlockingCall::logFailure(name, net, errorCode, serverFileName);
         }
     });

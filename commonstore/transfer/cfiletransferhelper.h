@@ -14,6 +14,7 @@
 
 namespace kprestclient {
 class CHttpClient;
+class CReadState;
 }
 namespace kpquellarclient {
 namespace x9ds {
@@ -135,6 +136,10 @@ public:
     static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                              const QString& serverFileName, const QString& localFolder,
                                              bool* absentOnServer);
+    // The same with the read's state: "none" only on the server's own 404.
+    static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
+                                             const QString& serverFileName, const QString& localFolder,
+                                             kprestclient::CReadState* read);
     static int deletePatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                            const QString& serverFileName);
     static int overwritePatientFile(kprestclient::CHttpClient* client, int fileType, const QString& serverFileName,

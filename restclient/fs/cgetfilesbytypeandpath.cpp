@@ -7,6 +7,7 @@ CGetFilesByTypeAndPath::CGetFilesByTypeAndPath(kprestclient::IHttpClient* client
     : CApiBase(client, eGet)
 {
     m_parseJson = false;
+    setNoneOnNotFound(true); // the server's own "no such file"
 }
 
 void CGetFilesByTypeAndPath::buildRequest()

@@ -832,7 +832,7 @@ private slots:
                     seen << QStringLiteral("not sent: \"%1\", the sign shows \"%2\"").arg(storedLengths(), signShows());
                 else {
                     // The outbox is counted off the window's thread: the sign follows the send.
-                    QTest::qWaitFor([&] { return signShows() == QLatin1String("no sign"); }, 15000);
+                    static_cast<void>(QTest::qWaitFor([&] { return signShows() == QLatin1String("no sign"); }, 15000));
                     seen << QStringLiteral("sent, the window %1, the sign: %2")
                                 .arg(dialog->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"), signShows());
                 }

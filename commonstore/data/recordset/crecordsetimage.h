@@ -23,6 +23,7 @@ class QObject;
 
 namespace kprestclient {
 class CHttpClient;
+class CServerNone;
 }
 
 namespace kalvora {
@@ -120,7 +121,6 @@ public:
     QSharedPointer<CTagInfo> getKVATag(SRecordsetKey key, bool reload);
     void setKVATag(const SRecordsetKey& key, QSharedPointer<CTagInfo> tagInfo);
     QSharedPointer<CTagInfo> createKVATag(SRecordsetKey key);
-    QSharedPointer<CTagInfo> createKVATagFromX9Tag(SRecordsetKey key);
     QSharedPointer<CTagInfo> createEmptyKVATag(SRecordsetKey key);
     // Stores the held tag info in its local file and on the server. Asked
     // first (eAskFirst), a tag another workstation stored since the one the
@@ -201,6 +201,11 @@ public:
     void finishKVATagAndThumbnailSend(bool notify, const SSideSends& sends, bool* tagged, bool* thumbnail);
 
 private:
+    // A new tag made from the image's X9 tag: on the user's own start, or on
+    // the server's word that it holds none (never after a read that failed).
+    QSharedPointer<CTagInfo> createKVATagFromX9Tag(SRecordsetKey key);
+    QSharedPointer<CTagInfo> createKVATagForNone(SRecordsetKey key, const kprestclient::CServerNone& none);
+
     // The halves of uploadKVATag and uploadThumbnailImage: begin… does the
     // work before the send and answers false when the call ends there, its
     // answer in *answer; start… sends a first upload without waiting; end…

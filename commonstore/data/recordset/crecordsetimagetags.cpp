@@ -2,6 +2,7 @@
 #include "data/recordset/crecordsetimage.h"
 
 #include "appfolders.h"
+#include "creadresult.h"
 #include "ctagbridge.h"
 #include "ctaginfowriter.h"
 #include "data/recordset/crecordsetdata.h"
@@ -192,13 +193,14 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
     bool readLocal = !reload && QFileInfo(localPath(name)).exists();
     QSharedPointer<CTagInfo> result;
     if (!readLocal) {
-        bool absent = false;
-        if (CTagFileManager::downloadTagFile(name, &absent) == 0) {
+        kprestclient::CReadState read;
+        if (CTagFileManager::downloadTagFile(name, &read) == 0) {
             readLocal = true;
-        } else if (absent) {
-            // Only a file the server does not have is made anew.
-            // The new tag is kept locally and sent with the first change.
-            result = createKVATagFromX9Tag(key);
+        } else if (read.ifNone([&](const kprestclient::CServerNone& none) {
+                       // Only a file the server does not have is made anew.
+                       // The new tag is kept locally and sent with the first change.
+                       result = createKVATagForNone(key, none);
+                   })) {
         } else {
             // The server could not be asked: the copy this computer holds, if
             // any, is shown, and an edit on it is made on the server copy it
@@ -221,6 +223,11 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
     COutbox::SItem kept;
     setTagBase(COutbox::find(COutbox::eTag, name, &kept) ? kept.base : CTagFileManager::serverCopyRead(name));
     return m_tagInfo;
+}
+
+QSharedPointer<CTagInfo> CRecordsetImage::createKVATagForNone(SRecordsetKey key, const kprestclient::CServerNone&)
+{
+    return createKVATagFromX9Tag(key);
 }
 
 QSharedPointer<CTagInfo> CRecordsetImage::createKVATagFromX9Tag(SRecordsetKey key)
