@@ -182,6 +182,16 @@ QStringList writesIn(const QString& requestLog)
     return writes;
 }
 
+// Whether a label under `root` shows `words`.
+bool showsWords(QWidget* root, const QString& words)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text() == words && label->isVisibleTo(root))
+            return true;
+    }
+    return false;
+}
+
 // Closes every modal window: a message box with its first button, keeping
 // its text; any other by rejecting it, keeping its class.
 class CModalCloser : public QObject
@@ -685,10 +695,8 @@ private slots:
         thumbnails.resize(1000, 800);
         thumbnails.show();
         thumbnails.updateRecordsets();
-        auto* unread = thumbnails.findChild<QLabel*>(QStringLiteral("lblRecordsetViewUnreadable"));
-        QVERIFY(unread);
-        QCOMPARE(unread->isVisibleTo(&thumbnails), recordsetsUnread);
-        QCOMPARE(unread->text(), QStringLiteral("The recordsets could not be read from the server."));
+        QCOMPARE(showsWords(&thumbnails, QStringLiteral("The recordsets could not be read from the server.")),
+                 recordsetsUnread);
         for (const CPatientRecordsetGuide* guide : thumbnails.findChildren<CPatientRecordsetGuide*>())
             QVERIFY(!guide->isVisibleTo(&thumbnails));
         QCOMPARE(thumbnails.recordsetView()->isVisibleTo(&thumbnails), !recordsetsUnread);
@@ -703,11 +711,8 @@ private slots:
 
         // Charts: the words in the table's place, and no editor to start a new chart from.
         CPatientChartListFrame charts;
-        auto* chartWords = charts.findChild<QLabel*>(QStringLiteral("lblPatientChartListUnreadable"));
-        QVERIFY(chartWords);
         const bool chartsUnread = list == QLatin1String("charts");
-        QCOMPARE(chartWords->isVisibleTo(&charts), chartsUnread);
-        QCOMPARE(chartWords->text(), QStringLiteral("The charts could not be read from the server."));
+        QCOMPARE(showsWords(&charts, QStringLiteral("The charts could not be read from the server.")), chartsUnread);
         QCOMPARE(charts.findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"))->isVisibleTo(&charts), !chartsUnread);
         QCOMPARE(charts.findChild<QPushButton*>(QStringLiteral("btnOpenPatientChart"))->isEnabled(), !chartsUnread);
         if (chartsUnread) {
@@ -722,7 +727,6 @@ private slots:
         QCOMPARE(info.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoDoctor1"))->text(), QStringLiteral("Dr. Alvarez"));
         const bool doctorsUnread = list == QLatin1String("doctors");
         bool shown = false;
-        QString words;
         QString doctor;
         bool changeable = false;
         CModalDriver driver;
@@ -733,9 +737,7 @@ private slots:
             auto* combo = d->findChild<QComboBox*>(QStringLiteral("cmbPatientInfoDoctor1"));
             if (!QTest::qWaitFor([combo] { return combo->count() > 1; }, 10000))
                 qWarning("the doctors did not come");
-            auto* label = d->findChild<QLabel*>(QStringLiteral("lblPatientInfoDoctorsUnread"));
-            shown = label && label->isVisibleTo(d);
-            words = label ? label->text() : QString();
+            shown = showsWords(d, QStringLiteral("The attending doctors could not be read from the server."));
             doctor = combo->currentText();
             changeable = combo->isEnabled();
             d->reject();
@@ -744,7 +746,6 @@ private slots:
         info.findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
         QTRY_VERIFY(!driver.pending());
         QCOMPARE(shown, doctorsUnread);
-        QCOMPARE(words, QStringLiteral("The attending doctors could not be read from the server."));
         QCOMPARE(doctor, QStringLiteral("Dr. Alvarez"));
         QVERIFY(!changeable); // the details are read-only
         {
@@ -752,7 +753,7 @@ private slots:
             CPatientInformationDialog edit(CPatientInformationDialog::eEdit);
             edit.setPatientInfo(hub.patients()->getPatientInfo());
             QTRY_VERIFY_WITH_TIMEOUT(edit.doctor1Combo()->count() > 1, 10000);
-            QCOMPARE(edit.findChild<QLabel*>(QStringLiteral("lblPatientInfoDoctorsUnread"))->isVisibleTo(&edit),
+            QCOMPARE(showsWords(&edit, QStringLiteral("The attending doctors could not be read from the server.")),
                      doctorsUnread);
             QCOMPARE(edit.doctor1Combo()->currentText(), QStringLiteral("Dr. Alvarez"));
             QCOMPARE(edit.doctor1Combo()->isEnabled(), !doctorsUnread);
