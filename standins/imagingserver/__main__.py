@@ -84,7 +84,9 @@ Usage:
                    booleans as objects), huge-strings (the first three strings
                    10 MB each), huge-arrays (the outermost arrays 20000 items),
                    bad-numbers (numbers and numeric strings NaN, inf, -inf, 1e308,
-                   -1e308, 2147483648 in turn). An XML file reply: deep-nesting
+                   -1e308, 2147483648 in turn); empty-body (200 with no body at
+                   all) and empty-object (the body {}) replace the whole reply,
+                   errorCode too. An XML file reply: deep-nesting
                    (100000 elements inside the root), entity-expansion (a DTD of
                    10^9 expansions used in the root), nulls (empty body),
                    wrong-types and bad-numbers (numeric attributes and texts),

@@ -9,7 +9,7 @@ import json
 import re
 
 KINDS = ("deep-nesting", "nulls", "wrong-types", "huge-strings", "huge-arrays", "bad-numbers",
-         "entity-expansion", "bad-coordinates", "oversized", "zip-large", "zip-many")
+         "entity-expansion", "bad-coordinates", "oversized", "zip-large", "zip-many", "empty-body", "empty-object")
 
 DEPTH = 100000
 HUGE_STRING = 10 * 1024 * 1024
@@ -88,6 +88,11 @@ class Mutation:
 
 def mutate_json(kind, reply):
     """The reply (decoded JSON) made hostile: its body and the fields changed."""
+    # The whole body, errorCode too: nothing, or an object without a field.
+    if kind == "empty-body":
+        return b"", ["body emptied"]
+    if kind == "empty-object":
+        return b"{}", ["body made {}"]
     m = Mutation(kind)
     hostile = m.walk("", reply, top=True)
     text = json.dumps(hostile, ensure_ascii=False)

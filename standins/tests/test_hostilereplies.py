@@ -40,7 +40,9 @@ class HostileJsonTest(LoggedServerTestCase):
                 "--hostile-reply", "bad-numbers", "GET", "zezedor/recordsets/chartno/K0001$",
                 "--hostile-reply", "deep-nesting", "GET", "zezedor/recordsets/chartno/K0002$",
                 "--hostile-reply", "huge-strings", "GET", "x9ds/patientsbychartnor2/chartno/K0003$",
-                "--hostile-reply", "huge-arrays", "GET", "zezedor/recordsets/chartno/K0003$")
+                "--hostile-reply", "huge-arrays", "GET", "zezedor/recordsets/chartno/K0003$",
+                "--hostile-reply", "empty-body", "GET", "zezedor/patientcharts/chartno/K0001$",
+                "--hostile-reply", "empty-object", "GET", "zezedor/patientcharts/chartno/K0002$")
 
     def reply_of(self, path):
         """The raw reply and the one fault line its request added."""
@@ -77,6 +79,11 @@ class HostileJsonTest(LoggedServerTestCase):
 
         body, line = self.reply_of("/api/v1/zezedor/recordsets/chartno/K0003")
         self.assertEqual(len(json.loads(body)["recordsets"]), 20000)
+
+        body, line = self.reply_of("/api/v1/zezedor/patientcharts/chartno/K0001")
+        self.assertEqual((body, line["fields"]), (b"", ["body emptied"]))
+        body, line = self.reply_of("/api/v1/zezedor/patientcharts/chartno/K0002")
+        self.assertEqual(body, b"{}")
 
     def test_other_requests_untouched(self):
         met = self.faults_of(lambda: self.ok("GET", X + "patientsbychartno/chartno/K0001"))

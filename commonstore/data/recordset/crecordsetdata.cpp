@@ -65,6 +65,8 @@ CRecordsetData::CRecordsetData(kprestclient::CHttpClient* client)
     connect(m_recordsetList, &AData::signalNotify, this, [this](AData::ESTATE state) {
         if (state == AData::eLoaded)
             emit signalRecordsetListUpdated(m_chartNo);
+        else if (state == AData::eNotLoaded && m_recordsetList->isUnreadable())
+            emit signalRecordsetListUnreadable(m_chartNo);
     });
 }
 
@@ -186,6 +188,8 @@ int CRecordsetData::loadRecordsetsFromServer()
 }
 
 QVector<CRecordset> CRecordsetData::getRecordsets() const { return m_recordsetList->getRecordsets(); }
+
+bool CRecordsetData::isRecordsetListUnreadable() const { return m_recordsetList->isUnreadable(); }
 
 CRecordset CRecordsetData::getRecordset(SRecordsetKey key) const { return m_recordsetList->getRecordset(key); }
 

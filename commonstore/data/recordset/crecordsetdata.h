@@ -47,6 +47,8 @@ public:
     // Recordsets.
     int loadRecordsetsFromServer();
     QVector<CRecordset> getRecordsets() const;
+    // The last load of the list could not read it (signalRecordsetListUnreadable).
+    bool isRecordsetListUnreadable() const;
     CRecordset getRecordset(SRecordsetKey key) const;
     int addRecordsetToServer(CRecordset recordset, int* outcome = nullptr, const QString& attemptId = QString());
     int updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset);
@@ -115,6 +117,7 @@ public:
 
 signals:
     void signalRecordsetListUpdated(QString chartNo);
+    void signalRecordsetListUnreadable(QString chartNo);
     void signalRecordsetImageListUpdated(QString chartNo, kalvora::SRecordsetKey key);
     void signalVTOSTODataListUpdated(QString chartNo, kalvora::SRecordsetKey key);
     void signalRecordsetImageUpdated(QString chartNo, kalvora::SRecordsetKey key, QString fileName);

@@ -53,6 +53,7 @@ void CRecordsetList::clear()
 {
     m_recordsets.clear();
     m_selectedIdx = -1;
+    m_unreadable = false;
     setState(eNotLoaded, true);
 }
 
@@ -85,9 +86,11 @@ int CRecordsetList::loadDataFromServer()
         [&](bool ok, int networkError, int errorCode) {
             if (!ok) {
                 log(Logsink::Info, failureText(name, networkError, errorCode));
+                m_unreadable = true;
                 setState(eNotLoaded, true);
                 return;
             }
+            m_unreadable = false;
             // The reply is the whole list: it replaces what an earlier failure left.
             QVector<CRecordset> recordsets;
             for (const SRecordsetInfo& info : request->recordsets) {
@@ -100,6 +103,7 @@ int CRecordsetList::loadDataFromServer()
         });
     if (wait.timedOut()) {
         log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
+        m_unreadable = true;
         setState(eNotLoaded, true);
     }
     return wait.result();

@@ -36,6 +36,9 @@ public:
     CRecordset getRecordset(const SRecordsetKey& key) const;
     // Empties the list; selected index -1, state eNotLoaded.
     void clear();
+    // The last load failed (no answer, or one without a readable list): what
+    // the list holds is not the patient's; cleared by clear() and a load that reads.
+    bool isUnreadable() const { return m_unreadable; }
 
     // The owner's sort, used after every load and add (descending). Without
     // one the list is sorted by created date alone.
@@ -66,6 +69,7 @@ private:
     QString m_chartNo;
     QVector<CRecordset> m_recordsets;
     int m_selectedIdx = -1;
+    bool m_unreadable = false;
     SortFunction m_sort;
 };
 

@@ -87,6 +87,9 @@ CUIFXTabPage* CPatientUICore::createTabPage()
     connect(m_pTabFrame, &CPatientTabFrame::signalOpenViewerTabImage, this, &CPatientUICore::slotOpenViewerTabImage);
     connect(m_pTabFrame, &CPatientTabFrame::signalEditRecordset, this, &CPatientUICore::slotEditRecordset);
     connect(m_pTabFrame, &CPatientTabFrame::signalDeleteRecordset, this, &CPatientUICore::slotDeleteRecordset);
+    // A list read that failed shows as such, not as the list it left.
+    if (CRecordsetData* recordsets = CCommonstore::getInstance().getRecordsetData())
+        connect(recordsets, &CRecordsetData::signalRecordsetListUnreadable, this, [this] { updatePatientRecordsets(); });
 
     updateToolBarState();
     CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
@@ -326,6 +329,8 @@ void CPatientUICore::resetPatientView()
 
 void CPatientUICore::slotAddRecordset()
 {
+    if (m_pTabFrame && m_pTabFrame->getThumbnailFrame() && !m_pTabFrame->getThumbnailFrame()->readableRecordsets())
+        return;
     CRecordsetAddDialog dialog(0, m_pWorkspace);
     dialog.setOwner("Patient");
     if (dialog.exec() == QDialog::Accepted && m_pTabFrame && m_pTabFrame->getThumbnailFrame())

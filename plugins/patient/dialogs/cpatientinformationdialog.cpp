@@ -319,6 +319,10 @@ void CPatientInformationDialog::buildForm()
     doctors->addWidget(label("lblPatientInfoDoctor2", msg("Doctor") + QStringLiteral(" 2")), 0, 1);
     doctors->addWidget(m_pCmbDoctor1, 1, 0);
     doctors->addWidget(m_pCmbDoctor2, 1, 1);
+    m_pLblDoctorsUnread = label("lblPatientInfoDoctorsUnread", msg("The attending doctors could not be read from the server."));
+    m_pLblDoctorsUnread->setWordWrap(true);
+    m_pLblDoctorsUnread->hide();
+    doctors->addWidget(m_pLblDoctorsUnread, 2, 0, 1, 2);
     grid->addLayout(doctors, 7, 0, 1, 2);
 
     const QString phoneHint = QStringLiteral("xxxx-xxxx-xxxx or xxxxxxxxxxxx");
@@ -441,7 +445,18 @@ QStringList CPatientInformationDialog::doctorsToShow() const
     if (doctors.isEmpty())
         return doctors;
     // A new patient has none on the server yet: a pre-filled record's are shown.
-    return m_mode == eAdd ? doctors : getAttendingDoctors(m_patientInfo.getChartNo());
+    if (m_mode == eAdd)
+        return doctors;
+    bool read = false;
+    const QStringList attending = getAttendingDoctors(m_patientInfo.getChartNo(), &read);
+    if (read)
+        return attending;
+    // Unread is not "none": the record's doctors stay shown and cannot be
+    // changed, so that no list is stored over the one the server keeps.
+    m_pLblDoctorsUnread->show();
+    m_pCmbDoctor1->setEnabled(false);
+    m_pCmbDoctor2->setEnabled(false);
+    return doctors;
 }
 
 void CPatientInformationDialog::selectDoctors(const QStringList& names)

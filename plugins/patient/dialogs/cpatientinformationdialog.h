@@ -99,6 +99,7 @@ private:
     QLineEdit* m_pEdtNameLast = nullptr;
     QLabel* m_pLblNameFirst = nullptr;
     QLabel* m_pLblNameLast = nullptr;
+    QLabel* m_pLblDoctorsUnread = nullptr;
     QComboBox* m_pCmbGender = nullptr;
     QDateEdit* m_pDteBirth = nullptr;
     QLineEdit* m_pEdtBirthText = nullptr;

@@ -8,6 +8,7 @@
 #include "cpatientchartlistframe.h"
 #include "cpatientinfoframe.h"
 #include "cpatientinformationdialog.h"
+#include "cpatientrecordsetguide.h"
 #include "cpatientthumbnailframe.h"
 #include "cpatientthumbnailrecordset.h"
 #include "cpatientthumbnailtimeline.h"
@@ -29,8 +30,10 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +46,7 @@
 #include <QTableWidget>
 #include <QWheelEvent>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kalvora;
@@ -153,6 +157,65 @@ private:
     QString m_path;
     bool m_existed = false;
     QByteArray m_content;
+};
+
+// The requests of a stand-in's request log that change what it keeps: every
+// one but a GET and the two reads sent as POST.
+QStringList writesIn(const QString& requestLog)
+{
+    QStringList writes;
+    QFile file(requestLog);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("no request log")};
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        const QString method = request.value(QStringLiteral("method")).toString();
+        const QString path = request.value(QStringLiteral("path")).toString();
+        if (method.isEmpty() || method == QLatin1String("GET") || !path.startsWith(QLatin1String("/api/")))
+            continue;
+        if (method == QLatin1String("POST")
+            && (path == QLatin1String("/api/v1/x9ds/imagesbychartno")
+                || path == QLatin1String("/api/v1/settings/settingvalues")))
+            continue;
+        writes << method + QLatin1Char(' ') + path;
+    }
+    return writes;
+}
+
+// Whether a label under `root` shows `words`.
+bool showsWords(QWidget* root, const QString& words)
+{
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->text() == words && label->isVisibleTo(root))
+            return true;
+    }
+    return false;
+}
+
+// Closes every modal window: a message box with its first button, keeping
+// its text; any other by rejecting it, keeping its class.
+class CModalCloser : public QObject
+{
+public:
+    QStringList texts;
+    QStringList others;
+    CModalCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<CUIFXMessageDialog*>(modal)) {
+                texts << box->textLabel()->text();
+                box->done(1);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                others << QLatin1String(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
 };
 
 } // namespace
@@ -589,6 +652,115 @@ private slots:
                  (QStringList {dateToString(currentDate(), QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" (Today)"),
                                "01.02.2024", "31.01.2024", "24.12.2023"}));
         qputenv("LC_ALL", before);
+    }
+
+    // The patient's recordsets, charts or attending doctors answered with an
+    // empty body, {} or wrong types: the list's place says it could not be
+    // read, the others show as read, and nothing is written; the recordset
+    // commands read the list again and, still unread, open nothing.
+    void unreadableListsAreTold_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("kind");
+        for (const char* list : {"recordsets", "charts", "doctors"}) {
+            for (const char* kind : {"empty-body", "empty-object", "wrong-types"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(list), QLatin1String(kind))))
+                    << QString::fromLatin1(list) << QString::fromLatin1(kind);
+        }
+    }
+    void unreadableListsAreTold()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, kind);
+        const QHash<QString, QString> paths = {
+            {QStringLiteral("recordsets"), QStringLiteral("zezedor/recordsets/chartno/K0001$")},
+            {QStringLiteral("charts"), QStringLiteral("zezedor/patientcharts/chartno/K0001$")},
+            {QStringLiteral("doctors"), QStringLiteral("x9ds/attendingdoctorsforchartno/chartno/K0001$")}};
+        const QString root = ktest::environment().root() + QStringLiteral("/unread-") + list + QLatin1Char('-') + kind;
+        const QString requestLog = root + QStringLiteral("-requests.jsonl");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root, {QStringLiteral("--request-log"), requestLog, QStringLiteral("--hostile-reply"), kind,
+                                      QStringLiteral("GET"), paths.value(list)}),
+                 qPrintable(standin.errorText()));
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        const bool recordsetsUnread = list == QLatin1String("recordsets");
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer() != 0, recordsetsUnread);
+        CLocalSettingFileGuard guard;
+
+        // Recordsets: the words in the views' place, not the guide to a first recordset.
+        CPatientThumbnailFrame thumbnails;
+        connectHub(hub.recordsets(), &thumbnails);
+        thumbnails.resize(1000, 800);
+        thumbnails.show();
+        thumbnails.updateRecordsets();
+        QCOMPARE(showsWords(&thumbnails, QStringLiteral("The recordsets could not be read from the server.")),
+                 recordsetsUnread);
+        for (const CPatientRecordsetGuide* guide : thumbnails.findChildren<CPatientRecordsetGuide*>())
+            QVERIFY(!guide->isVisibleTo(&thumbnails));
+        QCOMPARE(thumbnails.recordsetView()->isVisibleTo(&thumbnails), !recordsetsUnread);
+        if (recordsetsUnread) {
+            CModalCloser closer;
+            thumbnails.setImportEnabled(true); // as while a patient is current
+            thumbnails.findChild<QPushButton*>(QStringLiteral("btnPatientImageImport"))->click();
+            QCOMPARE(closer.texts, QStringList {QStringLiteral("The recordsets could not be read from the server.")});
+            QCOMPARE(closer.others, QStringList());
+            QVERIFY(hub.recordsets()->isRecordsetListUnreadable());
+        }
+
+        // Charts: the words in the table's place, and no editor to start a new chart from.
+        CPatientChartListFrame charts;
+        const bool chartsUnread = list == QLatin1String("charts");
+        QCOMPARE(showsWords(&charts, QStringLiteral("The charts could not be read from the server.")), chartsUnread);
+        QCOMPARE(charts.findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"))->isVisibleTo(&charts), !chartsUnread);
+        QCOMPARE(charts.findChild<QPushButton*>(QStringLiteral("btnOpenPatientChart"))->isEnabled(), !chartsUnread);
+        if (chartsUnread) {
+            CModalCloser closer;
+            charts.slotOpenPatientChart();
+            QCOMPARE(closer.others, QStringList());
+        }
+
+        // Attending doctors: the details say so, with the doctors read with the patient, unchangeable.
+        CPatientInfoFrame info;
+        info.updatePatientInfo();
+        QCOMPARE(info.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoDoctor1"))->text(), QStringLiteral("Dr. Alvarez"));
+        const bool doctorsUnread = list == QLatin1String("doctors");
+        bool shown = false;
+        QString doctor;
+        bool changeable = false;
+        CModalDriver driver;
+        driver.expect([&](QWidget* w) {
+            auto* d = qobject_cast<CPatientInformationDialog*>(w);
+            if (!d)
+                return false;
+            auto* combo = d->findChild<QComboBox*>(QStringLiteral("cmbPatientInfoDoctor1"));
+            if (!QTest::qWaitFor([combo] { return combo->count() > 1; }, 10000))
+                qWarning("the doctors did not come");
+            shown = showsWords(d, QStringLiteral("The attending doctors could not be read from the server."));
+            doctor = combo->currentText();
+            changeable = combo->isEnabled();
+            d->reject();
+            return true;
+        });
+        info.findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(shown, doctorsUnread);
+        QCOMPARE(doctor, QStringLiteral("Dr. Alvarez"));
+        QVERIFY(!changeable); // the details are read-only
+        {
+            // Editing: the doctors cannot be changed over a list that was not read.
+            CPatientInformationDialog edit(CPatientInformationDialog::eEdit);
+            edit.setPatientInfo(hub.patients()->getPatientInfo());
+            QTRY_VERIFY_WITH_TIMEOUT(edit.doctor1Combo()->count() > 1, 10000);
+            QCOMPARE(showsWords(&edit, QStringLiteral("The attending doctors could not be read from the server.")),
+                     doctorsUnread);
+            QCOMPARE(edit.doctor1Combo()->currentText(), QStringLiteral("Dr. Alvarez"));
+            QCOMPARE(edit.doctor1Combo()->isEnabled(), !doctorsUnread);
+            QCOMPARE(edit.doctor2Combo()->isEnabled(), !doctorsUnread);
+        }
+
+        QCOMPARE(writesIn(requestLog), QStringList());
     }
 
     void chartListNewestFirst()

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -68,7 +69,19 @@ CPatientChartListFrame::CPatientChartListFrame(QWidget* parent)
     m_pTable->horizontalHeader()->setMinimumSectionSize(60);
     m_pTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
-    grid->addWidget(m_pTable, 2, 0, 1, 3);
+    // Above the table while the chart list could not be read; the table then
+    // holds only the charts this computer keeps, if any.
+    m_pLblUnreadable = new QLabel(kalvora::msg("The charts could not be read from the server."), this);
+    m_pLblUnreadable->setObjectName(QStringLiteral("lblPatientChartListUnreadable"));
+    m_pLblUnreadable->setWordWrap(true);
+    m_pLblUnreadable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pLblUnreadable->hide();
+    auto* listColumn = new QVBoxLayout;
+    listColumn->setSpacing(6);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(m_pLblUnreadable);
+    listColumn->addWidget(m_pTable);
+    grid->addLayout(listColumn, 2, 0, 1, 3);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 1);
     m_pBtnOpen = new QPushButton(kalvora::msg("Manage Patient Chart"), this);
     m_pBtnOpen->setObjectName(QStringLiteral("btnOpenPatientChart"));
@@ -80,12 +93,18 @@ CPatientChartListFrame::CPatientChartListFrame(QWidget* parent)
     reloadChartList();
 }
 
-void CPatientChartListFrame::reloadChartList()
+void CPatientChartListFrame::clearChartList()
 {
     m_pTable->setRowCount(0);
     m_pTable->scrollToTop();
     m_pTable->clearSelection();
     m_pBtnOpen->setEnabled(false);
+    showUnreadable(false);
+}
+
+void CPatientChartListFrame::reloadChartList()
+{
+    clearChartList();
 
     kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
     kalvora::CPatientData* patient = hub.getPatientData();
@@ -97,6 +116,7 @@ void CPatientChartListFrame::reloadChartList()
     m_pBtnOpen->setEnabled(true);
     const QPointer<CPatientChartListFrame> self(this);
     QVector<kpquellarclient::zezedor::SPatientChartInfo> charts;
+    bool read = false;
     connect(request, &kpquellarclient::CApiBase::signalError, this, [](QNetworkReply::NetworkError error) {
         log(Logsink::Info, QStringLiteral("Failed to fetch Patient chart file: %1").arg(int(error)));
     });
@@ -104,6 +124,7 @@ void CPatientChartListFrame::reloadChartList()
         request, kalvora::CWaits::transfer(), [] {}, [&](bool ok, int networkError, int errorCode) {
             if (ok) {
                 charts = request->patientCharts;
+                read = true;
             } else {
                 log(Logsink::Info, QStringLiteral("API Error: QNetworkReply::NetworkError (%1), Error Code (%2)")
                                        .arg(networkError)
@@ -113,6 +134,7 @@ void CPatientChartListFrame::reloadChartList()
     if (!wait.sent) {
         log(Logsink::Critical, QStringLiteral("Failed to fetch Patient chart file"));
         addKeptCharts(chartNo);
+        showUnreadable(true);
         return;
     }
     if (wait.timedOut())
@@ -124,6 +146,13 @@ void CPatientChartListFrame::reloadChartList()
     kalvora::CPatientData* current = hub.getPatientData();
     if (!current || current->getPatientInfo().getChartNo() != chartNo)
         return;
+    // Unread is not "no charts": the editor opened from here would start a
+    // new chart beside the ones the server holds.
+    if (!read) {
+        addKeptCharts(chartNo);
+        showUnreadable(true);
+        return;
+    }
     std::stable_sort(charts.begin(), charts.end(),
                      [](const auto& a, const auto& b) { return a.createdDateTime > b.createdDateTime; });
     for (const auto& chart : qAsConst(charts)) {
@@ -135,6 +164,14 @@ void CPatientChartListFrame::reloadChartList()
         addChartRow(info);
     }
     addKeptCharts(chartNo);
+}
+
+void CPatientChartListFrame::showUnreadable(bool unreadable)
+{
+    m_pLblUnreadable->setVisible(unreadable);
+    m_pTable->setVisible(!unreadable || m_pTable->rowCount() > 0);
+    if (unreadable)
+        m_pBtnOpen->setEnabled(false);
 }
 
 void CPatientChartListFrame::addKeptCharts(const QString& chartNo)
@@ -202,6 +239,8 @@ void CPatientChartListFrame::slotDoubleClicked(const QModelIndex& index)
 
 void CPatientChartListFrame::slotOpenPatientChart()
 {
+    if (m_pLblUnreadable->isVisibleTo(this))
+        return;
     const SPatientChartInfo info = findNewestChart();
     openChartDialog(info.chartFileName, info.chartType);
 }

@@ -95,15 +95,8 @@ void CPatientTabFrame::resetPatientInfo()
         m_pInfoFrame->resetPatientInfo();
     if (m_pThumbnailFrame)
         m_pThumbnailFrame->resetPatientInfo();
-    if (m_pChartListFrame) {
-        if (auto* table = m_pChartListFrame->findChild<QTableWidget*>(QStringLiteral("tbwPatientChartList"))) {
-            table->setRowCount(0);
-            table->scrollToTop();
-            table->clearSelection();
-        }
-        if (auto* button = m_pChartListFrame->findChild<QPushButton*>(QStringLiteral("btnOpenPatientChart")))
-            button->setEnabled(false);
-    }
+    if (m_pChartListFrame)
+        m_pChartListFrame->clearChartList();
 }
 
 CPatientThumbnail* CPatientTabFrame::getCurrentThumbnail() const

@@ -5,6 +5,7 @@
 #include "cpatientrecordsetguide.h"
 #include "cpatientthumbnailrecordset.h"
 #include "cpatientthumbnailtimeline.h"
+#include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -38,7 +40,7 @@ QFrame* makeLine(const char* name, QWidget* parent)
     return line;
 }
 
-QWidget* makePage(const char* name, const char* layoutName, QWidget* view, QWidget* guide)
+QWidget* makePage(const char* name, const char* layoutName, QWidget* view, QWidget* guide, QWidget* unreadable)
 {
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));
@@ -48,7 +50,20 @@ QWidget* makePage(const char* name, const char* layoutName, QWidget* view, QWidg
     layout->setSpacing(0);
     layout->addWidget(view);
     layout->addWidget(guide);
+    layout->addWidget(unreadable);
     return page;
+}
+
+// In the views' place while the patient's recordsets could not be read.
+QLabel* makeUnreadable(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(kalvora::msg("The recordsets could not be read from the server."), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setContentsMargins(20, 12, 20, 0);
+    label->hide();
+    return label;
 }
 
 } // namespace
@@ -126,8 +141,12 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     passUpdatesTo(m_pTimeline);
     m_pRecordsetGuide = new CPatientRecordsetGuide(this);
     m_pTimelineGuide = new CPatientRecordsetGuide(this);
-    m_pStack->addWidget(makePage("wdgThumbnailRecordSet", "grlThumbnailRecordSet", m_pRecordset, m_pRecordsetGuide));
-    m_pStack->addWidget(makePage("wdgThumbnailTimeLine", "grlThumbnailTimeLine", m_pTimeline, m_pTimelineGuide));
+    m_pRecordsetUnreadable = makeUnreadable("lblRecordsetViewUnreadable", this);
+    m_pTimelineUnreadable = makeUnreadable("lblTimelineViewUnreadable", this);
+    m_pStack->addWidget(makePage("wdgThumbnailRecordSet", "grlThumbnailRecordSet", m_pRecordset, m_pRecordsetGuide,
+                                 m_pRecordsetUnreadable));
+    m_pStack->addWidget(makePage("wdgThumbnailTimeLine", "grlThumbnailTimeLine", m_pTimeline, m_pTimelineGuide,
+                                 m_pTimelineUnreadable));
     m_pRecordsetGuide->hide();
     m_pTimelineGuide->hide();
 
@@ -217,6 +236,8 @@ void CPatientThumbnailFrame::resetPatientInfo()
 {
     m_pRecordsetGuide->hide();
     m_pTimelineGuide->hide();
+    m_pRecordsetUnreadable->hide();
+    m_pTimelineUnreadable->hide();
     m_pRecordset->show();
     m_pRecordset->resetPatientInfo();
     m_pTimeline->show();
@@ -226,11 +247,16 @@ void CPatientThumbnailFrame::resetPatientInfo()
 void CPatientThumbnailFrame::updateRecordsets()
 {
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
-    const bool none = !data || data->getRecordsets().isEmpty();
+    // A list that could not be read is not "no recordset": neither the guide
+    // nor what the list held before is shown.
+    const bool unreadable = data && data->isRecordsetListUnreadable();
+    const bool none = !unreadable && (!data || data->getRecordsets().isEmpty());
+    m_pRecordsetUnreadable->setVisible(unreadable);
+    m_pTimelineUnreadable->setVisible(unreadable);
     m_pRecordsetGuide->setVisible(none);
     m_pTimelineGuide->setVisible(none);
-    m_pRecordset->setVisible(!none);
-    m_pTimeline->setVisible(!none);
+    m_pRecordset->setVisible(!none && !unreadable);
+    m_pTimeline->setVisible(!none && !unreadable);
     m_pRecordset->updateRecordsets();
     m_pTimeline->updateRecordsets();
 }
@@ -305,8 +331,26 @@ void CPatientThumbnailFrame::slotViewChanged()
     emit signalThumbnailViewChanged(m_pStack->currentIndex());
 }
 
+bool CPatientThumbnailFrame::readableRecordsets()
+{
+    // Recordsets are added and checked against the patient's list: never
+    // against one that could not be read. It is read again first.
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    if (!data || !data->isRecordsetListUnreadable())
+        return true;
+    data->loadRecordsetsFromServer();
+    updateRecordsets();
+    if (!data->isRecordsetListUnreadable())
+        return true;
+    kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::msg("The recordsets could not be read from the server."), 2,
+                            this);
+    return false;
+}
+
 void CPatientThumbnailFrame::slotImageImport()
 {
+    if (!readableRecordsets())
+        return;
     CImageImportDialog dialog(this);
     dialog.setOwner("Patient");
     dialog.exec();

@@ -1,7 +1,8 @@
 #pragma once
 // The right-hand side of the patient tab: the recordset and timeline views,
 // the switch between them, the thumbnail size in seven steps (stored in the
-// local settings, shared with the image dialogs) and the recordset guide.
+// local settings, shared with the image dialogs) and the recordset guide, or
+// the words that the recordsets could not be read.
 
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/srecordsetkey.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -29,6 +31,9 @@ public:
     virtual void updatePatientInfo();
     virtual void resetPatientInfo();
     virtual void updateRecordsets();
+    // True when the patient's recordset list was read; one that could not be
+    // read is read again, and when it still cannot the user is told: false.
+    bool readableRecordsets();
     void setImportEnabled(bool enabled);
 
     CPatientThumbnail* getCurrentThumbnail() const { return m_pShown; }
@@ -77,6 +82,8 @@ private:
     CPatientThumbnailTimeline* m_pTimeline = nullptr;
     CPatientRecordsetGuide* m_pRecordsetGuide = nullptr;
     CPatientRecordsetGuide* m_pTimelineGuide = nullptr;
+    QLabel* m_pRecordsetUnreadable = nullptr;
+    QLabel* m_pTimelineUnreadable = nullptr;
     QRadioButton* m_pRadioRecordset = nullptr;
     QRadioButton* m_pRadioTimeline = nullptr;
     QPushButton* m_pBtnImport = nullptr;

@@ -65,9 +65,11 @@ void fillScheduleDoctors(QComboBox* combo, const DoctorList& doctors, int index)
         combo->setCurrentIndex(index);
 }
 
-void fillScheduleChairs(QComboBox* combo)
+bool fillScheduleChairs(QComboBox* combo)
 {
     startWithNone(combo);
+    combo->setEnabled(true);
+    combo->setToolTip(QString());
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     const CPracticesHelper::CRead<QVector<CPracticesHelper::SPracticeChair>> read =
         CPracticesHelper::readPracticeChairs(client);
@@ -76,11 +78,21 @@ void fillScheduleChairs(QComboBox* combo)
     read.ifNone([&](const kprestclient::CServerNone& none) {
         CPracticesHelper::makeDefaultPracticeChairs(client, none, &chairs);
     });
-    if (read.isUnreadable())
-        return; // not told to the user; the server's list stays as it is
+    if (read.isUnreadable()) {
+        // No chair to choose, not even "None": the words stand in the
+        // combo's place, and a stored schedule keeps the chair it has.
+        const QString words = msg("The chairs could not be read from the server.");
+        combo->clear();
+        combo->setPlaceholderText(words);
+        combo->setToolTip(words);
+        combo->setCurrentIndex(-1);
+        combo->setEnabled(false);
+        return false;
+    }
     for (const CPracticesHelper::SPracticeChair& chair : chairs)
         combo->addItem(chair.name);
     combo->setCurrentIndex(0);
+    return true;
 }
 
 QString scheduleComboText(const QComboBox* combo)

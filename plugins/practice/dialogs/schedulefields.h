@@ -27,8 +27,9 @@ void setupScheduleTimeEdit(QTimeEdit* edit, const kpquellarclient::zezedor::SPra
 // "None" first, then the doctors in list order; selects `index` when it is a doctor's index.
 void fillScheduleDoctors(QComboBox* combo, const DoctorList& doctors, int index);
 // "None" first, then the server's chairs; defaults are completed and stored
-// when the read succeeded with no chairs or an unnamed first chair.
-void fillScheduleChairs(QComboBox* combo);
+// only when the server said it holds none. A list that could not be read
+// leaves the combo empty and disabled with the words in its place: false.
+bool fillScheduleChairs(QComboBox* combo);
 // The combo's text, empty while "None" (index 0) is chosen.
 QString scheduleComboText(const QComboBox* combo);
 // An end at 00:00:00 is shown as 23:59.

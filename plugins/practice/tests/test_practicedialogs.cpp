@@ -288,6 +288,57 @@ private slots:
         QCOMPARE(server.requests(QStringLiteral("PUT")).size(), puts);
     }
 
+    // A chair list that cannot be read (an empty body, {}, wrong types) is
+    // told in the chair's place: no chair to choose, no default invented or
+    // stored, and an edited schedule keeps the chair it has.
+    void unreadableChairs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"empty-body", "empty-object", "wrong-types"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void unreadableChairs()
+    {
+        QFETCH(QString, kind);
+        SServer server;
+        QVERIFY(server.start({QStringLiteral("--hostile-reply"), kind, QStringLiteral("GET"),
+                              QStringLiteral("/zezedor/practicechairs$")}));
+        const QString words = QStringLiteral("The chairs could not be read from the server.");
+        auto told = [&words](QComboBox* combo) {
+            return combo->count() == 0 && combo->currentIndex() == -1 && !combo->isEnabled()
+                   && combo->placeholderText() == words && combo->toolTip() == words;
+        };
+        {
+            CPracticeScheduleDialog add(0, &m_hours24);
+            QVERIFY(told(child<QComboBox>(add, "cmbScheduleChair")));
+            CPracticeClinicScheduleDialog clinic(0, &m_hours24);
+            QVERIFY(told(child<QComboBox>(clinic, "cmbScheduleChair")));
+        }
+        SScheduleInfo stored = series(QStringLiteral("2024-03-05T09:00:00"), QStringLiteral("2024-03-05T09:30:00"), 0,
+                                      QString(), QString());
+        stored.chairName = QStringLiteral("Chair 2");
+        int id = -1;
+        QCOMPARE(CPracticesHelper::postSchedule(&server.client, stored, &id), 0);
+        stored.id = id;
+        ScheduleData schedule(stored);
+        {
+            CPracticeScheduleDialog edit(1, &m_hours24);
+            edit.setDoctorList(doctors(), 0);
+            edit.setSchedule(&schedule);
+            QVERIFY(told(child<QComboBox>(edit, "cmbScheduleChair")));
+            child<QTimeEdit>(edit, "edtScheduleEndTime")->setTime(QTime(10, 0));
+            clickOk(edit);
+            QCOMPARE(edit.result(), int(QDialog::Accepted));
+        }
+        QStringList puts;
+        for (const auto& put : server.requests(QStringLiteral("PUT")))
+            puts << put.first;
+        QCOMPARE(puts, QStringList {QStringLiteral("/api/v1/zezedor/schedulesr3")});
+        const QJsonObject replaced = server.requests(QStringLiteral("PUT")).first().second.value("newSchedule").toObject();
+        QCOMPARE(replaced.value("chairName").toString(), QStringLiteral("Chair 2"));
+        QCOMPARE(replaced.value("endTimestamp").toString(), QStringLiteral("2024-03-05T10:00:00"));
+    }
+
     void scheduleDialogStores()
     {
         SServer server;
