@@ -130,64 +130,113 @@ QVector<CChartItemGraph::SNumberPlace> CChartItemGraph::placeNumbers(const QVect
         }
         return true;
     };
-    QVector<int> everySecond, endsAndMiddle;
+    QVector<int> everySecond;
     for (int i : qAsConst(inside)) {
         if ((i - middle) % 2 == 0)
             everySecond << i;
     }
-    for (int i : {inside.first(), middle, inside.last()}) {
-        if (!endsAndMiddle.contains(i))
-            endsAndMiddle << i;
-    }
-    QVector<int> chosen {middle};
-    for (const QVector<int>* candidate : {&inside, &everySecond, &endsAndMiddle}) {
-        if (fits(*candidate)) {
-            chosen = *candidate;
-            break;
-        }
-    }
 
     // Each number's room: from where the ones before it leave it at the
     // earliest to where the ones after it need it at the latest.
-    const int m = int(chosen.size());
-    QVector<double> earliest(m), latest(m);
-    for (int j = 0; j < m; ++j) {
-        const int i = chosen.at(j);
-        earliest[j] = j == 0 ? lowest(i) : qMax(lowest(i), earliest.at(j - 1) + widths.at(chosen.at(j - 1)) + blank);
-    }
-    for (int j = m - 1; j >= 0; --j) {
-        const int i = chosen.at(j);
-        latest[j] = j == m - 1 ? highest(i) : qMin(highest(i), latest.at(j + 1) - blank - widths.at(i));
-    }
-    QVector<SNumberPlace> places;
-    double after = -std::numeric_limits<double>::infinity();
-    for (int j = 0; j < m; ++j) {
-        const int i = chosen.at(j);
-        const double from = qMax(earliest.at(j), after);
-        const double to = latest.at(j);
-        if (from > to)
+    const auto place = [&](const QVector<int>& chosen) {
+        const int m = int(chosen.size());
+        QVector<double> earliest(m), latest(m);
+        for (int j = 0; j < m; ++j) {
+            const int i = chosen.at(j);
+            earliest[j] =
+                j == 0 ? lowest(i) : qMax(lowest(i), earliest.at(j - 1) + widths.at(chosen.at(j - 1)) + blank);
+        }
+        for (int j = m - 1; j >= 0; --j) {
+            const int i = chosen.at(j);
+            latest[j] = j == m - 1 ? highest(i) : qMin(highest(i), latest.at(j + 1) - blank - widths.at(i));
+        }
+        QVector<SNumberPlace> places;
+        double after = -std::numeric_limits<double>::infinity();
+        for (int j = 0; j < m; ++j) {
+            const int i = chosen.at(j);
+            const double from = qMax(earliest.at(j), after);
+            const double to = latest.at(j);
+            if (from > to)
+                continue;
+            // Nearest its tick first, then a step at a time either way.
+            QVector<double> tries {qBound(from, ideal(i), to)};
+            for (int step = 1; step <= kReachSteps; ++step) {
+                for (const double sign : {-1.0, 1.0}) {
+                    const double left = ideal(i) + sign * reach * step / kReachSteps;
+                    if (left >= from && left <= to)
+                        tries << left;
+                }
+            }
+            tries << from << to;
+            std::stable_sort(tries.begin(), tries.end(),
+                             [&](double a, double b) { return qAbs(a - ideal(i)) < qAbs(b - ideal(i)); });
+            for (double left : qAsConst(tries)) {
+                if (!blocked || !blocked(left, widths.at(i))) {
+                    places.append({i, left});
+                    after = left + widths.at(i) + blank;
+                    break;
+                }
+            }
+        }
+        return places;
+    };
+    const auto shows = [](const QVector<SNumberPlace>& places, int tick) {
+        return std::any_of(places.begin(), places.end(), [tick](const SNumberPlace& p) { return p.tick == tick; });
+    };
+    // Whether the results leave a number on each side of the middle that had one.
+    const auto bothSides = [&](const QVector<int>& chosen, const QVector<SNumberPlace>& places) {
+        for (const int side : {-1, 1}) {
+            const auto on = [side, middle](int i) { return (i - middle) * side > 0; };
+            const bool wanted = std::any_of(chosen.begin(), chosen.end(), on);
+            const bool kept =
+                std::any_of(places.begin(), places.end(), [&on](const SNumberPlace& p) { return on(p.tick); });
+            if (wanted && !kept)
+                return false;
+        }
+        return true;
+    };
+    for (const QVector<int>* candidate : {&inside, &everySecond}) {
+        if (!fits(*candidate))
             continue;
-        // Nearest its tick first, then a step at a time either way.
-        QVector<double> tries {qBound(from, ideal(i), to)};
-        for (int step = 1; step <= kReachSteps; ++step) {
-            for (const double sign : {-1.0, 1.0}) {
-                const double left = ideal(i) + sign * reach * step / kReachSteps;
-                if (left >= from && left <= to)
-                    tries << left;
-            }
-        }
-        tries << from << to;
-        std::stable_sort(tries.begin(), tries.end(),
-                         [&](double a, double b) { return qAbs(a - ideal(i)) < qAbs(b - ideal(i)); });
-        for (double left : qAsConst(tries)) {
-            if (!blocked || !blocked(left, widths.at(i))) {
-                places.append({i, left});
-                after = left + widths.at(i) + blank;
-                break;
+        const QVector<SNumberPlace> places = place(*candidate);
+        if (bothSides(*candidate, places))
+            return places;
+    }
+    // The ends and the middle: on each side the outermost number with room
+    // beside the middle, out of the results' way; one side, or the middle
+    // alone, where no pair has room. A middle in a result's way holds no
+    // room.
+    const bool middleShown = !place({middle}).isEmpty();
+    QVector<int> lefts, rights;
+    for (int i : qAsConst(inside)) {
+        if (i < middle)
+            lefts << i;
+        else if (i > middle)
+            rights.prepend(i);
+    }
+    lefts << -1;
+    rights << -1;
+    for (int missing = 0; missing <= 2; ++missing) {
+        for (int l : qAsConst(lefts)) {
+            for (int r : qAsConst(rights)) {
+                if ((l < 0) + (r < 0) != missing)
+                    continue;
+                QVector<int> chosen;
+                if (l >= 0)
+                    chosen << l;
+                if (middleShown)
+                    chosen << middle;
+                if (r >= 0)
+                    chosen << r;
+                if (!fits(chosen))
+                    continue;
+                const QVector<SNumberPlace> places = place(chosen);
+                if ((l < 0 || shows(places, l)) && (r < 0 || shows(places, r)))
+                    return places;
             }
         }
     }
-    return places;
+    return place({middle});
 }
 
 namespace {
@@ -243,10 +292,11 @@ struct SPlacedNumber
 
 using FLine = std::function<void(const QPointF&, const QPointF&)>;
 
-// How far a number keeps from a result's line: a blank that reads as one,
-// on paper too.
-constexpr double kResultClearX = 2.0;
-constexpr double kResultClearY = 1.0;
+// How far every line keeps from a number's glyphs: a blank that reads as
+// one, on paper too. The axis and the band are cut there; a number keeps as
+// far from a result.
+constexpr double kClearX = 3.5;
+constexpr double kClearY = 3.0;
 
 // One row's numbers on the row's line of print: centred on the axis, each
 // near its tick as placeNumbers finds room, out of the results' way.
@@ -265,14 +315,14 @@ QVector<SPlacedNumber> rowNumbers(const kalvora::SMeasurementValue& first, const
     const double height = metrics.height();
     // Only the results that reach this row's line of print.
     QVector<QLineF> near;
-    const QRectF line(0, top - kResultClearY - 1, frame.W, height + 2 * kResultClearY + 2);
+    const QRectF line(0, top - kClearY - 1, frame.W, height + 2 * kClearY + 2);
     for (const QLineF& segment : results) {
         if (kalvora::segmentCrossesBox(segment, line))
             near << segment;
     }
     const auto blocked = [&](double left, double width) {
         const QRectF box =
-            QRectF(left, top, width, height).adjusted(-kResultClearX, -kResultClearY, kResultClearX, kResultClearY);
+            QRectF(left, top, width, height).adjusted(-kClearX, -kClearY, kClearX, kClearY);
         return std::any_of(near.begin(), near.end(),
                            [&box](const QLineF& segment) { return kalvora::segmentCrossesBox(segment, box); });
     };
@@ -387,11 +437,11 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     QVector<SPlacedNumber> numbers;
     for (int r = 0; r < n; ++r)
         numbers += rowNumbers(m_rows.at(r).value(0), frame, r, metrics, allResults);
-    // The axis and the band keep this far from the numbers' glyphs. Their
-    // ends are flat, so that a cut line ends where it is cut.
+    // The axis and the band are cut around the numbers' glyphs. Their ends
+    // are flat, so that a cut line ends where it is cut.
     QVector<QRectF> clear;
     for (const SPlacedNumber& number : qAsConst(numbers))
-        clear << number.glyphs.adjusted(-3.5, -3.0, 3.5, 3.0);
+        clear << number.glyphs.adjusted(-kClearX, -kClearY, kClearX, kClearY);
     const FLine line = [painter, &clear](const QPointF& from, const QPointF& to) {
         for (const QLineF& piece : kalvora::segmentOutsideBoxes(QLineF(from, to), clear))
             painter->drawLine(piece);

@@ -52,7 +52,9 @@ public:
     // neighbours, in the ticks' order. Where there is no room for every
     // number, every second is shown (through the one nearest the middle),
     // else the ends and the middle one, else the middle one alone. A number
-    // that would cover a result moves aside within its fifth, or is left out.
+    // that would cover a result moves aside within its fifth, or is left out;
+    // where that leaves a side of the middle bare, fewer are shown: the ends
+    // are then the outermost numbers each side with room and out of the way.
     static QVector<SNumberPlace> placeNumbers(const QVector<double>& ticks, const QVector<double>& widths,
                                               double width, double blank, double spacing,
                                               const FBlocked& blocked = {});

@@ -45,6 +45,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using kalvora::SMeasurementValue;
@@ -725,36 +726,43 @@ void TestAnalysisChart::graphScale()
 void TestAnalysisChart::scaleNumberPlaces_data()
 {
     // Ticks 10 apart, so a number moves at most 2 off its tick; the numbers'
-    // widths in a graph 80 wide, a blank of 2; a result's line at x = 44.
+    // widths in a graph 80 wide, a blank of 2; results' upright lines at the
+    // given x.
     QTest::addColumn<QVector<double>>("ticks");
     QTest::addColumn<QVector<double>>("widths");
-    QTest::addColumn<bool>("result");
+    QTest::addColumn<QVector<double>>("results");
     QTest::addColumn<QVector<int>>("shown");
     QTest::addColumn<QVector<double>>("lefts");
     const QVector<double> ten {10, 20, 30, 40, 50, 60, 70};
-    QTest::newRow("centred on their ticks") << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 6} << false
-                                            << QVector<int> {0, 1, 2} << QVector<double> {15, 35, 57};
+    QTest::newRow("centred on their ticks") << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 6}
+                                            << QVector<double> {} << QVector<int> {0, 1, 2}
+                                            << QVector<double> {15, 35, 57};
     QTest::newRow("at the left edge, moved less than a fifth")
-        << QVector<double> {4, 16} << QVector<double> {10, 4} << false << QVector<int> {0, 1} << QVector<double> {0, 14};
+        << QVector<double> {4, 16} << QVector<double> {10, 4} << QVector<double> {} << QVector<int> {0, 1}
+        << QVector<double> {0, 14};
     QTest::newRow("past the left edge: left out")
-        << QVector<double> {2, 12, 22} << QVector<double> {10, 4, 4} << false << QVector<int> {1, 2}
+        << QVector<double> {2, 12, 22} << QVector<double> {10, 4, 4} << QVector<double> {} << QVector<int> {1, 2}
         << QVector<double> {10, 20};
     QTest::newRow("neighbours a little too close: each moves its fifth")
-        << ten << QVector<double> {6, 6, 6, 12, 6, 6, 6} << false << QVector<int> {0, 1, 2, 3, 4, 5, 6}
+        << ten << QVector<double> {6, 6, 6, 12, 6, 6, 6} << QVector<double> {} << QVector<int> {0, 1, 2, 3, 4, 5, 6}
         << QVector<double> {7, 17, 27, 35, 49, 57, 67};
     QTest::newRow("no room for all: every second, through the middle")
-        << ten << QVector<double> {9, 9, 9, 9, 9, 9, 9} << false << QVector<int> {1, 3, 5}
+        << ten << QVector<double> {9, 9, 9, 9, 9, 9, 9} << QVector<double> {} << QVector<int> {1, 3, 5}
         << QVector<double> {15.5, 35.5, 55.5};
     QTest::newRow("no room for every second: the ends and the middle")
-        << ten << QVector<double> {24, 24, 24, 24, 24, 24, 24} << false << QVector<int> {0, 3, 6}
+        << ten << QVector<double> {24, 24, 24, 24, 24, 24, 24} << QVector<double> {} << QVector<int> {0, 3, 6}
         << QVector<double> {0, 28, 56};
     QTest::newRow("a result beside a number: it moves aside")
-        << QVector<double> {20, 40, 60} << QVector<double> {6, 6, 6} << true << QVector<int> {0, 1, 2}
+        << QVector<double> {20, 40, 60} << QVector<double> {6, 6, 6} << QVector<double> {44} << QVector<int> {0, 1, 2}
         << QVector<double> {17, 36.875, 57};
     QTest::newRow("a result on a number: left out")
-        << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 10} << true << QVector<int> {0, 2}
+        << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 10} << QVector<double> {44} << QVector<int> {0, 2}
         << QVector<double> {15, 55};
-    QTest::newRow("none") << QVector<double> {} << QVector<double> {} << false << QVector<int> {} << QVector<double> {};
+    QTest::newRow("the ends and the middle in results' way: the outermost free one each side")
+        << ten << QVector<double> {24, 24, 24, 24, 24, 24, 24} << QVector<double> {5, 40} << QVector<int> {1, 6}
+        << QVector<double> {8, 56};
+    QTest::newRow("none") << QVector<double> {} << QVector<double> {} << QVector<double> {} << QVector<int> {}
+                          << QVector<double> {};
 }
 
 // Each number stands within a fifth of a tick of its tick, or is not shown:
@@ -763,11 +771,12 @@ void TestAnalysisChart::scaleNumberPlaces()
 {
     QFETCH(QVector<double>, ticks);
     QFETCH(QVector<double>, widths);
-    QFETCH(bool, result);
+    QFETCH(QVector<double>, results);
     QFETCH(QVector<int>, shown);
     QFETCH(QVector<double>, lefts);
-    const CChartItemGraph::FBlocked blocked = [result](double left, double width) {
-        return result && left - 1 <= 44 && left + width + 1 >= 44;
+    const CChartItemGraph::FBlocked blocked = [&results](double left, double width) {
+        return std::any_of(results.begin(), results.end(),
+                           [&](double x) { return left - 1 <= x && left + width + 1 >= x; });
     };
     const QVector<CChartItemGraph::SNumberPlace> places = CChartItemGraph::placeNumbers(ticks, widths, 80, 2, 10, blocked);
     QVector<int> ticksShown;
