@@ -10,8 +10,10 @@
 #include <QPainter>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 CChartItemGraph::CChartItemGraph(const QList<kalvora::SMeasurementValueList>& rows, QGraphicsItem* parent)
     : QGraphicsPathItem(parent)
@@ -83,30 +85,158 @@ QVector<CChartItemGraph::STick> CChartItemGraph::ticks(const kalvora::SMeasureme
     return out;
 }
 
-QVector<double> CChartItemGraph::placeNumbers(const QVector<double>& ticks, const QVector<double>& widths, double width,
-                                              double blank)
+namespace {
+
+// The farthest a number moves off its tick, in ticks.
+constexpr double kReachOfTick = 0.2;
+// The steps a number tries, each side of its tick, on its way out of a result's way.
+constexpr int kReachSteps = 16;
+
+} // namespace
+
+QVector<CChartItemGraph::SNumberPlace> CChartItemGraph::placeNumbers(const QVector<double>& ticks,
+                                                                     const QVector<double>& widths, double width,
+                                                                     double blank, double spacing,
+                                                                     const FBlocked& blocked)
 {
     const int n = int(qMin(ticks.size(), widths.size()));
-    QVector<double> lefts(n);
-    double needed = 0;
-    for (int i = 0; i < n; ++i)
-        needed += widths.at(i) + (i > 0 ? blank : 0);
-    if (needed > width) {
-        // Too narrow for them all: packed, overhanging both edges alike.
-        double left = (width - needed) / 2;
-        for (int i = 0; i < n; ++i) {
-            lefts[i] = left;
-            left += widths.at(i) + blank;
-        }
-        return lefts;
+    const double reach = qMax(0.0, spacing) * kReachOfTick;
+    const auto ideal = [&](int i) { return ticks.at(i) - widths.at(i) / 2; };
+    const auto lowest = [&](int i) { return qMax(ideal(i) - reach, 0.0); };
+    const auto highest = [&](int i) { return qMin(ideal(i) + reach, width - widths.at(i)); };
+
+    // Numbers the graph's edges leave no room for are never shown.
+    QVector<int> inside;
+    for (int i = 0; i < n; ++i) {
+        if (lowest(i) <= highest(i))
+            inside << i;
     }
-    // Pushed right by the left edge and the number before; then left by the
-    // right edge and the number after, which never undoes the first pass.
-    for (int i = 0; i < n; ++i)
-        lefts[i] = qMax(ticks.at(i) - widths.at(i) / 2, i == 0 ? 0.0 : lefts.at(i - 1) + widths.at(i - 1) + blank);
-    for (int i = n - 1; i >= 0; --i)
-        lefts[i] = qMin(lefts.at(i), (i == n - 1 ? width : lefts.at(i + 1) - blank) - widths.at(i));
-    return lefts;
+    if (inside.isEmpty())
+        return {};
+    int middle = inside.first();
+    for (int i : qAsConst(inside)) {
+        if (qAbs(ticks.at(i) - width / 2) < qAbs(ticks.at(middle) - width / 2))
+            middle = i;
+    }
+
+    // Whether the numbers stand side by side, each within its reach.
+    const auto fits = [&](const QVector<int>& chosen) {
+        double after = -std::numeric_limits<double>::infinity();
+        for (int i : chosen) {
+            const double left = qMax(lowest(i), after);
+            if (left > highest(i))
+                return false;
+            after = left + widths.at(i) + blank;
+        }
+        return true;
+    };
+    QVector<int> everySecond;
+    for (int i : qAsConst(inside)) {
+        if ((i - middle) % 2 == 0)
+            everySecond << i;
+    }
+
+    // Each number's room: from where the ones before it leave it at the
+    // earliest to where the ones after it need it at the latest.
+    const auto place = [&](const QVector<int>& chosen) {
+        const int m = int(chosen.size());
+        QVector<double> earliest(m), latest(m);
+        for (int j = 0; j < m; ++j) {
+            const int i = chosen.at(j);
+            earliest[j] =
+                j == 0 ? lowest(i) : qMax(lowest(i), earliest.at(j - 1) + widths.at(chosen.at(j - 1)) + blank);
+        }
+        for (int j = m - 1; j >= 0; --j) {
+            const int i = chosen.at(j);
+            latest[j] = j == m - 1 ? highest(i) : qMin(highest(i), latest.at(j + 1) - blank - widths.at(i));
+        }
+        QVector<SNumberPlace> places;
+        double after = -std::numeric_limits<double>::infinity();
+        for (int j = 0; j < m; ++j) {
+            const int i = chosen.at(j);
+            const double from = qMax(earliest.at(j), after);
+            const double to = latest.at(j);
+            if (from > to)
+                continue;
+            // Nearest its tick first, then a step at a time either way.
+            QVector<double> tries {qBound(from, ideal(i), to)};
+            for (int step = 1; step <= kReachSteps; ++step) {
+                for (const double sign : {-1.0, 1.0}) {
+                    const double left = ideal(i) + sign * reach * step / kReachSteps;
+                    if (left >= from && left <= to)
+                        tries << left;
+                }
+            }
+            tries << from << to;
+            std::stable_sort(tries.begin(), tries.end(),
+                             [&](double a, double b) { return qAbs(a - ideal(i)) < qAbs(b - ideal(i)); });
+            for (double left : qAsConst(tries)) {
+                if (!blocked || !blocked(left, widths.at(i))) {
+                    places.append({i, left});
+                    after = left + widths.at(i) + blank;
+                    break;
+                }
+            }
+        }
+        return places;
+    };
+    const auto shows = [](const QVector<SNumberPlace>& places, int tick) {
+        return std::any_of(places.begin(), places.end(), [tick](const SNumberPlace& p) { return p.tick == tick; });
+    };
+    // Whether the results leave a number on each side of the middle that had one.
+    const auto bothSides = [&](const QVector<int>& chosen, const QVector<SNumberPlace>& places) {
+        for (const int side : {-1, 1}) {
+            const auto on = [side, middle](int i) { return (i - middle) * side > 0; };
+            const bool wanted = std::any_of(chosen.begin(), chosen.end(), on);
+            const bool kept =
+                std::any_of(places.begin(), places.end(), [&on](const SNumberPlace& p) { return on(p.tick); });
+            if (wanted && !kept)
+                return false;
+        }
+        return true;
+    };
+    for (const QVector<int>* candidate : {&inside, &everySecond}) {
+        if (!fits(*candidate))
+            continue;
+        const QVector<SNumberPlace> places = place(*candidate);
+        if (bothSides(*candidate, places))
+            return places;
+    }
+    // The ends and the middle: on each side the outermost number with room
+    // beside the middle, out of the results' way; one side, or the middle
+    // alone, where no pair has room. A middle in a result's way holds no
+    // room.
+    const bool middleShown = !place({middle}).isEmpty();
+    QVector<int> lefts, rights;
+    for (int i : qAsConst(inside)) {
+        if (i < middle)
+            lefts << i;
+        else if (i > middle)
+            rights.prepend(i);
+    }
+    lefts << -1;
+    rights << -1;
+    for (int missing = 0; missing <= 2; ++missing) {
+        for (int l : qAsConst(lefts)) {
+            for (int r : qAsConst(rights)) {
+                if ((l < 0) + (r < 0) != missing)
+                    continue;
+                QVector<int> chosen;
+                if (l >= 0)
+                    chosen << l;
+                if (middleShown)
+                    chosen << middle;
+                if (r >= 0)
+                    chosen << r;
+                if (!fits(chosen))
+                    continue;
+                const QVector<SNumberPlace> places = place(chosen);
+                if ((l < 0 || shows(places, l)) && (r < 0 || shows(places, r)))
+                    return places;
+            }
+        }
+    }
+    return place({middle});
 }
 
 namespace {
@@ -153,21 +283,25 @@ struct SFrame
     float bottom(int row) const { return top(row) + h; }
 };
 
-// A scale number where it is drawn: its text, the box of its glyphs and how
-// much narrower than the font's they are drawn.
+// A scale number where it is drawn: its text and the box of its glyphs.
 struct SPlacedNumber
 {
     QString text;
     QRectF glyphs;
-    double squeeze = 1;
 };
 
 using FLine = std::function<void(const QPointF&, const QPointF&)>;
 
-// One row's numbers on the row's line of print: centred on the axis,
-// each on its tick as placeNumbers finds room.
+// How far every line keeps from a number's glyphs: a blank that reads as
+// one, on paper too. The axis and the band are cut there; a number keeps as
+// far from a result.
+constexpr double kClearX = 3.5;
+constexpr double kClearY = 3.0;
+
+// One row's numbers on the row's line of print: centred on the axis, each
+// near its tick as placeNumbers finds room, out of the results' way.
 QVector<SPlacedNumber> rowNumbers(const kalvora::SMeasurementValue& first, const SFrame& frame, int row,
-                                  const CDesignMetrics& metrics)
+                                  const CDesignMetrics& metrics, const QVector<QLineF>& results)
 {
     const QVector<CChartItemGraph::STick> ticks = CChartItemGraph::ticks(first, frame.W);
     QVector<double> xs, widths;
@@ -177,21 +311,26 @@ QVector<SPlacedNumber> rowNumbers(const kalvora::SMeasurementValue& first, const
         xs << tick.x;
         widths << metrics.horizontalAdvance(texts.last());
     }
-    // A graph too narrow for its numbers side by side draws them narrower,
-    // never outside it.
-    const double blank = metrics.horizontalAdvance(QStringLiteral(" "));
-    double total = 0;
-    for (double w : qAsConst(widths))
-        total += w;
-    const double room = frame.W - blank * double(qMax(0, int(widths.size()) - 1));
-    const double squeeze = total > room && room > 0 ? room / total : 1;
-    for (double& w : widths)
-        w *= squeeze;
-    const QVector<double> lefts = CChartItemGraph::placeNumbers(xs, widths, frame.W, blank);
     const double top = frame.middle(row) - metrics.height() / 2;
+    const double height = metrics.height();
+    // Only the results that reach this row's line of print.
+    QVector<QLineF> near;
+    const QRectF line(0, top - kClearY - 1, frame.W, height + 2 * kClearY + 2);
+    for (const QLineF& segment : results) {
+        if (kalvora::segmentCrossesBox(segment, line))
+            near << segment;
+    }
+    const auto blocked = [&](double left, double width) {
+        const QRectF box =
+            QRectF(left, top, width, height).adjusted(-kClearX, -kClearY, kClearX, kClearY);
+        return std::any_of(near.begin(), near.end(),
+                           [&box](const QLineF& segment) { return kalvora::segmentCrossesBox(segment, box); });
+    };
+    const double blank = metrics.horizontalAdvance(QStringLiteral(" "));
     QVector<SPlacedNumber> out;
-    for (int i = 0; i < lefts.size(); ++i)
-        out.append({texts.at(i), QRectF(lefts.at(i), top, widths.at(i), metrics.height()), squeeze});
+    for (const CChartItemGraph::SNumberPlace& place :
+         CChartItemGraph::placeNumbers(xs, widths, frame.W, blank, frame.u, blocked))
+        out.append({texts.at(place.tick), QRectF(place.left, top, widths.at(place.tick), height)});
     return out;
 }
 
@@ -287,15 +426,22 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     const double drawnScale = pixels / numberFont.pixelSize();
     const CDesignMetrics metrics(numberFont, pixels);
 
+    // The results first, as the numbers give way to them.
+    QVector<QLineF> results[3];
+    for (int j = 0; j < 3; ++j)
+        drawResult([&results, j](const QPointF& from, const QPointF& to) { results[j] << QLineF(from, to); }, m_rows,
+                   frame, j);
+    QVector<QLineF> allResults;
+    for (const QVector<QLineF>& lines : results)
+        allResults += lines;
     QVector<SPlacedNumber> numbers;
     for (int r = 0; r < n; ++r)
-        numbers += rowNumbers(m_rows.at(r).value(0), frame, r, metrics);
-    // Lines keep this far from the numbers' glyphs: a blank that reads as
-    // one, on paper too. Their ends are flat, so that a cut line ends where
-    // it is cut.
+        numbers += rowNumbers(m_rows.at(r).value(0), frame, r, metrics, allResults);
+    // The axis and the band are cut around the numbers' glyphs. Their ends
+    // are flat, so that a cut line ends where it is cut.
     QVector<QRectF> clear;
     for (const SPlacedNumber& number : qAsConst(numbers))
-        clear << number.glyphs.adjusted(-3.5, -3.0, 3.5, 3.0);
+        clear << number.glyphs.adjusted(-kClearX, -kClearY, kClearX, kClearY);
     const FLine line = [painter, &clear](const QPointF& from, const QPointF& to) {
         for (const QLineF& piece : kalvora::segmentOutsideBoxes(QLineF(from, to), clear))
             painter->drawLine(piece);
@@ -310,20 +456,23 @@ void CChartItemGraph::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     for (int r = 0; r < n; ++r)
         drawScale(line, m_rows.at(r).value(0), frame, r);
     drawBand(line, m_rows, frame);
-    const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
-    for (int j = 0; j < 3; ++j) {
-        painter->setPen(pen(colours[j]));
-        drawResult(line, m_rows, frame, j);
-    }
 
     painter->setPen(QPen(QColor(QStringLiteral("#000000"))));
     painter->setFont(numberFont);
     for (const SPlacedNumber& number : qAsConst(numbers)) {
         painter->save();
         painter->translate(number.glyphs.left(), number.glyphs.top() + metrics.ascent());
-        painter->scale(drawnScale * number.squeeze, drawnScale);
+        painter->scale(drawnScale, drawnScale);
         painter->drawText(QPointF(0, 0), number.text);
         painter->restore();
+    }
+
+    // The results above everything, whole.
+    const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
+    for (int j = 0; j < 3; ++j) {
+        painter->setPen(pen(colours[j]));
+        for (const QLineF& segment : qAsConst(results[j]))
+            painter->drawLine(segment);
     }
     painter->restore();
 }

@@ -2,14 +2,17 @@
 // The result graph beside a measurement group's table: one row per
 // measurement with a value axis and ticks, the norm band (mean ± one SD) and a
 // point per compared result, joined from row to row. Each row's scale numbers
-// stand on the row's own line of print, over its axis; a line that would
-// strike a number leaves a gap around it.
+// stand on the row's own line of print, over its axis; the axis and the band
+// leave a gap around a number, the results are drawn whole above everything
+// and a number gives way to them.
 
 #include "cchartitembox.h"
 #include "smeasurementvalue.h"
 
 #include <QGraphicsPathItem>
 #include <QVector>
+
+#include <functional>
 
 class CChartItemGraph : public QGraphicsPathItem, public CChartItemBox
 {
@@ -35,12 +38,26 @@ public:
     };
     // The ticks of a row whose first result is record, in a graph width wide, left to right.
     static QVector<STick> ticks(const kalvora::SMeasurementValue& record, double width);
-    // The left edges of a row's numbers: each centred on its tick, moved only
-    // as far as it must to stay within 0 … width and a blank apart from its
-    // neighbours, always in the ticks' order; numbers that cannot all fit are
-    // set a blank apart, centred on the graph.
-    static QVector<double> placeNumbers(const QVector<double>& ticks, const QVector<double>& widths, double width,
-                                        double blank);
+    // A number's place: the index of its tick and its left edge.
+    struct SNumberPlace
+    {
+        int tick = 0;
+        double left = 0;
+        bool operator==(const SNumberPlace& other) const { return tick == other.tick && left == other.left; }
+    };
+    // Whether a number of the given width at the given left edge would cover a result.
+    using FBlocked = std::function<bool(double left, double width)>;
+    // The places of a row's numbers, ticks spacing apart: each within a fifth
+    // of spacing of its tick, inside 0 … width and a blank apart from its
+    // neighbours, in the ticks' order. Where there is no room for every
+    // number, every second is shown (through the one nearest the middle),
+    // else the ends and the middle one, else the middle one alone. A number
+    // that would cover a result moves aside within its fifth, or is left out;
+    // where that leaves a side of the middle bare, fewer are shown: the ends
+    // are then the outermost numbers each side with room and out of the way.
+    static QVector<SNumberPlace> placeNumbers(const QVector<double>& ticks, const QVector<double>& widths,
+                                              double width, double blank, double spacing,
+                                              const FBlocked& blocked = {});
     const QList<kalvora::SMeasurementValueList>& rows() const { return m_rows; }
     QStringList colours() const { return {m_underColor, m_meanColor, m_overColor}; }
 

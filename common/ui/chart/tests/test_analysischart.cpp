@@ -45,6 +45,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using kalvora::SMeasurementValue;
@@ -259,6 +260,8 @@ private slots:
     void insufficientResultNotDrawn();
     void printedTextsReadOnPaper_data();
     void printedTextsReadOnPaper();
+    void printedResultsWhole_data();
+    void printedResultsWhole();
     void imageExportNames_data();
     void imageExportNames();
     void landscapeImagesPortraitBox();
@@ -282,6 +285,8 @@ private:
     void makeModelChart(const QVariantMap& widths, int imageScale, const QList<SMeasurementValueList>& lists = {});
     kalvora::CModelAnalyzing m_model;
     void makeChart(const QString& templateName, const QStringList& titles, int groups = 1, int perGroup = 3);
+    // A one-group chart of rows (mean, SD, value of each visit); its graph.
+    CChartItemGraph* makeGraphChart(const QList<QList<double>>& rows);
     QString writeImage(const QString& name);
 
     ktest::CRecordingHttpServer m_server;
@@ -720,33 +725,71 @@ void TestAnalysisChart::graphScale()
 
 void TestAnalysisChart::scaleNumberPlaces_data()
 {
-    // Ticks and the numbers' widths in a graph 80 wide, a blank of 2.
+    // Ticks 10 apart, so a number moves at most 2 off its tick; the numbers'
+    // widths in a graph 80 wide, a blank of 2; results' upright lines at the
+    // given x.
     QTest::addColumn<QVector<double>>("ticks");
     QTest::addColumn<QVector<double>>("widths");
+    QTest::addColumn<QVector<double>>("results");
+    QTest::addColumn<QVector<int>>("shown");
     QTest::addColumn<QVector<double>>("lefts");
+    const QVector<double> ten {10, 20, 30, 40, 50, 60, 70};
     QTest::newRow("centred on their ticks") << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 6}
+                                            << QVector<double> {} << QVector<int> {0, 1, 2}
                                             << QVector<double> {15, 35, 57};
-    QTest::newRow("at the left edge") << QVector<double> {3, 16} << QVector<double> {10, 4} << QVector<double> {0, 14};
-    QTest::newRow("the left edge pushes the next") << QVector<double> {2, 12, 30} << QVector<double> {10, 10, 10}
-                                                   << QVector<double> {0, 12, 25};
-    QTest::newRow("the right edge pushes the one before")
-        << QVector<double> {50, 68, 78} << QVector<double> {10, 10, 10} << QVector<double> {45, 58, 70};
-    QTest::newRow("pushed from both sides") << QVector<double> {1, 10, 20, 70, 79} << QVector<double> {10, 10, 10, 10, 10}
-                                            << QVector<double> {0, 12, 24, 58, 70};
-    QTest::newRow("too narrow: packed in order, centred")
-        << QVector<double> {10, 20, 30, 40, 50, 60, 70} << QVector<double> {12, 12, 12, 12, 12, 12, 12}
-        << QVector<double> {-8, 6, 20, 34, 48, 62, 76};
-    QTest::newRow("none") << QVector<double> {} << QVector<double> {} << QVector<double> {};
+    QTest::newRow("at the left edge, moved less than a fifth")
+        << QVector<double> {4, 16} << QVector<double> {10, 4} << QVector<double> {} << QVector<int> {0, 1}
+        << QVector<double> {0, 14};
+    QTest::newRow("past the left edge: left out")
+        << QVector<double> {2, 12, 22} << QVector<double> {10, 4, 4} << QVector<double> {} << QVector<int> {1, 2}
+        << QVector<double> {10, 20};
+    QTest::newRow("neighbours a little too close: each moves its fifth")
+        << ten << QVector<double> {6, 6, 6, 12, 6, 6, 6} << QVector<double> {} << QVector<int> {0, 1, 2, 3, 4, 5, 6}
+        << QVector<double> {7, 17, 27, 35, 49, 57, 67};
+    QTest::newRow("no room for all: every second, through the middle")
+        << ten << QVector<double> {9, 9, 9, 9, 9, 9, 9} << QVector<double> {} << QVector<int> {1, 3, 5}
+        << QVector<double> {15.5, 35.5, 55.5};
+    QTest::newRow("no room for every second: the ends and the middle")
+        << ten << QVector<double> {24, 24, 24, 24, 24, 24, 24} << QVector<double> {} << QVector<int> {0, 3, 6}
+        << QVector<double> {0, 28, 56};
+    QTest::newRow("a result beside a number: it moves aside")
+        << QVector<double> {20, 40, 60} << QVector<double> {6, 6, 6} << QVector<double> {44} << QVector<int> {0, 1, 2}
+        << QVector<double> {17, 36.875, 57};
+    QTest::newRow("a result on a number: left out")
+        << QVector<double> {20, 40, 60} << QVector<double> {10, 10, 10} << QVector<double> {44} << QVector<int> {0, 2}
+        << QVector<double> {15, 55};
+    QTest::newRow("the ends and the middle in results' way: the outermost free one each side")
+        << ten << QVector<double> {24, 24, 24, 24, 24, 24, 24} << QVector<double> {5, 40} << QVector<int> {1, 6}
+        << QVector<double> {8, 56};
+    QTest::newRow("none") << QVector<double> {} << QVector<double> {} << QVector<double> {} << QVector<int> {}
+                          << QVector<double> {};
 }
 
-// Every tick's number has a place: on its tick where there is room, moved
-// only as far as the graph's edges and its neighbours ask, never past them.
+// Each number stands within a fifth of a tick of its tick, or is not shown:
+// fewer numbers where the graph has no room, none over a result.
 void TestAnalysisChart::scaleNumberPlaces()
 {
     QFETCH(QVector<double>, ticks);
     QFETCH(QVector<double>, widths);
+    QFETCH(QVector<double>, results);
+    QFETCH(QVector<int>, shown);
     QFETCH(QVector<double>, lefts);
-    QCOMPARE(CChartItemGraph::placeNumbers(ticks, widths, 80, 2), lefts);
+    const CChartItemGraph::FBlocked blocked = [&results](double left, double width) {
+        return std::any_of(results.begin(), results.end(),
+                           [&](double x) { return left - 1 <= x && left + width + 1 >= x; });
+    };
+    const QVector<CChartItemGraph::SNumberPlace> places = CChartItemGraph::placeNumbers(ticks, widths, 80, 2, 10, blocked);
+    QVector<int> ticksShown;
+    QVector<double> placed;
+    for (const CChartItemGraph::SNumberPlace& place : places) {
+        ticksShown << place.tick;
+        placed << place.left;
+        QVERIFY(qAbs(place.left + widths.at(place.tick) / 2 - ticks.at(place.tick)) <= 2 + 1e-9);
+    }
+    QCOMPARE(ticksShown, shown);
+    QCOMPARE(placed.size(), lefts.size());
+    for (int i = 0; i < placed.size(); ++i)
+        QVERIFY2(qAbs(placed.at(i) - lefts.at(i)) < 1e-9, qPrintable(QStringLiteral("%1: %2").arg(i).arg(placed.at(i))));
 }
 
 void TestAnalysisChart::printedTextsReadOnPaper_data()
@@ -781,34 +824,9 @@ void TestAnalysisChart::printedTextsReadOnPaper_data()
 void TestAnalysisChart::printedTextsReadOnPaper()
 {
     QFETCH(QList<QList<double>>, rows);
-    const int visits = rows.first().size() - 2;
-    QList<SMeasurementValueList> lists;
-    QStringList titles;
-    for (int v = 0; v < visits; ++v) {
-        lists.append(SMeasurementValueList());
-        titles << QStringLiteral("2024-0%1-05").arg(v + 3);
-    }
-    QStringList names;
-    for (int i = 0; i < rows.size(); ++i) {
-        names << QStringLiteral("M0_%1").arg(i);
-        for (int v = 0; v < visits; ++v)
-            lists[v].append(value(names.last(), float(rows[i][2 + v]), float(rows[i][0]), float(rows[i][1])));
-    }
-    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
-                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Group 0"), names)}}};
-    m_analyses->takeAnalysesReply(QJsonObject {
-        {"errorCode", 0},
-        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
-    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
-                                 titles, QString());
-    QCOMPARE(m_manager->pageCount(), 1);
-    CChartPage* page = m_manager->page(0);
-    CChartItemGraph* graph = nullptr;
-    for (QGraphicsItem* item : page->items())
-        if (auto* found = dynamic_cast<CChartItemGraph*>(item))
-            graph = found;
+    CChartItemGraph* graph = makeGraphChart(rows);
     QVERIFY(graph);
-    QCOMPARE(graph->rows().size(), rows.size());
+    CChartPage* page = m_manager->page(0);
 
     // Printed as the print command prints, onto the recording sheet.
     CPaperRecorder paper(m_manager->currentPaperSizeMm());
@@ -875,8 +893,251 @@ void TestAnalysisChart::printedTextsReadOnPaper()
             QVERIFY2(band.adjusted(-1, -1, 1, 1).contains(text.box) && qAbs(text.box.center().y() - axis) < clear,
                      qPrintable(QStringLiteral("row %1: \"%2\" off its line").arg(r).arg(text.text)));
         }
-        QCOMPARE(read, ticks);
+        // Some may be left out (no room, or a result there), never out of order.
+        QVERIFY2(!read.isEmpty(), qPrintable(QStringLiteral("row %1 has no numbers").arg(r)));
+        int at = 0;
+        for (const QString& number : qAsConst(read)) {
+            while (at < ticks.size() && ticks.at(at) != number)
+                ++at;
+            QVERIFY2(at < ticks.size(), qPrintable(QStringLiteral("row %1: %2 of %3").arg(r).arg(read.join(QLatin1Char(' ')), ticks.join(QLatin1Char(' ')))));
+            ++at;
+        }
     }
+}
+
+CChartItemGraph* TestAnalysisChart::makeGraphChart(const QList<QList<double>>& rows)
+{
+    const int visits = rows.first().size() - 2;
+    QList<SMeasurementValueList> lists;
+    QStringList titles;
+    for (int v = 0; v < visits; ++v) {
+        lists.append(SMeasurementValueList());
+        titles << QStringLiteral("2024-0%1-05").arg(v + 3);
+    }
+    QStringList names;
+    for (int i = 0; i < rows.size(); ++i) {
+        names << QStringLiteral("M0_%1").arg(i);
+        for (int v = 0; v < visits; ++v)
+            lists[v].append(value(names.last(), float(rows[i][2 + v]), float(rows[i][0]), float(rows[i][1])));
+    }
+    const QJsonObject analysis {{"analysisName", "Steiner"}, {"analysisLabel", "Steiner Analysis"},
+                                {"measurementGroups", QJsonArray {measurementGroup(QStringLiteral("Group 0"), names)}}};
+    m_analyses->takeAnalysesReply(QJsonObject {
+        {"errorCode", 0},
+        {"modalities", QJsonArray {QJsonObject {{"modality", "Cephalo_Lateral"}, {"analyses", QJsonArray {analysis}}}}}});
+    m_manager->makeAnalysisChart(2, kLateral, QStringLiteral("Cephalo_Lateral"), QStringLiteral("Steiner"), lists,
+                                 titles, QString());
+    if (m_manager->pageCount() != 1)
+        return nullptr;
+    CChartItemGraph* graph = nullptr;
+    for (QGraphicsItem* item : m_manager->page(0)->items())
+        if (auto* found = dynamic_cast<CChartItemGraph*>(item))
+            graph = found;
+    return graph && graph->rows().size() == rows.size() ? graph : nullptr;
+}
+
+namespace {
+
+// The norms and results of three analyses as a clinic's charts hold them:
+// rows of (mean, SD, visit 1, visit 2, visit 3), values on ticks, on the
+// mean, beyond the graph and beside the band's edges among them.
+QList<QList<double>> steinerRows()
+{
+    return {{82, 2, 79.5, 84.1, 82},  {80, 2, 80, 76.4, 81.9},   {2, 2, 3.1, 4.1, 0.1},    {14, 3, 17.2, 14, 11},
+            {32, 5, 38.4, 27.9, 32},  {22, 6, 27.3, 16, 22.1},   {4, 2, 6.2, 2.1, 4},      {25, 6, 31.5, 25, 19.2},
+            {4, 2, 1.1, 4.2, 8.4},    {131, 6, 108, 137, 131},   {0, 2, -2.1, 2, 0.2},     {0, 2, 1.9, -4, 0}};
+}
+
+QList<QList<double>> downsRows()
+{
+    return {{87.8, 3.6, 84.8, 90.8, 87.8}, {0, 5.1, -10, 5, 0},        {-4.6, 3.7, -7.6, -1.6, -4},
+            {21.9, 3.2, 18.9, 27.9, 22},   {59.4, 3.8, 56.4, 62.4, 60}, {9.3, 3.8, 6.3, 12.3, 9.3},
+            {135.4, 5.8, 130, 140, 120},   {14.5, 6.9, 8.5, 20.5, 12},  {1.4, 6.1, -4.6, 7.4, 1.4},
+            {2.7, 1.8, 1.7, 3.7, 2.7}};
+}
+
+QList<QList<double>> rickettsRows()
+{
+    return {{90, 3.5, 86.5, 90, 93.5},   {87, 3, 84, 87.5, 90},       {26, 4.5, 30.5, 26, 21.5}, {47, 4, 43, 47, 51},
+            {26, 4, 22, 26.5, 30},      {2, 2, 4, 2, 0},             {1, 2.3, 3.3, 1, -1.3},    {15, 3, 12, 15, 18},
+            {22, 4, 26, 22, 18},        {130, 6, 124, 130, 136},     {-2, 2, 0, -2, -4}};
+}
+
+// A PDF's words with their boxes in points, from its text layer.
+struct SWord
+{
+    QString text;
+    QRectF box;
+};
+
+QList<SWord> pdfWords(const QString& file)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                          QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    QList<SWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+QSizeF pdfPagePoints(const QString& file)
+{
+    static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+    const QRegularExpressionMatch m = size.match(run(QStringLiteral("pdfinfo"), {file}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+} // namespace
+
+void TestAnalysisChart::printedResultsWhole_data()
+{
+    QTest::addColumn<QList<QList<double>>>("rows");
+    QTest::addColumn<int>("visits");
+    const QList<QPair<const char*, QList<QList<double>>>> analyses {
+        {"Steiner", steinerRows()}, {"Downs", downsRows()}, {"Ricketts", rickettsRows()}};
+    for (const auto& analysis : analyses) {
+        for (const int visits : {1, 3}) {
+            QList<QList<double>> rows;
+            for (const QList<double>& row : analysis.second)
+                rows << row.mid(0, 2 + visits);
+            QTest::addRow("%s, %d visit%s", analysis.first, visits, visits > 1 ? "s" : "") << rows << visits;
+        }
+    }
+}
+
+// Read back from the printed PDF against the graph's own arithmetic: every
+// result line, from the top centre through each row's point to the bottom
+// centre, shows whole in its colour on the page, no number's box lies on
+// one, and every number stands within a fifth of a tick of its tick.
+void TestAnalysisChart::printedResultsWhole()
+{
+    QFETCH(QList<QList<double>>, rows);
+    QFETCH(int, visits);
+    CChartItemGraph* graph = makeGraphChart(rows);
+    QVERIFY(graph);
+    const QRectF sheet = m_manager->page(0)->pageRect();
+    const QRectF box = graph->getRect();
+    QTemporaryDir out;
+    m_saveAnswer = out.filePath(QStringLiteral("graph.pdf"));
+    QVERIFY(m_manager->exportChart(true, false, QString()));
+    const QSizeF points = pdfPagePoints(m_saveAnswer);
+    QVERIFY(!points.isEmpty());
+    const double toPoints = points.width() / sheet.width();
+    QVERIFY(qAbs(points.height() / sheet.height() - toPoints) < 0.01 * toPoints);
+    const auto onPaper = [&](const QPointF& p) { return (p - sheet.topLeft()) * toPoints; };
+
+    // The graph's scale by its own arithmetic, in scene units from the box.
+    const double W = box.width();
+    const double h = box.height() / rows.size();
+    const double u = W / 8;
+    const double c = W / 2;
+    const auto stepOf = [&](double sd) {
+        int k = 1;
+        if (std::trunc(sd / 10) > 0)
+            k = int(std::trunc(sd / 10)) * 10;
+        else if (std::trunc(sd) > 0)
+            k = int(std::trunc(sd)) % 10;
+        else if (std::trunc(sd * 10) > 0)
+            k = int(std::trunc(sd * 10)) % 10;
+        return std::make_pair(k, u / k);
+    };
+    QVector<QLineF> results[3];
+    for (int v = 0; v < visits; ++v) {
+        QPointF last(c, 0);
+        for (int r = 0; r < rows.size(); ++r) {
+            const double x = qBound(0.0, c + (rows[r][2 + v] - rows[r][0]) * stepOf(rows[r][1]).second, W);
+            const QPointF point(x, (r + 0.5) * h);
+            results[v] << QLineF(last, point);
+            last = point;
+        }
+        results[v] << QLineF(last, QPointF(c, rows.size() * h));
+        for (QLineF& line : results[v])
+            line = QLineF(onPaper(line.p1() + box.topLeft()), onPaper(line.p2() + box.topLeft()));
+    }
+
+    // Pixels: at 288 dpi, four to a point.
+    constexpr double kDpi = 288;
+    bool ok = false;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), m_saveAnswer,
+                                     out.filePath(QStringLiteral("page"))},
+        &ok);
+    QVERIFY(ok);
+    const QStringList pngs = QDir(out.path()).entryList({QStringLiteral("page*.png")});
+    QCOMPARE(pngs.size(), 1);
+    const QImage page = QImage(out.filePath(pngs.first())).convertToFormat(QImage::Format_RGB32);
+    const double perPoint = kDpi / 72.0;
+    // A result's colour (blue, green or red, whichever lies on top) within a pixel of the line.
+    const auto coloured = [&](const QPointF& p) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint at = (p * perPoint).toPoint() + QPoint(dx, dy);
+                if (!page.rect().contains(at))
+                    continue;
+                const QColor pixel = page.pixelColor(at);
+                const int high = qMax(pixel.red(), qMax(pixel.green(), pixel.blue()));
+                const int low = qMin(pixel.red(), qMin(pixel.green(), pixel.blue()));
+                if (high - low > 90)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (int v = 0; v < visits; ++v) {
+        for (int i = 0; i < results[v].size(); ++i) {
+            const QLineF line = results[v].at(i);
+            const int samples = qMax(2, int(line.length() * perPoint));
+            int hidden = 0;
+            QPointF first;
+            for (int s = 0; s <= samples; ++s) {
+                const QPointF p = line.pointAt(double(s) / samples);
+                if (!coloured(p)) {
+                    if (hidden++ == 0)
+                        first = p;
+                }
+            }
+            QVERIFY2(hidden == 0, qPrintable(QStringLiteral("visit %1, line %2: %3 of %4 samples hidden, first at (%5, %6) pt")
+                                                 .arg(v + 1).arg(i).arg(hidden).arg(samples + 1)
+                                                 .arg(first.x(), 0, 'f', 1).arg(first.y(), 0, 'f', 1)));
+        }
+    }
+
+    // Numbers: each within a fifth of a tick of the tick of its value, on no result.
+    const QRectF graphOnPaper(onPaper(box.topLeft()), onPaper(box.bottomRight()));
+    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    int numbers = 0;
+    for (const SWord& word : pdfWords(m_saveAnswer)) {
+        if (!whole.match(word.text).hasMatch() || !graphOnPaper.contains(word.box.center()))
+            continue;
+        ++numbers;
+        const int r = qBound(0, int((word.box.center().y() - graphOnPaper.top()) / (h * toPoints)), rows.size() - 1);
+        const auto [k, step] = stepOf(rows[r][1]);
+        const double mean = rows[r][0];
+        const double rest = std::fmod(mean, double(k));
+        bool found = false;
+        for (int i = 0; i < 8; ++i) {
+            if (QString::number(int(std::trunc(mean - rest - 3 * k + i * k))) != word.text)
+                continue;
+            found = true;
+            const double tick = graphOnPaper.left() + (c - step * rest - 3 * u + i * u) * toPoints;
+            // A fifth of a tick, and the 0.2 pt by which the text layer reads right of the drawing.
+            const double off = qAbs(word.box.center().x() - tick) / (u * toPoints);
+            QVERIFY2(off * u * toPoints <= 0.2 * u * toPoints + 0.3,
+                     qPrintable(QStringLiteral("row %1: \"%2\" %3 of a tick off").arg(r).arg(word.text).arg(off, 0, 'f', 2)));
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("row %1: \"%2\" is no tick's").arg(r).arg(word.text)));
+        const QRectF inner = word.box.adjusted(0.2, 0.2, -0.2, -0.2);
+        for (int v = 0; v < visits; ++v)
+            for (const QLineF& line : qAsConst(results[v]))
+                QVERIFY2(!kalvora::segmentCrossesBox(line, inner),
+                         qPrintable(QStringLiteral("row %1: \"%2\" on visit %3").arg(r).arg(word.text).arg(v + 1)));
+    }
+    QVERIFY2(numbers >= rows.size(), qPrintable(QString::number(numbers)));
 }
 
 void TestAnalysisChart::insufficientResultNotDrawn_data()

@@ -5,13 +5,17 @@
 // lie on one another or touch, none touches the page's edge (pdftotext's word
 // boxes), and on the drawn page (pdftoppm) each reads at 4.5:1 on its ground
 // with no line across it. Each result graph shows its scale on both sides of
-// the mean, and the chart's analysis picture prints its value texts at 6 pt
-// or more (its pixels against pdfimages' resolution). The window's zoom box
-// shows its whole text. The patient line on the analysis image lies inside
-// the image, in the window and on the printed and exported image page, where
-// it and the image's title read at 4.5:1 and keep apart, under no empty
-// title tab, its texts drawn at the print's resolution. Each graph row's
-// scale numbers read with their own row in the PDF, all of them, in order.
+// the mean (two numbers a side where it has room for every number), and the
+// chart's analysis picture prints its value texts at 6 pt or more (its
+// pixels against pdfimages' resolution). The window's zoom box shows its
+// whole text. The patient line on the analysis image lies inside the image,
+// in the window and on the printed and exported image page, where it and the
+// image's title read at 4.5:1 and keep apart, under no empty title tab, its
+// texts drawn at the print's resolution. Each graph row's scale numbers read
+// with their own row in the PDF, in order, each within a fifth of a tick of
+// its tick, none left out but where a result runs through its room, the
+// graph's edge or a narrow graph leaves it none (read against the graph's own
+// scale and results).
 
 #include "canalysischartdialog.h"
 #include "canalysischartview.h"
@@ -33,6 +37,7 @@
 #include "printedscene.h"
 #include "layoutcheck.h"
 #include "runtool.h"
+#include "segmentbox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -381,10 +386,12 @@ QList<SPlacedPicture> placedPictures(const QString& pdf)
 }
 
 // The rows of a result table whose graph shows fewer than two scale numbers
-// on either side of the row's mean. A table row is a line of the page with
-// at least three numbers with decimals, its mean the first of them; the
-// graph's numbers are the whole numbers right of the line's last decimal
-// number, within a row's height of the line.
+// on either side of the row's mean, for a graph with room for every number
+// (a narrow one shows every second, or the ends and the mean, or leaves a
+// number out for a result: the scale check reads it). A table row is a line of the page with at least three
+// numbers with decimals, its mean the first of them; the graph's numbers are
+// the whole numbers right of the line's last decimal number, within a row's
+// height of the line.
 QStringList graphRowsWithoutScale(const SPdfPage& page)
 {
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
@@ -522,7 +529,10 @@ class TestChartReadable : public QObject
     // words of the PDF lie on one another or touch, none touches the page's
     // edge, each reads at 4.5:1 on its ground and no drawing crosses or
     // touches it.
-    void checkPdf(const QString& pdf, const QList<QStringList>& expected, const QString& what, bool graphs)
+    // The result graphs of a chart with more than one result column are
+    // narrow (`narrow`): too narrow for two numbers a side in every row.
+    void checkPdf(const QString& pdf, const QList<QStringList>& expected, const QString& what, bool graphs,
+                  bool narrow)
     {
         const QList<SPdfPage> pages = pdfPages(pdf);
         QVERIFY2(pages.size() >= expected.size(), qPrintable(what));
@@ -571,7 +581,7 @@ class TestChartReadable : public QObject
             QVERIFY2(!raster.isNull(), qPrintable(what));
             faults << rasterFindings(raster, pages.at(p).words, kDpi / 72.0, 2);
             // The result graphs show their scales where no line runs.
-            if (graphs)
+            if (graphs && !narrow)
                 faults << graphRowsWithoutScale(pages.at(p));
             QVERIFY2(faults.isEmpty(),
                      qPrintable(QStringLiteral("%1 page %2: %3").arg(what).arg(p + 1).arg(faults.join(QStringLiteral(", ")))));
@@ -617,6 +627,164 @@ class TestChartReadable : public QObject
         return faults;
     }
 
+    // Each result graph's scale numbers on the PDF's pages, read against
+    // the graph's own scale and results: what is wrong, and how many graphs
+    // were read.
+    QStringList graphScaleFaults(CAnalysisChartManager* manager, const QList<SPdfPage>& pages, int* graphCount) const
+    {
+        *graphCount = 0;
+        if (pages.size() < manager->pageCount())
+            return {QStringLiteral("%1 pages for %2").arg(pages.size()).arg(manager->pageCount())};
+        static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+        int graphs = 0;
+        QStringList faults;
+        for (int p = 0; p < manager->pageCount(); ++p) {
+            CChartPage* page = manager->page(p);
+            const QRectF sheet = page->pageRect();
+            const double scale = pages.at(p).size.width() / sheet.width();
+            for (QGraphicsItem* item : page->items()) {
+                auto* graph = dynamic_cast<CChartItemGraph*>(item);
+                if (!graph)
+                    continue;
+                ++graphs;
+                const QRectF box = graph->getRect();
+                const QRectF onPage((box.topLeft() - sheet.topLeft()) * scale, box.size() * scale);
+                const int n = graph->rows().size();
+                const double h = onPage.height() / n;
+                // The widest digit of the graph's numbers (a minus no wider)
+                // and a blank, half a digit, in points.
+                double digit = 0;
+                for (const SText& word : pages.at(p).words) {
+                    if (whole.match(word.text).hasMatch() && onPage.contains(word.box.center()))
+                        digit = qMax(digit, word.box.width() / word.text.size());
+                }
+                const double blank = digit / 2;
+                // The results' lines on the page by the scale's arithmetic:
+                // from the top centre through each row's point to the
+                // bottom centre, broken where a value was not computed.
+                const double tick = onPage.width() / 8;
+                const double centre = onPage.center().x();
+                QVector<QLineF> results;
+                for (int j = 0; j < 3; ++j) {
+                    QPointF last(centre, onPage.top());
+                    bool joined = true;
+                    bool drawn = false;
+                    for (int r = 0; r < n; ++r) {
+                        const SMeasurementValueList& row = graph->rows().at(r);
+                        if (j >= row.size() || row.at(j).name.isEmpty())
+                            continue;
+                        const SMeasurementValue& record = row.at(j);
+                        if (record.insufficient || record.value == kNoValue) {
+                            joined = false;
+                            continue;
+                        }
+                        float step = 0;
+                        int k = 1;
+                        CChartItemGraph::computeScale(row.value(0), 1, &step, &k);
+                        const double x = record.isValid() ? centre + (record.value - record.mean) * tick / k : centre;
+                        const QPointF point(qBound(onPage.left(), x, onPage.right()), onPage.top() + (r + 0.5) * h);
+                        if (joined)
+                            results << QLineF(last, point);
+                        last = point;
+                        joined = true;
+                        drawn = true;
+                    }
+                    if (drawn)
+                        results << QLineF(last, QPointF(centre, onPage.bottom()));
+                }
+                for (int r = 0; r < n; ++r) {
+                    const SMeasurementValue first = graph->rows().at(r).value(0);
+                    // The scale's ticks: the mean's multiple of the increment and three each side.
+                    float step = 0;
+                    int k = 1;
+                    CChartItemGraph::computeScale(first, 1, &step, &k);
+                    const float rest = std::fmod(first.mean, float(k));
+                    const float unit = float(box.width()) / 8;
+                    QStringList ticks;
+                    QVector<double> at;
+                    for (int i = 0; i < 8; ++i) {
+                        const float x = 4 * unit - unit * rest / float(k) + float(i - 3) * unit;
+                        if (x > 0 && x < float(box.width())) {
+                            ticks << QString::number(int(std::trunc(first.mean - rest - 3 * k + i * k)));
+                            at << onPage.left() + double(x) * scale;
+                        }
+                    }
+                    const QRectF band(onPage.left(), onPage.top() + r * h, onPage.width(), h);
+                    const double axis = band.center().y();
+                    QList<SText> numbers;
+                    for (const SText& word : pages.at(p).words) {
+                        if (whole.match(word.text).hasMatch() && onPage.contains(word.box.center())
+                            && band.contains(word.box.center()))
+                            numbers << word;
+                    }
+                    std::sort(numbers.begin(), numbers.end(),
+                              [](const SText& a, const SText& b) { return a.box.left() < b.box.left(); });
+                    QStringList read;
+                    QVector<bool> shown(ticks.size(), false);
+                    int next = 0;
+                    for (const SText& number : qAsConst(numbers)) {
+                        read << number.text;
+                        // Its tick, after the one before it.
+                        while (next < ticks.size() && ticks.at(next) != number.text)
+                            ++next;
+                        if (next == ticks.size()) {
+                            faults << QStringLiteral("%1 (mean %2) reads %3 for %4")
+                                          .arg(first.name)
+                                          .arg(first.mean)
+                                          .arg(read.join(QLatin1Char(' ')), ticks.join(QLatin1Char(' ')));
+                            break;
+                        }
+                        shown[next] = true;
+                        // A fifth of a tick at most, and the 0.3 pt by which the text layer reads off the drawing.
+                        const double off = qAbs(number.box.center().x() - at.at(next));
+                        if (off > 0.2 * tick + 0.3)
+                            faults << QStringLiteral("%1: \"%2\" %3 of a tick off its tick")
+                                          .arg(first.name, number.text)
+                                          .arg(off / tick, 0, 'f', 2);
+                        ++next;
+                        // A quarter point for the font's rounding in the file.
+                        if (!band.adjusted(-0.25, -0.25, 0.25, 0.25).contains(number.box))
+                            faults << QStringLiteral("%1: \"%2\" leaves its row").arg(first.name, number.text);
+                        if (qAbs(number.box.center().y() - axis) > 0.5
+                            || qAbs(number.box.height() - numbers.first().box.height()) > 0.1)
+                            faults << QStringLiteral("%1: \"%2\" off the row's line").arg(first.name, number.text);
+                    }
+                    // A number is left out only where it has no room: at the
+                    // graph's edge, beside the nearest number shown (a graph
+                    // too narrow for every number), or where a result runs
+                    // through the room it has on its row (its width, a fifth
+                    // of a tick and a blank of 3 pt each side). Its width is
+                    // its digits' as the page prints them.
+                    const auto widthOf = [digit](const QString& text) { return text.size() * digit; };
+                    for (int i = 0; i < ticks.size(); ++i) {
+                        if (shown.at(i))
+                            continue;
+                        const double half = widthOf(ticks.at(i)) / 2 + 0.2 * tick;
+                        if (at.at(i) - half < onPage.left() || at.at(i) + half > onPage.right())
+                            continue;
+                        bool crowded = false;
+                        for (int j = 0; j < ticks.size(); ++j) {
+                            if (shown.at(j)
+                                && qAbs(at.at(j) - at.at(i)) - 0.4 * tick
+                                       < (widthOf(ticks.at(i)) + widthOf(ticks.at(j))) / 2 + blank)
+                                crowded = true;
+                        }
+                        if (crowded)
+                            continue;
+                        const QRectF reach(at.at(i) - half - 3, band.top(), 2 * (half + 3), band.height());
+                        if (std::none_of(results.cbegin(), results.cend(),
+                                         [&reach](const QLineF& line) { return segmentCrossesBox(line, reach); }))
+                            faults << QStringLiteral("%1 (mean %2) leaves out \"%3\" where it has room: %4 for %5")
+                                          .arg(first.name)
+                                          .arg(first.mean)
+                                          .arg(ticks.at(i), read.join(QLatin1Char(' ')), ticks.join(QLatin1Char(' ')));
+                    }
+                }
+            }
+        }
+        *graphCount = graphs;
+        return faults;
+    }
 private slots:
     void initTestCase()
     {
@@ -780,7 +948,11 @@ private slots:
             for (QGraphicsItem* item : manager->page(p)->items())
                 graphs = graphs || dynamic_cast<CChartItemGraph*>(item);
         }
-        checkPdf(printed, expected, QStringLiteral("printed"), graphs);
+        checkPdf(printed, expected, QStringLiteral("printed"), graphs, columns > 1);
+        int graphsRead = 0;
+        QStringList scaleFaults = graphScaleFaults(manager, pdfPages(printed), &graphsRead);
+        QVERIFY2(scaleFaults.isEmpty(), qPrintable(QStringLiteral("printed: ") + scaleFaults.join(QStringLiteral("; "))));
+        QCOMPARE(graphsRead > 0, graphs);
         // The first visit's cephalogram is traced: its values, computed apart
         // from the program from the landmarks the server holds.
         if (type == 0 && visit == QDate(2024, 3, 5)) {
@@ -832,33 +1004,48 @@ private slots:
         dialog.onToolBarEvent(CAnalysisChartToolBar::eExportFile, 0);
         CAnalysisChartManager::setSaveFileDialog(nullptr);
         QVERIFY(QFileInfo(exported).size() > 0);
-        checkPdf(exported, expected, QStringLiteral("exported"), graphs);
+        checkPdf(exported, expected, QStringLiteral("exported"), graphs, columns > 1);
+        scaleFaults = graphScaleFaults(manager, pdfPages(exported), &graphsRead);
+        QVERIFY2(scaleFaults.isEmpty(), qPrintable(QStringLiteral("exported: ") + scaleFaults.join(QStringLiteral("; "))));
     }
 
     // Each result graph's scale in the exported PDF, for the demo patient's
     // values and for every value at its mean (where the band's and the
     // results' lines run through the middle numbers): every number of a row
     // inside the row's band, on the row's one line of print (pdftotext's
-    // boxes centred on the row's axis, one height for all), and the row's
-    // numbers left to right the whole ascending sequence of its ticks.
+    // boxes centred on the row's axis, one height for all), within a fifth of
+    // a tick of its tick, the row's numbers left to right its ticks in
+    // ascending order, and none left out but where a result runs or the
+    // graph's edge leaves no room.
     void scaleNumbersInTheirRows_data()
     {
         QTest::addColumn<QString>("analysis");
         QTest::addColumn<bool>("atMeans");
+        QTest::addColumn<int>("columns");
         for (const char* analysis : {"Steiner", "Downs"}) {
-            QTest::addRow("%s, %s", analysis, qPrintable(kChartNo)) << QString::fromLatin1(analysis) << false;
-            QTest::addRow("%s, at the means", analysis) << QString::fromLatin1(analysis) << true;
+            QTest::addRow("%s, %s", analysis, qPrintable(kChartNo)) << QString::fromLatin1(analysis) << false << 1;
+            QTest::addRow("%s, at the means", analysis) << QString::fromLatin1(analysis) << true << 1;
+            // Three result columns: the narrow graph.
+            QTest::addRow("%s, %s, 3", analysis, qPrintable(kChartNo)) << QString::fromLatin1(analysis) << false << 3;
         }
     }
     void scaleNumbersInTheirRows()
     {
         QFETCH(QString, analysis);
         QFETCH(bool, atMeans);
+        QFETCH(int, columns);
         CAnalysisChartDialog dialog(0, analysis, visitTitle(QDate(2024, 3, 5)), QString(), true, true);
         dialog.prepare();
         dialog.resize(1600, 1000);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const char* const combos[] = {"cmbControlChartData2nd", "cmbControlChartData3rd"};
+        for (int i = 0; i + 1 < columns; ++i) {
+            auto* combo = dialog.findChild<QComboBox*>(QLatin1String(combos[i]));
+            QVERIFY(combo && combo->isEnabled() && combo->count() > 0);
+            combo->setCurrentIndex(0);
+        }
+        QCOMPARE(dialog.chartDataList().size(), columns);
         CAnalysisChartManager* manager = dialog.chartManager();
         QVERIFY(manager->pageCount() > 0);
         // The same chart with every value at its mean, made apart from the window.
@@ -882,64 +1069,8 @@ private slots:
         QVERIFY(manager->exportChartToFile(true, false, pdf, QString()));
         const QList<SPdfPage> pages = pdfPages(pdf);
         QVERIFY(pages.size() >= manager->pageCount());
-        static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
         int graphs = 0;
-        QStringList faults;
-        for (int p = 0; p < manager->pageCount(); ++p) {
-            CChartPage* page = manager->page(p);
-            const QRectF sheet = page->pageRect();
-            const double scale = pages.at(p).size.width() / sheet.width();
-            for (QGraphicsItem* item : page->items()) {
-                auto* graph = dynamic_cast<CChartItemGraph*>(item);
-                if (!graph)
-                    continue;
-                ++graphs;
-                const QRectF box = graph->getRect();
-                const QRectF onPage((box.topLeft() - sheet.topLeft()) * scale, box.size() * scale);
-                const int n = graph->rows().size();
-                const double h = onPage.height() / n;
-                for (int r = 0; r < n; ++r) {
-                    const SMeasurementValue first = graph->rows().at(r).value(0);
-                    // The scale's ticks: the mean's multiple of the increment and three each side.
-                    float step = 0;
-                    int k = 1;
-                    CChartItemGraph::computeScale(first, 1, &step, &k);
-                    const float rest = std::fmod(first.mean, float(k));
-                    const float unit = float(box.width()) / 8;
-                    QStringList ticks;
-                    for (int i = 0; i < 8; ++i) {
-                        const float x = 4 * unit - unit * rest / float(k) + float(i - 3) * unit;
-                        if (x > 0 && x < float(box.width()))
-                            ticks << QString::number(int(std::trunc(first.mean - rest - 3 * k + i * k)));
-                    }
-                    const QRectF band(onPage.left(), onPage.top() + r * h, onPage.width(), h);
-                    const double axis = band.center().y();
-                    QList<SText> numbers;
-                    for (const SText& word : pages.at(p).words) {
-                        if (whole.match(word.text).hasMatch() && onPage.contains(word.box.center())
-                            && band.contains(word.box.center()))
-                            numbers << word;
-                    }
-                    std::sort(numbers.begin(), numbers.end(),
-                              [](const SText& a, const SText& b) { return a.box.left() < b.box.left(); });
-                    QStringList read;
-                    for (const SText& number : qAsConst(numbers)) {
-                        read << number.text;
-                        // A quarter point for the font's rounding in the file.
-                        if (!band.adjusted(-0.25, -0.25, 0.25, 0.25).contains(number.box))
-                            faults << QStringLiteral("%1: \"%2\" leaves its row").arg(first.name, number.text);
-                        if (qAbs(number.box.center().y() - axis) > 0.5
-                            || qAbs(number.box.height() - numbers.first().box.height()) > 0.1)
-                            faults << QStringLiteral("%1: \"%2\" off the row's line").arg(first.name, number.text);
-                    }
-                    if (read != ticks)
-                        faults << QStringLiteral("%1 (mean %2) reads %3 for %4")
-                                      .arg(first.name)
-                                      .arg(first.mean)
-                                      .arg(read.join(QLatin1Char(' ')), ticks.join(QLatin1Char(' ')));
-                }
-            }
-        }
+        const QStringList faults = graphScaleFaults(manager, pages, &graphs);
         QVERIFY(graphs > 0);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
