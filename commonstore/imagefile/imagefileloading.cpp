@@ -95,17 +95,19 @@ QSize readPictureFileSize(const QString& path)
     return walked.walk().refusal.isEmpty() ? walked.orientedSize() : QSize();
 }
 
-QImage imagefile::decodeImageFile(const QString& path)
+QImage imagefile::decodeImageFile(const QString& path) { return decodeAwayFromUiThread(imageFileDecoder(path)); }
+
+std::function<QImage()> imagefile::imageFileDecoder(const QString& path)
 {
     if (!isDicomPath(path))
-        return readPictureFile(path);
+        return [path]() { return readPictureFile(path); };
     int center = 0;
     int width = 0;
     dicomWindow(&center, &width);
-    return decodeAwayFromUiThread([path, center, width]() {
+    return [path, center, width]() {
         QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
         return dicom ? dicom->toImage(center, width) : QImage();
-    });
+    };
 }
 
 QImage loadImageFile(const QString& path) { return imagefile::decodeImageFile(path); }

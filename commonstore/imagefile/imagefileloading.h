@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace kalvora {
 
 // The files a 3D photo package unpacks to; each empty when the package has none.
@@ -55,6 +57,9 @@ namespace imagefile {
 // The same as loadImageFile; the library's own callers use this name so that a
 // program defining another loadImageFile does not take their calls over.
 COMMONSTORE_EXPORT QImage decodeImageFile(const QString& path);
+// decodeImageFile's decode of the file, to run on any thread: the shared view
+// settings it needs are read now, by the caller.
+COMMONSTORE_EXPORT std::function<QImage()> imageFileDecoder(const QString& path);
 } // namespace imagefile
 
 } // namespace kalvora

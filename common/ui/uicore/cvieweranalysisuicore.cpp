@@ -42,6 +42,8 @@
 #include "controller/cviewtitle.h"
 
 #include <QFileDialog>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 #include <QDir>
 #include <QApplication>
 #include <QClipboard>
@@ -72,6 +74,8 @@ QVector<std::pair<CView*, QPointer<CView>>> guardedViews(const QList<CView*>& vi
 CViewerAnalysisUICore::CViewerAnalysisUICore(QObject* parent)
     : CUIFXPluginUICore(parent)
 {
+    // One decode at a time, in the order the loads began.
+    m_imageDecodes.setMaxThreadCount(1);
 }
 
 void CViewerAnalysisUICore::createViewWidget()
@@ -103,6 +107,9 @@ void CViewerAnalysisUICore::createViewWidget()
 
 CViewerAnalysisUICore::~CViewerAnalysisUICore()
 {
+    // A decode still running ends before the views go; its result is dropped with its watcher.
+    m_imageDecodes.clear();
+    m_imageDecodes.waitForDone();
     m_mapViewImages.clear();
     // Still ours when no workspace took it over, or the workspace is gone already.
     if (m_widgetGuard && !m_widgetGuard->parent())
@@ -349,6 +356,43 @@ void CViewerAnalysisUICore::addImageToView(CView* view, const CRecordsetImage& r
         cursorWidget->unsetCursor();
 }
 
+void CViewerAnalysisUICore::addImageToViewInBackground(CView* view, const CRecordsetImage& rsImage)
+{
+    CRecordsetImage image = rsImage;
+    log(Logsink::Warning, QStringLiteral("addImageToView: %1").arg(image.getLocalFileName()));
+    const QPointer<CView> guard(view);
+    prepareViewForImage(view);
+    if (viewWentAway(guard, view, image))
+        return;
+    const quint64 load = beginViewLoad(view);
+    // The file is fetched as before; only its decode leaves the UI thread.
+    const std::function<QImage()> decode = image.fetchImage(false);
+    if (!decode) {
+        const QImage held = image.cachedImage();
+        showDecodedImageInView(guard, view, image, held, load);
+        return;
+    }
+    if (viewWentAway(guard, view, image) || viewLoadEnded(view, load, image))
+        return;
+    view->setInfoText(CView::InfoTopCenter, loadingText());
+    view->setInfoVisible(CView::InfoTopCenter, true);
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, guard, view, image, load]() mutable {
+        watcher->deleteLater();
+        // Another view may stand at a deleted one's address now: its record stays.
+        if (!guard) {
+            log(Logsink::Warning, QStringLiteral("The view of %1 was deleted meanwhile").arg(image.getFileName()));
+            return;
+        }
+        image.takeDecodedImage(watcher->result());
+        const QImage decoded = image.cachedImage();
+        showDecodedImageInView(guard, view, image, decoded, load);
+    });
+    watcher->setFuture(QtConcurrent::run(&m_imageDecodes, decode));
+}
+
+QString CViewerAnalysisUICore::loadingText() { return msg("Loading..."); }
+
 void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
 {
     // Saving the previous tag and fetching the image and its tags wait for the
@@ -360,10 +404,20 @@ void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
     if (viewWentAway(guard, view, image))
         return;
     const quint64 load = beginViewLoad(view);
-    auto gone = [&]() { return viewWentAway(guard, view, image) || viewLoadEnded(view, load, image); };
     const QImage decoded = image.getImage(false);
+    showDecodedImageInView(guard, view, image, decoded, load);
+}
+
+void CViewerAnalysisUICore::showDecodedImageInView(const QPointer<CView>& guard, CView* view, CRecordsetImage& image,
+                                                   const QImage& decoded, quint64 load)
+{
+    auto gone = [&]() { return viewWentAway(guard, view, image) || viewLoadEnded(view, load, image); };
     if (gone())
         return;
+    if (view->getInfoText(CView::InfoTopCenter) == loadingText()) {
+        view->setInfoVisible(CView::InfoTopCenter, false);
+        view->setInfoText(CView::InfoTopCenter, QString());
+    }
     auto* view2D = qobject_cast<CView2D*>(view);
     if (decoded.isNull()) {
         log(Logsink::Warning, QStringLiteral("Failed to decode image file: %1").arg(image.getLocalFileName()));
@@ -1002,7 +1056,10 @@ void CViewerAnalysisUICore::slotRecordsetImageDoubleClicked(QListWidgetItem* pIt
     } else {
         target = qobject_cast<CView2D*>(view) ? view : m_widget->replaceSelectedView(viewdeck::ViewType2D);
         if (target) {
-            addImageToView(target, image);
+            if (m_bSelectionDecodesAway)
+                addImageToViewInBackground(target, image);
+            else
+                addImageToView(target, image);
             if (m_pToolBar)
                 m_pToolBar->setEnabled(true);
         }

@@ -24,6 +24,7 @@
 #include <QRect>
 #include <QSharedPointer>
 #include <QSize>
+#include <QThreadPool>
 #include <QVector2D>
 
 class CControlitemImage;
@@ -103,6 +104,10 @@ public:
 
     // Views and images.
     void addImageToView(CView* view, const CRecordsetImage& image);
+    // addImageToView with the picture decoded on a worker: meanwhile the view
+    // says "Loading..." and the UI goes on; the picture is put in when it is
+    // decoded, unless the view was emptied or given another image since.
+    void addImageToViewInBackground(CView* view, const CRecordsetImage& image);
     void add3DPhotoToView(CView* view, const CRecordsetImage& image);
     void prepareViewForImage(CView* view);
     void removeImageFromView(CView* view);
@@ -297,6 +302,10 @@ protected:
     QWidget* prepareCaptureOverlay(bool bTwoButtons);
     // addImageToView without the wait cursor.
     void showImageInView(CView* view, CRecordsetImage& image);
+    static QString loadingText();
+    // The rest of a load once the picture is decoded (null: it did not decode).
+    void showDecodedImageInView(const QPointer<CView>& guard, CView* view, CRecordsetImage& image,
+                                const QImage& decoded, quint64 load);
     // True when the guarded view was deleted meanwhile; its record is dropped.
     bool viewWentAway(const QPointer<CView>& guard, CView* view, const CRecordsetImage& image);
     // A new load of the view; the loads before it end at their next step.
@@ -324,6 +333,10 @@ protected:
     // The load each view is being filled by; emptying a view ends its load.
     QHash<CView*, quint64> m_viewLoads;
     quint64 m_lastViewLoad = 0;
+    // The worker of addImageToViewInBackground.
+    QThreadPool m_imageDecodes;
+    // A thumbnail double-clicked is loaded in the background.
+    bool m_bSelectionDecodesAway = false;
     bool m_bBackgroundImage = false;
     bool m_bAnalysisMode = false;
     QString m_strBackgroundFileName;

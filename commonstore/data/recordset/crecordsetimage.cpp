@@ -2,6 +2,7 @@
 
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
+#include "boundedpicture.h"
 #include "ctagbridge.h"
 #include "data/recordset/irecordsetimagehome.h"
 #include "hub/ccommonstore.h"
@@ -105,24 +106,32 @@ QString CRecordsetImage::getLocalFileName() const { return localPath(m_fileName)
 
 QImage CRecordsetImage::getImage(bool reload)
 {
+    if (const std::function<QImage()> decode = fetchImage(reload))
+        takeDecodedImage(decodeAwayFromUiThread(decode));
+    return m_image;
+}
+
+std::function<QImage()> CRecordsetImage::fetchImage(bool reload)
+{
     if (m_fileName.isEmpty())
-        return m_image;
+        return {};
     if (!m_image.isNull() && !reload)
-        return m_image;
+        return {};
     const QString path = getLocalFileName();
     if (reload || !QFileInfo(path).exists()) {
         m_image = QImage();
         if (downloadToImages(kImageFileType, m_fileName) != 0)
-            return m_image;
+            return {};
     }
-    if (m_image.isNull()) {
-        const QImage decoded = imagefile::decodeImageFile(path);
-        if (decoded.isNull())
-            logWarning(QStringLiteral("Failed to decode image file: %1").arg(path));
-        else
-            m_image = decoded;
-    }
-    return m_image;
+    return imagefile::imageFileDecoder(path);
+}
+
+void CRecordsetImage::takeDecodedImage(const QImage& decoded)
+{
+    if (decoded.isNull())
+        logWarning(QStringLiteral("Failed to decode image file: %1").arg(getLocalFileName()));
+    else
+        m_image = decoded;
 }
 
 QImage CRecordsetImage::getThumbnailImage()

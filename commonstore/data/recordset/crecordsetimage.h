@@ -70,6 +70,15 @@ public:
     // Server side (blocking).
     QImage getImage(bool reload);
     QImage getThumbnailImage();
+    // getImage in two steps, for a caller that decodes elsewhere: the file
+    // fetched as getImage fetches it (blocking), and a decoder of it that may
+    // run on any thread. Empty when there is nothing to decode: the held
+    // picture, or none when the fetch failed, is then what getImage gives.
+    std::function<QImage()> fetchImage(bool reload);
+    // The decoder's picture held as getImage holds it; a null one is logged.
+    void takeDecodedImage(const QImage& decoded);
+    // The picture held now; never reads or downloads one.
+    const QImage& cachedImage() const { return m_image; }
     // The thumbnail held now; never reads or downloads one.
     const QImage& cachedThumbnailImage() const { return m_thumbnail; }
     bool uploadThumbnailImage();

@@ -103,6 +103,7 @@ CViewerUICore::CViewerUICore(QObject* parent)
     : CViewerAnalysisUICore(parent)
 {
     m_pszLogComponent = "Viewer";
+    m_bSelectionDecodesAway = true;
 }
 
 CViewerUICore::~CViewerUICore() = default;

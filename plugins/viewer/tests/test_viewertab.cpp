@@ -35,6 +35,7 @@
 #include "programfolders.h"
 #include "settingfile.h"
 #include "tag/ctaginfo.h"
+#include "boundedpicture.h"
 #include "view/cview2d.h"
 #include "view/ctile.h"
 #include "controller/cviewtitle.h"
@@ -49,6 +50,9 @@
 #include <QTimer>
 #include <QMenu>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QBuffer>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QDir>
 #include <QApplication>
@@ -206,6 +210,54 @@ void doubleClickRow(QListWidget* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The server's copy of an image replaced for one test, and the local copy
+// dropped so that it is downloaded afresh; both put back at the end.
+struct SServerImage
+{
+    QString path;
+    QByteArray original;
+    explicit SServerImage(const QString& folder, const QString& name)
+    {
+        QDirIterator it(folder, {name}, QDir::Files, QDirIterator::Subdirectories);
+        path = it.hasNext() ? it.next() : QString();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            original = file.readAll();
+        QFile::remove(getImagesFolder() + QLatin1Char('/') + name);
+    }
+    ~SServerImage()
+    {
+        QFile file(path);
+        if (!original.isEmpty() && file.open(QIODevice::WriteOnly))
+            file.write(original);
+        QFile::remove(getImagesFolder() + QLatin1Char('/') + QFileInfo(path).fileName());
+    }
+    bool write(const QByteArray& bytes) const
+    {
+        QFile file(path);
+        return !original.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+};
+
+// Counts the key presses its object gets, with what was shown at the first.
+class CKeyWatch : public QObject
+{
+public:
+    std::function<QString()> whileShown;
+    bool pressed = false;
+    QString shownThen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !pressed) {
+            pressed = true;
+            shownThen = whileShown ? whileShown() : QString();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -537,6 +589,89 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("Same Image already loaded")));
         QCOMPARE(tab.shown(single), kCeph);
     }
+    // A large photo double-clicked is decoded on a worker: the tile says it is
+    // loading and the tab takes input meanwhile; the cephalogram chosen at once
+    // after it is shown, and the photo's picture never replaces it.
+    void doubleClickedLargePhotoLoadsInTheBackground()
+    {
+        const SServerImage server(serverFileFolder(), kPhoto);
+        QVERIFY(!server.original.isEmpty());
+        // Noise the coder cannot shrink, at the largest side a photo may have.
+        QImage large(kMaxPictureSide, kMaxPictureSide, QImage::Format_RGB32);
+        quint32 seed = 1;
+        for (int y = 0; y < large.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                line[x] = 0xff000000u | (seed >> 8);
+            }
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QImageWriter writer(&buffer, "jpg");
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(true);
+        QVERIFY(writer.write(large));
+        large = QImage();
+        QVERIFY(server.write(bytes));
+
+        CLogCapture log({QStringLiteral("Viewer")});
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kSingleLayout);
+        tab.selectPatient();
+        CView* single = tab.core()->viewWidget()->views().value(0);
+        QVERIFY(single);
+        emit tab.core()->viewWidget()->signalSelectedViewChanged(single);
+        QStringList added;
+        connect(tab.core(), &CViewerAnalysisUICore::signalAddImageToView, this,
+                [&added](viewdeck::CView*, QString modality) { added << modality; });
+
+        const SRecordsetKey key = tab.core()->currentRecordsetKey();
+        CRecordsetImageListWidgetItem photo(tab.hub.recordsets()->getRecordsetImageByFileName(key, kPhoto));
+        tab.core()->slotRecordsetImageDoubleClicked(&photo);
+        QVERIFY2(tab.shown(single).isEmpty(), qPrintable(tab.shown(single)));
+        QVERIFY(qobject_cast<CView2D*>(single)->getImages().isEmpty());
+        QCOMPARE(single->getInfoText(CView::InfoTopCenter), QStringLiteral("Loading..."));
+        QVERIFY(single->getInfoTextVisible(CView::InfoTopCenter));
+
+        // A key posted now is handled while the photo still decodes.
+        CKeyWatch keys;
+        tab.page->installEventFilter(&keys);
+        keys.whileShown = [&]() { return tab.shown(single); };
+        QCoreApplication::postEvent(tab.page.data(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+        QTRY_VERIFY(keys.pressed);
+        QCOMPARE(keys.shownThen, QString());
+
+        CRecordsetImageListWidgetItem ceph(tab.hub.recordsets()->getRecordsetImageByFileName(key, kCeph));
+        tab.core()->slotRecordsetImageDoubleClicked(&ceph);
+        // The decodes end in the order they began: the photo's first.
+        QTRY_COMPARE_WITH_TIMEOUT(tab.shown(single), kCeph, 30000);
+        QVERIFY(log.contains(QStringLiteral("The loading of %1 stopped: its view was emptied meanwhile").arg(kPhoto)));
+        QCOMPARE(added, QStringList {QStringLiteral("Cephalo_Lateral")});
+        QCOMPARE(qobject_cast<CView2D*>(single)->getImages().size(), 1);
+        QVERIFY(!single->getInfoTextVisible(CView::InfoTopCenter));
+    }
+
+    // A damaged photo double-clicked says so on its tile once its decode ends.
+    void doubleClickedDamagedPhotoSaysSo()
+    {
+        const SServerImage server(serverFileFolder(), kPhoto);
+        QVERIFY(server.write(server.original.left(server.original.size() / 2)));
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kSingleLayout);
+        tab.selectPatient();
+        CView* single = tab.core()->viewWidget()->views().value(0);
+        QVERIFY(single);
+        emit tab.core()->viewWidget()->signalSelectedViewChanged(single);
+        CRecordsetImageListWidgetItem photo(
+            tab.hub.recordsets()->getRecordsetImageByFileName(tab.core()->currentRecordsetKey(), kPhoto));
+        tab.core()->slotRecordsetImageDoubleClicked(&photo);
+        const QString damaged = QStringLiteral("Cannot read the image %1.").arg(kPhoto);
+        QTRY_COMPARE(single->getInfoText(CView::InfoTopCenter), damaged);
+        QVERIFY(single->getInfoTextVisible(CView::InfoTopCenter));
+        QVERIFY(qobject_cast<CView2D*>(single)->getImages().isEmpty());
+        QVERIFY(tab.shown(single).isEmpty());
+    }
+
     // Thumbnails dropped on tiles, as the drag source makes them and the tile
     // takes them: a 3D model is refused with the double click's message and
     // the tile keeps its image; a photo on the cephalogram's tile empties the
