@@ -19,7 +19,7 @@
 #include "patient/cpatientdata.h"
 #include "spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 #include "imagefile/imagefileloading.h"

@@ -25,7 +25,7 @@
 #include "translation.h"
 #include "transfer/coutbox.h"
 #include "transfer/cservercopyguard.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "userfolders.h"
 
 #include <QCoreApplication>

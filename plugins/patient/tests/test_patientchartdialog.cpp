@@ -24,7 +24,7 @@
 #include "patienttabfixture.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "zezedor/cgetpatientcharts.h"
 
 #include <QCheckBox>
