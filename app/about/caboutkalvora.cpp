@@ -45,32 +45,10 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
     return l;
 }
 
-} // namespace
 
-CAboutKalvora::CAboutKalvora(QWidget* parent)
-    : CUIFXDialogBase(parent)
+// The product tab: version and company on the right, the notices on the left.
+void addProductTab(QTabWidget* tabs)
 {
-    buildForm();
-    initControls();
-    loadContents();
-    connectSignals();
-}
-
-CAboutKalvora::~CAboutKalvora() = default;
-
-void CAboutKalvora::buildForm()
-{
-    setObjectName(QStringLiteral("CAboutKalvora"));
-    resize(720, 509);
-    auto* layout = new QVBoxLayout(this);
-    auto* tabs = new QTabWidget(this);
-    tabs->setObjectName(QStringLiteral("wdgTab"));
-    layout->addWidget(tabs);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
-    buttons->setObjectName(QStringLiteral("buttonBox"));
-    buttons->setFixedHeight(46);
-    layout->addWidget(buttons);
-
     auto* product = new QWidget(tabs);
     product->setObjectName(QStringLiteral("tabAboutProduct"));
     tabs->addTab(product, QString());
@@ -113,32 +91,15 @@ void CAboutKalvora::buildForm()
     licence->setReadOnly(true);
     left->addWidget(licence, 4, 0);
     grid->addLayout(left, 0, 1);
+}
 
-    auto* information = new QWidget(tabs);
-    information->setObjectName(QStringLiteral("TabAboutInformation"));
-    tabs->addTab(information, QString());
-    auto* informationLayout = new QVBoxLayout(information);
-    auto* scroll = new QScrollArea(information);
-    scroll->setObjectName(QStringLiteral("scrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    informationLayout->addWidget(scroll);
-    auto* contents = new QWidget;
-    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto* column = new QVBoxLayout(contents);
-    column->setObjectName(QStringLiteral("verticalLayout_4"));
-    scroll->setWidget(contents); // the scroll area takes it over
-
-    // The Korean medical-device label, shown as written. Values the product
-    // information does not carry (permit number, the maker's Korean name and
-    // address) stay empty.
+// The Korean medical-device label, shown as written. Values the product
+// information does not carry (permit number, the maker's Korean name and
+// address) stay empty.
+QGridLayout* deviceLabelRows(QWidget* contents)
+{
     auto* mfds = new QGridLayout;
     mfds->setObjectName(QStringLiteral("gGrdAboutMFDS"));
-    const kalvora::SOemInfo oem = [] {
-        kalvora::SOemInfo info;
-        kalvora::getOemInfo(info);
-        return info;
-    }();
     const struct
     {
         const char* titleName = nullptr;
@@ -171,16 +132,17 @@ void CAboutKalvora::buildForm()
         row += 2;
     }
     mfds->addWidget(label(contents, "lblMFDSComment", QStringLiteral("본 제품은 의료기기임")), row, 0, 1, 2);
-    column->addLayout(mfds);
+    return mfds;
+}
 
-    auto* china = new QWidget(contents);
-    china->setObjectName(QStringLiteral("wdgChinaInfo"));
-    auto* chinaLayout = new QVBoxLayout(china);
-    auto* chinaText = new QTextEdit(china);
-    chinaText->setObjectName(QStringLiteral("txtChinaInfo"));
-    chinaLayout->addWidget(chinaText);
-    column->addWidget(china);
-
+// The CE marking: product, model, maker, representative, serial and symbols.
+QGridLayout* ceMarkRows(QWidget* contents)
+{
+    const kalvora::SOemInfo oem = [] {
+        kalvora::SOemInfo info;
+        kalvora::getOemInfo(info);
+        return info;
+    }();
     auto* ce = new QGridLayout;
     ce->setObjectName(QStringLiteral("grdAboutCE"));
     auto titled = [contents](const char* titleName, const char* title, const char* valueName, const QString& value) {
@@ -219,8 +181,69 @@ void CAboutKalvora::buildForm()
     for (const char* name : {"lblRxOnlyLogoSymbols", "lblCELogoSymbols", "lblCautionLogoSymbols", "lblManualLogoSymbols"})
         symbols->addWidget(label(contents, name));
     ce->addLayout(symbols, 6, 1);
-    column->addLayout(ce);
+    return ce;
+}
+
+// The information tab: the device labels of the markets, one under another.
+void addInformationTab(QTabWidget* tabs)
+{
+    auto* information = new QWidget(tabs);
+    information->setObjectName(QStringLiteral("TabAboutInformation"));
+    tabs->addTab(information, QString());
+    auto* informationLayout = new QVBoxLayout(information);
+    auto* scroll = new QScrollArea(information);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    informationLayout->addWidget(scroll);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto* column = new QVBoxLayout(contents);
+    column->setObjectName(QStringLiteral("verticalLayout_4"));
+    scroll->setWidget(contents); // the scroll area takes it over
+
+    column->addLayout(deviceLabelRows(contents));
+
+    auto* china = new QWidget(contents);
+    china->setObjectName(QStringLiteral("wdgChinaInfo"));
+    auto* chinaLayout = new QVBoxLayout(china);
+    auto* chinaText = new QTextEdit(china);
+    chinaText->setObjectName(QStringLiteral("txtChinaInfo"));
+    chinaLayout->addWidget(chinaText);
+    column->addWidget(china);
+
+    column->addLayout(ceMarkRows(contents));
     column->addStretch();
+}
+
+} // namespace
+
+CAboutKalvora::CAboutKalvora(QWidget* parent)
+    : CUIFXDialogBase(parent)
+{
+    buildForm();
+    initControls();
+    loadContents();
+    connectSignals();
+}
+
+CAboutKalvora::~CAboutKalvora() = default;
+
+void CAboutKalvora::buildForm()
+{
+    setObjectName(QStringLiteral("CAboutKalvora"));
+    resize(720, 509);
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("wdgTab"));
+    layout->addWidget(tabs);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
+    buttons->setObjectName(QStringLiteral("buttonBox"));
+    buttons->setFixedHeight(46);
+    layout->addWidget(buttons);
+
+    addProductTab(tabs);
+    addInformationTab(tabs);
 }
 
 void CAboutKalvora::initControls()

@@ -6,7 +6,7 @@
 #include "imagefile/imagefileloading.h"
 #include "kpserverconfig.h"
 #include "settings/csettingdata.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "transfer/cservercopyguard.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"

@@ -10,7 +10,7 @@
 #include "kpserverconfig.h"
 #include "modaldriver.h"
 #include "settings/csettingdata.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "chttpclient.h"
 
 #include <QCheckBox>

@@ -71,9 +71,10 @@ bool CSettingData::operator==(const CSettingData& other) const
            && m_localSettingData == other.m_localSettingData;
 }
 
-void CSettingData::setDefaultSharingSettings()
+namespace {
+
+void setDefaultEnvironment(CSharingSettingData::CEnvironment* env)
 {
-    CSharingSettingData::CEnvironment* env = m_sharingSettingData.getEnvironment();
     env->setLanguage(QStringLiteral("C"));
     env->setToothCode(eToothCodeFDI);
     env->setFont(QStringLiteral("Segoe UI"));
@@ -118,8 +119,10 @@ void CSettingData::setDefaultSharingSettings()
     env->setLandMarkDetectImageMaxSize(128);
     env->set3DPhotoCreateScaleDown(50);
     env->set3DPhotoCreateScaleDownMinSize(1024);
+}
 
-    CSharingSettingData::CView* view = m_sharingSettingData.getView();
+void setDefaultView(CSharingSettingData::CView* view)
+{
     view->setWindowingType(0);
     view->setWindowingWidth(0);
     view->setWindowingCenter(0);
@@ -153,8 +156,10 @@ void CSettingData::setDefaultSharingSettings()
     modalityBox.removeAll(QStringLiteral("Captured"));
     view->setImageModalityBox(modalityBox);
 #endif
+}
 
-    CSharingSettingData::CTools* tools = m_sharingSettingData.getTools();
+void setDefaultTools(CSharingSettingData::CTools* tools)
+{
     tools->setFavoriteToolbarGroup(eToolbarGroupView);
     tools->setMagnifyEnhancementToolSize(eMagnifier300);
     tools->setShowMeasurementUnit(true);
@@ -178,20 +183,10 @@ void CSettingData::setDefaultSharingSettings()
     const float pointerThickness = 1.0f;
     const int memoLineStyle = 1;
     const float memoFillOpacity = 0.6f;
-    const float toothFillOpacity = 0.1f;
-    static const char* const superimpositionStrokes[] = {"#0cff00", "#6f0fff", "#ff0000",
-                                                         "#ff7200", "#00e4ff", "#ffff00",
-                                                         "#ff2bff", "#008c44", "#984c00"};
-    const bool anonymize = true;
 #else
     const float pointerThickness = 2.0f;
     const int memoLineStyle = 4;
     const float memoFillOpacity = 0.4f;
-    const float toothFillOpacity = 0.2f;
-    static const char* const superimpositionStrokes[] = {"#ff0000", "#6f0fff", "#0cf000",
-                                                         "#ff7200", "#00e4ff", "#ffff00",
-                                                         "#ff2bff", "#008c44", "#984c00"};
-    const bool anonymize = false;
 #endif
     setStroke(tools->getPointer(), pointerThickness, "#ffc000", 1.0f);
     CGraphicProps* memo = tools->getMemoGraphicProps();
@@ -199,8 +194,15 @@ void CSettingData::setDefaultSharingSettings()
     setStroke(memo, 1.0f, "#00eaff", 1.0f);
     memo->setFillColor(QStringLiteral("#f2f2f2"));
     memo->setFillOpacity(memoFillOpacity);
+}
 
-    CSharingSettingData::CAnalysis* analysis = m_sharingSettingData.getAnalysis();
+void setDefaultAnalysis(CSharingSettingData::CAnalysis* analysis)
+{
+#ifdef KALVORA_FORMULARY_EDITOR
+    const float toothFillOpacity = 0.1f;
+#else
+    const float toothFillOpacity = 0.2f;
+#endif
     setStroke(analysis->getTracingLandmark(), 1.0f, "#0066ff", 1.0f);
     analysis->getTracingLandmark()->setFontSize(14);
     setStroke(analysis->getTracingGuideline(), 1.0f, "#00ffc0", 1.0f);
@@ -215,8 +217,19 @@ void CSettingData::setDefaultSharingSettings()
     analysis->setChartOverTextColor(QStringLiteral("#ff0000"));
     analysis->setChartFontSize(12);
     analysis->setAnalysisChartFontSize(9);
+}
 
-    CSharingSettingData::CSimulation* simulation = m_sharingSettingData.getSimulation();
+void setDefaultSimulation(CSharingSettingData::CSimulation* simulation)
+{
+#ifdef KALVORA_FORMULARY_EDITOR
+    static const char* const superimpositionStrokes[] = {"#0cff00", "#6f0fff", "#ff0000",
+                                                         "#ff7200", "#00e4ff", "#ffff00",
+                                                         "#ff2bff", "#008c44", "#984c00"};
+#else
+    static const char* const superimpositionStrokes[] = {"#ff0000", "#6f0fff", "#0cf000",
+                                                         "#ff7200", "#00e4ff", "#ffff00",
+                                                         "#ff2bff", "#008c44", "#984c00"};
+#endif
     CGraphicProps* hidden = simulation->getVTOSTOHidden();
     hidden->setLineStyle(2);
     setStroke(hidden, 1.0f, "#6f0fff", 1.0f);
@@ -235,13 +248,15 @@ void CSettingData::setDefaultSharingSettings()
     CLine patient = makeLine("#ff0000");
     patient.setName(QStringLiteral("Patient"));
     simulation->setProfilogram({average, patient});
+}
 
-    // No password is built in: the installation or the user enters it.
-    CSharingSettingData::CService* service = m_sharingSettingData.getService();
-    service->setNIMBRELId(CSharingSettingData::CService::placeholderNIMBRELId());
-    service->setNIMBRELPassword(QString());
-
-    CSharingSettingData::CPrivacyPolicy* privacy = m_sharingSettingData.getPrivacyPolicy();
+void setDefaultPrivacyPolicy(CSharingSettingData::CPrivacyPolicy* privacy)
+{
+#ifdef KALVORA_FORMULARY_EDITOR
+    const bool anonymize = true;
+#else
+    const bool anonymize = false;
+#endif
     privacy->setUsePrivacyPolicySetting(anonymize);
     privacy->setUseAnonymizeName(anonymize);
     privacy->setUseAnonymizeGender(anonymize);
@@ -260,6 +275,24 @@ void CSettingData::setDefaultSharingSettings()
     privacy->setUseAnonymizeSendEmail(true);
     privacy->setUseAnonymizeExportChart(true);
     privacy->setUseAnonymizePrint(true);
+}
+
+} // namespace
+
+void CSettingData::setDefaultSharingSettings()
+{
+    setDefaultEnvironment(m_sharingSettingData.getEnvironment());
+    setDefaultView(m_sharingSettingData.getView());
+    setDefaultTools(m_sharingSettingData.getTools());
+    setDefaultAnalysis(m_sharingSettingData.getAnalysis());
+    setDefaultSimulation(m_sharingSettingData.getSimulation());
+
+    // No password is built in: the installation or the user enters it.
+    CSharingSettingData::CService* service = m_sharingSettingData.getService();
+    service->setNIMBRELId(CSharingSettingData::CService::placeholderNIMBRELId());
+    service->setNIMBRELPassword(QString());
+
+    setDefaultPrivacyPolicy(m_sharingSettingData.getPrivacyPolicy());
 }
 
 void CSettingData::setDefaultLocalSettings()

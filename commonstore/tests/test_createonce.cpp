@@ -12,7 +12,7 @@
 #include "patient/cpatientdata.h"
 #include "patient/x9ds/cpostpatientsr2.h"
 #include "transfer/cblockingcall.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/crequestgroup.h"
 #include "x9ds/cpostimagesbychartno.h"

@@ -15,7 +15,7 @@
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "ctestenvironment.h"
 #include "logcapture.h"
 #include "serverfixture.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 #include "chttpclient.h"
 

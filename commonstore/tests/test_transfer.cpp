@@ -7,7 +7,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "transfer/cfiletransferhelper.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 #include "chttpclient.h"
 #include "x9ds/simageinfo.h"

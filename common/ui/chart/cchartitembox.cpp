@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
-CChartItemBox::CChartItemBox(QGraphicsItem* item, int trackerMode)
+CChartItemBox::CChartItemBox(QGraphicsItem* item, CTracker::EMode trackerMode)
     : CChartItem(item)
     , m_tracker(trackerMode)
     , m_rect(item ? item->boundingRect() : QRectF())
@@ -92,7 +92,7 @@ void CChartItemBox::trackerHoverMove(QGraphicsSceneHoverEvent* event)
     if (!isEditable())
         return;
     CChartPage* page = chartPage();
-    if (page && page->mode() == IChartContext::eModeNone)
+    if (page && page->mode() == IChartContext::EMode::eNone)
         m_tracker.onHoverMove(event->scenePos());
 }
 

@@ -11,7 +11,7 @@
 class CChartItemBox : public CChartItem
 {
 public:
-    explicit CChartItemBox(QGraphicsItem* item, int trackerMode = CTracker::eModeBox);
+    explicit CChartItemBox(QGraphicsItem* item, CTracker::EMode trackerMode = CTracker::EMode::eBox);
 
     QRectF getTrackerRect() const override;
     QPainterPath getTrackerShape() const override;

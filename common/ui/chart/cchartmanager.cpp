@@ -222,7 +222,7 @@ void CChartManager::setView(CChartView* view)
         m_dpiX = m_view->logicalDpiX();
         m_dpiY = m_view->logicalDpiY();
     }
-    setMode(eModeNone);
+    setMode(EMode::eNone);
 }
 
 void CChartManager::appendPage(CChartPage* page)
@@ -293,23 +293,23 @@ int CChartManager::pageIndex(const CChartPage* page) const
     return index < 0 ? m_pages.size() : index;
 }
 
-void CChartManager::setMode(int mode)
+void CChartManager::setMode(EMode mode)
 {
     m_mode = mode;
-    if (mode != eModeNone && m_currentPage >= 0 && m_currentPage < m_pages.size() && m_pages.at(m_currentPage))
+    if (mode != EMode::eNone && m_currentPage >= 0 && m_currentPage < m_pages.size() && m_pages.at(m_currentPage))
         m_pages.at(m_currentPage)->clearSelection();
     if (m_view) {
         const char* picture = nullptr;
         switch (mode) {
-        case eModeZoom:
+        case EMode::eZoom:
             picture = ":/images/cursor/cur_zoom.png";
             break;
-        case eModeFreeDraw:
+        case EMode::eFreeDraw:
             picture = ":/images/cursor/cur_freedraw.png";
             break;
-        case eModeFigure1:
-        case eModeFigure2:
-        case eModeFigure3:
+        case EMode::eFigure1:
+        case EMode::eFigure2:
+        case EMode::eFigure3:
             picture = ":/images/cursor/cur_figure.png";
             break;
         default:
@@ -328,9 +328,9 @@ void CChartManager::setMode(int mode)
 void CChartManager::setZoomMode(bool on)
 {
     if (on)
-        setMode(eModeZoom);
-    else if (m_mode == eModeZoom)
-        setMode(eModeNone);
+        setMode(EMode::eZoom);
+    else if (m_mode == EMode::eZoom)
+        setMode(EMode::eNone);
 }
 
 double CChartManager::zoom() const
@@ -672,12 +672,12 @@ void CChartManager::setAllPagesModified(bool modified)
     }
 }
 
-void CChartManager::toggleMode(int mode, bool on)
+void CChartManager::toggleMode(EMode mode, bool on)
 {
     if (on)
         setMode(mode);
     else if (m_mode == mode)
-        setMode(eModeNone);
+        setMode(EMode::eNone);
 }
 
 CChartItem* CChartManager::firstSelectedItem() const

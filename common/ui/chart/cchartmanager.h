@@ -72,9 +72,9 @@ public:
     int pageCount() const override { return m_pages.size(); }
     CChartPage* page(int index) const { return m_pages.value(index); }
 
-    int mode() const override { return m_mode; }
-    void setMode(int mode);
-    void resetMode() { setMode(eModeNone); }
+    EMode mode() const override { return m_mode; }
+    void setMode(EMode mode);
+    void resetMode() { setMode(EMode::eNone); }
     void setZoomMode(bool on);
 
     double zoom() const override;
@@ -135,10 +135,10 @@ public:
     bool isModified() const;
     void setAllPagesModified(bool modified);
     // On sets the mode; off returns to normal only from that same mode.
-    void setFreeDrawMode(bool on) { toggleMode(eModeFreeDraw, on); }
-    void setLineDrawMode(bool on) { toggleMode(eModeFigure1, on); }
-    void setEllipseDrawMode(bool on) { toggleMode(eModeFigure2, on); }
-    void setRectDrawMode(bool on) { toggleMode(eModeFigure3, on); }
+    void setFreeDrawMode(bool on) { toggleMode(EMode::eFreeDraw, on); }
+    void setLineDrawMode(bool on) { toggleMode(EMode::eFigure1, on); }
+    void setEllipseDrawMode(bool on) { toggleMode(EMode::eFigure2, on); }
+    void setRectDrawMode(bool on) { toggleMode(EMode::eFigure3, on); }
     void setSelectedBoxBackground(const QColor& color);
     void setSelectedBoxLineColor(const QColor& color);
     void setSelectedBoxLineThickness(double thickness);
@@ -167,7 +167,7 @@ signals:
     void signalModified();
 
 protected:
-    void toggleMode(int mode, bool on);
+    void toggleMode(EMode mode, bool on);
     CChartItem* firstSelectedItem() const;
     // The message box seam, with the framework's box as its default.
     static int messageBox(const QString& title, const QString& text, int iconType,
@@ -184,7 +184,7 @@ protected:
     int m_dpiY = 96;
     double m_zoom = 1.0;
     bool m_gridForNewPages = false;
-    int m_mode = eModeNone;
+    EMode m_mode = EMode::eNone;
     QList<CChartPage*> m_pages;
     int m_currentPage = 0;
     bool m_textAttrIsLabel = false;

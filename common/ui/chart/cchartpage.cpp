@@ -111,7 +111,7 @@ int CChartPage::pageCount() const
     return m_context ? m_context->pageCount() : 0;
 }
 
-void CChartPage::requestMode(int mode)
+void CChartPage::requestMode(IChartContext::EMode mode)
 {
     emit signalModeRequested(mode);
 }
@@ -171,27 +171,27 @@ int CChartPage::chartType() const
     return m_context ? m_context->chartType() : -1;
 }
 
-int CChartPage::mode() const
+IChartContext::EMode CChartPage::mode() const
 {
-    return m_context ? m_context->mode() : 0;
+    return m_context ? m_context->mode() : IChartContext::EMode::eNone;
 }
 
 void CChartPage::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && mode() == IChartContext::eModeZoom) {
+    if (event->button() == Qt::LeftButton && mode() == IChartContext::EMode::eZoom) {
         m_pressX = event->screenPos().x();
         m_pressY = event->screenPos().y();
         event->ignore();
         return;
     }
     if (event->button() == Qt::RightButton)
-        requestMode(IChartContext::eModeNone);
+        requestMode(IChartContext::EMode::eNone);
     QGraphicsScene::mousePressEvent(event);
 }
 
 void CChartPage::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 {
-    if ((event->buttons() & Qt::LeftButton) && mode() == IChartContext::eModeZoom) {
+    if ((event->buttons() & Qt::LeftButton) && mode() == IChartContext::EMode::eZoom) {
         if (m_pressX == kNoPressPoint)
             return;
         zoomByDrag(m_pressX, m_pressY, event->screenPos().x(), event->screenPos().y());

@@ -6,11 +6,10 @@
 // it asks for by signals that the document connects.
 
 #include "chartattributes.h"
+#include "ichartcontext.h"
 
 #include <QDate>
 #include <QGraphicsScene>
-
-class IChartContext;
 
 class CChartPage : public QGraphicsScene
 {
@@ -45,7 +44,7 @@ public:
     IChartContext* context() const { return m_context; }
 
     // Requests of the items of the page to the document.
-    void requestMode(int mode);
+    void requestMode(IChartContext::EMode mode);
     void setBoxAttribute(const SChartBoxAttribute& attribute);
     void setParaAttribute(const SChartParaAttribute& attribute, bool isLabel);
     void setTextAttribute(const SChartTextAttribute& attribute, bool isLabel);
@@ -57,12 +56,12 @@ public:
     bool isAnonymized() const;
     bool isNonTreatmentChart() const;
     int chartType() const;
-    int mode() const;
+    IChartContext::EMode mode() const;
 
 signals:
     void signalModified();
     void signalZoomRequested(double scale);
-    void signalModeRequested(int mode);
+    void signalModeRequested(IChartContext::EMode mode);
     void signalTextAttrRequested(SChartTextAttribute attribute, bool isLabel);
     void signalParaAttrRequested(SChartParaAttribute attribute, bool isLabel);
     void signalBoxAttrRequested(SChartBoxAttribute attribute);

@@ -9,7 +9,7 @@ namespace {
 constexpr int kHandleOf[10] = {-1, 4, 6, 5, 7, 0, 1, 2, 3, -1};
 } // namespace
 
-CTracker::CTracker(int mode)
+CTracker::CTracker(EMode mode)
     : m_mode(mode)
 {
     for (int i = 0; i < 8; ++i)
@@ -66,7 +66,7 @@ QRectF CTracker::boundingRect() const
 QPainterPath CTracker::handlesPath() const
 {
     QPainterPath path;
-    if (m_mode == eModeLine) {
+    if (m_mode == EMode::eLine) {
         if (m_flipped) {
             path.addRect(handle(eHitBottomLeft));
             path.addRect(handle(eHitTopRight));
@@ -89,7 +89,7 @@ void CTracker::setEnabled(bool enabled)
 
 int CTracker::hitTest(const QPointF& point) const
 {
-    if (m_mode == eModeLine) {
+    if (m_mode == EMode::eLine) {
         const int order[2] = {m_flipped ? eHitTopRight : eHitBottomRight, m_flipped ? eHitBottomLeft : eHitTopLeft};
         for (int code : order) {
             if (handle(code).contains(point))
@@ -161,7 +161,7 @@ bool CTracker::onMouseMove(int buttons, const QPointF& point)
     qreal x = m_pos.x(), y = m_pos.y(), w = m_size.width(), h = m_size.height();
     const qreal px = point.x(), py = point.y();
     const qreal mw = m_minimumSize.width(), mh = m_minimumSize.height();
-    const bool box = m_mode == eModeBox;
+    const bool box = m_mode == EMode::eBox;
     switch (m_hitCode) {
     case eHitBody:
         if (!m_pressed)
@@ -325,7 +325,7 @@ void CTracker::paintHandles(QPainter* painter, QGraphicsItem* item) const
     QPainterPath path;
     auto addCircle = [&](const QRectF& sceneRect) { path.addEllipse(item->mapRectFromScene(sceneRect)); };
     auto addSquare = [&](const QRectF& sceneRect) { path.addRect(item->mapRectFromScene(sceneRect)); };
-    if (m_mode == eModeLine) {
+    if (m_mode == EMode::eLine) {
         if (m_flipped) {
             addCircle(handle(eHitBottomLeft));
             addCircle(handle(eHitTopRight));

@@ -26,9 +26,9 @@ public:
         eHitBottomRight = 8,
         eHitBody = 9
     };
-    enum EMode { eModeBox = 0, eModeLine = 1 };
+    enum class EMode { eBox, eLine };
 
-    explicit CTracker(int mode);
+    explicit CTracker(EMode mode);
     ~CTracker();
     CTracker(const CTracker&) = delete;
     CTracker& operator=(const CTracker&) = delete;
@@ -42,8 +42,8 @@ public:
     void setBounds(const QRectF& bounds) { m_bounds = bounds; }
     QRectF bounds() const { return m_bounds; }
     void setMinimumSize(const QSizeF& size) { m_minimumSize = size; }
-    void setMode(int mode) { m_mode = mode; }
-    int mode() const { return m_mode; }
+    void setMode(EMode mode) { m_mode = mode; }
+    EMode mode() const { return m_mode; }
     void setFlipped(bool flipped) { m_flipped = flipped; }
     bool isFlipped() const { return m_flipped; }
     void setEnabled(bool enabled);
@@ -77,7 +77,7 @@ private:
     QPointF m_startPos;
     bool m_pressed = false;
     bool m_enabled = true;
-    int m_mode = eModeBox;
+    EMode m_mode = EMode::eBox;
     bool m_flipped = false;
     QPointF m_pos;
     QSizeF m_size {-1, -1};

@@ -12,7 +12,7 @@ class CChartPage;
 class IChartContext
 {
 public:
-    enum EMode { eModeNone = 0, eModeZoom = 1, eModeFreeDraw = 2, eModeFigure1 = 3, eModeFigure2 = 4, eModeFigure3 = 5 };
+    enum class EMode { eNone, eZoom, eFreeDraw, eFigure1, eFigure2, eFigure3 };
 
     virtual ~IChartContext() = default;
 
@@ -26,6 +26,6 @@ public:
     virtual bool isRenderingImage() const = 0;
     virtual bool isAnonymized() const = 0;
     virtual int chartType() const = 0;
-    virtual int mode() const = 0;
+    virtual EMode mode() const = 0;
     virtual double zoom() const = 0;
 };

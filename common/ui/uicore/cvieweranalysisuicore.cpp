@@ -11,7 +11,7 @@
 #include "ccontrolitemimage.h"
 #include "ccontrolitemrecordset.h"
 #include "cfileinformationdialog.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cemailsenddialog.h"

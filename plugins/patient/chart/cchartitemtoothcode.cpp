@@ -12,7 +12,7 @@ QRectF CChartItemToothCode::s_rectOutline;
 
 CChartItemToothCode::CChartItemToothCode(QGraphicsItem* parent)
     : QGraphicsPathItem(parent)
-    , CChartItemBox(this, CTracker::eModeBox)
+    , CChartItemBox(this, CTracker::EMode::eBox)
 {
     setType(eTypeToothCode);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);

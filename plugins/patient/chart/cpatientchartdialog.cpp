@@ -19,7 +19,7 @@
 #include "patient/cpatientdata.h"
 #include "spatientdisplayinfo.h"
 #include "transfer/cfiletransferhelper.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 #include "imagefile/imagefileloading.h"
@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 using namespace kalvora;
 
@@ -703,12 +704,19 @@ void CPatientChartDialog::slotTabIndexChanged(int nIndex)
 
 void CPatientChartDialog::slotManagerModeChanged()
 {
-    const int mode = m_chartManager.mode();
+    using EMode = CChartManager::EMode;
+    // Each mode button with the mode it stands for.
+    static const std::pair<int, EMode> kButtons[] = {
+        {CPatientChartToolBar::eZoom, EMode::eZoom},         {CPatientChartToolBar::eFreeDraw, EMode::eFreeDraw},
+        {CPatientChartToolBar::eLine, EMode::eFigure1},      {CPatientChartToolBar::eEllipse, EMode::eFigure2},
+        {CPatientChartToolBar::eRectangle, EMode::eFigure3},
+    };
+    const EMode mode = m_chartManager.mode();
     for (CPatientChartToolBar* bar : {m_treatmentToolBar, m_historyToolBar}) {
-        for (int button = CPatientChartToolBar::eZoom; button <= CPatientChartToolBar::eRectangle; ++button) {
-            const bool checked = mode == button - CPatientChartToolBar::eZoom + 1;
-            if (bar->isButtonChecked(button) != checked)
-                bar->setButtonChecked(button, checked);
+        for (const auto& button : kButtons) {
+            const bool checked = mode == button.second;
+            if (bar->isButtonChecked(button.first) != checked)
+                bar->setButtonChecked(button.first, checked);
         }
     }
 }
@@ -765,7 +773,7 @@ void CPatientChartDialog::slotHandleShortCut(const QKeySequence& keyseq)
     } else if (key == Qt::Key_Delete) {
         m_chartManager.deleteSelectedItem();
     } else if (key == Qt::Key_Escape) {
-        if (m_chartManager.mode() != CChartManager::eModeNone) {
+        if (m_chartManager.mode() != CChartManager::EMode::eNone) {
             if (QApplication::mouseButtons() & Qt::LeftButton)
                 m_chartManager.cancelDrawing();
             m_chartManager.resetMode();

@@ -84,6 +84,12 @@ bool singleCharFormat(const QTextDocument* document, QTextCharFormat* format)
     return true;
 }
 
+// The place of the index-th element of its kind under at, as noted for a taken item.
+QString placeIn(const QString& at, const char* element, int index)
+{
+    return at + QStringLiteral("%1/%2").arg(QLatin1String(element)).arg(index);
+}
+
 } // namespace
 
 CPatientChartMaker::CPatientChartMaker(CChartManager* manager)
@@ -800,14 +806,72 @@ CPatientChartInfo* CPatientChartMaker::takeChartInfo(bool stampModifiedDate)
     return result;
 }
 
+// A form widget of a block (button, radio button, check box, list or line
+// edit) as the block's record of its kind.
+void CPatientChartMaker::takeBlockWidget(CChartItemWidgetProxy* proxy, QGraphicsItem* graphics, const QString& at,
+                                         SHistoryBlock* block)
+{
+    switch (proxy->m_nWidgetType) {
+    case CChartItemWidgetProxy::ePushButton: {
+        SHistoryButton record;
+        boxRecord(proxy, &record);
+        record.m_strContent = qobject_cast<QPushButton*>(proxy->widget())->text();
+        block->m_vecButton.append(record);
+        noteTaken(placeIn(at, "Button", block->m_vecButton.size() - 1), graphics);
+        break;
+    }
+    case CChartItemWidgetProxy::eRadioButton: {
+        SHistoryRadioButton record;
+        boxRecord(proxy, &record);
+        auto* radio = qobject_cast<QRadioButton*>(proxy->widget());
+        record.m_strContent = radio->text();
+        record.m_strGroupName = proxy->m_strName;
+        record.m_bChecked = radio->isChecked();
+        block->m_vecRadioButton.append(record);
+        noteTaken(placeIn(at, "RadioButton", block->m_vecRadioButton.size() - 1), graphics);
+        break;
+    }
+    case CChartItemWidgetProxy::eCheckBox: {
+        SHistoryCheckBox record;
+        boxRecord(proxy, &record);
+        auto* check = qobject_cast<QCheckBox*>(proxy->widget());
+        record.m_strContent = check->text();
+        record.m_bChecked = check->isChecked();
+        block->m_vecCheckBox.append(record);
+        noteTaken(placeIn(at, "CheckBox", block->m_vecCheckBox.size() - 1), graphics);
+        break;
+    }
+    case CChartItemWidgetProxy::eComboBox: {
+        SHistoryComboBox record;
+        boxRecord(proxy, &record);
+        auto* combo = qobject_cast<QComboBox*>(proxy->widget());
+        record.m_strName = proxy->m_strName;
+        for (int i = 0; i < combo->count(); ++i)
+            record.m_listItems << combo->itemText(i);
+        record.m_strContent = combo->currentText();
+        block->m_vecComboBox.append(record);
+        noteTaken(placeIn(at, "ComboBox", block->m_vecComboBox.size() - 1), graphics);
+        break;
+    }
+    case CChartItemWidgetProxy::eLineEdit: {
+        SHistoryTextBox record;
+        boxRecord(proxy, &record);
+        record.m_strName = proxy->m_strName;
+        record.m_strContent = qobject_cast<QLineEdit*>(proxy->widget())->text();
+        block->m_vecTextBox.append(record);
+        noteTaken(placeIn(at, "TextBox", block->m_vecTextBox.size() - 1), graphics);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* page, int pageIndex,
                                          bool stampModifiedDate)
 {
     SHistoryPage* target = content->getCurrentPage();
     const QString prefix = QStringLiteral("p%1/").arg(pageIndex);
-    auto placeIn = [](const QString& at, const char* element, int index) {
-        return at + QStringLiteral("%1/%2").arg(QLatin1String(element)).arg(index);
-    };
     // The segments made from one stored line go back into it.
     auto takeLine = [&](QVector<SHistoryLine>* lines, QHash<QString, int>* byPlace, const QString& at,
                         CChartItemLineDraw* line) {
@@ -891,61 +955,7 @@ void CPatientChartMaker::takeHistoryPage(CHistoryContent* content, CChartPage* p
                 } else if (childType == CChartItem::eTypeLineDraw) {
                     takeLine(&block.m_vecLine, &blockLines, at, static_cast<CChartItemLineDraw*>(child));
                 } else if (childType == CChartItemWidgetProxy::eTypeWidgetProxy) {
-                    auto* proxy = static_cast<CChartItemWidgetProxy*>(child);
-                    switch (proxy->m_nWidgetType) {
-                    case CChartItemWidgetProxy::ePushButton: {
-                        SHistoryButton record;
-                        boxRecord(proxy, &record);
-                        record.m_strContent = qobject_cast<QPushButton*>(proxy->widget())->text();
-                        block.m_vecButton.append(record);
-                        noteTaken(placeIn(at, "Button", block.m_vecButton.size() - 1), childGraphics);
-                        break;
-                    }
-                    case CChartItemWidgetProxy::eRadioButton: {
-                        SHistoryRadioButton record;
-                        boxRecord(proxy, &record);
-                        auto* radio = qobject_cast<QRadioButton*>(proxy->widget());
-                        record.m_strContent = radio->text();
-                        record.m_strGroupName = proxy->m_strName;
-                        record.m_bChecked = radio->isChecked();
-                        block.m_vecRadioButton.append(record);
-                        noteTaken(placeIn(at, "RadioButton", block.m_vecRadioButton.size() - 1), childGraphics);
-                        break;
-                    }
-                    case CChartItemWidgetProxy::eCheckBox: {
-                        SHistoryCheckBox record;
-                        boxRecord(proxy, &record);
-                        auto* check = qobject_cast<QCheckBox*>(proxy->widget());
-                        record.m_strContent = check->text();
-                        record.m_bChecked = check->isChecked();
-                        block.m_vecCheckBox.append(record);
-                        noteTaken(placeIn(at, "CheckBox", block.m_vecCheckBox.size() - 1), childGraphics);
-                        break;
-                    }
-                    case CChartItemWidgetProxy::eComboBox: {
-                        SHistoryComboBox record;
-                        boxRecord(proxy, &record);
-                        auto* combo = qobject_cast<QComboBox*>(proxy->widget());
-                        record.m_strName = proxy->m_strName;
-                        for (int i = 0; i < combo->count(); ++i)
-                            record.m_listItems << combo->itemText(i);
-                        record.m_strContent = combo->currentText();
-                        block.m_vecComboBox.append(record);
-                        noteTaken(placeIn(at, "ComboBox", block.m_vecComboBox.size() - 1), childGraphics);
-                        break;
-                    }
-                    case CChartItemWidgetProxy::eLineEdit: {
-                        SHistoryTextBox record;
-                        boxRecord(proxy, &record);
-                        record.m_strName = proxy->m_strName;
-                        record.m_strContent = qobject_cast<QLineEdit*>(proxy->widget())->text();
-                        block.m_vecTextBox.append(record);
-                        noteTaken(placeIn(at, "TextBox", block.m_vecTextBox.size() - 1), childGraphics);
-                        break;
-                    }
-                    default:
-                        break;
-                    }
+                    takeBlockWidget(static_cast<CChartItemWidgetProxy*>(child), childGraphics, at, &block);
                 }
             }
             m_dOriginX = x;

@@ -17,6 +17,7 @@
 class CChartItemBox;
 class CChartItemLabel;
 class CChartPage;
+class CChartItemWidgetProxy;
 class QGraphicsItem;
 
 namespace kalvora {
@@ -96,6 +97,8 @@ private:
     void boxRecord(const CChartItemBox* item, SChartBox* record) const;
     void penRecord(const CChartItemBox* item, SChartBox* record) const;
     void takeHistoryPage(CHistoryContent* content, CChartPage* page, int pageIndex, bool stampModifiedDate);
+    void takeBlockWidget(CChartItemWidgetProxy* proxy, QGraphicsItem* graphics, const QString& at,
+                         SHistoryBlock* block);
     void takeTreatmentPage(CTreatmentContent* content, CChartPage* page, bool stampModifiedDate);
     void noteTaken(const QString& place, QGraphicsItem* item);
 

@@ -25,7 +25,7 @@
 #include "translation.h"
 #include "transfer/coutbox.h"
 #include "transfer/cservercopyguard.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "userfolders.h"
 
 #include <QCoreApplication>
@@ -155,7 +155,7 @@ CChartItemImageBox* CPatientChartPage::insertImageBox()
     auto* item = new CChartItemImageBox;
     placeNewItem(item, item, CChartItem::eTypeImageBox, QSizeF(1, mmX(15)));
     setBoxAttribute(item->boxAttribute());
-    requestMode(CChartManager::eModeNone);
+    requestMode(CChartManager::EMode::eNone);
     return item;
 }
 
@@ -166,7 +166,7 @@ CChartItemLabel* CPatientChartPage::insertLabel()
     item->setMovable(true);
     placeNewItem(item, item, CChartItem::eTypeLabel, QSizeF(mmX(50), mmX(10)));
     setBoxAttribute(item->boxAttribute());
-    requestMode(CChartManager::eModeNone);
+    requestMode(CChartManager::EMode::eNone);
     return item;
 }
 
@@ -177,7 +177,7 @@ CChartItemTextBox* CPatientChartPage::insertTextBox()
     placeNewItem(item, item, CChartItem::eTypeTextBox, QSizeF(1, mmX(15)));
     item->reportAttributes();
     setBoxAttribute(item->boxAttribute());
-    requestMode(CChartManager::eModeNone);
+    requestMode(CChartManager::EMode::eNone);
     return item;
 }
 
@@ -186,7 +186,7 @@ CChartItemToothCode* CPatientChartPage::insertToothCode()
     auto* item = new CChartItemToothCode;
     placeNewItem(item, item, CChartItemToothCode::eTypeToothCode, QSizeF(1, mmX(15)));
     setBoxAttribute(item->boxAttribute());
-    requestMode(CChartManager::eModeNone);
+    requestMode(CChartManager::EMode::eNone);
     return item;
 }
 
@@ -196,7 +196,7 @@ CChartItemTreatmentCategory* CPatientChartPage::insertTreatmentCategory()
     placeNewItem(item, item, CChartItem::eTypeTreatmentCategory, QSizeF(1, mmX(10)));
     item->setAlignment(Qt::AlignCenter);
     setBoxAttribute(item->boxAttribute());
-    requestMode(CChartManager::eModeNone);
+    requestMode(CChartManager::EMode::eNone);
     return item;
 }
 
@@ -233,10 +233,10 @@ QPointF CPatientChartPage::clampToPage(const QPointF& point) const
 QGraphicsItem* CPatientChartPage::drawingInProgress() const
 {
     switch (mode()) {
-    case CChartManager::eModeFreeDraw: return m_pFreeDrawItem;
-    case CChartManager::eModeFigure1: return m_pLineItem;
-    case CChartManager::eModeFigure2: return m_pEllipseItem;
-    case CChartManager::eModeFigure3: return m_pRectItem;
+    case CChartManager::EMode::eFreeDraw: return m_pFreeDrawItem;
+    case CChartManager::EMode::eFigure1: return m_pLineItem;
+    case CChartManager::EMode::eFigure2: return m_pEllipseItem;
+    case CChartManager::EMode::eFigure3: return m_pRectItem;
     default: return nullptr;
     }
 }
@@ -250,14 +250,14 @@ void CPatientChartPage::forgetDrawing()
     m_pRectItem = nullptr;
 }
 
-void CPatientChartPage::cancelDrawing(int mode)
+void CPatientChartPage::cancelDrawing(IChartContext::EMode mode)
 {
     QGraphicsItem* item = nullptr;
     switch (mode) {
-    case CChartManager::eModeFreeDraw: item = m_pFreeDrawItem; m_pFreeDrawItem = nullptr; break;
-    case CChartManager::eModeFigure1: item = m_pLineItem; m_pLineItem = nullptr; break;
-    case CChartManager::eModeFigure2: item = m_pEllipseItem; m_pEllipseItem = nullptr; break;
-    case CChartManager::eModeFigure3: item = m_pRectItem; m_pRectItem = nullptr; break;
+    case CChartManager::EMode::eFreeDraw: item = m_pFreeDrawItem; m_pFreeDrawItem = nullptr; break;
+    case CChartManager::EMode::eFigure1: item = m_pLineItem; m_pLineItem = nullptr; break;
+    case CChartManager::EMode::eFigure2: item = m_pEllipseItem; m_pEllipseItem = nullptr; break;
+    case CChartManager::EMode::eFigure3: item = m_pRectItem; m_pRectItem = nullptr; break;
     default: return;
     }
     clearSelection();
@@ -282,7 +282,7 @@ void CPatientChartPage::mousePressEvent(QGraphicsSceneMouseEvent* event)
     m_ptDrawStart = point;
     CChartItemFreeDraw* drawing = nullptr;
     switch (mode()) {
-    case CChartManager::eModeFreeDraw: {
+    case CChartManager::EMode::eFreeDraw: {
         m_pFreeDrawItem = new CChartItemFreeDraw;
         m_freeDrawPath = QPainterPath(point);
         addItem(m_pFreeDrawItem);
@@ -295,19 +295,19 @@ void CPatientChartPage::mousePressEvent(QGraphicsSceneMouseEvent* event)
         drawing = m_pFreeDrawItem;
         break;
     }
-    case CChartManager::eModeFigure1:
+    case CChartManager::EMode::eFigure1:
         m_pLineItem = new CChartItemLineDraw;
         addItem(m_pLineItem);
         m_pLineItem->setLine(point.x(), point.y(), point.x(), point.y());
         drawing = m_pLineItem;
         break;
-    case CChartManager::eModeFigure2:
+    case CChartManager::EMode::eFigure2:
         m_pEllipseItem = new CChartItemEllipseDraw;
         addItem(m_pEllipseItem);
         m_pEllipseItem->setEllipse(QRectF(point, point));
         drawing = m_pEllipseItem;
         break;
-    case CChartManager::eModeFigure3:
+    case CChartManager::EMode::eFigure3:
         m_pRectItem = new CChartItemRectDraw;
         addItem(m_pRectItem);
         m_pRectItem->setRectangle(QRectF(point, point));
@@ -329,17 +329,17 @@ void CPatientChartPage::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     QPointF point = clampToPage(event->scenePos());
-    if (mode() == CChartManager::eModeFreeDraw) {
+    if (mode() == CChartManager::EMode::eFreeDraw) {
         m_freeDrawPath.lineTo(point);
         m_pFreeDrawItem->setPathFromScene(m_freeDrawPath);
     } else {
         if (isGridVisible())
             point = snapToGrid(point);
-        if (m_pLineItem && mode() == CChartManager::eModeFigure1)
+        if (m_pLineItem && mode() == CChartManager::EMode::eFigure1)
             m_pLineItem->setLine(m_ptDrawStart.x(), m_ptDrawStart.y(), point.x(), point.y());
-        else if (m_pEllipseItem && mode() == CChartManager::eModeFigure2)
+        else if (m_pEllipseItem && mode() == CChartManager::EMode::eFigure2)
             m_pEllipseItem->setEllipse(QRectF(m_ptDrawStart, point).normalized());
-        else if (m_pRectItem && mode() == CChartManager::eModeFigure3)
+        else if (m_pRectItem && mode() == CChartManager::EMode::eFigure3)
             m_pRectItem->setRectangle(QRectF(m_ptDrawStart, point).normalized());
         update();
     }
@@ -348,13 +348,13 @@ void CPatientChartPage::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 void CPatientChartPage::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    const int current = mode();
-    if (event->button() == Qt::LeftButton && m_ptDrawStart.x() != kNoPoint && current >= CChartManager::eModeFreeDraw
-        && current <= CChartManager::eModeFigure3) {
+    const IChartContext::EMode current = mode();
+    if (event->button() == Qt::LeftButton && m_ptDrawStart.x() != kNoPoint && current >= CChartManager::EMode::eFreeDraw
+        && current <= CChartManager::EMode::eFigure3) {
         clearSelection();
         if (event->scenePos() == m_ptDrawStart) {
             cancelDrawing(current);
-            requestMode(CChartManager::eModeNone);
+            requestMode(CChartManager::EMode::eNone);
         } else if (QGraphicsItem* item = drawingInProgress()) {
             if (CChartItem* chartItem = chartItemFromGraphicsItem(item))
                 chartItem->notifyModified();

@@ -60,7 +60,7 @@ public:
     bool stampSignatureDate(const QPointF& point);
     QPointF clampToPage(const QPointF& point) const;
     // The drawing under way of the mode is taken off the page.
-    void cancelDrawing(int mode);
+    void cancelDrawing(IChartContext::EMode mode);
     QGraphicsItem* drawingInProgress() const;
 
 protected:

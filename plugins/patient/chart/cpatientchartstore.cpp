@@ -14,7 +14,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "transfer/cfiletransferhelper.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 
 #include <QBuffer>
 #include <QDir>

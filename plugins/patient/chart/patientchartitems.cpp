@@ -88,7 +88,7 @@ void CChartItemRectDraw::setRectangle(const QRectF& rect)
 
 CChartItemGroup::CChartItemGroup(QGraphicsItem* parent)
     : QGraphicsItemGroup(parent)
-    , CChartItemBox(this, CTracker::eModeBox)
+    , CChartItemBox(this, CTracker::EMode::eBox)
 {
     setType(eTypeGroup);
     setFlags(ItemSendsGeometryChanges);
@@ -115,7 +115,7 @@ void CProxyComboBox::paintEvent(QPaintEvent*)
 
 CChartItemWidgetProxy::CChartItemWidgetProxy(QGraphicsItem* parent)
     : QGraphicsProxyWidget(parent)
-    , CChartItemBox(this, CTracker::eModeBox)
+    , CChartItemBox(this, CTracker::EMode::eBox)
 {
     setType(eTypeWidgetProxy);
     setFlags(ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);

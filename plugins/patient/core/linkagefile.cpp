@@ -3,7 +3,7 @@
 #include "hub/ccommonstore.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 #include <QDate>
 #include <QDir>

@@ -113,6 +113,32 @@ bool isPlainFileName(const QString& name)
 
 const char kDefaultPhoto[] = ":/images/img/img_patient.png";
 
+QLabel* formLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFixedHeight(24);
+    return l;
+}
+
+QLineEdit* formLineEdit(QWidget* parent, const char* name, int limit, const QString& placeholder = QString())
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setFixedHeight(26);
+    e->setMaxLength(limit);
+    e->setPlaceholderText(placeholder);
+    return e;
+}
+
+QComboBox* formCombo(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setFixedHeight(26);
+    return c;
+}
+
 } // namespace
 
 CPatientInformationDialog::CPatientInformationDialog(EDialogMode mode, QWidget* parent)
@@ -221,27 +247,27 @@ void CPatientInformationDialog::buildForm()
     grid->setVerticalSpacing(4);
     outer->addWidget(center);
 
-    auto label = [center](const char* name, const QString& text) {
-        auto* l = new QLabel(text, center);
-        l->setObjectName(QLatin1String(name));
-        l->setFixedHeight(24);
-        return l;
-    };
-    auto lineEdit = [center](const char* name, int limit, const QString& placeholder = QString()) {
-        auto* e = new QLineEdit(center);
-        e->setObjectName(QLatin1String(name));
-        e->setFixedHeight(26);
-        e->setMaxLength(limit);
-        e->setPlaceholderText(placeholder);
-        return e;
-    };
-    auto combo = [center](const char* name) {
-        auto* c = new QComboBox(center);
-        c->setObjectName(QLatin1String(name));
-        c->setFixedHeight(26);
-        return c;
-    };
+    buildIdentityRows(grid, center);
+    auto* line = new QFrame(center);
+    line->setObjectName(QStringLiteral("lineHorozontal_1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(line, 6, 0, 1, 2);
 
+    buildDoctorRows(grid, center);
+    buildContactRows(grid, center);
+
+    m_pButtonBox = new QDialogButtonBox(this);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setOrientation(Qt::Horizontal);
+    m_pButtonBox->setCenterButtons(true);
+    m_pButtonBox->setFixedHeight(46);
+    outer->addWidget(m_pButtonBox);
+}
+
+// The photo and, beside it, chart number, name, gender, birth date and race.
+void CPatientInformationDialog::buildIdentityRows(QGridLayout* grid, QWidget* center)
+{
     m_pWdgPhoto = new QWidget(center);
     m_pWdgPhoto->setObjectName(QStringLiteral("wdgPatientInfoPhoto"));
     m_pWdgPhoto->setFixedSize(120, 120);
@@ -250,12 +276,12 @@ void CPatientInformationDialog::buildForm()
     photoGrid->setContentsMargins(2, 2, 2, 2);
     grid->addWidget(m_pWdgPhoto, 0, 0, 6, 1, Qt::AlignTop);
 
-    m_pEdtChart = lineEdit("edtPatientInfoChart", 250);
-    m_pEdtNameFirst = lineEdit("edtPatientInfoNameFirst", 255);
-    m_pEdtNameLast = lineEdit("edtPatientInfoNameLast", 255);
-    m_pLblNameFirst = label("lblPatientInfoNameFirst", QString());
-    m_pLblNameLast = label("lblPatientInfoNameLast", QString());
-    m_pCmbGender = combo("cmbPatientInfoGender");
+    m_pEdtChart = formLineEdit(center, "edtPatientInfoChart", 250);
+    m_pEdtNameFirst = formLineEdit(center, "edtPatientInfoNameFirst", 255);
+    m_pEdtNameLast = formLineEdit(center, "edtPatientInfoNameLast", 255);
+    m_pLblNameFirst = formLabel(center, "lblPatientInfoNameFirst", QString());
+    m_pLblNameLast = formLabel(center, "lblPatientInfoNameLast", QString());
+    m_pCmbGender = formCombo(center, "cmbPatientInfoGender");
     auto* birth = new CBirthDateEdit(center);
     m_pDteBirth = birth;
     m_pDteBirth->setObjectName(QStringLiteral("dtePatientInfoBirth"));
@@ -280,43 +306,40 @@ void CPatientInformationDialog::buildForm()
                      + msg("Please enter the date of birth as %1.").arg(birth->displayFormat()));
         },
         Qt::QueuedConnection);
-    m_pEdtBirthText = lineEdit("edtPatientInfoBirthText", 64);
+    m_pEdtBirthText = formLineEdit(center, "edtPatientInfoBirthText", 64);
     m_pEdtBirthText->setReadOnly(true);
     m_pEdtBirthText->hide();
-    m_pCmbRace = combo("cmbPatientInfoRace");
+    m_pCmbRace = formCombo(center, "cmbPatientInfoRace");
 
     auto* upper = new QGridLayout();
     upper->setHorizontalSpacing(8);
     upper->setVerticalSpacing(2);
-    upper->addWidget(label("lblPatientInfoChart", msg("Chart No.") + QStringLiteral("*")), 0, 0);
+    upper->addWidget(formLabel(center, "lblPatientInfoChart", msg("Chart No.") + QStringLiteral("*")), 0, 0);
     upper->addWidget(m_pEdtChart, 0, 1, 1, 2);
     upper->addWidget(m_pLblNameFirst, 1, 1);
     upper->addWidget(m_pLblNameLast, 1, 2);
-    upper->addWidget(label("lblPatientInfoName", msg("Name") + QStringLiteral("*")), 2, 0);
+    upper->addWidget(formLabel(center, "lblPatientInfoName", msg("Name") + QStringLiteral("*")), 2, 0);
     upper->addWidget(m_pEdtNameFirst, 2, 1);
     upper->addWidget(m_pEdtNameLast, 2, 2);
-    upper->addWidget(label("lblPatientInfoGender", msg("Gender")), 3, 0);
+    upper->addWidget(formLabel(center, "lblPatientInfoGender", msg("Gender")), 3, 0);
     upper->addWidget(m_pCmbGender, 3, 1, 1, 2);
-    upper->addWidget(label("lblPatientInfoBirth", msg("Date of Birth")), 4, 0);
+    upper->addWidget(formLabel(center, "lblPatientInfoBirth", msg("Date of Birth")), 4, 0);
     upper->addWidget(m_pDteBirth, 4, 1, 1, 2);
     upper->addWidget(m_pEdtBirthText, 4, 1, 1, 2);
-    upper->addWidget(label("lblPatientInfoRace", msg("Race")), 5, 0);
+    upper->addWidget(formLabel(center, "lblPatientInfoRace", msg("Race")), 5, 0);
     upper->addWidget(m_pCmbRace, 5, 1, 1, 2);
     grid->addLayout(upper, 0, 1, 6, 1);
+}
 
-    auto* line = new QFrame(center);
-    line->setObjectName(QStringLiteral("lineHorozontal_1"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 6, 0, 1, 2);
-
-    m_pCmbDoctor1 = combo("cmbPatientInfoDoctor1");
-    m_pCmbDoctor2 = combo("cmbPatientInfoDoctor2");
+void CPatientInformationDialog::buildDoctorRows(QGridLayout* grid, QWidget* center)
+{
+    m_pCmbDoctor1 = formCombo(center, "cmbPatientInfoDoctor1");
+    m_pCmbDoctor2 = formCombo(center, "cmbPatientInfoDoctor2");
     auto* doctors = new QGridLayout();
     doctors->setHorizontalSpacing(8);
     doctors->setVerticalSpacing(2);
-    doctors->addWidget(label("lblPatientInfoDoctor1", msg("Doctor") + QStringLiteral(" 1")), 0, 0);
-    doctors->addWidget(label("lblPatientInfoDoctor2", msg("Doctor") + QStringLiteral(" 2")), 0, 1);
+    doctors->addWidget(formLabel(center, "lblPatientInfoDoctor1", msg("Doctor") + QStringLiteral(" 1")), 0, 0);
+    doctors->addWidget(formLabel(center, "lblPatientInfoDoctor2", msg("Doctor") + QStringLiteral(" 2")), 0, 1);
     doctors->addWidget(m_pCmbDoctor1, 1, 0);
     doctors->addWidget(m_pCmbDoctor2, 1, 1);
     m_pLblDoctorsUnread = label("lblPatientInfoDoctorsUnread", msg("The attending doctors could not be read from the server."));
@@ -324,7 +347,12 @@ void CPatientInformationDialog::buildForm()
     m_pLblDoctorsUnread->hide();
     doctors->addWidget(m_pLblDoctorsUnread, 2, 0, 1, 2);
     grid->addLayout(doctors, 7, 0, 1, 2);
+}
 
+// Job, social ID, phones, email and address, each a label over its field, in
+// the tab order after the doctors.
+void CPatientInformationDialog::buildContactRows(QGridLayout* grid, QWidget* center)
+{
     const QString phoneHint = QStringLiteral("xxxx-xxxx-xxxx or xxxxxxxxxxxx");
     struct SRow
     {
@@ -353,19 +381,12 @@ void CPatientInformationDialog::buildForm()
     setTabOrder(m_pCmbRace, m_pCmbDoctor1);
     setTabOrder(m_pCmbDoctor1, m_pCmbDoctor2);
     for (const SRow& row : rows) {
-        grid->addWidget(label(row.labelName, msg(row.text)), r++, 0, 1, 2);
-        QLineEdit* e = lineEdit(row.editName, row.limit, row.placeholder);
+        grid->addWidget(formLabel(center, row.labelName, msg(row.text)), r++, 0, 1, 2);
+        QLineEdit* e = formLineEdit(center, row.editName, row.limit, row.placeholder);
         grid->addWidget(e, r++, 0, 1, 2);
         setTabOrder(previous, e);
         previous = e;
     }
-
-    m_pButtonBox = new QDialogButtonBox(this);
-    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
-    m_pButtonBox->setOrientation(Qt::Horizontal);
-    m_pButtonBox->setCenterButtons(true);
-    m_pButtonBox->setFixedHeight(46);
-    outer->addWidget(m_pButtonBox);
 }
 
 QLineEdit* CPatientInformationDialog::edit(const char* objectName) const

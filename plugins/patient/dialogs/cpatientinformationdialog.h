@@ -14,6 +14,7 @@ class QAbstractButton;
 class QComboBox;
 class QDateEdit;
 class QDialogButtonBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -67,6 +68,9 @@ public slots:
 
 private:
     void buildForm();
+    void buildIdentityRows(QGridLayout* grid, QWidget* center);
+    void buildDoctorRows(QGridLayout* grid, QWidget* center);
+    void buildContactRows(QGridLayout* grid, QWidget* center);
     void requestDoctors();
     void fillDoctorCombos(const QStringList& names);
     void selectDoctors(const QStringList& names);

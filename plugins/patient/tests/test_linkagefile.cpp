@@ -13,7 +13,7 @@
 #include "linkagefile.h"
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -24,7 +24,7 @@
 #include "patienttabfixture.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "zezedor/cgetpatientcharts.h"
 
 #include <QCheckBox>
@@ -278,7 +278,7 @@ void TestPatientChartDialog::windowAgainstStandin()
     QTRY_VERIFY(dialog.toolBar(0)->isButtonChecked(CPatientChartToolBar::eLine));
     QVERIFY(dialog.toolBar(1)->isButtonChecked(CPatientChartToolBar::eLine));
     dialog.slotHandleShortCut(QKeySequence(Qt::Key_Escape));
-    QCOMPARE(dialog.manager()->mode(), int(CChartManager::eModeNone));
+    QCOMPARE(dialog.manager()->mode(), CChartManager::EMode::eNone);
     QTRY_VERIFY(!dialog.toolBar(0)->isButtonChecked(CPatientChartToolBar::eLine));
 
     // A new chart: New Chart stays disabled until it changes.

@@ -435,11 +435,11 @@ void TestPatientChartScene::drawingModes()
     m_manager->setRectDrawMode(true);
     drag(page, inside, inside);
     QCOMPARE(countOfType(page, CChartItemRectDraw::eTypeRectangle), rectangles);
-    QCOMPARE(m_manager->mode(), int(CChartManager::eModeNone));
+    QCOMPARE(m_manager->mode(), CChartManager::EMode::eNone);
     m_manager->setRectDrawMode(true);
     drag(page, inside, inside + QPointF(40, 30));
     QCOMPARE(countOfType(page, CChartItemRectDraw::eTypeRectangle), rectangles + 1);
-    QCOMPARE(m_manager->mode(), int(CChartManager::eModeFigure3));
+    QCOMPARE(m_manager->mode(), CChartManager::EMode::eFigure3);
 
     // A line dragged beyond the page stops at its edge; with the grid it snaps.
     m_manager->setLineDrawMode(true);

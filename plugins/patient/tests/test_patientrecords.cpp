@@ -14,7 +14,7 @@
 #include "ctestenvironment.h"
 #include "modaldriver.h"
 #include "patient/x9ds/cgetpatientsbychartno.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "patienttabfixture.h"
 #include "spatientdisplayinfo.h"
 #include "uifxtypes.h"

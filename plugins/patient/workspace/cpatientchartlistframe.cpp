@@ -9,7 +9,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "spatientdisplayinfo.h"
-#include "transfer/cunsentcharts.h"
+#include "patient/cunsentcharts.h"
 #include "translation.h"
 #include "zezedor/cgetpatientcharts.h"
 

@@ -9,7 +9,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "spatientdisplayinfo.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
 

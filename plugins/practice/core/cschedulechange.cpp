@@ -2,7 +2,7 @@
 
 #include "hub/ccommonstore.h"
 #include "logsink.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 namespace kalvora {
 

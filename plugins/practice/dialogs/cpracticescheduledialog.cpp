@@ -6,7 +6,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "translation.h"
 
 #include <QComboBox>

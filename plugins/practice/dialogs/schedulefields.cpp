@@ -6,7 +6,7 @@
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "spatientdisplayinfo.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "translation.h"
 
 #include <QCalendarWidget>

@@ -20,7 +20,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "recurrence.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "translation.h"
 #include "x9ds/cgetdoctors.h"
 

@@ -14,7 +14,7 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 #include <QComboBox>
 #include <QDateEdit>

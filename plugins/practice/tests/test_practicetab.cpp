@@ -22,7 +22,7 @@
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "recurrence.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

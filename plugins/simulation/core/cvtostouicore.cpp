@@ -90,6 +90,40 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
 {
     createViewWidget();
     m_pTabPage = new CUIFXTabPage(nullptr);
+    m_pTabPage->setControlPanel(createControlPanel());
+
+    m_pToolBar = new CSimulationToolBar(this, m_pTabPage, 0x0FFFFFFF);
+    m_pToolBar->setFullSet(true);
+    m_pToolBar->initialize(this, 0x0FFFFFFF);
+    m_pToolBar->hideToolBar();
+    m_pTabPage->setToolBar(m_pToolBar);
+
+    createWorkspace();
+
+    log(Logsink::Info, QStringLiteral("LandmarkMovement"));
+    m_pResultContainer->hide();
+    m_pMovementContainer->show();
+    setDefaultLayout();
+    // The one simulation view is the selected one.
+    if (viewdeck::CView* view = m_pViewWidget->views().value(0))
+        if (Layout::Tile* tile = view->layoutTile())
+            tile->setSelected(true);
+
+    connectViewWidget();
+    connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CVTOSTOUICore::slotResizeTabpage, Qt::QueuedConnection);
+    connect(this, &CVTOSTOUICore::signalRetryTracing, this, &CVTOSTOUICore::slotRetryTracing);
+    connect(this, &CSimulationUICore::signalVTODataListLoadingCompleted, this,
+            &CVTOSTOUICore::slotVTODataListLoadingCompleted);
+    loadControlPoints();
+    loadVtoStoSettings();
+    auto* shortcut = new CShortcut(m_pTabPage);
+    connect(shortcut, &CShortcut::signalShotcutActivated, this, &CVTOSTOUICore::slotHandleShortCut);
+    return m_pTabPage;
+}
+
+// The tab page's control panel: history, simulation, data, image, chart and settings.
+CUIFXControlPanel* CVTOSTOUICore::createControlPanel()
+{
     auto* panel = new CUIFXControlPanel(m_pTabPage);
 
     m_pHistoryContainer = new CUIFXControlPanelitemContainer(msg("HISTORY LIST"), 1, nullptr);
@@ -156,14 +190,12 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
     m_pSettingsContainer->addItem(settingsItem);
     connect(settingsItem, &CControlitemVTOSettings::signalVTOSettings, this, &CVTOSTOUICore::slotVTOSettings);
     panel->addItem(m_pSettingsContainer);
-    m_pTabPage->setControlPanel(panel);
+    return panel;
+}
 
-    m_pToolBar = new CSimulationToolBar(this, m_pTabPage, 0x0FFFFFFF);
-    m_pToolBar->setFullSet(true);
-    m_pToolBar->initialize(this, 0x0FFFFFFF);
-    m_pToolBar->hideToolBar();
-    m_pTabPage->setToolBar(m_pToolBar);
-
+// The workspace of the view, with the VTO/STO control, movement and result items beside it.
+void CVTOSTOUICore::createWorkspace()
+{
     m_pWorkspace = new CUIFXWorkspace(nullptr);
     m_pWorkspace->setWidget(m_pViewWidget);
     auto* side = new CUIFXControlPanel(nullptr);
@@ -198,16 +230,10 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
     m_pTabPage->setWorkspace(m_pWorkspace);
     m_pResultWidget = new CAnalysisResultWidget(m_pWorkspace);
     m_pResultWidget->hide();
+}
 
-    log(Logsink::Info, QStringLiteral("LandmarkMovement"));
-    m_pResultContainer->hide();
-    m_pMovementContainer->show();
-    setDefaultLayout();
-    // The one simulation view is the selected one.
-    if (viewdeck::CView* view = m_pViewWidget->views().value(0))
-        if (Layout::Tile* tile = view->layoutTile())
-            tile->setSelected(true);
-
+void CVTOSTOUICore::connectViewWidget()
+{
     connect(m_pViewWidget, &viewdeck::CWidget::signalMouseEventOnView, this, &CSimulationUICore::slotMouseEventOnView);
     connect(m_pViewWidget, &viewdeck::CWidget::signalRequestOverlayContextMenu, this,
             &CSimulationUICore::slotRequestOverlayContextMenu);
@@ -254,15 +280,6 @@ CUIFXTabPage* CVTOSTOUICore::createTabPage()
             &CVTOSTOUICore::slotLandmarkDraggingFinished);
     connect(m_pViewWidget, &viewdeck::CWidget::signalLandmarkDraggedNotChangePos, this,
             &CVTOSTOUICore::slotLandmarkDraggedNotChangePos);
-    connect(m_pTabPage, &CUIFXTabPage::signalResizeTabPage, this, &CVTOSTOUICore::slotResizeTabpage, Qt::QueuedConnection);
-    connect(this, &CVTOSTOUICore::signalRetryTracing, this, &CVTOSTOUICore::slotRetryTracing);
-    connect(this, &CSimulationUICore::signalVTODataListLoadingCompleted, this,
-            &CVTOSTOUICore::slotVTODataListLoadingCompleted);
-    loadControlPoints();
-    loadVtoStoSettings();
-    auto* shortcut = new CShortcut(m_pTabPage);
-    connect(shortcut, &CShortcut::signalShotcutActivated, this, &CVTOSTOUICore::slotHandleShortCut);
-    return m_pTabPage;
 }
 
 // ---- activation ----

@@ -34,6 +34,7 @@
 #include <QVector>
 
 class CControlitemAnalysisChart;
+class CUIFXControlPanel;
 class CUIFXControlPanelitemContainer;
 
 namespace viewdeck {
@@ -189,6 +190,9 @@ public slots:
     void slotVTODataUpdated(SRecordsetVTOSTO oldData, SRecordsetVTOSTO newData);
 
 private:
+    CUIFXControlPanel* createControlPanel();
+    void createWorkspace();
+    void connectViewWidget();
     static QString currentChartNo();
     bool addLayer(viewdeck::CView2D* view, const QString& layer, const QString& kind, CRecordsetImage image,
                   const QImage& pixels, double spacing, float opacity);

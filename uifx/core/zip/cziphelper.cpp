@@ -102,6 +102,20 @@ bool currentEntry(unzFile handle, unz_file_info64* info, std::string* name)
     return true;
 }
 
+// Whether the current entry declares no more than limit bytes; a larger one
+// is logged as refused by caller, with what its refusal leaves unpacked.
+bool declaresWithin(const unz_file_info64& info, const std::string& name, quint64 limit, const char* caller,
+                    const char* unpacked)
+{
+    if (info.uncompressed_size <= limit)
+        return true;
+    Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                               "CZipHelper::%s : An entry declares %llu bytes, more than %llu; %s is not unpacked. (%s)",
+                               caller, static_cast<unsigned long long>(info.uncompressed_size),
+                               static_cast<unsigned long long>(limit), unpacked, name.c_str());
+    return false;
+}
+
 bool writeAll(int fd, const char* data, size_t size)
 {
     while (size > 0) {
@@ -460,7 +474,6 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder, const SZipBound
     }
     if (unzGoToFirstFile(handle) != UNZ_OK)
         return eWalkFailed;
-    const quint64 entryBound = bound.entryBytes;
     // Stored data by start, so that each entry is compared with its neighbours only.
     std::map<ZPOS64_T, ZPOS64_T> stored;
     std::unordered_set<std::string> landings;
@@ -473,13 +486,8 @@ int CZipHelper::checkEntries(unzFile handle, const char* folder, const SZipBound
             return eWalkFailed;
         // Refused as too large, before its data is looked at: an honest
         // entry of that size is no entry of this kind either.
-        if (info.uncompressed_size > entryBound) {
-            Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                       "CZipHelper::checkEntries : An entry declares %llu bytes, more than %llu; nothing is unpacked. (%s)",
-                                       static_cast<unsigned long long>(info.uncompressed_size),
-                                       static_cast<unsigned long long>(entryBound), name.c_str());
+        if (!declaresWithin(info, name, bound.entryBytes, "checkEntries", "nothing"))
             return eEntryTooLarge;
-        }
         if (folderDepth(name) > kMaxFolderDepth) {
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        "CZipHelper::checkEntries : An entry lies more than %d folders deep; nothing is unpacked.",
@@ -721,14 +729,8 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
                                    storedName.c_str());
         return eBadArgument;
     }
-    const quint64 entryBound = qMin(bound.entryBytes, totalBytes(bound));
-    if (info.uncompressed_size > entryBound) {
-        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
-                                   "CZipHelper::extractFile : An entry declares %llu bytes, more than %llu; it is not unpacked. (%s)",
-                                   static_cast<unsigned long long>(info.uncompressed_size),
-                                   static_cast<unsigned long long>(entryBound), storedName.c_str());
+    if (!declaresWithin(info, storedName, qMin(bound.entryBytes, totalBytes(bound)), "extractFile", "it"))
         return eEntryTooLarge;
-    }
 
     // Every entry is read raw and inflated (and deciphered) here, so that its
     // declared size bounds what is written.

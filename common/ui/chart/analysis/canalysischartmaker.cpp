@@ -514,38 +514,47 @@ void CAnalysisChartMaker::placeBoxItem(const SChartCanvasRecord& element, ::CCha
     }
 }
 
-void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
+// The canvases of the measurement table, each with whether the page has it.
+struct CAnalysisChartMaker::SMeasurementColumns
 {
-    const IAnalysisChartSource* owner = source();
-    // A chart without an analysis has no measurement tables.
-    if (owner->analysisName().isEmpty())
-        return;
-    CAnalysis* analysis = nullptr;
-    if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData())
-        analysis = data->getAnalysisByModalityAndName(owner->modality(), owner->analysisName());
-    if (!analysis) {
-        Logsink::GetInstance().Log("Analysis", Logsink::Warning,
-                                   QStringLiteral("Can not get analysis.(%1/%2)").arg(owner->modality(), owner->analysisName()));
-        return;
-    }
-    const SChartPageContent* content = info->getPageContent();
     SChartCanvasRecord group, measurement, mean, sd, value[3], graph, image;
-    const bool groupFound = content->findCanvas(QStringLiteral("MeasurementGroup"), group);
-    const bool measurementFound = content->findCanvas(QStringLiteral("Measurement"), measurement);
-    const bool meanFound = content->findCanvas(QStringLiteral("MeasurementMean"), mean);
-    const bool sdFound = content->findCanvas(QStringLiteral("MeasurementSD"), sd);
-    bool valueFound[3];
+    bool groupFound = false;
+    bool measurementFound = false;
+    bool meanFound = false;
+    bool sdFound = false;
+    bool valueFound[3] = {false, false, false};
+    bool graphFound = false;
+    bool imageFound = false;
+};
+
+void CAnalysisChartMaker::findMeasurementColumns(const SChartPageContent& content, SMeasurementColumns* columns) const
+{
+    columns->groupFound = content.findCanvas(QStringLiteral("MeasurementGroup"), columns->group);
+    columns->measurementFound = content.findCanvas(QStringLiteral("Measurement"), columns->measurement);
+    columns->meanFound = content.findCanvas(QStringLiteral("MeasurementMean"), columns->mean);
+    columns->sdFound = content.findCanvas(QStringLiteral("MeasurementSD"), columns->sd);
     for (int i = 0; i < 3; ++i)
-        valueFound[i] = content->findCanvas(QStringLiteral("MeasurementValue%1").arg(i + 1), value[i]);
-    const bool graphFound = content->findCanvas(QStringLiteral("MeasurementGraph"), graph);
-    const bool imageFound = content->findCanvas(QStringLiteral("RecordsetImage"), image);
-    const QStringList titles = owner->resultTitles();
+        columns->valueFound[i] = content.findCanvas(QStringLiteral("MeasurementValue%1").arg(i + 1), columns->value[i]);
+    columns->graphFound = content.findCanvas(QStringLiteral("MeasurementGraph"), columns->graph);
+    columns->imageFound = content.findCanvas(QStringLiteral("RecordsetImage"), columns->image);
+}
+
+// Places the mean, SD and result columns between the mean's left edge and the graph.
+void CAnalysisChartMaker::fitMeasurementColumns(const CAnalysis& analysis, const QStringList& titles,
+                                                SMeasurementColumns* columns) const
+{
+    SChartCanvasRecord& mean = columns->mean;
+    SChartCanvasRecord& sd = columns->sd;
+    SChartCanvasRecord* value = columns->value;
+    SChartCanvasRecord& graph = columns->graph;
+    const bool graphFound = columns->graphFound;
+    const IAnalysisChartSource* owner = source();
     const int n = qMax(1, titles.size());
 
     const double left = mean.left;
     // The result columns end flush right; the graph keeps a blank from the last one.
     constexpr double kGraphGapMm = 1.5;
-    const double right = graphFound ? graph.left - kGraphGapMm : group.left + group.width;
+    const double right = graphFound ? graph.left - kGraphGapMm : columns->group.left + columns->group.width;
     const double c = (right - left) / (n + 1);
     // Half a share for mean and SD, a share for each result; a column whose
     // widest text needs more gets it, first from the others' spare room,
@@ -558,7 +567,7 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
         needs[1] = textWidthMm(m_pChartManager->translateText(QStringLiteral("SD")), sd.fontSize, headerStyle);
         for (int i = 0; i < 3 && i < titles.size(); ++i)
             needs[2 + i] = textWidthMm(titles.at(i), value[i].fontSize, headerStyle);
-        for (const SMeasurementsGroup& measurementGroup : analysis->getMeasurementGroups()) {
+        for (const SMeasurementsGroup& measurementGroup : analysis.getMeasurementGroups()) {
             for (const SMeasurementDisplayInfo& entry : measurementGroup.measurements) {
                 SMeasurementValueList values;
                 owner->getMeasurementValues(entry.name, values);
@@ -602,6 +611,95 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
     value[1].width = float(widths[3]);
     value[2].left = float(value[1].left + widths[3]);
     value[2].width = float(widths[4]);
+}
+
+// The column headers of a table at row; returns the row below them.
+int CAnalysisChartMaker::drawMeasurementHeaders(const SMeasurementColumns& columns, const QStringList& titles, int row)
+{
+    const SChartCanvasRecord& measurement = columns.measurement;
+    const SChartCanvasRecord& mean = columns.mean;
+    const SChartCanvasRecord& sd = columns.sd;
+    const SChartCanvasRecord* value = columns.value;
+    double lastHeight = -1;
+    const QString style = QStringLiteral("BoldItalic");
+    if (columns.measurementFound) {
+        drawColumnHeader(measurement, m_pChartManager->translateText(QStringLiteral("Measure Name")), row,
+                         QString(), style);
+        lastHeight = measurement.height;
+    }
+    if (columns.meanFound) {
+        drawColumnHeader(mean, m_pChartManager->translateText(QStringLiteral("Mean")), row, QString(), style);
+        lastHeight = mean.height;
+    }
+    if (columns.sdFound) {
+        drawColumnHeader(sd, m_pChartManager->translateText(QStringLiteral("SD")), row, QString(), style);
+        lastHeight = sd.height;
+    }
+    const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
+    for (int i = 0; i < 3 && i < titles.size(); ++i) {
+        drawColumnHeader(value[i], titles.at(i), row, colours[i], style);
+        lastHeight = value[i].height;
+    }
+    return lastHeight < 0 ? row : row + int(lastHeight);
+}
+
+// One measurement's name, mean, SD and result cells at y.
+void CAnalysisChartMaker::drawMeasurementCells(const SMeasurementColumns& columns, const QString& name,
+                                               const SMeasurementValueList& values, int titleCount, int y)
+{
+    const SChartCanvasRecord& measurement = columns.measurement;
+    const SChartCanvasRecord& mean = columns.mean;
+    const SChartCanvasRecord& sd = columns.sd;
+    const SChartCanvasRecord* value = columns.value;
+    if (columns.measurementFound) {
+        SChartCanvasRecord cell = measurement;
+        cell.top = float(y);
+        cell.content = name;
+        addLabel(cell);
+    }
+    const SMeasurementValue& first = values.at(0);
+    if (columns.meanFound) {
+        SChartCanvasRecord cell = mean;
+        cell.top = float(y);
+        cell.content = meanText(first);
+        addLabel(cell);
+    }
+    if (columns.sdFound) {
+        SChartCanvasRecord cell = sd;
+        cell.top = float(y);
+        cell.content = sdText(first);
+        addLabel(cell);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (columns.valueFound[i] && titleCount > i) {
+            SChartCanvasRecord cell = value[i];
+            cell.top = float(y);
+            drawValueCell(cell, values.at(i));
+        }
+    }
+}
+
+void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
+{
+    const IAnalysisChartSource* owner = source();
+    // A chart without an analysis has no measurement tables.
+    if (owner->analysisName().isEmpty())
+        return;
+    CAnalysis* analysis = nullptr;
+    if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData())
+        analysis = data->getAnalysisByModalityAndName(owner->modality(), owner->analysisName());
+    if (!analysis) {
+        Logsink::GetInstance().Log("Analysis", Logsink::Warning,
+                                   QStringLiteral("Can not get analysis.(%1/%2)").arg(owner->modality(), owner->analysisName()));
+        return;
+    }
+    SMeasurementColumns columns;
+    findMeasurementColumns(*info->getPageContent(), &columns);
+    const QStringList titles = owner->resultTitles();
+    fitMeasurementColumns(*analysis, titles, &columns);
+    const SChartCanvasRecord& group = columns.group;
+    const SChartCanvasRecord& measurement = columns.measurement;
+    SChartCanvasRecord& graph = columns.graph;
 
     int row = 0;
     bool headerPending = true;
@@ -617,18 +715,18 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
 
             int extra = 0;
             if (firstRow) {
-                if (groupFound)
+                if (columns.groupFound)
                     extra = int(group.height + 2);
                 if (!titles.isEmpty())
-                    extra = int(extra + value[0].height);
+                    extra = int(extra + columns.value[0].height);
             }
-            if (breakPageIfNeeded(info, graph, pendingRows, graphFound, &row, extra + 5)) {
+            if (breakPageIfNeeded(info, graph, pendingRows, columns.graphFound, &row, extra + 5)) {
                 headerPending = true;
                 pendingRows.clear();
             }
 
             int y = row;
-            if (groupFound) {
+            if (columns.groupFound) {
                 const bool groupStart = firstRow;
                 bool headersDrawn = false;
                 if (groupStart && !onTop) {
@@ -639,27 +737,7 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
                 if (headerPending && (groupStart || onTop)) {
                     if (onTop)
                         row += 5;
-                    double lastHeight = -1;
-                    const QString style = QStringLiteral("BoldItalic");
-                    if (measurementFound) {
-                        drawColumnHeader(measurement, m_pChartManager->translateText(QStringLiteral("Measure Name")), row,
-                                         QString(), style);
-                        lastHeight = measurement.height;
-                    }
-                    if (meanFound) {
-                        drawColumnHeader(mean, m_pChartManager->translateText(QStringLiteral("Mean")), row, QString(), style);
-                        lastHeight = mean.height;
-                    }
-                    if (sdFound) {
-                        drawColumnHeader(sd, m_pChartManager->translateText(QStringLiteral("SD")), row, QString(), style);
-                        lastHeight = sd.height;
-                    }
-                    const QString colours[3] = {m_underColor, m_meanColor, m_overColor};
-                    for (int i = 0; i < 3 && i < titles.size(); ++i) {
-                        drawColumnHeader(value[i], titles.at(i), row, colours[i], style);
-                        lastHeight = value[i].height;
-                    }
-                    y = lastHeight < 0 ? row : row + int(lastHeight);
+                    y = drawMeasurementHeaders(columns, titles, row);
                     headersDrawn = true;
                     if (onTop)
                         headerPending = false;
@@ -674,33 +752,8 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
                     graph.top = float(y);
             }
 
-            if (measurementFound) {
-                SChartCanvasRecord cell = measurement;
-                cell.top = float(y);
-                cell.content = entry.name;
-                addLabel(cell);
-            }
-            const SMeasurementValue& first = values.at(0);
-            if (meanFound) {
-                SChartCanvasRecord cell = mean;
-                cell.top = float(y);
-                cell.content = meanText(first);
-                addLabel(cell);
-            }
-            if (sdFound) {
-                SChartCanvasRecord cell = sd;
-                cell.top = float(y);
-                cell.content = sdText(first);
-                addLabel(cell);
-            }
-            for (int i = 0; i < 3; ++i) {
-                if (valueFound[i] && titles.size() > i) {
-                    SChartCanvasRecord cell = value[i];
-                    cell.top = float(y);
-                    drawValueCell(cell, values.at(i));
-                }
-            }
-            if (graphFound)
+            drawMeasurementCells(columns, entry.name, values, titles.size(), y);
+            if (columns.graphFound)
                 pendingRows.append(values);
             row = y + int(measurement.height);
         }
@@ -712,7 +765,7 @@ void CAnalysisChartMaker::drawMeasurementTables(CAnalysisChartInfo* info)
             pendingRows.clear();
         }
     }
-    if (imageFound)
+    if (columns.imageFound)
         addImageBox(info, row);
 }
 

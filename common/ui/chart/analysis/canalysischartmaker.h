@@ -18,6 +18,8 @@ class QGraphicsProxyWidget;
 
 namespace kalvora {
 
+class CAnalysis;
+
 class CAnalysisChartMaker : public CChartMaker
 {
     Q_OBJECT
@@ -60,6 +62,12 @@ public:
     float prepareModelValue(float raw) const;
 
     void drawMeasurementTables(CAnalysisChartInfo* info);
+    struct SMeasurementColumns;
+    void findMeasurementColumns(const SChartPageContent& content, SMeasurementColumns* columns) const;
+    void fitMeasurementColumns(const CAnalysis& analysis, const QStringList& titles, SMeasurementColumns* columns) const;
+    int drawMeasurementHeaders(const SMeasurementColumns& columns, const QStringList& titles, int row);
+    void drawMeasurementCells(const SMeasurementColumns& columns, const QString& name, const SMeasurementValueList& values,
+                              int titleCount, int y);
     CChartItemLabel* drawValueCell(const SChartCanvasRecord& element, const SMeasurementValue& record);
     bool breakPageIfNeeded(CAnalysisChartInfo* info, SChartCanvasRecord& graph, QList<SMeasurementValueList>& pendingRows,
                            bool graphFound, int* row, int needed);

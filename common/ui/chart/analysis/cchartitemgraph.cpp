@@ -17,7 +17,7 @@
 
 CChartItemGraph::CChartItemGraph(const QList<kalvora::SMeasurementValueList>& rows, QGraphicsItem* parent)
     : QGraphicsPathItem(parent)
-    , CChartItemBox(this, CTracker::eModeBox)
+    , CChartItemBox(this, CTracker::EMode::eBox)
     , m_rows(rows)
 {
     setType(eTypeGraph);

@@ -9,11 +9,11 @@
 #include <QStyleOptionGraphicsItem>
 
 CChartItemFreeDraw::CChartItemFreeDraw(QGraphicsItem* parent)
-    : CChartItemFreeDraw(parent, CTracker::eModeBox, eTypeFreeDraw)
+    : CChartItemFreeDraw(parent, CTracker::EMode::eBox, eTypeFreeDraw)
 {
 }
 
-CChartItemFreeDraw::CChartItemFreeDraw(QGraphicsItem* parent, int trackerMode, int type)
+CChartItemFreeDraw::CChartItemFreeDraw(QGraphicsItem* parent, CTracker::EMode trackerMode, int type)
     : QGraphicsPathItem(parent)
     , CChartItemBox(this, trackerMode)
 {

@@ -25,7 +25,7 @@ public:
     void prepareBoxChange() override { prepareGeometryChange(); }
 
 protected:
-    CChartItemFreeDraw(QGraphicsItem* parent, int trackerMode, int type);
+    CChartItemFreeDraw(QGraphicsItem* parent, CTracker::EMode trackerMode, int type);
 
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;

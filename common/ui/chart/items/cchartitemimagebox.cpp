@@ -8,7 +8,7 @@
 
 CChartItemImageBox::CChartItemImageBox(QGraphicsItem* parent)
     : QGraphicsPixmapItem(parent)
-    , CChartItemBox(this, CTracker::eModeBox)
+    , CChartItemBox(this, CTracker::EMode::eBox)
 {
     setType(eTypeImageBox);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);

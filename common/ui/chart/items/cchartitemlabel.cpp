@@ -10,7 +10,7 @@
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
-#include "transfer/cpracticeshelper.h"
+#include "practice/cpracticeshelper.h"
 #include "settings/csettingdata.h"
 #include "chttpclient.h"
 #include "cwaits.h"

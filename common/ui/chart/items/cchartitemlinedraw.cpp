@@ -8,7 +8,7 @@ const qreal kTiny = double(1e-13f);
 } // namespace
 
 CChartItemLineDraw::CChartItemLineDraw(QGraphicsItem* parent)
-    : CChartItemFreeDraw(parent, CTracker::eModeLine, eTypeLineDraw)
+    : CChartItemFreeDraw(parent, CTracker::EMode::eLine, eTypeLineDraw)
 {
 }
 

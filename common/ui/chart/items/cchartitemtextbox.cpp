@@ -17,7 +17,7 @@
 
 CChartItemTextBox::CChartItemTextBox(QGraphicsItem* parent)
     : QGraphicsTextItem(parent)
-    , CChartItemBox(this, CTracker::eModeBox)
+    , CChartItemBox(this, CTracker::EMode::eBox)
 {
     setType(eTypeTextBox);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);

@@ -86,16 +86,16 @@ void TestChartCommands::modeToggles()
     charttest::SChartSetup setup;
     CChartManager& manager = *setup.manager;
     manager.setFreeDrawMode(true);
-    QCOMPARE(manager.mode(), int(CChartManager::eModeFreeDraw));
+    QCOMPARE(manager.mode(), CChartManager::EMode::eFreeDraw);
     manager.setLineDrawMode(true);
-    QCOMPARE(manager.mode(), int(CChartManager::eModeFigure1));
+    QCOMPARE(manager.mode(), CChartManager::EMode::eFigure1);
     // The release of a replaced mode's button changes nothing.
     manager.setFreeDrawMode(false);
-    QCOMPARE(manager.mode(), int(CChartManager::eModeFigure1));
+    QCOMPARE(manager.mode(), CChartManager::EMode::eFigure1);
     manager.setLineDrawMode(false);
-    QCOMPARE(manager.mode(), int(CChartManager::eModeNone));
+    QCOMPARE(manager.mode(), CChartManager::EMode::eNone);
     manager.setRectDrawMode(true);
-    QCOMPARE(manager.mode(), int(CChartManager::eModeFigure3));
+    QCOMPARE(manager.mode(), CChartManager::EMode::eFigure3);
 }
 
 void TestChartCommands::modifiedFlags()

@@ -18,7 +18,12 @@
 
 using namespace charttest;
 
+Q_DECLARE_METATYPE(CTracker::EMode)
+
 namespace {
+
+constexpr CTracker::EMode kBox = CTracker::EMode::eBox;
+constexpr CTracker::EMode kLine = CTracker::EMode::eLine;
 
 // The key handler of a text box, reachable from the test.
 class CKeyedTextBox : public CChartItemTextBox
@@ -64,7 +69,7 @@ private slots:
 
 void TestChartItemKinds::tracker_data()
 {
-    QTest::addColumn<int>("mode");
+    QTest::addColumn<CTracker::EMode>("mode");
     QTest::addColumn<bool>("flipped");
     QTest::addColumn<QPointF>("hover");
     QTest::addColumn<bool>("press");
@@ -75,35 +80,35 @@ void TestChartItemKinds::tracker_data()
     QTest::addColumn<bool>("flippedAfter");
 
     // Every row starts from the frame 10, 10, 20 x 20 inside the bounds 0, 0, 100 x 100.
-    QTest::newRow("left edge past the right edge") << 0 << false << QPointF(10, 20) << true << QPointF(50, 20) << true
+    QTest::newRow("left edge past the right edge") << kBox << false << QPointF(10, 20) << true << QPointF(50, 20) << true
                                                    << QRectF(29, 10, 1, 20) << 1 << false;
-    QTest::newRow("bottom edge above the top") << 0 << false << QPointF(20, 30) << true << QPointF(20, 0) << true
+    QTest::newRow("bottom edge above the top") << kBox << false << QPointF(20, 30) << true << QPointF(20, 0) << true
                                                << QRectF(10, 10, 20, 1) << 4 << false;
-    QTest::newRow("box corner past its opposite") << 0 << false << QPointF(30, 30) << true << QPointF(5, 5) << true
+    QTest::newRow("box corner past its opposite") << kBox << false << QPointF(30, 30) << true << QPointF(5, 5) << true
                                                   << QRectF(10, 10, 1, 1) << 8 << false;
-    QTest::newRow("line end above and left") << 1 << false << QPointF(30, 30) << true << QPointF(5, 5) << true
+    QTest::newRow("line end above and left") << kLine << false << QPointF(30, 30) << true << QPointF(5, 5) << true
                                              << QRectF(5, 5, 5, 5) << 5 << false;
-    QTest::newRow("line end left only") << 1 << false << QPointF(30, 30) << true << QPointF(5, 40) << true
+    QTest::newRow("line end left only") << kLine << false << QPointF(30, 30) << true << QPointF(5, 40) << true
                                         << QRectF(5, 10, 5, 30) << 6 << true;
-    QTest::newRow("flipped line end left only") << 1 << true << QPointF(30, 10) << true << QPointF(5, 5) << true
+    QTest::newRow("flipped line end left only") << kLine << true << QPointF(30, 10) << true << QPointF(5, 5) << true
                                                 << QRectF(5, 5, 5, 25) << 5 << false;
-    QTest::newRow("flipped line end below") << 1 << true << QPointF(30, 10) << true << QPointF(40, 50) << true
+    QTest::newRow("flipped line end below") << kLine << true << QPointF(30, 10) << true << QPointF(40, 50) << true
                                             << QRectF(10, 30, 30, 20) << 8 << false;
-    QTest::newRow("move stops at the page") << 0 << false << QPointF(20, 20) << true << QPointF(200, 20) << true
+    QTest::newRow("move stops at the page") << kBox << false << QPointF(20, 20) << true << QPointF(200, 20) << true
                                             << QRectF(80, 10, 20, 20) << 9 << false;
-    QTest::newRow("move stops at the top left") << 0 << false << QPointF(20, 20) << true << QPointF(-50, -50) << true
+    QTest::newRow("move stops at the top left") << kBox << false << QPointF(20, 20) << true << QPointF(-50, -50) << true
                                                 << QRectF(0, 0, 20, 20) << 9 << false;
-    QTest::newRow("resize cut at the page") << 0 << false << QPointF(30, 20) << true << QPointF(150, 20) << true
+    QTest::newRow("resize cut at the page") << kBox << false << QPointF(30, 20) << true << QPointF(150, 20) << true
                                             << QRectF(10, 10, 90, 20) << 3 << false;
-    QTest::newRow("resize left cut at the page") << 0 << false << QPointF(10, 20) << true << QPointF(-20, 20) << true
+    QTest::newRow("resize left cut at the page") << kBox << false << QPointF(10, 20) << true << QPointF(-20, 20) << true
                                                  << QRectF(0, 10, 30, 20) << 1 << false;
-    QTest::newRow("body drag without a press") << 0 << false << QPointF(20, 20) << false << QPointF(40, 40) << false
+    QTest::newRow("body drag without a press") << kBox << false << QPointF(20, 20) << false << QPointF(40, 40) << false
                                                << QRectF(10, 10, 20, 20) << 9 << false;
 }
 
 void TestChartItemKinds::tracker()
 {
-    QFETCH(int, mode);
+    QFETCH(CTracker::EMode, mode);
     QFETCH(bool, flipped);
     QFETCH(QPointF, hover);
     QFETCH(bool, press);

@@ -376,12 +376,12 @@ void TestChartManager::modeSignalLater()
     SChartSetup setup;
     QSignalSpy spy(setup.manager.get(), &CChartManager::signalModeChanged);
     setup.manager->setZoomMode(true);
-    QCOMPARE(setup.manager->mode(), 1);
+    QCOMPARE(setup.manager->mode(), CChartManager::EMode::eZoom);
     QCOMPARE(spy.count(), 0);
     QVERIFY(spy.wait(1000));
     QCOMPARE(setup.view->viewport()->cursor().shape(), Qt::BitmapCursor);
     setup.manager->setZoomMode(false);
-    QCOMPARE(setup.manager->mode(), 0);
+    QCOMPARE(setup.manager->mode(), CChartManager::EMode::eNone);
     QCOMPARE(setup.view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -402,13 +402,13 @@ void TestChartManager::clicksEndTheMode()
     setup.view->show();
     QVERIFY(QTest::qWaitForWindowExposed(setup.view.get()));
     setup.manager->setFreeDrawMode(true);
-    QCOMPARE(setup.manager->mode(), int(CChartManager::eModeFreeDraw));
+    QCOMPARE(setup.manager->mode(), CChartManager::EMode::eFreeDraw);
     const QPoint centre = setup.view->viewport()->rect().center();
     if (doubleClick)
         QTest::mouseDClick(setup.view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
     else
         QTest::mousePress(setup.view->viewport(), Qt::RightButton, Qt::NoModifier, centre);
-    QCOMPARE(setup.manager->mode(), int(CChartManager::eModeNone));
+    QCOMPARE(setup.manager->mode(), CChartManager::EMode::eNone);
 }
 
 void TestChartManager::pageAttributesReachTheManager()

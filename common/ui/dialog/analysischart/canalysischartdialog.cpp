@@ -393,7 +393,7 @@ void CAnalysisChartDialog::slotViewZoomChanged(double factor)
 
 void CAnalysisChartDialog::slotManagerModeChanged()
 {
-    const bool zoom = m_chartManager.mode() == CChartManager::eModeZoom;
+    const bool zoom = m_chartManager.mode() == CChartManager::EMode::eZoom;
     if (m_pToolBar && m_pToolBar->isButtonChecked(CAnalysisChartToolBar::eZoom) != zoom)
         m_pToolBar->setButtonChecked(CAnalysisChartToolBar::eZoom, zoom);
 }
@@ -401,7 +401,7 @@ void CAnalysisChartDialog::slotManagerModeChanged()
 void CAnalysisChartDialog::slotMouseEventOnView(viewdeck::CView* pView, viewdeck::SMouseEventData mouse)
 {
     Q_UNUSED(pView)
-    if (mouse.eventType == 2 && m_chartManager.mode() == CChartManager::eModeZoom)
+    if (mouse.eventType == 2 && m_chartManager.mode() == CChartManager::EMode::eZoom)
         m_chartManager.setZoomMode(false);
 }
 

@@ -162,6 +162,21 @@ void CEmailSendDialog::buildForm()
     grlCenter->addLayout(info, 0, 0);
     grlCenter->addItem(new QSpacerItem(367, 13, QSizePolicy::Minimum, QSizePolicy::Fixed), 1, 0);
 
+    buildAddressRows(info, center);
+    buildAttachmentRows(info, center);
+    buildTextInput(grlCenter, center);
+
+    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
+    m_pButtonBox->setFixedHeight(46);
+    m_pButtonBox->setCenterButtons(true);
+    grid->addWidget(m_pButtonBox, 1, 0);
+}
+
+
+// To, CC, the recent recipients and the subject: the rows 0 to 5 of info.
+void CEmailSendDialog::buildAddressRows(QGridLayout* info, QWidget* center)
+{
     const QString placeholder = QStringLiteral(" name@example.com");
     info->addWidget(fieldLabel("lblSendEmailTo", 120, center), 0, 0);
     m_pEdtTo = new QLineEdit(center);
@@ -201,7 +216,11 @@ void CEmailSendDialog::buildForm()
     m_pEdtSubject->setFixedHeight(26);
     m_pEdtSubject->setMaxLength(500);
     info->addWidget(m_pEdtSubject, 5, 1, 1, 2);
+}
 
+// The attachment list with the picture format and the anonymizing choice beside it.
+void CEmailSendDialog::buildAttachmentRows(QGridLayout* info, QWidget* center)
+{
     auto* attachColumn = new QVBoxLayout;
     attachColumn->setObjectName(QStringLiteral("verticalLayout_2"));
     attachColumn->setSpacing(0);
@@ -262,7 +281,11 @@ void CEmailSendDialog::buildForm()
     anonymizeGrid->addWidget(m_pRdoAnonymizeNotUse, 1, 1);
     info->addWidget(anonymize, 7, 2);
     info->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 2);
+}
 
+// The text tools and the message text, the row 2 of grlCenter.
+void CEmailSendDialog::buildTextInput(QGridLayout* grlCenter, QWidget* center)
+{
     auto* textInput = new QGridLayout;
     textInput->setObjectName(QStringLiteral("grlTextInput"));
     textInput->setSpacing(0);
@@ -318,12 +341,6 @@ void CEmailSendDialog::buildForm()
     m_pTedText = new QTextEdit(content);
     m_pTedText->setObjectName(QStringLiteral("tedTextEdit"));
     contentGrid->addWidget(m_pTedText, 1, 0);
-
-    m_pButtonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-    m_pButtonBox->setObjectName(QStringLiteral("buttonBox"));
-    m_pButtonBox->setFixedHeight(46);
-    m_pButtonBox->setCenterButtons(true);
-    grid->addWidget(m_pButtonBox, 1, 0);
 }
 
 void CEmailSendDialog::initialize()

@@ -68,6 +68,9 @@ private slots:
 
 private:
     void buildForm();
+    void buildAddressRows(QGridLayout* info, QWidget* center);
+    void buildAttachmentRows(QGridLayout* info, QWidget* center);
+    void buildTextInput(QGridLayout* grlCenter, QWidget* center);
     void initialize();
     void connectSignals();
     void loadRecentRecipients();

@@ -175,6 +175,41 @@ QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
     return path;
 }
 
+QFrame* horizontalLine(const char* name)
+{
+    auto* line = new QFrame;
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(1);
+    return line;
+}
+
+// A scroll area of thumbnails, its grid in *layout.
+QScrollArea* thumbnailArea(const char* areaName, const char* contentsName, const char* layoutName, QGridLayout** layout)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(QLatin1String(areaName));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* contents = new QWidget;
+    contents->setObjectName(QLatin1String(contentsName));
+    *layout = new QGridLayout(contents);
+    (*layout)->setObjectName(QLatin1String(layoutName));
+    (*layout)->setSpacing(0);
+    (*layout)->setContentsMargins(20, 16, 20, 16);
+    area->setWidget(contents);
+    return area;
+}
+
+QSizePolicy verticalStretch()
+{
+    QSizePolicy stretch(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    stretch.setVerticalStretch(1);
+    return stretch;
+}
+
 } // namespace
 
 CImageImportDialog::CImageImportDialog(QWidget* parent)
@@ -228,37 +263,36 @@ void CImageImportDialog::setupControls()
     const int side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
     right->setContentsMargins(side, 0, side, style()->pixelMetric(QStyle::PM_LayoutBottomMargin));
     grid->addLayout(right, 0, 1);
+    right->addWidget(createThumbnailListView());
+    right->addWidget(horizontalLine("lineDialogHorizontal_3"));
+    right->addWidget(createSaveRestoreRow());
+    right->addWidget(createThumbnailContainer());
 
-    auto horizontalLine = [](const char* name) {
-        auto* line = new QFrame;
-        line->setObjectName(QLatin1String(name));
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        line->setFixedHeight(1);
-        return line;
-    };
-    auto thumbnailArea = [](const char* areaName, const char* contentsName, const char* layoutName,
-                            QGridLayout** layout) {
-        auto* area = new QScrollArea;
-        area->setObjectName(QLatin1String(areaName));
-        area->setFrameShape(QFrame::NoFrame);
-        area->setWidgetResizable(true);
-        area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        auto* contents = new QWidget;
-        contents->setObjectName(QLatin1String(contentsName));
-        *layout = new QGridLayout(contents);
-        (*layout)->setObjectName(QLatin1String(layoutName));
-        (*layout)->setSpacing(0);
-        (*layout)->setContentsMargins(20, 16, 20, 16);
-        area->setWidget(contents);
-        return area;
-    };
+    setWindowTitle(msg("MANAGE RECORDSETS"));
+    createControlPanel();
 
+    resetThumbnailSlots();
+    initThumbnailSize();
+
+    connect(this, &CImageImportDialog::signalAddRecordsetImageComplete, this,
+            &CImageImportDialog::slotAddRecordsetImageComplete);
+    connect(m_pBtnSave, &QPushButton::clicked, this, &CImageImportDialog::slotRecordsetSave);
+    connect(m_pBtnRestore, &QPushButton::clicked, this, &CImageImportDialog::slotRecordsetRestore);
+    connect(m_pSldSize, &QSlider::valueChanged, this, &CImageImportDialog::slotThumbSliderChanged);
+    connect(m_pBtnSizeUp, &QPushButton::clicked, this, &CImageImportDialog::slotThumbSizeUp);
+    connect(m_pBtnSizeDn, &QPushButton::clicked, this, &CImageImportDialog::slotThumbSizeDn);
+    reloadRecordsetList();
+    connect(this, &CImageImportDialog::signalUpdateProgress, this, &CImageImportDialog::slotUpdateProgress);
+    connect(this, &CImageImportDialog::signalFinishProgress, this, &CImageImportDialog::slotFinishProgress);
+    connect(this, &CImageImportDialog::signalStartProgress, this, &CImageImportDialog::slotStartProgress);
+}
+
+// The image slots' list, above the Save row.
+QWidget* CImageImportDialog::createThumbnailListView()
+{
     auto* listView = new QWidget;
     listView->setObjectName(QStringLiteral("wdgThumbnailListView"));
-    QSizePolicy stretch(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    stretch.setVerticalStretch(1);
-    listView->setSizePolicy(stretch);
+    listView->setSizePolicy(verticalStretch());
     auto* listViewLayout = new QVBoxLayout(listView);
     listViewLayout->setSpacing(0);
     listViewLayout->setContentsMargins(0, 0, 0, 0);
@@ -266,9 +300,11 @@ void CImageImportDialog::setupControls()
                                            &m_pGrlThumbnailListView);
     slotsArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     listViewLayout->addWidget(slotsArea);
-    right->addWidget(listView);
-    right->addWidget(horizontalLine("lineDialogHorizontal_3"));
+    return listView;
+}
 
+QWidget* CImageImportDialog::createSaveRestoreRow()
+{
     auto* saveRestore = new QWidget;
     saveRestore->setObjectName(QStringLiteral("wdgSaveRestore"));
     auto* saveRestoreLayout = new QHBoxLayout(saveRestore);
@@ -284,11 +320,15 @@ void CImageImportDialog::setupControls()
         saveRestoreLayout->addWidget(button);
     }
     saveRestoreLayout->addStretch();
-    right->addWidget(saveRestore);
+    return saveRestore;
+}
 
+// The thumbnails of the recordset's images, with the info line and the size slider.
+QWidget* CImageImportDialog::createThumbnailContainer()
+{
     auto* container = new QWidget;
     container->setObjectName(QStringLiteral("wdgThumbnailContainer"));
-    container->setSizePolicy(stretch);
+    container->setSizePolicy(verticalStretch());
     auto* containerLayout = new QVBoxLayout(container);
     containerLayout->setSpacing(0);
     containerLayout->setContentsMargins(0, 0, 0, 0);
@@ -330,10 +370,12 @@ void CImageImportDialog::setupControls()
     resizeLayout->addWidget(m_pSldSize);
     resizeLayout->addWidget(m_pBtnSizeUp);
     containerLayout->addWidget(resize);
-    right->addWidget(container);
+    return container;
+}
 
-    setWindowTitle(msg("MANAGE RECORDSETS"));
-
+// The control panel: the recordset list and the image list, and the slots' guide.
+void CImageImportDialog::createControlPanel()
+{
     auto* panel = new CUIFXControlPanel(this);
     m_pGrlControlPanel->addWidget(panel);
     auto* recordsets = new CUIFXControlPanelitemContainer(msg("RECORDSET"), 1);
@@ -350,21 +392,6 @@ void CImageImportDialog::setupControls()
     m_pGrlThumbnailListView->addWidget(m_pThumbnailWidget, 0, 0, Qt::AlignTop);
     m_pGrlThumbnailListView->addWidget(m_pGuide, 1, 0);
     m_pGuide->hide();
-
-    resetThumbnailSlots();
-    initThumbnailSize();
-
-    connect(this, &CImageImportDialog::signalAddRecordsetImageComplete, this,
-            &CImageImportDialog::slotAddRecordsetImageComplete);
-    connect(m_pBtnSave, &QPushButton::clicked, this, &CImageImportDialog::slotRecordsetSave);
-    connect(m_pBtnRestore, &QPushButton::clicked, this, &CImageImportDialog::slotRecordsetRestore);
-    connect(m_pSldSize, &QSlider::valueChanged, this, &CImageImportDialog::slotThumbSliderChanged);
-    connect(m_pBtnSizeUp, &QPushButton::clicked, this, &CImageImportDialog::slotThumbSizeUp);
-    connect(m_pBtnSizeDn, &QPushButton::clicked, this, &CImageImportDialog::slotThumbSizeDn);
-    reloadRecordsetList();
-    connect(this, &CImageImportDialog::signalUpdateProgress, this, &CImageImportDialog::slotUpdateProgress);
-    connect(this, &CImageImportDialog::signalFinishProgress, this, &CImageImportDialog::slotFinishProgress);
-    connect(this, &CImageImportDialog::signalStartProgress, this, &CImageImportDialog::slotStartProgress);
 }
 
 void CImageImportDialog::createRecordsetContainer()

@@ -96,6 +96,10 @@ protected:
 
 private:
     void setupControls();
+    QWidget* createThumbnailListView();
+    QWidget* createSaveRestoreRow();
+    QWidget* createThumbnailContainer();
+    void createControlPanel();
     void createRecordsetContainer();
     void createImageListContainer(CUIFXControlPanel* panel);
     void createThumbnailWidget();

@@ -479,7 +479,7 @@ private slots:
 
             dialog->toolBar()->setButtonChecked(CAnalysisChartToolBar::eZoom, true);
             dialog->onToolBarEvent(CAnalysisChartToolBar::eZoom, 1);
-            QCOMPARE(dialog->chartManager()->mode(), int(CChartManager::eModeZoom));
+            QCOMPARE(dialog->chartManager()->mode(), CChartManager::EMode::eZoom);
             QTest::keyClick(dialog.get(), Qt::Key_Escape);
             QVERIFY(!dialog->toolBar()->isButtonChecked(CAnalysisChartToolBar::eZoom));
             QVERIFY(dialog->isVisible());

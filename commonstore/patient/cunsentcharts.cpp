@@ -1,9 +1,9 @@
 #include "cunsentcharts.h"
 
 #include "appfolders.h"
-#include "cblockingcall.h"
-#include "cfiletransferhelper.h"
-#include "cservercopyguard.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/cservercopyguard.h"
 #include "chttpclient.h"
 #include "creplyshare.h"
 #include "cwaits.h"

@@ -1,6 +1,6 @@
 #include "cpracticeshelper.h"
 
-#include "cblockingcall.h"
+#include "transfer/cblockingcall.h"
 #include "cwaits.h"
 #include "datetimetext.h"
 #include "logsink.h"
