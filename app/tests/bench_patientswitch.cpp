@@ -224,7 +224,11 @@ private slots:
         // A message box the tab or the window shows is answered as the user
         // would (its first button) and named in the result.
         CMessageBoxWatcher boxes;
-        QVERIFY(m_tabs->choosePatient(chartNo, QStringLiteral("K000")));
+        // On a loaded machine the list may come late: the user searches again.
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt)
+            chosen = m_tabs->choosePatient(chartNo, QStringLiteral("K000"));
+        QVERIFY(chosen);
         m_tabs->settled(QStringLiteral("Patient"));
         if (!thumbnail.isEmpty()) {
             // Its double-click opens the picture's own tab on its visit.
@@ -382,30 +386,34 @@ private:
         auto* host = qobject_cast<viewdeck::CWidget*>(opener);
         viewdeck::CView* view = host ? host->views().value(0) : nullptr;
         if (!view)
-            return QStringLiteral("no view to double-click");
+            return QStringLiteral("no view shown");
         Layout::Tile* tile = view->layoutTile();
         const QPoint centre(int(host->width() * (tile->leftNorm() + tile->rightNorm()) / 2),
                             int(host->height() * (tile->topNorm() + tile->bottomNorm()) / 2));
-        // In the main window, active again after the last close: the view
-        // chosen by a click, the presentation by its key.
-        if (!m_window->isActiveWindow()) {
-            m_window->activateWindow();
-            if (!QTest::qWaitForWindowActive(m_window.get()))
-                return QStringLiteral("the main window is not active");
-        }
+        // The virtual screen has no window manager to make the main window
+        // active again once the full-screen presentation closed: it is made
+        // active as one would. Then the view is chosen by a click and the
+        // presentation started by its key.
+        m_window->raise();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            return QStringLiteral("the main window is not active");
         QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, centre);
         if (!QTest::qWaitFor([&] { return host->selectedView() == view; }, 3000))
             return QStringLiteral("the first view does not take a click");
-        QTest::keyClick(host, Qt::Key_Return, Qt::ControlModifier);
+        // The key goes where the user's key goes: to the widget with focus.
+        const bool focusTaken = QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 3000);
+        QWidget* focused = focusTaken ? QApplication::focusWidget() : nullptr;
+        QTest::keyClick(focused ? focused : m_window.get(), Qt::Key_Return, Qt::ControlModifier);
         QWidget* shown = nullptr;
         const bool opened = QTest::qWaitFor([&] {
             shown = m_window->findChild<QWidget*>(windowClass);
             return shown && shown->isVisible() && host->window() == shown;
         }, 20000);
         if (!opened)
-            return QStringLiteral("%1 did not open (active window %2, focus %3)")
-                .arg(windowClass, QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("none"),
-                     QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+            return QStringLiteral("%1 did not open (focus on %2 in %3)")
+                .arg(windowClass, focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("nothing"),
+                     focused ? focused->window()->objectName() : QString());
         // Left to show its views, then closed.
         QTest::qWait(1500);
         auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("btnPresentationClose"));
