@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTableWidget>
@@ -224,16 +225,20 @@ private slots:
         // A message box the tab or the window shows is answered as the user
         // would (its first button) and named in the result.
         CMessageBoxWatcher boxes;
-        // On a loaded machine the list may come late: the user searches again.
+        // On a loaded machine the search's list may come late, or come again
+        // after the click and choose its first row: the user chooses again.
         bool chosen = false;
-        for (int attempt = 0; attempt < 3 && !chosen; ++attempt)
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
             chosen = m_tabs->choosePatient(chartNo, QStringLiteral("K000"));
-        QVERIFY(chosen);
-        m_tabs->settled(QStringLiteral("Patient"));
+            m_tabs->settled(QStringLiteral("Patient"));
+            chosen = chosen && apptest::CTabDriver::patientLoadedNow(chartNo);
+        }
+        QVERIFY2(chosen, qPrintable(chartNo));
         if (!thumbnail.isEmpty()) {
             // Its double-click opens the picture's own tab on its visit.
-            QVERIFY2(QTest::qWaitFor([&] { return doubleClickPatientThumbnail(thumbnail); }, 20000),
-                     qPrintable(QStringLiteral("no thumbnail ") + thumbnail));
+            QStringList shown;
+            QVERIFY2(QTest::qWaitFor([&] { return doubleClickPatientThumbnail(thumbnail, &shown); }, 20000),
+                     qPrintable(QStringLiteral("no thumbnail %1 among %2").arg(thumbnail, shown.join(QLatin1Char(',')))));
             QVERIFY(QTest::qWaitFor([&] { return m_tabs->currentPage() != m_tabs->page(QStringLiteral("Patient")); }, 20000));
             m_tabs->settled(QStringLiteral("VTOSTO"));
         }
@@ -281,13 +286,15 @@ private slots:
 
 private:
     // Double-clicks the patient tab's picture "<text> <date>"; false when none shows.
-    bool doubleClickPatientThumbnail(const QString& thumbnail)
+    bool doubleClickPatientThumbnail(const QString& thumbnail, QStringList* shown)
     {
         const QString text = thumbnail.section(QLatin1Char(' '), 0, -2);
         const QString date = thumbnail.section(QLatin1Char(' '), -1);
+        shown->clear();
         for (QListWidget* list : m_tabs->page(QStringLiteral("Patient"))->findChildren<QListWidget*>())
             for (int i = 0; list->isVisible() && i < list->count(); ++i) {
                 QListWidgetItem* item = list->item(i);
+                *shown << item->data(Qt::ToolTipRole).toString().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
                 if (item->text() == text && item->data(Qt::ToolTipRole).toString().contains(date)) {
                     doubleClickItem(list, item);
                     return true;
