@@ -225,11 +225,12 @@ private slots:
         // A message box the tab or the window shows is answered as the user
         // would (its first button) and named in the result.
         CMessageBoxWatcher boxes;
-        // On a loaded machine the search's list may come late, or come again
-        // after the click and choose its first row: the user chooses again.
+        // Searched by its chart number: a search that lists several patients
+        // may answer after the click and choose its first row. On a loaded
+        // machine the list may come late: the user chooses again.
         bool chosen = false;
         for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-            chosen = m_tabs->choosePatient(chartNo, QStringLiteral("K000"));
+            chosen = m_tabs->choosePatient(chartNo);
             m_tabs->settled(QStringLiteral("Patient"));
             chosen = chosen && apptest::CTabDriver::patientLoadedNow(chartNo);
         }
