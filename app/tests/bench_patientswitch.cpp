@@ -189,10 +189,11 @@ private slots:
                                         << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog");
         QTest::newRow("image import") << QStringLiteral("K0001") << QString() << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
                                       << QStringLiteral("CImageImportDialog");
-        // K0002's two traced visits, each with its lateral photo. Its latest
-        // visit has no tracing: a simulation or superimposition tab opened on
-        // it sends the user to trace it first, so the tabs open on a traced
-        // visit's simulation picture.
+        // K0002's two traced visits, each with its lateral photo. The tracing
+        // of its latest visit lacks the landmarks a simulation needs: the
+        // simulation tab (which also opens first when the superimposition
+        // tab's group opens) says so and sends the user to trace it, so the
+        // tabs are opened on a traced visit by its simulation picture.
         QTest::newRow("superimposition") << QStringLiteral("K0002") << QStringLiteral("VTO/STO_Plan A 2024-09-10")
                                          << QStringLiteral("Superimposition")
                                          << QStringLiteral("visits 2024-09-10 2025-03-05") << QStringLiteral("btnControlSimulationMorphing")
@@ -222,8 +223,8 @@ private slots:
         if (!ok || cycles < 4)
             cycles = 50;
         const int warmUp = qMin(10, cycles / 4);
-        // A message box the tab or the window shows is answered as the user
-        // would (its first button) and named in the result.
+        // A message box the tab or the window shows is answered with its
+        // first button and fails the run with its text.
         CMessageBoxWatcher boxes;
         // Searched by its chart number: a search that lists several patients
         // may answer after the click and choose its first row. On a loaded
