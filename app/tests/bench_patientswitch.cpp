@@ -11,7 +11,9 @@
 // KALVORA_BENCH_REPLY_DELAY sets the delay in seconds (default 0.5).
 //
 // Memory of the big windows: each opened from its tab on a demo patient by its
-// button, left to load and closed, fifty times (KALVORA_BENCH_CYCLES); after
+// button (the consult presentation by Ctrl+Return on a view), left to load
+// and closed, fifty times (KALVORA_BENCH_CYCLES); a message box shown on the
+// way fails the run with its text; after
 // each close the deferred deletions run and the heap gives back what it can
 // (malloc_trim), then the process's anonymous memory (RssAnon) is read.
 // Prints the growth per cycle after the warm-up (goal under 0.5 MB); a
@@ -22,6 +24,9 @@
 #include "daystore.h"
 #include "dayverdict.h"
 #include "startup/programsetup.h"
+#include "layout/tile.h"
+#include "view/cview.h"
+#include "widget/cwidget.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +35,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -167,23 +175,45 @@ private slots:
     void windowCycles_data()
     {
         QTest::addColumn<QString>("chartNo");
+        // "<text> <date>": the patient tab's picture of that text and date
+        // double-clicked first (the visit the tabs then show), or empty.
+        QTest::addColumn<QString>("thumbnail");
         QTest::addColumn<QString>("tab");
-        QTest::addColumn<QString>("analysis"); // chosen first on the analysis tab, or empty
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("dialogClass");
-        QTest::newRow("analysis chart") << QStringLiteral("K0001") << QStringLiteral("Analysis") << QStringLiteral("Steiner")
+        // What the user picks on the tab first: "analysis <name>" on the first
+        // visit whose tracing offers it, "visits <date> <date>" checked in the
+        // superimposition list, "data set <name>" in the simulation's list; or empty.
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QString>("button"); // empty: Ctrl+Return on the first view
+        QTest::addColumn<QString>("windowClass");
+        QTest::newRow("analysis chart") << QStringLiteral("K0001") << QString() << QStringLiteral("Analysis") << QStringLiteral("analysis Steiner")
                                         << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog");
-        QTest::newRow("image import") << QStringLiteral("K0001") << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
+        QTest::newRow("image import") << QStringLiteral("K0001") << QString() << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
                                       << QStringLiteral("CImageImportDialog");
+        // K0002's two traced visits, each with its lateral photo. The tracing
+        // of its latest visit lacks the landmarks a simulation needs: the
+        // simulation tab (which also opens first when the superimposition
+        // tab's group opens) says so and sends the user to trace it, so the
+        // tabs are opened on a traced visit by its simulation picture.
+        QTest::newRow("superimposition") << QStringLiteral("K0002") << QStringLiteral("VTO/STO_Plan A 2024-09-10")
+                                         << QStringLiteral("Superimposition")
+                                         << QStringLiteral("visits 2024-09-10 2025-03-05") << QStringLiteral("btnControlSimulationMorphing")
+                                         << QStringLiteral("CMorphingDialog");
+        // K0002's saved simulation of its first traced visit.
+        QTest::newRow("simulation") << QStringLiteral("K0002") << QStringLiteral("VTO/STO_Plan A 2024-09-10") << QStringLiteral("VTOSTO") << QStringLiteral("data set Plan A")
+                                    << QStringLiteral("btnControlSimulationMorphing") << QStringLiteral("CVtoStoMorphingDialog");
+        // The full-screen presentation of the consult views, closed by its close button.
+        QTest::newRow("consult presentation") << QStringLiteral("K0002") << QString() << QStringLiteral("Consult") << QString() << QString()
+                                              << QStringLiteral("CPresentationView");
     }
 
     void windowCycles()
     {
         QFETCH(QString, chartNo);
+        QFETCH(QString, thumbnail);
         QFETCH(QString, tab);
-        QFETCH(QString, analysis);
+        QFETCH(QString, choice);
         QFETCH(QString, button);
-        QFETCH(QString, dialogClass);
+        QFETCH(QString, windowClass);
         // KALVORA_BENCH_WINDOW names the one window to cycle.
         const QString only = qEnvironmentVariable("KALVORA_BENCH_WINDOW");
         if (!only.isEmpty() && only != QLatin1String(QTest::currentDataTag()))
@@ -193,49 +223,52 @@ private slots:
         if (!ok || cycles < 4)
             cycles = 50;
         const int warmUp = qMin(10, cycles / 4);
-        QVERIFY(m_tabs->choosePatient(chartNo, QStringLiteral("K000")));
-        m_tabs->settled(QStringLiteral("Patient"));
+        // A message box the tab or the window shows is answered with its
+        // first button and fails the run with its text.
+        CMessageBoxWatcher boxes;
+        // Searched by its chart number: a search that lists several patients
+        // may answer after the click and choose its first row. On a loaded
+        // machine the list may come late: the user chooses again.
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+            chosen = m_tabs->choosePatient(chartNo);
+            m_tabs->settled(QStringLiteral("Patient"));
+            chosen = chosen && apptest::CTabDriver::patientLoadedNow(chartNo);
+        }
+        QVERIFY2(chosen, qPrintable(chartNo));
+        if (!thumbnail.isEmpty()) {
+            // Its double-click opens the picture's own tab on its visit.
+            QStringList shown;
+            QVERIFY2(QTest::qWaitFor([&] { return doubleClickPatientThumbnail(thumbnail, &shown); }, 20000),
+                     qPrintable(QStringLiteral("no thumbnail %1 among %2").arg(thumbnail, shown.join(QLatin1Char(',')))));
+            QVERIFY(QTest::qWaitFor([&] { return m_tabs->currentPage() != m_tabs->page(QStringLiteral("Patient")); }, 20000));
+            m_tabs->settled(QStringLiteral("VTOSTO"));
+        }
         QVERIFY2(m_tabs->openTab(tab), qPrintable(tab));
         m_tabs->settled(tab);
-        if (!analysis.isEmpty()) {
-            // On the first visit whose tracing offers the analysis.
-            const auto shownBox = [&](const char* name) -> QComboBox* {
-                for (QComboBox* candidate : m_tabs->page(tab)->findChildren<QComboBox*>(QLatin1String(name)))
-                    if (candidate->isVisible())
-                        return candidate;
-                return nullptr;
-            };
-            m_tabs->shownOnTab(tab);
-            QComboBox* visits = shownBox("cmbControlRecordset");
-            QVERIFY2(visits, "no visit box shown");
-            QStringList offered;
-            int index = -1;
-            for (int visit = 0; visit < visits->count() && index < 0; ++visit) {
-                if (visit != visits->currentIndex()) {
-                    QVERIFY(apptest::chooseInPopup(visits, visit));
-                    m_tabs->settled(tab);
-                }
-                QComboBox* box = shownBox("cmbControlAnalysis");
-                for (int i = 0; box && i < box->count(); ++i)
-                    offered << visits->itemText(visit) + QLatin1Char('/') + box->itemText(i);
-                index = box ? box->findText(analysis, Qt::MatchStartsWith) : -1;
-                if (index >= 0 && index != box->currentIndex()) {
-                    QVERIFY(apptest::chooseInPopup(box, index));
-                    m_tabs->settled(tab);
-                }
-            }
-            QVERIFY2(index >= 0, qPrintable(offered.join(QLatin1Char(','))));
+        QVERIFY2(m_tabs->currentPage() == m_tabs->page(tab),
+                 qPrintable(QStringLiteral("the %1 tab sent the user on; asked: %2").arg(tab, boxes.texts.join(QLatin1String(" | ")))));
+        const QString choiceFailed = chooseOnTab(tab, choice);
+        QVERIFY2(choiceFailed.isEmpty(), qPrintable(choiceFailed));
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(QStringLiteral("asked on the tab: ") + boxes.texts.join(QLatin1String(" | "))));
+
+        QWidget* opener = nullptr;
+        if (!button.isEmpty()) {
+            for (QPushButton* candidate : m_tabs->page(tab)->findChildren<QPushButton*>(button))
+                if (candidate->isVisible())
+                    opener = candidate;
+        } else {
+            opener = firstTileHost(m_tabs->page(tab));
         }
-        QPushButton* opener = nullptr;
-        for (QPushButton* candidate : m_tabs->page(tab)->findChildren<QPushButton*>(button))
-            if (candidate->isVisible())
-                opener = candidate;
-        QVERIFY2(opener, qPrintable(button));
+        QVERIFY2(opener, qPrintable(button.isEmpty() ? QStringLiteral("no views shown") : button));
         QVector<double> memory;
         for (int cycle = 0; cycle < cycles; ++cycle) {
             QTRY_VERIFY_WITH_TIMEOUT(opener->isEnabled(), 30000);
-            const QString failed = withDialog(dialogClass, [opener] { clickLater(opener); });
-            QVERIFY2(failed.isEmpty(), qPrintable(QStringLiteral("cycle %1: %2").arg(cycle + 1).arg(failed)));
+            const QString failed = button.isEmpty() ? presentOnce(opener, windowClass)
+                                                    : withDialog(windowClass, [opener] { clickLater(opener); });
+            QVERIFY2(failed.isEmpty() && boxes.texts.isEmpty(),
+                     qPrintable(QStringLiteral("cycle %1: %2; asked: %3")
+                                    .arg(cycle + 1).arg(failed, boxes.texts.join(QLatin1String(" | ")))));
             const double mb = anonymousMb();
             QVERIFY(mb > 0);
             memory << mb;
@@ -251,6 +284,155 @@ private slots:
                     QTest::currentDataTag(), cycles, memory.at(warmUp - 1), warmUp, memory.last(), growth, peak,
                     growth < 0.5 ? "ok" : "above the goal");
         std::fflush(stdout);
+    }
+
+private:
+    // Double-clicks the patient tab's picture "<text> <date>"; false when none shows.
+    bool doubleClickPatientThumbnail(const QString& thumbnail, QStringList* shown)
+    {
+        const QString text = thumbnail.section(QLatin1Char(' '), 0, -2);
+        const QString date = thumbnail.section(QLatin1Char(' '), -1);
+        shown->clear();
+        for (QListWidget* list : m_tabs->page(QStringLiteral("Patient"))->findChildren<QListWidget*>())
+            for (int i = 0; list->isVisible() && i < list->count(); ++i) {
+                QListWidgetItem* item = list->item(i);
+                *shown << item->data(Qt::ToolTipRole).toString().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+                if (item->text() == text && item->data(Qt::ToolTipRole).toString().contains(date)) {
+                    doubleClickItem(list, item);
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    // The tab's first visible control of that name.
+    template <class T>
+    T* shownOnPage(const QString& tab, const char* name)
+    {
+        for (T* candidate : m_tabs->page(tab)->findChildren<T*>(QLatin1String(name)))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+
+    // Picks `choice` (see windowCycles_data) on the tab as the user does;
+    // says what could not be picked.
+    QString chooseOnTab(const QString& tab, const QString& choice)
+    {
+        if (choice.startsWith(QLatin1String("analysis "))) {
+            const QString analysis = choice.mid(9);
+            QComboBox* visits = shownOnPage<QComboBox>(tab, "cmbControlRecordset");
+            if (!visits)
+                return QStringLiteral("no visit box shown");
+            QStringList offered;
+            for (int visit = 0; visit < visits->count(); ++visit) {
+                if (visit != visits->currentIndex()) {
+                    if (!apptest::chooseInPopup(visits, visit))
+                        return QStringLiteral("visit %1 not chosen").arg(visits->itemText(visit));
+                    m_tabs->settled(tab);
+                }
+                QComboBox* box = shownOnPage<QComboBox>(tab, "cmbControlAnalysis");
+                for (int i = 0; box && i < box->count(); ++i)
+                    offered << visits->itemText(visit) + QLatin1Char('/') + box->itemText(i);
+                const int index = box ? box->findText(analysis, Qt::MatchStartsWith) : -1;
+                if (index < 0)
+                    continue;
+                if (index != box->currentIndex()) {
+                    if (!apptest::chooseInPopup(box, index))
+                        return QStringLiteral("%1 not chosen").arg(analysis);
+                    m_tabs->settled(tab);
+                }
+                return QString();
+            }
+            return QStringLiteral("no %1 offered: %2").arg(analysis, offered.join(QLatin1Char(',')));
+        }
+        if (choice.startsWith(QLatin1String("visits "))) {
+            const QStringList dates = choice.mid(7).split(QLatin1Char(' '));
+            auto* tree = shownOnPage<QTreeWidget>(tab, "trvControlSimulationList");
+            if (!tree)
+                return QStringLiteral("no data list shown");
+            QStringList rows;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                rows << tree->topLevelItem(i)->text(0);
+            const QStringList checked = checkRowsOf(tree, dates, [&] { m_tabs->settled(tab); });
+            return checked.size() == dates.size() ? QString()
+                                                  : QStringLiteral("checked %1 of %2").arg(checked.join(QLatin1Char(',')),
+                                                                                            rows.join(QLatin1Char(',')));
+        }
+        if (choice.startsWith(QLatin1String("data set "))) {
+            const QString name = choice.mid(9);
+            QComboBox* entries = shownOnPage<QComboBox>(tab, "cmbControlRecordset");
+            if (!entries)
+                return QStringLiteral("no recordset list shown");
+            QStringList offered;
+            for (int i = 0; i < entries->count(); ++i) {
+                offered << entries->itemText(i);
+                if (!entries->itemText(i).startsWith(name))
+                    continue;
+                if (i != entries->currentIndex() && !apptest::chooseInPopup(entries, i))
+                    return QStringLiteral("%1 not chosen").arg(entries->itemText(i));
+                m_tabs->settled(tab);
+                return QString();
+            }
+            return QStringLiteral("no %1 offered: %2").arg(name, offered.join(QLatin1Char('|')));
+        }
+        return choice.isEmpty() ? QString() : QStringLiteral("unknown choice %1").arg(choice);
+    }
+
+    // The page's shown views widget, whose Ctrl+Return starts the presentation.
+    static viewdeck::CWidget* firstTileHost(QWidget* page)
+    {
+        for (viewdeck::CWidget* host : page->findChildren<viewdeck::CWidget*>())
+            if (host->isVisible() && !host->views().isEmpty())
+                return host;
+        return nullptr;
+    }
+
+    // Ctrl+Return on the first view opens the presentation window, its close
+    // button closes it; says what did not happen.
+    QString presentOnce(QWidget* opener, const QString& windowClass)
+    {
+        auto* host = qobject_cast<viewdeck::CWidget*>(opener);
+        viewdeck::CView* view = host ? host->views().value(0) : nullptr;
+        if (!view)
+            return QStringLiteral("no view shown");
+        Layout::Tile* tile = view->layoutTile();
+        const QPoint centre(int(host->width() * (tile->leftNorm() + tile->rightNorm()) / 2),
+                            int(host->height() * (tile->topNorm() + tile->bottomNorm()) / 2));
+        // The virtual screen has no window manager to make the main window
+        // active again once the full-screen presentation closed: it is made
+        // active as one would. Then the view is chosen by a click and the
+        // presentation started by its key.
+        m_window->raise();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            return QStringLiteral("the main window is not active");
+        QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, centre);
+        if (!QTest::qWaitFor([&] { return host->selectedView() == view; }, 3000))
+            return QStringLiteral("the first view does not take a click");
+        // The key goes where the user's key goes: to the widget with focus.
+        const bool focusTaken = QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 3000);
+        QWidget* focused = focusTaken ? QApplication::focusWidget() : nullptr;
+        QTest::keyClick(focused ? focused : m_window.get(), Qt::Key_Return, Qt::ControlModifier);
+        QWidget* shown = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            shown = m_window->findChild<QWidget*>(windowClass);
+            return shown && shown->isVisible() && host->window() == shown;
+        }, 20000);
+        if (!opened)
+            return QStringLiteral("%1 did not open (focus on %2 in %3)")
+                .arg(windowClass, focused ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("nothing"),
+                     focused ? focused->window()->objectName() : QString());
+        // Left to show its views, then closed.
+        QTest::qWait(1500);
+        auto* close = shown->findChild<QAbstractButton*>(QStringLiteral("btnPresentationClose"));
+        if (!close || !close->isVisible())
+            return QStringLiteral("no close button shown");
+        QTest::mouseClick(close, Qt::LeftButton);
+        const bool closed = QTest::qWaitFor([&] {
+            return !shown->isVisible() && host->window() == m_window.get() && host->isVisible();
+        }, 20000);
+        return closed ? QString() : QStringLiteral("%1 did not close").arg(windowClass);
     }
 };
 
