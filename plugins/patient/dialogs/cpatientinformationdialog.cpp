@@ -342,7 +342,8 @@ void CPatientInformationDialog::buildDoctorRows(QGridLayout* grid, QWidget* cent
     doctors->addWidget(formLabel(center, "lblPatientInfoDoctor2", msg("Doctor") + QStringLiteral(" 2")), 0, 1);
     doctors->addWidget(m_pCmbDoctor1, 1, 0);
     doctors->addWidget(m_pCmbDoctor2, 1, 1);
-    m_pLblDoctorsUnread = label("lblPatientInfoDoctorsUnread", msg("The attending doctors could not be read from the server."));
+    m_pLblDoctorsUnread = formLabel(center, "lblPatientInfoDoctorsUnread",
+                                     msg("The attending doctors could not be read from the server."));
     m_pLblDoctorsUnread->setWordWrap(true);
     m_pLblDoctorsUnread->hide();
     doctors->addWidget(m_pLblDoctorsUnread, 2, 0, 1, 2);
