@@ -491,6 +491,19 @@ void printToFile(CAnalysisChartDialog& dialog, const QString& pdf)
     CAnalysisChartManager::setPrintDialog(nullptr);
 }
 
+// Fills the second and third result columns with a visit each, up to `columns`.
+bool chooseVisitColumns(CAnalysisChartDialog* dialog, int columns)
+{
+    const char* const combos[] = {"cmbControlChartData2nd", "cmbControlChartData3rd"};
+    for (int i = 0; i + 1 < columns; ++i) {
+        auto* combo = dialog->findChild<QComboBox*>(QLatin1String(combos[i]));
+        if (!combo || !combo->isEnabled() || combo->count() == 0)
+            return false;
+        combo->setCurrentIndex(0);
+    }
+    return true;
+}
+
 } // namespace
 
 class TestChartReadable : public QObject
@@ -895,12 +908,7 @@ private slots:
                 templates->setCurrentRow(i);
         }
         QCOMPARE(dialog.templateName(), chartTemplate);
-        const char* const combos[] = {"cmbControlChartData2nd", "cmbControlChartData3rd"};
-        for (int i = 0; i + 1 < columns; ++i) {
-            auto* combo = dialog.findChild<QComboBox*>(QLatin1String(combos[i]));
-            QVERIFY(combo && combo->isEnabled() && combo->count() > 0);
-            combo->setCurrentIndex(0);
-        }
+        QVERIFY(chooseVisitColumns(&dialog, columns));
         QCOMPARE(dialog.chartDataList().size(), columns);
         CAnalysisChartManager* manager = dialog.chartManager();
         QVERIFY(manager->pageCount() > 0);
@@ -1039,12 +1047,7 @@ private slots:
         dialog.resize(1600, 1000);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        const char* const combos[] = {"cmbControlChartData2nd", "cmbControlChartData3rd"};
-        for (int i = 0; i + 1 < columns; ++i) {
-            auto* combo = dialog.findChild<QComboBox*>(QLatin1String(combos[i]));
-            QVERIFY(combo && combo->isEnabled() && combo->count() > 0);
-            combo->setCurrentIndex(0);
-        }
+        QVERIFY(chooseVisitColumns(&dialog, columns));
         QCOMPARE(dialog.chartDataList().size(), columns);
         CAnalysisChartManager* manager = dialog.chartManager();
         QVERIFY(manager->pageCount() > 0);
