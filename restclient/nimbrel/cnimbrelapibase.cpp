@@ -30,9 +30,7 @@ void CApiBase::setUrlPath(const QString& path)
 
 void CApiBase::setBodyType(int bodyType)
 {
-    m_bodyType = bodyType;
-    if (bodyType == eJsonBody && m_client)
-        m_client->setContentType(QStringLiteral("application/json"));
+    m_bodyType = bodyType; // the content type is named as the request goes out
 }
 
 void CApiBase::setRequestJson(const QJsonDocument& document) { m_requestJson = document; }
