@@ -2,7 +2,8 @@
 // Small hostile pictures made at test time: a JPEG behind a flood of comment
 // segments, a JPEG whose marker without a length is followed by bytes that a
 // careless walk reads as a length onto a false frame header, and a run-length
-// coded BMP whose data end before its rows.
+// coded BMP whose data end before its rows; and a slow one, a large
+// progressive JPEG of noise.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -21,6 +22,28 @@ inline QByteArray smallJpeg(bool progressive = false)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setProgressiveScanWrite(progressive);
+    return writer.write(picture) ? bytes : QByteArray();
+}
+
+// A progressive JPEG of side x side noise the coder cannot shrink: at 4096
+// its decode takes a good part of a second.
+inline QByteArray noiseJpeg(int side)
+{
+    QImage picture(side, side, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            line[x] = 0xff000000u | (seed >> 8);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(true);
     return writer.write(picture) ? bytes : QByteArray();
 }
 

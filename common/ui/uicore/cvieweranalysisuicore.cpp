@@ -391,6 +391,14 @@ void CViewerAnalysisUICore::addImageToViewInBackground(CView* view, const CRecor
     watcher->setFuture(QtConcurrent::run(&m_imageDecodes, decode));
 }
 
+void CViewerAnalysisUICore::loadImageIntoView(CView* view, const CRecordsetImage& image)
+{
+    if (m_bDecodesAway)
+        addImageToViewInBackground(view, image);
+    else
+        addImageToView(view, image);
+}
+
 QString CViewerAnalysisUICore::loadingText() { return msg("Loading..."); }
 
 void CViewerAnalysisUICore::showImageInView(CView* view, CRecordsetImage& image)
@@ -697,7 +705,7 @@ void CViewerAnalysisUICore::updateRecordsetImages()
             image.setRecordsetKey(key);
             add3DPhotoToView(view, image);
         } else {
-            addImageToView(view, image);
+            loadImageIntoView(view, image);
         }
         // The loads wait for the server: another patient or recordset chosen
         // meanwhile takes no more images of this one.
@@ -991,7 +999,7 @@ void CViewerAnalysisUICore::slotRecordsetImageUpdated(QString strChartNo, SRecor
             continue;
         const CRecordsetImage image = data->getRecordsetImageByFileName(key, strImageFilename);
         removeImageFromView(view);
-        addImageToView(view, image);
+        loadImageIntoView(view, image);
     }
     setTabBarEnabled(true);
 }
@@ -1056,10 +1064,7 @@ void CViewerAnalysisUICore::slotRecordsetImageDoubleClicked(QListWidgetItem* pIt
     } else {
         target = qobject_cast<CView2D*>(view) ? view : m_widget->replaceSelectedView(viewdeck::ViewType2D);
         if (target) {
-            if (m_bSelectionDecodesAway)
-                addImageToViewInBackground(target, image);
-            else
-                addImageToView(target, image);
+            loadImageIntoView(target, image);
             if (m_pToolBar)
                 m_pToolBar->setEnabled(true);
         }
@@ -1095,7 +1100,7 @@ void CViewerAnalysisUICore::slotRequestImage(CView2D* pView, SImageFileInfo imag
         data ? data->getRecordsetImageByFileName(currentRecordsetKey(), imageFileInfo.strFileName) : CRecordsetImage();
     removeImageFromView(pView);
     if (pView)
-        addImageToView(pView, image);
+        loadImageIntoView(pView, image);
     setTabBarEnabled(true);
 }
 

@@ -108,6 +108,9 @@ public:
     // says "Loading..." and the UI goes on; the picture is put in when it is
     // decoded, unless the view was emptied or given another image since.
     void addImageToViewInBackground(CView* view, const CRecordsetImage& image);
+    // addImageToViewInBackground where this tab decodes away from the UI
+    // thread (the viewer), else addImageToView.
+    void loadImageIntoView(CView* view, const CRecordsetImage& image);
     void add3DPhotoToView(CView* view, const CRecordsetImage& image);
     void prepareViewForImage(CView* view);
     void removeImageFromView(CView* view);
@@ -335,8 +338,9 @@ protected:
     quint64 m_lastViewLoad = 0;
     // The worker of addImageToViewInBackground.
     QThreadPool m_imageDecodes;
-    // A thumbnail double-clicked is loaded in the background.
-    bool m_bSelectionDecodesAway = false;
+    // Images are decoded in the background: a thumbnail double-clicked, the
+    // visit's layout fill, an image updated or asked for by a view.
+    bool m_bDecodesAway = false;
     bool m_bBackgroundImage = false;
     bool m_bAnalysisMode = false;
     QString m_strBackgroundFileName;

@@ -136,36 +136,44 @@ void CRecordsetImage::takeDecodedImage(const QImage& decoded)
 
 QImage CRecordsetImage::getThumbnailImage()
 {
+    bool own = false;
+    if (const std::function<QImage()> decode = fetchThumbnail(&own))
+        takeDecodedThumbnail(decodeAwayFromUiThread(decode), own);
+    return m_thumbnail;
+}
+
+std::function<QImage()> CRecordsetImage::fetchThumbnail(bool* own)
+{
+    *own = false;
     if (!m_thumbnail.isNull())
-        return m_thumbnail;
+        return {};
     const QString recordsetName = thumbnailnames::ofRecordset(m_fileName, m_tagKey);
     const QString recordsetPath = localPath(recordsetName);
     // A package on its way brings it; the panes show it when it has come.
     if (!QFileInfo(recordsetPath).exists() && thumbnailnames::coming().contains(recordsetName))
-        return m_thumbnail;
+        return {};
     // The recordset's own thumbnail, as the server gave it: a change is sent
     // to replace it, not as a new file.
     if (QFileInfo(recordsetPath).exists() || downloadToImages(kThumbnailFileType, recordsetName) == 0) {
-        setThumbnailImage(readPicture(recordsetPath));
-        if (!m_thumbnail.isNull())
-            m_thumbnailNotUploaded = false;
-        return m_thumbnail;
+        *own = true;
+        return [recordsetPath]() { return readPicture(recordsetPath); };
     }
     QFile::remove(recordsetPath);
 
     const QString plainName = thumbnailnames::fromImage(m_fileName);
     const QString plainPath = localPath(plainName);
-    if (QFileInfo(plainPath).exists()) {
-        setThumbnailImage(readPicture(plainPath));
-        return m_thumbnail;
-    }
-    if (downloadToImages(kThumbnailFileType, plainName) != 0) {
-        QFile::remove(plainPath);
-        return m_thumbnail;
-    }
     // Shown only: the recordset's own thumbnail is stored with the first edit.
-    setThumbnailImage(readPicture(plainPath));
-    return m_thumbnail;
+    if (QFileInfo(plainPath).exists() || downloadToImages(kThumbnailFileType, plainName) == 0)
+        return [plainPath]() { return readPicture(plainPath); };
+    QFile::remove(plainPath);
+    return {};
+}
+
+void CRecordsetImage::takeDecodedThumbnail(const QImage& decoded, bool own)
+{
+    setThumbnailImage(decoded);
+    if (own && !m_thumbnail.isNull())
+        m_thumbnailNotUploaded = false;
 }
 
 bool CRecordsetImage::uploadThumbnailImage()

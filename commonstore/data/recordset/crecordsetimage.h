@@ -77,6 +77,13 @@ public:
     std::function<QImage()> fetchImage(bool reload);
     // The decoder's picture held as getImage holds it; a null one is logged.
     void takeDecodedImage(const QImage& decoded);
+    // getThumbnailImage in two steps, as fetchImage: the thumbnail file
+    // fetched (blocking) and a decoder of it for any thread, `own` telling
+    // whether it is the recordset's own thumbnail. Empty when there is
+    // nothing to decode: held already, on its way in a package, or none.
+    std::function<QImage()> fetchThumbnail(bool* own);
+    // The decoder's thumbnail held as getThumbnailImage holds it.
+    void takeDecodedThumbnail(const QImage& decoded, bool own);
     // The picture held now; never reads or downloads one.
     const QImage& cachedImage() const { return m_image; }
     // The thumbnail held now; never reads or downloads one.

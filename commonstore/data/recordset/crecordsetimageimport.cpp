@@ -7,6 +7,7 @@
 #include "ctagbridge.h"
 #include "data/recordset/crecordsetimagelist.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
@@ -29,6 +30,9 @@ constexpr int kImageFileType = 0;
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
 QString localPath(const QString& name) { return getImagesFolder() + QLatin1Char('/') + name; }
+
+// A thumbnail of the images folder, walked before it is decoded; null when there is none.
+QImage readThumbnail(const QString& path) { return QFileInfo::exists(path) ? readPictureFile(path) : QImage(); }
 
 // The imports a Save of this run finishes itself.
 QSet<QString>& heldImports()
@@ -203,9 +207,9 @@ int CRecordsetImage::sendImportItem(const COutbox::SItem& item)
         else
             image.createEmptyKVATag(key);
         image.m_kvaTagNotUploaded = true;
-        const QImage thumbnail(localPath(CThumbnailManager::getThumbnailFileName(item.name, key)));
+        const QImage thumbnail = readThumbnail(localPath(CThumbnailManager::getThumbnailFileName(item.name, key)));
         image.setThumbnailImage(thumbnail.isNull()
-                                    ? QImage(localPath(CThumbnailManager::getThumbnailFileName(item.name, SRecordsetKey())))
+                                    ? readThumbnail(localPath(CThumbnailManager::getThumbnailFileName(item.name, SRecordsetKey())))
                                     : thumbnail);
         bool tagged = false;
         bool thumbnailSent = false;

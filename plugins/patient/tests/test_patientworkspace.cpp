@@ -20,17 +20,21 @@
 #include "cthumbpane.h"
 #include "cthumbset.h"
 #include "datetimetext.h"
+#include "hostilepictures.h"
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "settings/clocalsettingdata.h"
 #include "thumbnail/crecordsethelper.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "thumbnailloading.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "uifxtypes.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
@@ -216,6 +220,26 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// Notes whether the item still showed the loading placeholder when the
+// first key press came.
+class CKeyWatch : public QObject
+{
+public:
+    std::function<bool()> loading;
+    bool pressed = false;
+    bool loadingThen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !pressed) {
+            pressed = true;
+            loadingThen = loading();
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -541,6 +565,60 @@ private slots:
         QVERIFY2(titles.at(0).endsWith(QStringLiteral(" (Scheduled)")), qPrintable(titles.join('|')));
         QCOMPARE(titles.mid(1), (QStringList {"2024-08-20", "2024-02-01"}));
         QCOMPARE(itemTexts(days->getPane(2)->getThumbnailWidget(3)), (QStringList {"VTO/STO_Plan A"}));
+    }
+
+    // A patient's thumbnails show the loading placeholder while they decode
+    // on the pictures' worker, the tab taking input meanwhile, and fill in as
+    // each ends; panes cleared for another patient meanwhile drop them.
+    void thumbnailsFillInTheBackground()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        selectDemoPatient(hub);
+        const QString cephalogram = QStringLiteral("20240201_0001.dcm");
+        const QString slow = getImagesFolder() + QLatin1Char('/')
+            + CThumbnailManager::getThumbnailFileName(cephalogram, SRecordsetKey(QDate(2024, 2, 1), 1));
+        QVERIFY(QDir().mkpath(getImagesFolder()));
+        {
+            QFile file(slow);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(ktest::noiseJpeg(4096)) > 0);
+        }
+        struct SRemove { QString path; ~SRemove() { QFile::remove(path); } } remove {slow};
+        CLocalSettingFileGuard guard;
+        CPatientThumbnailFrame frame;
+        connectHub(hub.recordsets(), &frame);
+        frame.resize(1000, 800);
+        frame.show();
+        frame.updateRecordsets();
+
+        CThumbSet* set = frame.recordsetView()->thumbSet();
+        auto cephItem = [set]() {
+            CThumbPane* pane = set->getPane(1);
+            CThumbnailWidget* widget = pane ? pane->getThumbnailWidget(0) : nullptr;
+            return widget ? dynamic_cast<CThumbnailListWidgetItem*>(widget->listWidget()->item(0)) : nullptr;
+        };
+        CThumbnailListWidgetItem* ceph = cephItem();
+        QVERIFY(ceph);
+        QCOMPARE(ceph->itemData().urlText(0), cephalogram);
+        QVERIFY(isThumbnailPlaceholder(ceph->itemData().image));
+
+        // A key posted now is handled while the thumbnail still decodes.
+        CKeyWatch keys;
+        keys.loading = [&]() { return isThumbnailPlaceholder(ceph->itemData().image); };
+        frame.installEventFilter(&keys);
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+        QTRY_VERIFY(keys.pressed);
+        QVERIFY(keys.loadingThen);
+        QTRY_COMPARE_WITH_TIMEOUT(ceph->itemData().image.size(), QSize(4096, 4096), 30000);
+
+        // Filled again, then cleared as for another patient while it decodes.
+        frame.updateRecordsets();
+        ceph = cephItem();
+        QVERIFY(ceph && isThumbnailPlaceholder(ceph->itemData().image));
+        CLogCapture log({QStringLiteral("Patient")});
+        frame.resetPatientInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            log.contains(QStringLiteral("The thumbnail of %1 came after its list was left").arg(cephalogram)), 30000);
     }
 
     // Remove from Recordset refused by the server: the image, its tracing tag,

@@ -24,12 +24,14 @@
 #include "tag/ctaginfo.h"
 #include "thumbnail/crecordsethelper.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "thumbnailloading.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
 
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 
 using kalvora::CRecordsetImage;
@@ -97,7 +99,11 @@ void CPatientThumbnail::updateRecordsets()
 
 void CPatientThumbnail::slotUpdateRecordset() { updateRecordsets(); }
 
-void CPatientThumbnail::clearThumbnails() { m_pThumbSet->clearPanes(); }
+void CPatientThumbnail::clearThumbnails()
+{
+    ++m_nFilling;
+    m_pThumbSet->clearPanes();
+}
 
 void CPatientThumbnail::loadThumbnails() {}
 
@@ -260,7 +266,9 @@ void CPatientThumbnail::showArrivedThumbnails(const QString& chartNo, const QStr
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     if (!data || chartNo != currentChartNo())
         return;
-    // The items stay; an image's own item (not its analysis item) takes its thumbnail now.
+    // The items stay; an image's own item (not its analysis item) takes its
+    // thumbnail once it is decoded.
+    QSet<QString> decoding;
     for (CThumbnailListWidget* list : m_pThumbSet->findChildren<CThumbnailListWidget*>()) {
         for (int row = 0; row < list->count(); ++row) {
             auto* item = dynamic_cast<CThumbnailListWidgetItem*>(list->item(row));
@@ -269,23 +277,78 @@ void CPatientThumbnail::showArrivedThumbnails(const QString& chartNo, const QStr
             const SThumbnailInfo shown = item->itemData();
             const SRecordsetKey key = keyOfItem(shown);
             const QString fileName = shown.urlText(0);
-            if (fileName.isEmpty() || !key.isValid()
-                || !thumbnailFileNames.contains(CThumbnailManager::getThumbnailFileName(fileName, key)))
+            const QString name = CThumbnailManager::getThumbnailFileName(fileName, key);
+            if (fileName.isEmpty() || !key.isValid() || !thumbnailFileNames.contains(name))
                 continue;
-            const SThumbnailInfo fresh = makeImageItem(data->getRecordsetImageByFileName(key, fileName), key);
-            if (shown.text == fresh.text) {
-                SThumbnailInfo updated = shown;
-                updated.image = fresh.image;
-                item->setThumbnailInfo(updated);
+            CRecordsetImage image = data->getRecordsetImageByFileName(key, fileName);
+            if (shown.text != image.getModality())
+                continue;
+            SThumbnailInfo updated = shown;
+            if (!decoding.contains(name)) {
+                if (!decodeThumbnailForItems(&image, key)) {
+                    updated.image = image.cachedThumbnailImage();
+                    item->setThumbnailInfo(updated);
+                    continue;
+                }
+                decoding.insert(name);
             }
+            updated.image = kalvora::thumbnailPlaceholder();
+            item->setThumbnailInfo(updated);
         }
     }
 }
 
 SThumbnailInfo CPatientThumbnail::makeImageItem(CRecordsetImage image, const SRecordsetKey& key)
 {
-    SThumbnailInfo info;
+    SThumbnailInfo info = makeImageItemWithoutThumbnail(image, key);
     info.image = image.getThumbnailImage();
+    return info;
+}
+
+SThumbnailInfo CPatientThumbnail::makeShownImageItem(CRecordsetImage image, const SRecordsetKey& key)
+{
+    SThumbnailInfo info = makeImageItemWithoutThumbnail(image, key);
+    info.image = decodeThumbnailForItems(&image, key) ? kalvora::thumbnailPlaceholder() : image.cachedThumbnailImage();
+    return info;
+}
+
+bool CPatientThumbnail::decodeThumbnailForItems(CRecordsetImage* image, const SRecordsetKey& key)
+{
+    if (!image->cachedThumbnailImage().isNull())
+        return false;
+    const quint64 filling = m_nFilling;
+    const QString chartNo = currentChartNo();
+    return kalvora::fetchThumbnailInBackground(image, this, [this, filling, chartNo, key](const CRecordsetImage& decoded) {
+        showDecodedThumbnail(filling, chartNo, key, decoded);
+    });
+}
+
+void CPatientThumbnail::showDecodedThumbnail(quint64 filling, const QString& chartNo, const SRecordsetKey& key,
+                                             const CRecordsetImage& image)
+{
+    if (filling != m_nFilling || chartNo != currentChartNo()) {
+        Logsink::GetInstance().Log("Patient", Logsink::Info,
+                                   QStringLiteral("The thumbnail of %1 came after its list was left").arg(image.getFileName()));
+        return;
+    }
+    for (CThumbnailListWidget* list : m_pThumbSet->findChildren<CThumbnailListWidget*>()) {
+        for (int row = 0; row < list->count(); ++row) {
+            auto* item = dynamic_cast<CThumbnailListWidgetItem*>(list->item(row));
+            if (!item)
+                continue;
+            SThumbnailInfo shown = item->itemData();
+            if (!kalvora::isThumbnailPlaceholder(shown.image) || keyOfItem(shown) != key
+                || shown.urlText(0) != image.getFileName() || shown.text != image.getModality())
+                continue;
+            shown.image = image.cachedThumbnailImage();
+            item->setThumbnailInfo(shown);
+        }
+    }
+}
+
+SThumbnailInfo CPatientThumbnail::makeImageItemWithoutThumbnail(const CRecordsetImage& image, const SRecordsetKey& key)
+{
+    SThumbnailInfo info;
     info.text = image.getModality();
     QDateTime when;
     if (kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData())

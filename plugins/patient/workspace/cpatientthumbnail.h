@@ -66,7 +66,12 @@ public:
 
     // Item records (URL slots: 0 file or entry name, 1 modality, 2 imported or
     // created, 3 "TRACED", 4 traced, 5 recordset date, 6 recordset number).
+    // The thumbnail decoded here, on the caller's side.
     static SThumbnailInfo makeImageItem(kalvora::CRecordsetImage image, const kalvora::SRecordsetKey& key);
+    // The same record with the loading placeholder while the thumbnail is
+    // decoded on the pictures' worker; the image's items show it once it is
+    // made, unless the panes were cleared or another patient came meanwhile.
+    SThumbnailInfo makeShownImageItem(kalvora::CRecordsetImage image, const kalvora::SRecordsetKey& key);
     static SThumbnailInfo makeAnalysisItem(const SThumbnailInfo& imageItem, const kalvora::CRecordsetImage& image);
     static SThumbnailInfo makeSimulationItem(const kalvora::CRecordsetVTOSTO& entry, const kalvora::SRecordsetKey& key);
     static int groupOfImage(const kalvora::CRecordsetImage& image);
@@ -115,6 +120,15 @@ protected:
     void showArrivedThumbnails(const QString& chartNo, const QStringList& thumbnailFileNames);
 
 private:
+    static SThumbnailInfo makeImageItemWithoutThumbnail(const kalvora::CRecordsetImage& image,
+                                                        const kalvora::SRecordsetKey& key);
+    // Starts the decode of the image's thumbnail for its items; false when
+    // there was nothing to decode (the image holds what it has).
+    bool decodeThumbnailForItems(kalvora::CRecordsetImage* image, const kalvora::SRecordsetKey& key);
+    // A decoded thumbnail put into the image's own items still loading.
+    void showDecodedThumbnail(quint64 filling, const QString& chartNo, const kalvora::SRecordsetKey& key,
+                              const kalvora::CRecordsetImage& image);
+
     bool confirmRemoval();
     void copyToClipboard(const SThumbnailInfo& info);
     void removeFromRecordset(const SThumbnailInfo& info, bool reloadAfterChange, bool captured);
@@ -125,4 +139,6 @@ private:
     float m_fRatio = 1.0f;
     CThumbSet* m_pThumbSet = nullptr;
     QTimer* m_pShowTimer = nullptr;
+    // Counts the clearings of the panes: a decode begun before one is dropped.
+    quint64 m_nFilling = 0;
 };

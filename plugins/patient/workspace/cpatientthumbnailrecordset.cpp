@@ -122,7 +122,7 @@ void CPatientThumbnailRecordset::slotRecordsetImageListUpdated(QString strChartN
     pane->clearThumbnailWidgets();
     pane->collapse();
     for (const CRecordsetImage& image : images) {
-        SThumbnailInfo item = makeImageItem(image, key);
+        SThumbnailInfo item = makeShownImageItem(image, key);
         CThumbnailWidget* widget = groupWidgetOfImage(pane, image);
         if (image.isTraced()) {
             CRecordsetImage untraced = image;
@@ -152,7 +152,7 @@ void CPatientThumbnailRecordset::slotRecordsetImageUpdated(QString strChartNo, S
     CThumbPane* pane = thumbSet()->getPane(findOrAddPane(recordsetPaneTitle(data->getRecordset(key)), false));
     if (!pane)
         return;
-    SThumbnailInfo item = makeImageItem(image, key);
+    SThumbnailInfo item = makeShownImageItem(image, key);
     CThumbnailWidget* widget = groupWidgetOfImage(pane, image);
     const QString modality = image.getModality();
     if (modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA")

@@ -162,7 +162,7 @@ void CPatientThumbnailTimeline::addRecordsetImages(const QString& chartNo, const
     const QVector<CRecordsetImage> images = data->getRecordsetImages(key);
     startShowTimer();
     for (const CRecordsetImage& image : images) {
-        SThumbnailInfo item = makeImageItem(image, key);
+        SThumbnailInfo item = makeShownImageItem(image, key);
         QDate day = dayOrToday(image.getImportedDateTime());
         CRecordsetImage shown = image;
         if (image.isTraced()) {

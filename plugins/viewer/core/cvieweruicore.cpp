@@ -103,7 +103,7 @@ CViewerUICore::CViewerUICore(QObject* parent)
     : CViewerAnalysisUICore(parent)
 {
     m_pszLogComponent = "Viewer";
-    m_bSelectionDecodesAway = true;
+    m_bDecodesAway = true;
 }
 
 CViewerUICore::~CViewerUICore() = default;
@@ -467,7 +467,7 @@ void CViewerUICore::openRecordsetImage(const SRecordsetKey& key, CRecordsetImage
         add3DPhotoToView(target, image);
         return;
     }
-    addImageToView(view, image);
+    loadImageIntoView(view, image);
     if (view)
         view->setDedicatedModality(image.getModality());
 }
@@ -637,7 +637,7 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
             const CRecordsetImage stored = data->getRecordsetImageByFileName(currentRecordsetKey(), rsImage.getFileName());
             if (guard && !stored.getFileName().isEmpty()) {
                 removeImageFromView(pView);
-                addImageToView(pView, stored);
+                loadImageIntoView(pView, stored);
             }
         }
         return;

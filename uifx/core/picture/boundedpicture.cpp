@@ -4,8 +4,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFutureInterface>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -208,6 +211,30 @@ QImage decodeAwayFromUiThread(const std::function<QImage()>& decode)
     while (!thread->wait(kRepaintMs))
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     return image;
+}
+
+void decodeInBackground(std::function<QImage()> decode, QObject* context, std::function<void(const QImage&)> done)
+{
+    // One worker: a list of thumbnails fills in its own order, and a
+    // picture's decode takes one core, not all of them.
+    static QThreadPool* pictures = []() {
+        auto* pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    QFutureInterface<QImage> promise;
+    promise.reportStarted();
+    auto* watcher = new QFutureWatcher<QImage>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context, [watcher, done = std::move(done)]() {
+        watcher->deleteLater();
+        done(watcher->result());
+    });
+    watcher->setFuture(promise.future());
+    pictures->start(QRunnable::create([promise, decode = std::move(decode)]() mutable {
+        const QImage image = decode();
+        promise.reportResult(image);
+        promise.reportFinished();
+    }));
 }
 
 } // namespace kalvora

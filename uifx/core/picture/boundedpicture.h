@@ -18,6 +18,7 @@
 #include <memory>
 
 class QImageReader;
+class QObject;
 
 namespace kalvora {
 
@@ -96,5 +97,10 @@ QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const 
 // where it is called.
 constexpr unsigned long kRepaintMs = 15;
 QImage decodeAwayFromUiThread(const std::function<QImage()>& decode);
+
+// The picture `decode` makes, made on the pictures' worker while the caller
+// goes on; `done` gets it on `context`'s thread, and never once `context`
+// was deleted. The decodes end in the order they began.
+void decodeInBackground(std::function<QImage()> decode, QObject* context, std::function<void(const QImage&)> done);
 
 } // namespace kalvora

@@ -224,9 +224,11 @@ void CControlitemRecordset::showRecordsetImages(const kalvora::SRecordsetKey& ke
     for (kalvora::CRecordsetImage image : images) {
         if (!m_modalityFilter.isEmpty() && !m_modalityFilter.contains(image.getModality()))
             continue;
-        // The thumbnail is fetched first: the fetch waits in a local event
-        // loop, where the area may be filled anew and its widgets replaced.
-        image.getThumbnailImage();
+        // The thumbnail's file is fetched first: the fetch waits in a local
+        // event loop, where the area may be filled anew and its widgets
+        // replaced. Its item decodes it on the pictures' worker.
+        bool own = false;
+        image.fetchThumbnail(&own);
         if (filling != m_nThumbnailFilling)
             return;
         addThumbnailWithOrder(getThumbWidget(thumbnailKeyOf(image)), image);

@@ -4,6 +4,9 @@
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "sthumbnailinfo.h"
+#include "thumbnailloading.h"
+
+#include <QCoreApplication>
 
 #include <QPixmap>
 
@@ -23,12 +26,35 @@ void CRecordsetImageListWidgetItem::setRecordsetImage(const kalvora::CRecordsetI
         acquired = m_image.getImportedDateTime();
 
     setData(Qt::DisplayRole, m_image.getModality());
-    // An empty slot has no file to fetch a thumbnail of.
-    setData(Qt::DecorationRole, fileName.isEmpty() ? QPixmap() : QPixmap::fromImage(m_image.getThumbnailImage()));
+    showThumbnail();
     setData(Qt::ToolTipRole, CThumbnailListWidgetItem::makeItemCaption(m_image.getModality(), acquired));
     setData(5, SThumbnailInfo::kRecordsetImageSlot);
     setData(kFileNameRole, fileName);
     setData(kImportedRole, m_image.getImportedDateTime());
     setData(kTracedTimeRole, m_image.getTracedDateTime());
     setData(kTracedRole, static_cast<uint>(m_image.isTraced() ? 1 : 0));
+}
+
+void CRecordsetImageListWidgetItem::showThumbnail()
+{
+    const quint64 serial = ++*m_shown;
+    setData(kLoadingRole, false);
+    // An empty slot has no file to fetch a thumbnail of.
+    if (m_image.getFileName().isEmpty()) {
+        setData(Qt::DecorationRole, QPixmap());
+        return;
+    }
+    const std::weak_ptr<quint64> shown = m_shown;
+    const bool decoding = kalvora::fetchThumbnailInBackground(
+        &m_image, QCoreApplication::instance(), [this, shown, serial](const kalvora::CRecordsetImage& decoded) {
+            const std::shared_ptr<quint64> alive = shown.lock();
+            if (!alive || *alive != serial)
+                return;
+            m_image = decoded;
+            setData(kLoadingRole, false);
+            setData(Qt::DecorationRole, QPixmap::fromImage(m_image.cachedThumbnailImage()));
+        });
+    setData(kLoadingRole, decoding);
+    setData(Qt::DecorationRole,
+            QPixmap::fromImage(decoding ? kalvora::thumbnailPlaceholder() : m_image.cachedThumbnailImage()));
 }

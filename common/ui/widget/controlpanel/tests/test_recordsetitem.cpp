@@ -5,11 +5,13 @@
 #include <QListWidget>
 #include "ccontrolitemrecordset.h"
 #include "crecordsetimagelistwidgetitem.h"
+#include "hostilepictures.h"
 #include "cthumbnaillistwidget.h"
 #include "cthumbnailwidget.h"
 #include "cthumbpane.h"
 #include "itemfixture.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "thumbnailloading.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -39,6 +41,25 @@ CRecordsetImage image(const QString& modality, const QString& fileName)
 {
     return CRecordsetImage(modality, QDateTime(QDate(2024, 2, 1), QTime(10, 0)), fileName, false, QDateTime(), fileName);
 }
+
+// Notes whether the items were still loading when the first key press came.
+class CKeyWatch : public QObject
+{
+public:
+    std::function<bool()> loading;
+    bool pressed = false;
+    bool loadingThen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !pressed) {
+            pressed = true;
+            loadingThen = loading();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -290,13 +311,62 @@ private slots:
         QListWidgetItem* item = widget->listWidget()->item(0);
         QVERIFY(item->data(Qt::DecorationRole).value<QPixmap>().isNull());
         QVERIFY(ended.wait(10000));
-        QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(6, 6));
+        QTRY_COMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(6, 6));
         QCOMPARE(m_routes->calls().filter(QStringLiteral("/fs/")), QStringList {QStringLiteral("POST /api/v1/fs/multifilesinone")});
 
         // The same thumbnail told of for another patient: the item shows what it showed.
         item->setData(Qt::DecorationRole, QPixmap());
         emit CThumbnailArrivals::instance()->signalThumbnailsEnded(QStringLiteral("C2"), {name});
         QVERIFY(item->data(Qt::DecorationRole).value<QPixmap>().isNull());
+    }
+
+    // A visit's thumbnails show the loading placeholder while they decode on
+    // the pictures' worker, the list taking input meanwhile, and fill in as
+    // each decode ends; a visit chosen meanwhile drops the older visit's.
+    void thumbnailsFillInTheBackground()
+    {
+        const SVisit first {kFirst, "Pre", {"Cephalo_Lateral"}, {}};
+        const SVisit second {kSecond, "Pre", {"Cephalo_Lateral"}, {}};
+        rstest::clearImagesFolder();
+        openPatient({first, second});
+        const QString slow = CThumbnailManager::getThumbnailFileName(itemtest::imageName(first, 0), kFirst);
+        const QString quick = CThumbnailManager::getThumbnailFileName(itemtest::imageName(second, 0), kSecond);
+        QVERIFY(rstest::writeImagesFile(slow, ktest::noiseJpeg(4096)));
+        QVERIFY(rstest::writeImagesFile(quick, rstest::jpeg(6, 6)));
+        newItem(true);
+        m_item->updateRecordsetList();
+        QCOMPARE(m_item->getSelectedRecordset().getRecordsetKey(), kFirst);
+        CThumbnailWidget* widget = m_item->thumbPane()->getThumbnailWidget(0);
+        QVERIFY(widget && widget->listWidget()->count() == 1);
+        auto* item = static_cast<CRecordsetImageListWidgetItem*>(widget->listWidget()->item(0));
+        QVERIFY(item->isLoading());
+        QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), thumbnailPlaceholder().size());
+
+        // A key posted now is handled while the thumbnail still decodes.
+        CKeyWatch keys;
+        keys.loading = [&]() { return item->isLoading(); };
+        m_item->installEventFilter(&keys);
+        QCoreApplication::postEvent(m_item.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+        QTRY_VERIFY(keys.pressed);
+        QVERIFY(keys.loadingThen);
+        QTRY_VERIFY_WITH_TIMEOUT(!item->isLoading(), 30000);
+        QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(4096, 4096));
+        QCOMPARE(item->getRecordsetImage().cachedThumbnailImage().size(), QSize(4096, 4096));
+
+        // The first visit again, and the second chosen while its thumbnail decodes.
+        QVERIFY(m_item->selectRecordset(m_data->getRecordset(kSecond)));
+        QVERIFY(m_item->selectRecordset(m_data->getRecordset(kFirst)));
+        widget = m_item->thumbPane()->getThumbnailWidget(0);
+        QVERIFY(widget && widget->listWidget()->count() == 1);
+        QVERIFY(static_cast<CRecordsetImageListWidgetItem*>(widget->listWidget()->item(0))->isLoading());
+        QVERIFY(m_item->selectRecordset(m_data->getRecordset(kSecond)));
+        widget = m_item->thumbPane()->getThumbnailWidget(0);
+        QVERIFY(widget && widget->listWidget()->count() == 1);
+        item = static_cast<CRecordsetImageListWidgetItem*>(widget->listWidget()->item(0));
+        QCOMPARE(item->getRecordsetImage().getFileName(), itemtest::imageName(second, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(!item->isLoading(), 30000);
+        QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(6, 6));
+        QCOMPARE(widget->listWidget()->count(), 1);
     }
 
     void layouts_data()
