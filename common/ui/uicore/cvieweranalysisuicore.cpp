@@ -705,7 +705,7 @@ void CViewerAnalysisUICore::updateRecordsetImages()
             image.setRecordsetKey(key);
             add3DPhotoToView(view, image);
         } else {
-            loadImageIntoView(view, image);
+            addImageToView(view, image);
         }
         // The loads wait for the server: another patient or recordset chosen
         // meanwhile takes no more images of this one.

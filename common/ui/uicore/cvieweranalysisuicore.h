@@ -338,8 +338,8 @@ protected:
     quint64 m_lastViewLoad = 0;
     // The worker of addImageToViewInBackground.
     QThreadPool m_imageDecodes;
-    // Images are decoded in the background: a thumbnail double-clicked, the
-    // visit's layout fill, an image updated or asked for by a view.
+    // Images are decoded in the background: a thumbnail double-clicked, an
+    // image opened from another tab, updated or dropped on a view.
     bool m_bDecodesAway = false;
     bool m_bBackgroundImage = false;
     bool m_bAnalysisMode = false;

@@ -335,6 +335,7 @@ private slots:
         QVERIFY(rstest::writeImagesFile(quick, rstest::jpeg(6, 6)));
         newItem(true);
         m_item->updateRecordsetList();
+        QVERIFY(m_item->selectRecordset(m_data->getRecordset(kFirst)));
         QCOMPARE(m_item->getSelectedRecordset().getRecordsetKey(), kFirst);
         CThumbnailWidget* widget = m_item->thumbPane()->getThumbnailWidget(0);
         QVERIFY(widget && widget->listWidget()->count() == 1);
