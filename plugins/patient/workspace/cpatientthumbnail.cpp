@@ -149,9 +149,10 @@ void CPatientThumbnail::exportSelectedImages()
     QVector<CRecordsetImage> images = selectedImageRecords();
     if (images.isEmpty())
         return;
-    // The dialog copies the local files: an image not fetched yet would be left out.
+    // The dialog copies the local files: an image not fetched yet would be
+    // left out. Only the files are fetched; their readers decode them.
     for (CRecordsetImage& image : images)
-        image.getImage(false);
+        image.fetchImage(false);
     CImageExportDialog dialog(images, this);
     dialog.setOwner("Patient");
     kalvora::execExportDialog(&dialog);
@@ -161,7 +162,7 @@ void CPatientThumbnail::sendSelectedImagesByEmail()
 {
     QStringList files;
     for (CRecordsetImage image : selectedImageRecords()) {
-        image.getImage(false);
+        image.fetchImage(false); // the file; the dialog decodes it
         files << image.getLocalFileName();
     }
     if (files.isEmpty())
@@ -617,7 +618,7 @@ bool CPatientThumbnail::handModelsToViewer(const QString& viewer)
             continue;
         CRecordsetImage image;
         image.setFileName(r.urlText(0));
-        image.getImage(false);
+        image.fetchImage(false); // the file, for the viewer program
         if (r.urlText(1) == QLatin1String("Model3D_Upper"))
             upper = image.getLocalFileName();
         else if (r.urlText(1) == QLatin1String("Model3D_Lower"))
@@ -736,7 +737,7 @@ void CPatientThumbnail::copyToClipboard(const SThumbnailInfo& info)
     CRecordsetImage image;
     image.setFileName(info.urlText(0));
     const QString path = image.getLocalFileName();
-    image.getImage(false);
+    image.fetchImage(false); // the file; the clipboard's copy decodes it
     kalvora::copyImageFileToClipboard(path);
 }
 

@@ -36,6 +36,7 @@
 #include "settingfile.h"
 #include "tag/ctaginfo.h"
 #include "boundedpicture.h"
+#include "hostilepictures.h"
 #include "view/cview2d.h"
 #include "view/ctile.h"
 #include "controller/cviewtitle.h"
@@ -650,6 +651,43 @@ private slots:
         QCOMPARE(added, QStringList {QStringLiteral("Cephalo_Lateral")});
         QCOMPARE(qobject_cast<CView2D*>(single)->getImages().size(), 1);
         QVERIFY(!single->getInfoTextVisible(CView::InfoTopCenter));
+    }
+
+    // An image a view asks for (as a drop does) and an image updated in the
+    // hub are decoded on the worker as a double-click's: the tile says
+    // "Loading..." and the tab takes input meanwhile.
+    void requestedAndUpdatedPhotoLoadInTheBackground()
+    {
+        const SServerImage server(serverFileFolder(), kPhoto);
+        QVERIFY(server.write(ktest::noiseJpeg(kMaxPictureSide)));
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kSingleLayout);
+        tab.selectPatient();
+        auto* single = qobject_cast<CView2D*>(tab.core()->viewWidget()->views().value(0));
+        QVERIFY(single);
+        const SRecordsetKey key = tab.core()->currentRecordsetKey();
+        auto pressedWhileLoading = [&]() {
+            CKeyWatch keys;
+            tab.page->installEventFilter(&keys);
+            keys.whileShown = [&]() { return tab.shown(single); };
+            QCoreApplication::postEvent(tab.page.data(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+            const bool pressed = QTest::qWaitFor([&]() { return keys.pressed; });
+            tab.page->removeEventFilter(&keys);
+            return pressed && keys.shownThen.isEmpty();
+        };
+
+        tab.core()->slotRequestImage(single, SImageFileInfo {QStringLiteral("Photo_Lateral"), kPhoto, QString()});
+        QVERIFY(single->getImages().isEmpty());
+        QCOMPARE(single->getInfoText(CView::InfoTopCenter), QStringLiteral("Loading..."));
+        QVERIFY(pressedWhileLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(tab.shown(single), kPhoto, 30000);
+        QVERIFY(!single->getInfoTextVisible(CView::InfoTopCenter));
+
+        tab.core()->slotRecordsetImageUpdated(QStringLiteral("K0001"), key, kPhoto);
+        QVERIFY(single->getImages().isEmpty());
+        QCOMPARE(single->getInfoText(CView::InfoTopCenter), QStringLiteral("Loading..."));
+        QVERIFY(pressedWhileLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(tab.shown(single), kPhoto, 30000);
+        QCOMPARE(single->getImages().size(), 1);
     }
 
     // A damaged photo double-clicked says so on its tile once its decode ends.
