@@ -18,6 +18,7 @@
 #include "data/recordset/crecordsetimage.h"
 #include "datetimetext.h"
 #include "hub/ccommonstore.h"
+#include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
@@ -621,7 +622,7 @@ CRecordsetImage CPatientImportDialog::makeRecordsetImage(const CPatientExportIma
                            image.getIsAnalyzed(), isoDateTime(image.getAnalyzedDateTime()), image.getRegisteredImageFileName());
     const QString thumbnail = m_importFolder + thumbnailFileName(image.getFileName(), key);
     if (patientexport::isBareFileName(image.getFileName()) && QFileInfo(thumbnail).isFile())
-        record.setThumbnailImage(QImage(thumbnail));
+        record.setThumbnailImage(kalvora::readPictureFile(thumbnail));
     return record;
 }
 

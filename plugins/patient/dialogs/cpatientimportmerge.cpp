@@ -519,7 +519,7 @@ SThumbnailInfo CPatientImportDialog::makeChartThumbnailInfo(int chartType, const
 {
     SThumbnailInfo info;
     if (!thumbnail.isEmpty())
-        info.image = QImage(thumbnail);
+        info.image = kalvora::readPictureFile(thumbnail);
     info.text = chartType != 0 ? msg("History Chart") : msg("Treatment Chart");
     info.name = CThumbnailWidget::makeItemCaption(info.text, isoDateTime(created));
     info.setUrlText(0, server ? fileName : QString());
@@ -625,7 +625,7 @@ void CPatientImportDialog::onServerRecordsetImagesLoaded(const QString& chartNo,
         for (CRecordsetImage image : images) {
             const QString thumbnail = serverFile(1, thumbnailFileName(image.getFileName(), key));
             if (!thumbnail.isEmpty())
-                image.setThumbnailImage(QImage(thumbnail));
+                image.setThumbnailImage(kalvora::readPictureFile(thumbnail));
             addImageItems(shown, image);
             addImageItems(kept, image);
         }

@@ -23,6 +23,7 @@
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "hostilepictures.h"
 #include "layoutcheck.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -50,6 +51,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -132,6 +134,34 @@ bool repack(const QString& from, const QString& to, const QString& chartNo, cons
     QFile::remove(to);
     zip.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("zip %1 \"$0\" \"$1\"/*").arg(arguments.join(QLatin1Char(' '))), to, work});
     return zip.waitForFinished(60000) && zip.exitCode() == 0;
+}
+
+// Rewrites a zip with the file `bytes` in place of each recordset thumbnail
+// ("<image>_rs<date>_<number>.jpg"); the count replaced, -1 on failure.
+int replaceThumbnails(const QString& package, const QString& bytes)
+{
+    const QString script = QStringLiteral(
+        "import zipfile,sys,re,os\n"
+        "src,data=sys.argv[1:3]\n"
+        "new=open(data,'rb').read()\n"
+        "with zipfile.ZipFile(src) as z:\n"
+        "    entries=[(i,z.read(i.filename)) for i in z.infolist()]\n"
+        "count=0\n"
+        "with zipfile.ZipFile(src+'.new','w',zipfile.ZIP_DEFLATED) as z:\n"
+        "    for i,d in entries:\n"
+        "        if re.search(r'_rs[0-9]{8}_[0-9]+[.]jpg$',i.filename):\n"
+        "            d=new\n"
+        "            count+=1\n"
+        "        z.writestr(i.filename,d)\n"
+        "os.replace(src+'.new',src)\n"
+        "sys.exit(0 if count else 3)\n");
+    if (python(script, {package, bytes}) != 0)
+        return -1;
+    QProcess list;
+    list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), package});
+    if (!list.waitForFinished(60000) || list.exitCode() != 0)
+        return -1;
+    return QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("_rs[0-9]{8}_[0-9]+[.]jpg$"))).size();
 }
 
 // Mutates the bytes of one entry of a package in place, the zip otherwise
@@ -861,6 +891,52 @@ private slots:
         QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K0001")), 0);
         QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Doe"));
         QCOMPARE(serverCharts(&hub.client(), QStringLiteral("K0001")), chartsBefore);
+    }
+
+    // A package's thumbnails are read by the walker before they are shown: a
+    // run-length coded one whose rows are cut is not shown as a whole black
+    // picture.
+    void packageThumbnailsAreWalked()
+    {
+        const QString package = ktest::environment().root() + QStringLiteral("/walked-thumbnails.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001")));
+        const QString cut = ktest::environment().root() + QStringLiteral("/cut-rle.bmp");
+        {
+            QFile file(cut);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(ktest::rleBmpWithoutRows(2000)) > 0);
+        }
+        QVERIFY(replaceThumbnails(package, cut) > 0);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        int images = 0;
+        QStringList shown;
+        answerFile(driver, package, false);
+        answerMessage(driver, &texts, QStringLiteral("Merge"));
+        driver.expect([&](QWidget* widget) {
+            if (widget != &dialog)
+                return false;
+            for (CThumbnailListWidget* list : dialog.importThumbSet()->findChildren<CThumbnailListWidget*>()) {
+                for (int row = 0; row < list->count(); ++row) {
+                    const SThumbnailInfo info = static_cast<CThumbnailListWidgetItem*>(list->item(row))->itemData();
+                    if (info.text != info.urlText(1))
+                        continue; // an analysis or simulation item shows its own picture
+                    ++images;
+                    if (!info.image.isNull())
+                        shown << QStringLiteral("%1: %2 x %3").arg(info.text).arg(info.image.width()).arg(info.image.height());
+                }
+            }
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+            return true;
+        });
+        dialog.openZipFile();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(images > 0);
+        // An item without its package thumbnail shows the server's, if any.
+        QVERIFY2(shown.filter(QStringLiteral(": 2000 x 2000")).isEmpty(), qPrintable(shown.join(QLatin1String(", "))));
     }
 
 private:
