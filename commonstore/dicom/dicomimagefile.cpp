@@ -1,5 +1,6 @@
 #include "dicomimagefile.h"
 
+#include "boundedpicture.h"
 #include "kpdicomfile.h"
 #include "nsdicomwrapper.h"
 #include "picturewalk.h"
@@ -20,15 +21,20 @@ bool isPictureFile(const QString& path)
 }
 
 // Loads the file and reads its image information without copying samples.
+// The toolkit decodes the pixel data for it: away from the UI thread.
 bool readImageInfo(const QString& path, NSDICOMWRAPPER::SImageInfo* info)
 {
     if (path.isEmpty() || isPictureFile(path))
         return false;
-    KpDICOMFile file;
-    if (file.loadFile(QFile::encodeName(path).constData()) != 0)
-        return false;
-    unsigned int count = 0;
-    return file.getImage(nullptr, &count, info, nullptr, 24, 0, 0.0, 0.0) == 0;
+    bool read = false;
+    decodeAwayFromUiThread([&path, info, &read]() {
+        KpDICOMFile file;
+        unsigned int count = 0;
+        read = file.loadFile(QFile::encodeName(path).constData()) == 0
+               && file.getImage(nullptr, &count, info, nullptr, 24, 0, 0.0, 0.0) == 0;
+        return QImage();
+    });
+    return read;
 }
 } // namespace
 
