@@ -6,6 +6,7 @@
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
+#include "picturewalk.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 
@@ -175,6 +176,27 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
         }
     }
     unzClose(handle);
+    // The 3D view's texture loader decodes the file itself: it is walked
+    // here first, and one the walker refuses is not handed on.
+    if (!result.texFilePath.isEmpty()) {
+        QFile texture(result.texFilePath);
+        SPictureWalk walk;
+        if (texture.open(QIODevice::ReadOnly))
+            walk = walkPicture(&texture);
+        else
+            walk.refusal = QStringLiteral("it cannot be opened");
+        if (walk.refusal.isEmpty() && walk.format.isEmpty())
+            walk.refusal = QStringLiteral("it is no picture the walker knows");
+        if (walk.refusal.isEmpty())
+            walk.refusal = pictureSizeRefusal(walk.size, walk.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+        if (!walk.refusal.isEmpty()) {
+            Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                       QStringLiteral("unpack3DPhotoFile : the texture of %1 is refused (%2)")
+                                           .arg(path, walk.refusal));
+            result.textureRefusal = walk.refusal;
+            result.texFilePath.clear();
+        }
+    }
     return result;
 }
 

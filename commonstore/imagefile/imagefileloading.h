@@ -20,6 +20,7 @@ struct S3DPhotoFile
     QString mtlFilePath; // material (".mtl")
     QString texFilePath; // texture (".png", ".jpg", ".jpeg", ".bmp")
     int refused = 0;     // the CZipHelper result that refused the package, else 0
+    QString textureRefusal; // why the texture is not handed to the 3D view (logged), else empty
 };
 
 // A picture file from outside (a camera, a phone, a scanner) as it was

@@ -366,6 +366,22 @@ private slots:
         QTest::newRow("an entry that climbs out ends the walk")
             << QStringList{"m.obj", "../evil.mtl", "t.png"} << "face.obj" << "" << "" << QStringList{"face.obj"};
     }
+    // A texture entry is a picture of its kind (the 3D view decodes it);
+    // any other entry holds its own name.
+    static QByteArray textureBytes(const QString& entry)
+    {
+        const QByteArray suffix = QFileInfo(entry).suffix().toLower().toLatin1();
+        if (suffix != "png" && suffix != "jpg" && suffix != "bmp")
+            return entry.toUtf8();
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkYellow);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, suffix == "jpg" ? QByteArray("jpeg") : suffix);
+        return writer.write(picture) ? bytes : QByteArray();
+    }
+
     void unpack3DPhoto()
     {
         QFETCH(QStringList, entries);
@@ -374,7 +390,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QList<QPair<QString, QByteArray>> content;
         for (const QString& entry : entries)
-            content.append({entry, entry.toUtf8()});
+            content.append({entry, textureBytes(entry)});
         const QString package = folder + QStringLiteral("/face.3dp");
         QVERIFY(rstest::makeZip(package, content));
 
@@ -450,6 +466,37 @@ private slots:
                                  .arg(left.join(QLatin1Char(' ')));
         QCOMPARE(left, QStringList {QStringLiteral("face.3dp")});
         QVERIFY2(ktest::peakResident() <= kPeak,
+                 qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
+    }
+
+    // The 3D view's texture loader decodes the texture itself: one the
+    // walker refuses is not handed to it, the model is, and the reason is kept.
+    void hostileTexturesAreNotHandedOn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("texture");
+        QTest::newRow("a JPEG behind 100,000 comments") << "skin.jpg" << ktest::jpegBehindComments(ktest::smallJpeg(), 100000);
+        QTest::newRow("an RSTn before a false frame header")
+            << "skin.jpg" << ktest::jpegMarkerBeforeFalseFrame(ktest::smallJpeg(), 0xd0, 60000);
+        QTest::newRow("a cut RLE bitmap") << "skin.bmp" << ktest::rleBmpWithoutRows(8000);
+        QTest::newRow("text named a picture") << "skin.png" << QByteArray("not a picture");
+    }
+    void hostileTexturesAreNotHandedOn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, texture);
+        CLogCapture log({QStringLiteral("Main")});
+        const QString folder = ktest::environment().root() + QStringLiteral("/3dtex/") + QTest::currentDataTag();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString package = folder + QStringLiteral("/face.3dp");
+        QVERIFY(rstest::makeZip(package, {{QStringLiteral("mesh.obj"), QByteArray("v 0 0 0\n")}, {name, texture}}));
+        const S3DPhotoFile result = kalvora::unpack3DPhotoFile(package);
+        QCOMPARE(result.objFilePath, folder + QStringLiteral("/face.obj"));
+        QVERIFY(result.texFilePath.isEmpty());
+        QVERIFY(!result.textureRefusal.isEmpty());
+        QVERIFY2(!log.lines().filter(QStringLiteral("the texture of")).isEmpty(), qPrintable(log.lines().join('\n')));
+        QVERIFY2(ktest::peakResident() <= qint64(300) * 1024 * 1024,
                  qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
     }
 

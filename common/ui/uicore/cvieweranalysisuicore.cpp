@@ -497,7 +497,9 @@ void CViewerAnalysisUICore::add3DPhotoToView(CView* view, const CRecordsetImage&
         log(Logsink::Warning, QStringLiteral("Failed to unzip 3dp file: %1").arg(image.getLocalFileName()));
         // A package refused for its contents is told in the view, as an
         // image that cannot be read is.
-        const QString reason = CZipHelper::refusalReason(files.refused);
+        QString reason = CZipHelper::refusalReason(files.refused);
+        if (reason.isEmpty() && !files.textureRefusal.isEmpty())
+            reason = msg("Its texture cannot be read.");
         if (!reason.isEmpty()) {
             view->setInfoText(CView::InfoTopCenter,
                               msg("The 3D photo %1 cannot be shown. %2").arg(image.getFileName(), reason));
