@@ -145,9 +145,10 @@ QGridLayout* ceMarkRows(QWidget* contents)
     }();
     auto* ce = new QGridLayout;
     ce->setObjectName(QStringLiteral("grdAboutCE"));
-    auto titled = [contents](const char* titleName, const char* title, const char* valueName, const QString& value) {
+    auto titled = [contents](const char* titleName, const char* title, const char* valueName, const QString& value,
+                             bool bold = true) {
         auto* pair = new QHBoxLayout;
-        pair->addWidget(label(contents, titleName, msg(title) + QStringLiteral(" : "), true));
+        pair->addWidget(label(contents, titleName, msg(title) + QStringLiteral(" : "), bold));
         pair->addWidget(label(contents, valueName, value));
         pair->addStretch();
         return pair;
@@ -172,7 +173,7 @@ QGridLayout* ceMarkRows(QWidget* contents)
     representative->addWidget(label(contents, "lblCEAddressFranceDetail"), 1, 1);
     ce->addLayout(representative, 5, 0, 1, 2);
     auto* serial = new QVBoxLayout;
-    auto* serialRow = titled("lblCESerialTitle", "Serial No.", "lblCESerial", msg("Marked On The Product"));
+    auto* serialRow = titled("lblCESerialTitle", "Serial No.", "lblCESerial", msg("Marked On The Product"), false);
     serialRow->insertWidget(0, label(contents, "lblCELogoSerial"));
     serial->addLayout(serialRow);
     serial->addLayout(titled("lblCEVersionTitle", "Software Version", "lblCEVersion", msg("Marked On The Product")));
