@@ -76,8 +76,8 @@ public:
     // One path (kind 1) or buffer (kind 2) into the series record.
     static int readDICOMSource(const NSDICOMWRAPPER::SDICOMSource& source, NSDICOMWRAPPER::SMDDICOMSeriesModules* series);
     // Entry 0 first (its failure is the result), then the last down to the second,
-    // counted as read, failed or skipped (another series, or an instance key
-    // already taken); series kinds above 2 give -50003.
+    // counted as read, failed or skipped (another series); a file whose instance
+    // number is taken is read beside the first; series kinds above 2 give -50003.
     static int readDICOMSeries(const std::vector<NSDICOMWRAPPER::SDICOMSource>& sources,
                                NSDICOMWRAPPER::SMDDICOMSeriesModules* series, Sint32* read, Sint32* failed,
                                Sint32* skipped, ProgressCallback progress, void* user);
@@ -86,8 +86,9 @@ public:
     // A multi-frame file read over a range of its frames.
     static int readMultiFrameImage(const char* path, NSDICOMWRAPPER::SMDDICOMSeriesModules* series, Uint32 firstFrame,
                                    Uint32 count);
-    // Writes every module of the file with the instance key back into its data
-    // set and saves it (null path: where it was read from) in a syntax index (-1: its own).
+    // Writes every module of the file with the instance key (the first of files
+    // that share it) back into its data set and saves it (null path: where it was
+    // read from) in a syntax index (-1: its own).
     static int writeDICOMFile(NSDICOMWRAPPER::SMDDICOMSeriesModules* series, Sint32 instanceKey, const char* path,
                               int transferSyntax);
 };

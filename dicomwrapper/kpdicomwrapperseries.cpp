@@ -20,18 +20,19 @@ void report(KpDICOMWrapper::ProgressCallback progress, void* user, size_t done, 
         progress(static_cast<Uint32>(static_cast<float>(done) / static_cast<float>(total) * 100.0f), user);
 }
 
-// Loads one entry into a fresh file record and reads it into the series. A file
-// whose key is already taken is dropped by the reader; `kept` tells it apart.
-int readEntry(const std::function<int(KpDICOMFile*)>& load, SMDDICOMSeriesModules* series, bool* kept)
+// Loads one entry into a fresh file record and reads it into the series;
+// `shared` tells whether a file of its instance number was read before.
+int readEntry(const std::function<int(KpDICOMFile*)>& load, SMDDICOMSeriesModules* series, bool* shared)
 {
     SMDDICOMFileModules modules;
     const int loaded = load(&modules.DICOMFile);
     if (loaded != eResultSuccess)
         return loaded;
-    const size_t before = series->Instances.size();
     const int result = readFileIntoSeries(&modules, series);
-    if (kept)
-        *kept = series->Instances.size() > before;
+    // The record read keeps its texts: the series holds a copy.
+    const std::string& number = modules.GeneralImage.InstanceNumber;
+    if (shared)
+        *shared = result == eResultSuccess && !number.empty() && series->Instances.count(toInstanceKey(number)) > 1;
     return result;
 }
 
@@ -63,18 +64,17 @@ int readSeries(size_t count, const std::function<int(size_t, bool*)>& read, SMDD
     Sint32 taken = 1;
     Sint32 failed = 0;
     Sint32 skipped = 0;
-    const Sint32 firstKey = series->Instances.begin()->first;
+    const SMDDICOMFileModules* firstRead = &series->Instances.begin()->second;
     for (size_t i = count - 1; i >= 1; --i) {
-        bool kept = true;
-        const int result = read(i, &kept);
-        if (result == eResultSuccess && kept) {
+        bool shared = false;
+        const int result = read(i, &shared);
+        if (result == eResultSuccess) {
             ++taken;
-        } else if (result == eResultSuccess || result == eResultOtherSeries) {
-            // A file the series leaves out is named, with the number it shares.
-            if (result == eResultSuccess)
-                Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+            if (shared)
+                Logsink::GetInstance().Log(kLogComponent, Logsink::Info,
                                            (name ? name(i) : "Entry " + std::to_string(i))
-                                               + " has an Instance Number of a file already read; it is left out of the series.");
+                                               + " has the Instance Number of a file already read; both are kept.");
+        } else if (result == eResultOtherSeries) {
             ++skipped;
         } else {
             ++failed;
@@ -92,13 +92,13 @@ int readSeries(size_t count, const std::function<int(size_t, bool*)>& read, SMDD
     int result = eResultSuccess;
     Sint32 kind = eImageKindUnknown;
     auto firstEntry = series->Instances.begin();
-    if (firstEntry->first != firstKey) {
+    if (&firstEntry->second != firstRead) {
         result = readSOPCommon(&firstEntry->second.DICOMFile, &firstEntry->second, &kind);
         if (result != eResultSuccess)
             return result;
     }
     auto lastEntry = std::prev(series->Instances.end());
-    if (lastEntry->first != firstKey && lastEntry->first != firstEntry->first)
+    if (&lastEntry->second != firstRead && lastEntry != firstEntry)
         result = readSOPCommon(&lastEntry->second.DICOMFile, &lastEntry->second, &kind);
     return result;
 }
@@ -153,8 +153,9 @@ int KpDICOMWrapper::writeDICOMFile(SMDDICOMSeriesModules* series, Sint32 instanc
     if (!series || series->Instances.empty())
         return eResultBadArgument;
     // The entry asked for, for every kind: another file's data never goes out under this one's name.
-    const auto entry = series->Instances.find(instanceKey);
-    if (entry == series->Instances.end())
+    // Of files that share the number, the first in the series' order.
+    const auto entry = series->Instances.lower_bound(instanceKey);
+    if (entry == series->Instances.end() || entry->first != instanceKey)
         return eResultNoData;
     const int written = writeFileModules(*series, &entry->second);
     if (written != eResultSuccess)

@@ -2,6 +2,7 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace NSDICOMWRAPPER {
@@ -82,6 +83,15 @@ int readFileModules(KpDICOMFile* file, SMDDICOMFileModules* modules, Sint32* ima
 
 namespace {
 
+// The order of two files of one instance number: by SOP Instance UID, then by path.
+bool comesBefore(SMDDICOMFileModules& file, SMDDICOMFileModules& other)
+{
+    const int byUid = file.SOPCommon.SOPInstanceUID.compare(other.SOPCommon.SOPInstanceUID);
+    if (byUid != 0)
+        return byUid < 0;
+    return file.DICOMFile.getPath() < other.DICOMFile.getPath();
+}
+
 // Fills the record and adds it to the series; `take` moves it in (its wrapper
 // with the data set) instead of copying it.
 int readIntoSeries(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* series, bool take)
@@ -115,14 +125,14 @@ int readIntoSeries(SMDDICOMFileModules* modules, SMDDICOMSeriesModules* series, 
         if (kind != series->ImageKind)
             return eResultUnsupportedSyntax;
     }
-    // A key already taken keeps its first file.
+    // A key already taken keeps every file under it, ordered whatever the order of reading.
     const Sint32 key = toInstanceKey(modules->GeneralImage.InstanceNumber);
-    if (series->Instances.find(key) != series->Instances.end())
-        return eResultSuccess;
+    const auto same = series->Instances.equal_range(key);
+    const auto place = std::find_if(same.first, same.second, [&](auto& entry) { return comesBefore(*modules, entry.second); });
     if (take)
-        series->Instances.emplace(key, std::move(*modules));
+        series->Instances.emplace_hint(place, key, std::move(*modules));
     else
-        series->Instances.emplace(key, *modules);
+        series->Instances.emplace_hint(place, key, *modules);
     return eResultSuccess;
 }
 

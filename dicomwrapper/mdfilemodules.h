@@ -38,7 +38,9 @@ struct SMDDICOMSeriesModules
     SMDGeneralStudy GeneralStudy;
     SMDGeneralSeries GeneralSeries;
     SMDGeneralEquipment GeneralEquipment;
-    std::map<Sint32, SMDDICOMFileModules> Instances;
+    // Every file read, keys ascending; files that share an instance number are
+    // all kept, in the order of their SOP Instance UIDs and then their paths.
+    std::multimap<Sint32, SMDDICOMFileModules> Instances;
 };
 
 // Reads the file (local 8-bit path) and adds it to the series record: 0, the

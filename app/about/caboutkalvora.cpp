@@ -145,9 +145,10 @@ QGridLayout* ceMarkRows(QWidget* contents)
     }();
     auto* ce = new QGridLayout;
     ce->setObjectName(QStringLiteral("grdAboutCE"));
-    auto titled = [contents](const char* titleName, const char* title, const char* valueName, const QString& value) {
+    auto titled = [contents](const char* titleName, const char* title, const char* valueName, const QString& value,
+                             bool bold = true) {
         auto* pair = new QHBoxLayout;
-        pair->addWidget(label(contents, titleName, msg(title) + QStringLiteral(" : "), true));
+        pair->addWidget(label(contents, titleName, msg(title) + QStringLiteral(" : "), bold));
         pair->addWidget(label(contents, valueName, value));
         pair->addStretch();
         return pair;
@@ -161,6 +162,7 @@ QGridLayout* ceMarkRows(QWidget* contents)
     maker->addWidget(label(contents, "lblCEAddressDetail"), 0, 1);
     maker->addWidget(label(contents, "lblCEAddress"), 1, 1);
     maker->addWidget(label(contents, "lblCEAddressCompany", oem.strPublisherDomain), 2, 1);
+    maker->setColumnStretch(1, 1); // the texts beside the symbol, not a gap between them
     ce->addLayout(maker, 2, 0, 2, 2);
     auto* website = titled("lblCEWebsiteTitle", "Website", "lblCEWebsite", QString());
     website->addWidget(label(contents, "lblCEMadeIn", msg("MADE IN REPUBLIC OF KOREA")));
@@ -170,9 +172,10 @@ QGridLayout* ceMarkRows(QWidget* contents)
     representative->addWidget(label(contents, "lblCEAddressFranceLogo"), 0, 0, 2, 1);
     representative->addWidget(label(contents, "lblCEAddressFrance"), 0, 1);
     representative->addWidget(label(contents, "lblCEAddressFranceDetail"), 1, 1);
+    representative->setColumnStretch(1, 1);
     ce->addLayout(representative, 5, 0, 1, 2);
     auto* serial = new QVBoxLayout;
-    auto* serialRow = titled("lblCESerialTitle", "Serial No.", "lblCESerial", msg("Marked On The Product"));
+    auto* serialRow = titled("lblCESerialTitle", "Serial No.", "lblCESerial", msg("Marked On The Product"), false);
     serialRow->insertWidget(0, label(contents, "lblCELogoSerial"));
     serial->addLayout(serialRow);
     serial->addLayout(titled("lblCEVersionTitle", "Software Version", "lblCEVersion", msg("Marked On The Product")));

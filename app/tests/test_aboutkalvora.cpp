@@ -126,6 +126,65 @@ private slots:
         QCOMPARE(box.findChild<QLabel*>("lblMFDSProduct")->text(), QStringLiteral("치과영상분석소프트웨어"));
     }
 
+    // Every field of the Information tab whose text is fixed shows it, the
+    // CE titles in bold but the serial number's.
+    void informationTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        const struct
+        {
+            const char* name;
+            const char* text;
+            bool bold;
+        } rows[] = {
+            {"lblMFDSProductTitle", "품목명", false},
+            {"lblMFDSProduct", "치과영상분석소프트웨어", false},
+            {"lblMFDSModelTitle", "모델명", false},
+            {"lblMFDSModel", "Kalvora", false},
+            {"lblMFDSManufactureCurtifyTitle", "제조허가번호", false},
+            {"lLblMFDSCompanyTitle", "제조업체명", false},
+            {"lblMFDSAddressTitle", "주소", false},
+            {"lblMFDSManufactureNoTitle", "제조번호", false},
+            {"lblMFDSManufactureNo", "별도 표기", false},
+            {"lblMFDSManufactureDateTitle", "제조연월", false},
+            {"lblMFDSManufactureDate", "별도 표기", false},
+            {"lblMFDSSerialTitle", "시리얼 넘버", false},
+            {"lblMFDSSerial", "별도 표기", false},
+            {"lblMFDSPackage", "포장단위", false},
+            {"lblMFDSPackageValue", "1 세트", false},
+            {"lblMFDSManualTitle", "사용방법", false},
+            {"lblMFDSManual", "자세한 사항은 사용설명서 참조", false},
+            {"lblMFDSComment", "본 제품은 의료기기임", false},
+            {"lblCEProductTitle", "Product : ", true},
+            {"lblCEProduct", "Dental Imaging Processing Software for X-ray System", false},
+            {"lblCEModelTitle", "Model : ", true},
+            {"lblCEModel", "Kalvora", false},
+            {"lblCEWebsiteTitle", "Website : ", true},
+            {"lblCEMadeIn", "MADE IN REPUBLIC OF KOREA", false},
+            {"lblCESerialTitle", "Serial No. : ", false},
+            {"lblCESerial", "Marked On The Product", false},
+            {"lblCEVersionTitle", "Software Version : ", true},
+            {"lblCEVersion", "Marked On The Product", false},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromUtf8(row.text) << row.bold;
+    }
+    void informationTexts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        m_settings.getSharingSettingData()->getEnvironment()->setLanguage(QStringLiteral("C"));
+        CAboutKalvora box;
+        const QLabel* field = box.findChild<QLabel*>(name);
+        QVERIFY(field);
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->font().bold(), bold);
+        QVERIFY(!field->isHidden());
+    }
+
     // The Information tab under the built skin: the CE label's maker is the
     // company the Product tab shows, and every labelling symbol shows its picture.
     void informationTab()

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -236,24 +237,30 @@ void TestDicomFileModules::seriesRecord()
     QVERIFY(series.Instances.empty());
 
     QCOMPARE(readInto(QStringLiteral("series_a3.dcm"), &series), 0);
-    const std::string firstInstance = series.Instances.at(3).SOPCommon.SOPInstanceUID;
+    const std::string firstInstance = series.Instances.find(3)->second.SOPCommon.SOPInstanceUID;
     QCOMPARE(readInto(QStringLiteral("series_b.dcm"), &series), int(eResultOtherSeries));
     QCOMPARE(readInto(QStringLiteral("series_a_ct.dcm"), &series), int(eResultUnsupportedSyntax));
     QCOMPARE(series.Instances.size(), size_t(1));
     QCOMPARE(series.ImageKind, int(eImageKindSC));
-    // "003" is the key 3 again: the first file stays.
+    // "003" is the key 3 again: both files are kept, in the order of their SOP Instance UIDs.
     QCOMPARE(readInto(QStringLiteral("series_a003.dcm"), &series), 0);
-    QCOMPARE(series.Instances.size(), size_t(1));
-    QCOMPARE(series.Instances.at(3).SOPCommon.SOPInstanceUID, firstInstance);
+    QCOMPARE(series.Instances.size(), size_t(2));
+    std::vector<std::string> keyed3;
+    for (auto [at, end] = series.Instances.equal_range(3); at != end; ++at)
+        keyed3.push_back(at->second.SOPCommon.SOPInstanceUID);
+    std::vector<std::string> expected{firstInstance, "1.2.826.0.1.3680043.9.7433.40.2"};
+    std::sort(expected.begin(), expected.end());
+    QVERIFY(keyed3 == expected);
     // Read later, the smaller key still comes first.
     QCOMPARE(readInto(QStringLiteral("series_a1.dcm"), &series), 0);
-    QCOMPARE(series.Instances.size(), size_t(2));
+    QCOMPARE(series.Instances.size(), size_t(3));
     QCOMPARE(series.Instances.begin()->first, 1);
 
     // A bare data set without meta header is read with an empty file meta record.
     SMDDICOMSeriesModules bareDataSet;
     QCOMPARE(readInto(QStringLiteral("mono12_bare.dcm"), &bareDataSet), 0);
-    const SMDDICOMFileModules& bareFile = bareDataSet.Instances.at(7);
+    QCOMPARE(bareDataSet.Instances.count(7), size_t(1));
+    const SMDDICOMFileModules& bareFile = bareDataSet.Instances.find(7)->second;
     QVERIFY(!filled(bareFile.FileMetaInformation));
     QCOMPARE(bareFile.SOPCommon.SOPClassUID, std::string("1.2.840.10008.5.1.4.1.1.7"));
 
@@ -310,7 +317,8 @@ void TestDicomFileModules::signaturesAndSeriesValues()
 {
     SMDDICOMSeriesModules series;
     QCOMPARE(readInto(QStringLiteral("study.dcm"), &series), 0);
-    const SMDDICOMFileModules& file = series.Instances.at(5);
+    QCOMPARE(series.Instances.count(5), size_t(1));
+    const SMDDICOMFileModules& file = series.Instances.find(5)->second;
     QCOMPARE(file.SOPCommon.MACParametersSequence.at(0).DataElementsSigned, (std::vector<Uint32>{0x00180008u, 0x00100010u}));
     QCOMPARE(file.SOPCommon.MACParametersSequence.at(0).MACIDNumber, std::string("0"));
     QCOMPARE(file.SOPCommon.DigitalSignaturesSequence.size(), size_t(2));

@@ -12,6 +12,7 @@
 #include <dcmtk/dcmdata/dcdeftag.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -142,6 +143,8 @@ private slots:
     void readThreeAndWriteOne();
     void transferSyntaxOfSave();
     void seriesCounts();
+    void sharedInstanceNumber_data();
+    void sharedInstanceNumber();
     void sources();
     void memoryAndStreams();
     void multiFrame();
@@ -218,16 +221,15 @@ void TestDicomSeries::seriesCounts()
     const std::vector<std::string> mixed{fixture("ct_series_3.dcm"), fixture("ct_series_other.dcm"),
                                          fixture("not_dicom.dcm"), fixture("ct_series_3b.dcm"), fixture("ct_series_9.dcm")};
     QCOMPARE(KpDICOMWrapper::readDICOMSeries(mixed, &series, &read, &failed, &skipped, nullptr, nullptr), 0);
-    QCOMPARE(read, 2);
+    QCOMPARE(read, 3);
     QCOMPARE(failed, 1);
-    QCOMPARE(skipped, 2); // another series, and a second file keyed 3
+    QCOMPARE(skipped, 1); // another series
     QCOMPARE(read + failed + skipped, Sint32(mixed.size()));
-    // The file left out is named.
+    // A second file keyed 3 is kept beside the first, and named.
     QVERIFY(log.lines().join(QLatin1Char('\n')).contains(
-        QStringLiteral("The file %1 has an Instance Number of a file already read; it is left out of the series.")
+        QStringLiteral("The file %1 has the Instance Number of a file already read; both are kept.")
             .arg(QString::fromStdString(fixture("ct_series_3b.dcm")))));
-    // The first file keyed 3 is kept.
-    QCOMPARE(series.Instances.at(3).SOPCommon.SOPInstanceUID, std::string("1.2.826.0.1.3680043.9.7433.41.3"));
+    QCOMPARE(series.Instances.count(3), size_t(2));
 
     SMDDICOMSeriesModules failing;
     QList<Uint32> progress;
@@ -243,6 +245,63 @@ void TestDicomSeries::seriesCounts()
                                              &failed, &skipped, nullptr, nullptr), int(eResultUnsupportedSyntax));
     QCOMPARE(KpDICOMWrapper::readDICOMSeries(std::vector<std::string>{}, &secondary, &read, &failed, &skipped, nullptr,
                                              nullptr), int(eResultBadArgument));
+}
+
+void TestDicomSeries::sharedInstanceNumber_data()
+{
+    // Files made here: "a" and "b" share the Instance Number 5 (written "5" and "05"),
+    // "c" is a copy of "b" under another name; "9" has a number of its own.
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("a b c 9") << QStringList{"a", "b", "c", "9"};
+    QTest::newRow("9 c b a") << QStringList{"9", "c", "b", "a"};
+    QTest::newRow("b 9 a c") << QStringList{"b", "9", "a", "c"};
+    QTest::newRow("c a 9 b") << QStringList{"c", "a", "9", "b"};
+}
+
+void TestDicomSeries::sharedInstanceNumber()
+{
+    QFETCH(QStringList, order);
+    const QString folder = tempPath(QStringLiteral("shared_number"));
+    QMap<QString, QString> files;
+    for (const char* name : {"a", "b", "c", "9"})
+        files.insert(QLatin1String(name), folder + QStringLiteral("/same_%1.dcm").arg(name));
+    if (!QFileInfo::exists(files.value("c"))) {
+        QVERIFY(QDir().mkpath(folder));
+        const QString source = QString::fromStdString(fixture("ct_series_7.dcm"));
+        const QString uid = QStringLiteral("(0008,0018)=1.2.826.0.1.3680043.9.7433.41.");
+        const QList<QStringList> made{{"a", "(0020,0013)=5", uid + "52"}, {"b", "(0020,0013)=05", uid + "51"},
+                                      {"9", "(0020,0013)=9", uid + "9"}};
+        for (const QStringList& file : made) {
+            QVERIFY(QFile::copy(source, files.value(file[0])));
+            bool ok = false;
+            dicomtest::runTool(QStringLiteral("dcmodify"), {"-q", "-nb", "-m", file[1], "-m", file[2], files.value(file[0])}, &ok);
+            QVERIFY(ok);
+        }
+        QVERIFY(QFile::copy(files.value("b"), files.value("c")));
+    }
+    std::vector<std::string> paths;
+    for (const QString& name : order)
+        paths.push_back(QFile::encodeName(files.value(name)).toStdString());
+
+    CLogCapture log({QStringLiteral("DICOMWrapper")});
+    SMDDICOMSeriesModules series;
+    Sint32 read = 0, failed = 0, skipped = 0;
+    QCOMPARE(KpDICOMWrapper::readDICOMSeries(paths, &series, &read, &failed, &skipped, nullptr, nullptr), 0);
+    QCOMPARE(read, 4);
+    QCOMPARE(failed + skipped, 0);
+    // Every file is kept: by number, then by SOP Instance UID, then by path, whatever the order of reading.
+    QStringList kept;
+    for (auto& [key, modules] : series.Instances)
+        kept << QStringLiteral("%1 %2 %3").arg(key).arg(QString::fromStdString(modules.SOPCommon.SOPInstanceUID).section('.', -1),
+                                                     QFileInfo(QString::fromStdString(modules.DICOMFile.getPath())).fileName());
+    QCOMPARE(kept, (QStringList{"5 51 same_b.dcm", "5 51 same_c.dcm", "5 52 same_a.dcm", "9 9 same_9.dcm"}));
+    // Every file after the first of its number is named in the log.
+    QCOMPARE(log.lines().filter(QStringLiteral("has the Instance Number of a file already read; both are kept.")).size(), 2);
+
+    // The number addresses the first of its files.
+    const QString output = tempPath(QStringLiteral("shared_written.dcm"));
+    QCOMPARE(KpDICOMWrapper::writeDICOMFile(&series, 5, QFile::encodeName(output).constData(), -1), 0);
+    QCOMPARE(dumpValue(output, 0x0008, 0x0018), QStringLiteral("1.2.826.0.1.3680043.9.7433.41.51"));
 }
 
 void TestDicomSeries::sources()
@@ -507,7 +566,7 @@ void TestDicomSeries::computedValuesWhole()
     SMDDICOMSeriesModules series;
     QCOMPARE(readPathIntoSeries(QFile::encodeName(input).constData(), &series), 0);
     QCOMPARE(series.Instances.count(50), size_t(1));
-    change(series.Instances.at(50));
+    change(series.Instances.find(50)->second);
     const QString output = tempPath(QStringLiteral("computed.dcm"));
     QCOMPARE(KpDICOMWrapper::writeDICOMFile(&series, 50, QFile::encodeName(output).constData(), -1), 0);
     const QMap<QString, QString> before = dumpLines(input);

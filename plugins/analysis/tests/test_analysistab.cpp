@@ -1810,6 +1810,103 @@ private slots:
                                         .arg(it.value().y())));
     }
 
+    // Two landmarks under one press, nothing selected: the chooser lists the
+    // nearer first and takes it; the one chosen in it is selected in the view
+    // and becomes the landmark list's current row.
+    void chooserChoiceIsTheListsRow()
+    {
+        const QString key = QStringLiteral("20240910_0001.dcm");
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
+        QTRY_COMPARE(core()->currentFileName(), key);
+        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(widget && widget->rootObject());
+        widget->grabFramebuffer();
+        QQuickItem* picture = overlayItemOf(widget->rootObject(), view()->imageSize(key));
+        QVERIFY(picture);
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        QVERIFY(core()->isTracingMode());
+        const auto ending = qScopeGuard([this] {
+            if (!core()->isTracingMode())
+                return;
+            CModalDriver no;
+            no.expect(clickButton(QStringLiteral("No")));
+            QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        });
+        widget->grabFramebuffer();
+        const auto* list = core()->landmarkListItem()->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
+        QVERIFY(list);
+        const auto listed = [list](const QString& name) {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(CControlitemLandmarkList::eRoleName).toString() == name)
+                    return true;
+            return false;
+        };
+        // No other landmark within 40 px of it but the one left out, no curve's key point within 12 px.
+        const auto alone = [&](const QString& name, const QString& besides) {
+            const QVector2D at = view()->getOverlay(name, key).points.value(0);
+            for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key)) {
+                if (o.strName == name || o.strName == besides
+                    || (o.type != viewdeck::OverlayLandmark && o.type != viewdeck::OverlaySpline))
+                    continue;
+                const float reach = o.type == viewdeck::OverlayLandmark ? 40 : 12;
+                for (const QVector2D& point : o.points)
+                    if ((point - at).length() < reach)
+                        return false;
+            }
+            return true;
+        };
+        // Two placed landmarks of the list, each alone, the first dragged to 6 px beside the second.
+        QStringList pair;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key))
+            if (pair.size() < 2 && o.type == viewdeck::OverlayLandmark && !o.points.isEmpty() && listed(o.strName)
+                && alone(o.strName, QString()))
+                pair << o.strName;
+        QCOMPARE(pair.size(), 2);
+        const QVector2D second = view()->getOverlay(pair.at(1), key).points.value(0);
+        view()->setOverlaySelected(view()->getSelectedOverlay().strName, false);
+        dragOnPicture(widget, picture, view()->getOverlay(pair.at(0), key).points.value(0), second + QVector2D(6, 0));
+        const QVector2D first = view()->getOverlay(pair.at(0), key).points.value(0);
+        QVERIFY((first - second - QVector2D(6, 0)).length() < 1);
+        QVERIFY(alone(pair.at(1), pair.at(0)));
+        view()->setOverlaySelected(view()->getSelectedOverlay().strName, false);
+        QVERIFY(view()->getSelectedOverlay().strName.isEmpty());
+
+        // Pressed nearer the first: the chooser offers both, the first on top;
+        // the second is chosen.
+        QStringList offered;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menu->objectName() != QLatin1String("ContextMenu"))
+                return;
+            chooser.stop();
+            for (QAction* action : menu->actions())
+                offered << action->toolTip();
+            if (menu->actions().size() > 1)
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                                  menu->actionGeometry(menu->actions().at(1)).center());
+            else
+                menu->close();
+        });
+        chooser.start(20);
+        const QVector2D press = first + (second - first) / 3;
+        dragOnPicture(widget, picture, press, press);
+        CAnalysisData* data = CCommonstore::getInstance().getAnalysisData();
+        QVERIFY(data);
+        const auto label = [&](const QString& name) {
+            const CLandmark* landmark = data->getLandmarkByModalityAndName(core()->currentModality(), name);
+            return landmark ? landmark->getLabel() : QString();
+        };
+        QCOMPARE(offered, (QStringList {label(pair.at(0)), label(pair.at(1))}));
+        QCOMPARE(view()->getSelectedOverlay().strName, pair.at(1));
+        QVERIFY(list->currentItem());
+        QCOMPARE(list->currentItem()->data(CControlitemLandmarkList::eRoleName).toString(), pair.at(1));
+    }
+
     // K0002's model photo with a length, an angle, a multi-length, every
     // annotation kind and the patient box in its tag on the server (as the
     // viewer stores them): opened afresh in model analysis, all are drawn at

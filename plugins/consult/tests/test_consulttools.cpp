@@ -301,6 +301,12 @@ private slots:
                                    tab.core()->contentStrip(), false);
         viewdeck::CWidget* widget = tab.core()->viewWidget();
         QVERIFY(!tab.page->isFullScreen());
+        // The user works in the tab: its window active, the search field with the keys.
+        tab.page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(tab.page.data()));
+        QLineEdit* field = tab.core()->searchItem()->getSearchField();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
         tab.core()->slotHandleShortCut(QKeySequence(Qt::CTRL | Qt::Key_Return));
         CConsultPresentationView* presentation = tab.core()->presentationView();
         QVERIFY(presentation && tab.core()->isPresentationVisible());
@@ -331,12 +337,16 @@ private slots:
         presentation->onToolBarItemChanged(nullptr, 0, 2, true);
         // Off again by the same keys pressed in the presentation's own window:
         // the views come back to the tab, the window as it was.
+        QVERIFY(QTest::qWaitForWindowExposed(presentation));
         presentation->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(presentation));
+        QTRY_COMPARE(QApplication::activeWindow(), presentation);
         QTest::keyClick(presentation, Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!tab.core()->isPresentationVisible());
         QVERIFY(tab.page->isAncestorOf(widget));
         QVERIFY(!(tab.page->windowState() & Qt::WindowFullScreen));
+        // The keys come back to the tab where they were, with no window manager to hand them over.
+        QTRY_COMPARE(QApplication::activeWindow(), tab.page.data());
+        QTRY_VERIFY(field->hasFocus());
         menu.reset(tab.core()->createViewMenu(view));
         QCOMPARE(entries(menu.data()).value(0), QStringLiteral("Presentation Mode On"));
         dropPatient();

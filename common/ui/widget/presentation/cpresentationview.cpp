@@ -187,6 +187,8 @@ void CPresentationView::showPresentation()
 {
     // The owner's window, not whichever happens to be active (none, or a menu).
     QWidget* active = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    m_pOpenerFocus = focus && active && active != this && active->isAncestorOf(focus) ? focus : nullptr;
     if (active && active != this) {
         m_bMainWindowMaximized = active->isMaximized();
         active->showFullScreen();
@@ -468,13 +470,24 @@ void CPresentationView::closePresentation()
         }
     }
     keepTopRightInfoClear(false);
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+    // The keys go back to the owner, where they were, when they were here: a
+    // screen without a window manager has nobody else to hand them over.
+    const QWidget* active = QApplication::activeWindow();
+    const bool hadKeys = isVisible() && (!active || active == this);
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (main) {
         if (m_bMainWindowMaximized)
             main->showMaximized();
         else
             main->showNormal();
     }
     close();
+    if (main && hadKeys) {
+        if (m_pOpenerFocus && main->isAncestorOf(m_pOpenerFocus) && m_pOpenerFocus->isVisible())
+            m_pOpenerFocus->setFocus(Qt::ActiveWindowFocusReason);
+        main->activateWindow();
+    }
+    m_pOpenerFocus = nullptr;
     emit signalPresentViewClosed();
 }
 

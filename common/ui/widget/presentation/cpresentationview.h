@@ -117,6 +117,8 @@ protected:
     QString m_strPatientLine;
     bool m_bPatientInfoVisible = false;
     bool m_bMainWindowMaximized = false;
+    // The widget of the owner's window that had the keys when the presentation opened.
+    QPointer<QWidget> m_pOpenerFocus;
 };
 
 namespace kalvora {
