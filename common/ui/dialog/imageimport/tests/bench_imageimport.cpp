@@ -23,9 +23,7 @@
 // (1.0: overlapping gains nothing against it), and the stand-in's processor
 // time for the Save's requests against the replay's, with the Save's requests
 // on their way beside each one as it arrived.
-// The benchmarks run in rounds (--rounds=N, 5 by default): each ratio is of
-// the medians, with the lowest and highest of the rounds' ratios.
-// KALVORA_BENCH_SMOKE keeps one recordset of four small images and one round (the CTest pass).
+// KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
 #include "cimageimportdialog.h"
@@ -68,8 +66,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include <time.h>
@@ -1107,26 +1103,9 @@ int main(int argc, char** argv)
     ktest::environment().apply();
     QApplication app(argc, argv);
     kalvoraInitUifxResources();
-    // --rounds=N: the benchmarks run N times in their order, a round after
-    // the other (the replay needs the Save of its round); 5 unless given, 1
-    // in the smoke pass.
-    int rounds = smoke() ? 1 : 5;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
-            rounds = std::atoi(argv[i] + 9);
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            argv[--argc] = nullptr;
-            break;
-        }
-    }
-    if (rounds < 1) {
-        std::fprintf(stderr, "--rounds takes a count of at least 1\n");
-        return 1;
-    }
     benchmark::Initialize(&argc, argv);
     ktest::CBenchRatioReporter reporter;
-    for (int round = 0; round < rounds; ++round)
-        benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("import into slots / plain copy, decode and scale", "ImportDialog/IntoSlots/iterations:1/manual_time",
                         "PlainLoop/CopyDecodeScale/iterations:1/manual_time", 1.5);
     reporter.printRatio("save / curl uploads", "ImportDialog/Save/iterations:1/manual_time",
