@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <utility>
+
 namespace kpquellarclient {
 
 namespace {
@@ -118,9 +120,58 @@ bool CCreateBase::holdsSend()
         return false;
     }
     delete lookup;
+    switch (m_ahead) {
+    case eAheadOnItsWay:
+        m_bSendAfterAhead = true;
+        return true;
+    case eAheadRead:
+    case eAheadFailed:
+        m_known = m_aheadKnown;
+        m_bSnapshotRead = m_ahead == eAheadRead;
+        if (!m_bSnapshotRead)
+            log(QStringLiteral("%1 : the server's list could not be read before the send").arg(m_url.path()));
+        m_bSending = true;
+        return false;
+    case eNoAhead:
+        break;
+    }
     // What the server holds before the first send is never taken for this record.
     lookUp(m_content, eSnapshot);
     return true;
+}
+
+void CCreateBase::takeSnapshotAhead()
+{
+    if (m_ahead != eNoAhead || m_bSending || !lookupFromInputs())
+        return;
+    CApiBase* lookup = newLookup();
+    if (!lookup)
+        return;
+    lookup->setParent(this);
+    lookup->setTimeout(getTimeout());
+    lookup->setShareable(false);
+    connect(lookup, &CApiBase::signalFinished, this, [this, lookup](bool ok) { onSnapshotAhead(lookup, ok); });
+    m_ahead = eAheadOnItsWay;
+    if (lookup->send() == 0)
+        return;
+    lookup->deleteLater();
+    m_ahead = eAheadFailed;
+}
+
+void CCreateBase::onSnapshotAhead(CApiBase* lookup, bool ok)
+{
+    lookup->deleteLater();
+    const bool absent = !ok && lookup->httpStatus() == 404;
+    m_ahead = ok || absent ? eAheadRead : eAheadFailed;
+    m_aheadKnown = ok ? listedIds(lookup) : QStringList();
+    if (!std::exchange(m_bSendAfterAhead, false))
+        return;
+    m_known = m_aheadKnown;
+    m_bSnapshotRead = m_ahead == eAheadRead;
+    if (!m_bSnapshotRead)
+        // Sent all the same; a lost answer then cannot tell a record there before from this one.
+        log(QStringLiteral("%1 : the server's list could not be read before the send").arg(m_url.path()));
+    sendNow();
 }
 
 bool CCreateBase::isAnswerless(int networkError) const

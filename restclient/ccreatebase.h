@@ -57,6 +57,14 @@ public:
     // A new identity for a record about to be made.
     static QString newAttemptId();
 
+    // Takes the snapshot now, before send(): its lookup goes out beside what
+    // is on its way (the request before it in a chain), and send() then sends
+    // at once, or when the snapshot has answered. Once, with the inputs set
+    // as they are sent. Only a create whose lookup is made from its inputs
+    // alone takes it (lookupFromInputs()); any other takes its snapshot at
+    // send() as before.
+    void takeSnapshotAhead();
+
     // Whether a create of `key` is still unsettled on this computer.
     static bool isUnsettled(const QString& key);
     // The key of a create given an attempt id (see attemptKey()).
@@ -70,6 +78,9 @@ protected:
     // for a send that names its record itself, so that a repeat replaces it
     // rather than adding one.
     virtual CApiBase* newLookup() = 0;
+    // True when newLookup() reads only the request's inputs, not what the
+    // send builds or sought(): its snapshot can be taken ahead of the send.
+    virtual bool lookupFromInputs() const { return false; }
     // What newLookup() looks for: this send's attemptContent(), or an earlier
     // press's while that one is settled first.
     const QJsonObject& sought() const { return m_sought; }
@@ -108,6 +119,13 @@ private:
     void notFound(EStep step);
     void sendNow();
     void settle(EOutcome outcome, int networkError);
+    void onSnapshotAhead(CApiBase* lookup, bool ok);
+
+    enum EAhead { eNoAhead, eAheadOnItsWay, eAheadRead, eAheadFailed };
+    EAhead m_ahead = eNoAhead;
+    QStringList m_aheadKnown;
+    // send() came while the snapshot taken ahead was on its way.
+    bool m_bSendAfterAhead = false;
 
     EOutcome m_outcome = eNotSent;
     QString m_attemptId;

@@ -50,8 +50,17 @@ public:
             if (m_medians.find(name) == m_medians.end())
                 times[name] = median(samples);
         }
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
+        for (const Run& run : runs)
+            if (!aggregatesShownOnly || run.run_type == Run::RT_Aggregate || run.repetitions <= 1 || run.error_occurred)
+                shown.push_back(run);
+        if (!shown.empty())
+            ConsoleReporter::ReportRuns(shown);
     }
+
+    // When set, a benchmark that ran several times shows only its
+    // aggregates on the console; its repetitions are kept all the same.
+    bool aggregatesShownOnly = false;
 
     // ours / theirs, or a negative number when either was not measured.
     double ratio(const std::string& ours, const std::string& theirs) const
@@ -63,11 +72,38 @@ public:
         return a->second / b->second;
     }
 
-    // Prints ours / theirs against its goal; a figure above it is said so
-    // and does not fail the run. A negative goal prints the figure alone.
+    // The lowest and highest of ours / theirs taken repetition by
+    // repetition (the n-th run of each); false unless both ran the same
+    // number of times, more than once.
+    bool ratioRange(const std::string& ours, const std::string& theirs, double* lowest, double* highest) const
+    {
+        const auto a = m_samples.find(ours);
+        const auto b = m_samples.find(theirs);
+        if (a == m_samples.end() || b == m_samples.end() || a->second.size() != b->second.size()
+            || a->second.size() < 2)
+            return false;
+        for (size_t i = 0; i < a->second.size(); ++i) {
+            if (b->second[i] <= 0)
+                return false;
+            const double r = a->second[i] / b->second[i];
+            *lowest = i == 0 ? r : std::min(*lowest, r);
+            *highest = i == 0 ? r : std::max(*highest, r);
+        }
+        return true;
+    }
+
+    // Prints ours / theirs against its goal, with the lowest and highest of
+    // the repetitions' ratios when there are several; a figure above its goal
+    // is said so and does not fail the run. A negative goal prints the figure alone.
     void printRatio(const char* label, const std::string& ours, const std::string& theirs, double goal) const
     {
-        std::printf("%s\n", ktest::figureText(label, ratio(ours, theirs), goal).c_str());
+        double lowest = 0;
+        double highest = 0;
+        if (ratio(ours, theirs) >= 0 && ratioRange(ours, theirs, &lowest, &highest))
+            std::printf("%s (%d runs, from %.3f to %.3f)\n", ktest::figureText(label, ratio(ours, theirs), goal).c_str(),
+                        int(m_samples.at(ours).size()), lowest, highest);
+        else
+            std::printf("%s\n", ktest::figureText(label, ratio(ours, theirs), goal).c_str());
     }
 
     // The program's exit code: 1 when a benchmark gave up or none ran.

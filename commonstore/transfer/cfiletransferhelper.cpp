@@ -669,10 +669,33 @@ int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, con
                                           const QString& acqTime, CRequestGroup* group,
                                           std::function<void(int, const QString&)> done)
 {
+    return startPreparedImageUpload(
+        makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath, acqTime),
+        imagePath, group, std::move(done));
+}
+
+kpquellarclient::CApiBase* CFileTransferHelper::prepareImageUpload(kprestclient::CHttpClient* client,
+                                                                   const QString& chartNo, int imageKind,
+                                                                   const QString& imagePath,
+                                                                   const QString& thumbnailFilePath,
+                                                                   const QString& acqTime)
+{
     auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
                                     acqTime);
-    if (!request)
+    if (request)
+        request->takeSnapshotAhead();
+    return request;
+}
+
+int CFileTransferHelper::startPreparedImageUpload(kpquellarclient::CApiBase* prepared, const QString& imagePath,
+                                                  CRequestGroup* group,
+                                                  std::function<void(int, const QString&)> done)
+{
+    auto* request = qobject_cast<kpquellarclient::fs::CPostFilesByChartNoR2*>(prepared);
+    if (!request) {
+        delete prepared;
         return -1;
+    }
     const QString name = QStringLiteral("CPostFilesByChartNoR2");
     auto storedName = std::make_shared<QString>();
     auto unchecked = std::make_shared<bool>(false);

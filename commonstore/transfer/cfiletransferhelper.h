@@ -17,6 +17,7 @@ class CHttpClient;
 class CReadState;
 }
 namespace kpquellarclient {
+class CApiBase;
 namespace x9ds {
 struct SImageInfo;
 class CPostImagesByChartNo;
@@ -106,6 +107,17 @@ public:
                                 const QString& imagePath, const QString& thumbnailFilePath, const QString& acqTime,
                                 CRequestGroup* group,
                                 std::function<void(int result, const QString& serverFileName)> done);
+    // The request startImageUpload sends, made ahead (its thumbnail file
+    // written): its create's snapshot of the image list goes out now, beside
+    // what is on its way. nullptr when the image does not open. The caller
+    // owns it until startPreparedImageUpload takes it.
+    static kpquellarclient::CApiBase* prepareImageUpload(kprestclient::CHttpClient* client, const QString& chartNo,
+                                                         int imageKind, const QString& imagePath,
+                                                         const QString& thumbnailFilePath, const QString& acqTime);
+    // startImageUpload with a request prepareImageUpload made (taken over).
+    static int startPreparedImageUpload(kpquellarclient::CApiBase* prepared, const QString& imagePath,
+                                        CRequestGroup* group,
+                                        std::function<void(int result, const QString& serverFileName)> done);
     // True when an image upload sets the acquisition mode after it
     // (radiographs and DICOM files), that mode (it may be empty) in *acqMode.
     static bool acqModeToSet(int imageKind, const QString& imagePath, QString* acqMode,

@@ -8,7 +8,8 @@
 // of both files must equal GDCM's and its two pictures each other (the JPEG
 // 2000 is lossless), else nothing is printed. By default each benchmark runs
 // 15 times, interleaved with the others, so a change of the machine's load
-// falls on both sides of a ratio; the ratios are of the medians.
+// falls on both sides of a ratio; the ratios are of the medians, printed with
+// the lowest and highest of the repetitions' ratios.
 //   bench_dicomimage [--j2k-threads=N] [--benchmark_...]   (fixtures are made in a temporary folder)
 #include "benchratioreporter.h"
 #include "cdicomimage.h"
@@ -301,15 +302,16 @@ int main(int argc, char** argv)
         repetitionsGiven = repetitionsGiven || std::strncmp(argument, "--benchmark_repetitions", 23) == 0;
     static char repetitions[] = "--benchmark_repetitions=15";
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_display_aggregates_only=true";
     if (!repetitionsGiven)
-        arguments.insert(arguments.begin() + 1, {repetitions, interleaved, aggregates});
+        arguments.insert(arguments.begin() + 1, {repetitions, interleaved});
     argc = int(arguments.size());
     argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     ktest::CBenchRatioReporter reporter;
+    // The repetitions are kept for the ratios' ranges; the console shows their aggregates.
+    reporter.aggregatesShownOnly = true;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string j2k = "JPEG 2000 wrapper/GDCM at " + std::to_string(g_threads)
                             + (g_threads == 1 ? " thread" : " threads");

@@ -51,6 +51,8 @@ protected:
     void buildRequest() final;
     void parseReply() final;
     CApiBase* newLookup() override;
+    // The patient's image list by the chart number.
+    bool lookupFromInputs() const override { return true; }
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QString attemptKey() const override;

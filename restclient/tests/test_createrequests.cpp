@@ -233,6 +233,64 @@ private slots:
         QCOMPARE(m_server.requestCount(), 3);
     }
 
+    // A snapshot taken ahead of the send (while the request before it in a
+    // chain is on its way) is the create's snapshot: it goes out before the
+    // send, the send goes without a second one, and after a loss the record
+    // absent from it is found. A create whose lookup needs what its send
+    // builds (the rows but the image upload) takes its snapshot at the send.
+    void snapshotTakenAheadFindsTheFirst_data() { ktest::addCaseRows(cases()); }
+    void snapshotTakenAheadFindsTheFirst()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        const bool ahead = QByteArray(row.name) == "image upload";
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json"); // the snapshot
+        m_server.enqueue(lost());
+        enqueueFound(row);
+        QObject owner;
+        CCreateBase* request = row.make(&m_client, &owner);
+        request->setParent(&owner);
+        request->setAttemptId(CCreateBase::newAttemptId());
+        request->takeSnapshotAhead();
+        if (ahead) {
+            QTRY_COMPARE(m_server.requestCount(), 1);
+            QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        }
+        QTest::qWait(20);
+        QCOMPARE(m_server.requestCount(), ahead ? 1 : 0);
+        QVERIFY(sendMade(request));
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
+        QCOMPARE(m_server.requestCount(), 3 + foundRequests(row) - 1);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
+        QCOMPARE(line(m_server.requests().at(2)), row.lookup);
+        row.check(request);
+    }
+
+    // Sent at once after a snapshot taken ahead, before its answer came:
+    // the send waits for it, and what it listed is never taken for the record.
+    void snapshotTakenAheadKeepsWhatWasThere_data() { ktest::addCaseRows(cases()); }
+    void snapshotTakenAheadKeepsWhatWasThere()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        m_server.clear();
+        m_server.enqueueBytes(200, row.listed, "application/json"); // the snapshot holds it already
+        m_server.enqueue(lost());
+        m_server.enqueueBytes(200, row.listed, "application/json");
+        QObject owner;
+        CCreateBase* request = row.make(&m_client, &owner);
+        request->setParent(&owner);
+        request->setAttemptId(CCreateBase::newAttemptId());
+        request->takeSnapshotAhead();
+        QVERIFY(!sendMade(request));
+        QCOMPARE(request->outcome(), CCreateBase::eNotFound);
+        QCOMPARE(m_server.requestCount(), 3);
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        QCOMPARE(line(m_server.requests().at(1)), row.create);
+    }
+
     // Without the snapshot a record found cannot be told from one there
     // before: sent all the same, and after the loss it "may have been stored".
     void snapshotUnreadable_data() { ktest::addCaseRows(cases()); }

@@ -48,8 +48,9 @@ Usage:
                    number ("seq"), the body's size and SHA-1 ("bodyBytes",
                    "bodySha1") and each file part its SHA-1 ("sha1")
   --status-log F   appends one JSON line per answer sent: the request's "seq",
-                   method, path, HTTP status ("status") and the errorCode of a
-                   JSON answer, else null
+                   method, path, HTTP status ("status"), the errorCode of a
+                   JSON answer, else null, and when the answer was ready ("at",
+                   the request log's clock)
   --refuse-request METHOD PREFIX NTH
                    answers the NTH request of METHOD whose raw path starts with
                    PREFIX with error code 9001 and leaves the data as it is (repeatable)

@@ -136,12 +136,14 @@ class Handler(LowLatencyHandler):
 
     def log_status_line(self, status):
         """The answer as the status log tells it (none for an answer dropped
-        on purpose, which is never sent)."""
+        on purpose, which is never sent), with when it was ready ("at", on
+        the request log's clock)."""
         config = self.server.app.config
         if not config.status_log:
             return
         line = json.dumps({"seq": (self.entry or {}).get("seq"), "method": self.command, "path": self.path,
-                           "status": status, "errorCode": self.sent_error_code})
+                           "status": status, "errorCode": self.sent_error_code,
+                           "at": round(time.monotonic(), 4)})
         with config.status_log_lock:
             with open(config.status_log, "a", encoding="utf-8") as f:
                 f.write(line + "\n")

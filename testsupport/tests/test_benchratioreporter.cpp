@@ -1,5 +1,6 @@
 // The ratio reporter of the benchmark programs: the time of a benchmark that
-// ran several times is the median of its repetitions, however the runs come.
+// ran several times is the median of its repetitions, however the runs come,
+// and the ratio's range is of the repetitions taken pairwise.
 #include "benchratioreporter.h"
 #include "ctestenvironment.h"
 
@@ -81,17 +82,26 @@ void TestBenchRatioReporter::medianOfRepetitions_data()
     QTest::addColumn<QList<double>>("theirs");
     QTest::addColumn<int>("delivery");
     QTest::addColumn<double>("ratio");
+    // The lowest and highest of the n-th run of ours over the n-th of theirs; -1 when none.
+    QTest::addColumn<double>("lowest");
+    QTest::addColumn<double>("highest");
 
     const QList<double> ours{51.0, 54.0, 55.0, 57.0, 58.0};
     const QList<double> theirs{49.0, 49.0, 54.0, 51.0, 43.0};
-    QTest::newRow("one run each") << QList<double>{60.0} << QList<double>{50.0} << int(eWithAggregates) << 1.2;
-    QTest::newRow("repetitions and aggregates") << ours << theirs << int(eWithAggregates) << 55.0 / 49.0;
-    QTest::newRow("repetitions without aggregates") << ours << theirs << int(eRepetitionsOnly) << 55.0 / 49.0;
-    QTest::newRow("aggregates only") << ours << theirs << int(eAggregatesOnly) << 55.0 / 49.0;
+    QTest::newRow("one run each") << QList<double>{60.0} << QList<double>{50.0} << int(eWithAggregates) << 1.2
+                                 << -1.0 << -1.0;
+    QTest::newRow("repetitions and aggregates") << ours << theirs << int(eWithAggregates) << 55.0 / 49.0
+                                                << 55.0 / 54.0 << 58.0 / 43.0;
+    QTest::newRow("repetitions without aggregates") << ours << theirs << int(eRepetitionsOnly) << 55.0 / 49.0
+                                                    << 55.0 / 54.0 << 58.0 / 43.0;
+    QTest::newRow("aggregates only") << ours << theirs << int(eAggregatesOnly) << 55.0 / 49.0
+                                     << -1.0 << -1.0;
     // A slow last repetition of ours and a fast last one of theirs move nothing.
     QTest::newRow("outlying last repetitions") << QList<double>{50.0, 50.0, 50.0, 50.0, 90.0}
                                                << QList<double>{50.0, 50.0, 50.0, 50.0, 20.0} << int(eWithAggregates)
-                                               << 1.0;
+                                               << 1.0 << 1.0 << 4.5;
+    QTest::newRow("repetitions of unequal count") << ours << QList<double>{49.0, 49.0, 54.0} << int(eRepetitionsOnly)
+                                                  << 55.0 / 49.0 << -1.0 << -1.0;
 }
 
 void TestBenchRatioReporter::medianOfRepetitions()
@@ -100,6 +110,8 @@ void TestBenchRatioReporter::medianOfRepetitions()
     QFETCH(QList<double>, theirs);
     QFETCH(int, delivery);
     QFETCH(double, ratio);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
 
     ktest::CBenchRatioReporter reporter;
     std::ostringstream console;
@@ -110,6 +122,13 @@ void TestBenchRatioReporter::medianOfRepetitions()
 
     QVERIFY(qAbs(reporter.ratio("BM_Ours/real_time", "BM_Theirs/real_time") - ratio) < 1e-9);
     QCOMPARE(reporter.times.count("BM_Ours/real_time_median"), size_t(0));
+    double low = -1.0;
+    double high = -1.0;
+    QCOMPARE(reporter.ratioRange("BM_Ours/real_time", "BM_Theirs/real_time", &low, &high), lowest >= 0);
+    if (lowest >= 0) {
+        QVERIFY(qAbs(low - lowest) < 1e-9);
+        QVERIFY(qAbs(high - highest) < 1e-9);
+    }
 }
 
 void TestBenchRatioReporter::failedRunsAreNotMeasured()

@@ -3,6 +3,10 @@
 #include "cwaits.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include "capibase.h"
+
+#include <utility>
+
 using kalvora::CFileTransferHelper;
 using kalvora::CRequestGroup;
 
@@ -11,6 +15,13 @@ CImportSaveRequests::CImportSaveRequests(kprestclient::CHttpClient* client, cons
     , m_chartNo(chartNo)
 {
     m_group.setReason(QStringLiteral("saving the recordset's images"));
+}
+
+CImportSaveRequests::~CImportSaveRequests()
+{
+    // Made ahead and never sent.
+    for (SUpload& upload : m_uploads)
+        delete std::exchange(upload.prepared, nullptr);
 }
 
 void CImportSaveRequests::addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
@@ -33,9 +44,9 @@ void CImportSaveRequests::startNext()
     while (m_next < m_uploads.size()) {
         const size_t index = m_next++;
         SUpload& upload = m_uploads[index];
-        writeThumbnail(&upload);
-        const int sent = CFileTransferHelper::startImageUpload(
-            m_client, m_chartNo, upload.imageKind, upload.imagePath, upload.thumbnail, upload.acqTime, &m_group,
+        prepare(&upload);
+        const int sent = CFileTransferHelper::startPreparedImageUpload(
+            std::exchange(upload.prepared, nullptr), upload.imagePath, &m_group,
             [this, index](int result, const QString& serverName) {
                 SUpload& done = m_uploads[index];
                 done.result = result;
@@ -53,9 +64,10 @@ void CImportSaveRequests::startNext()
                 m_group.finish(step, true);
             });
         if (sent >= 0) {
-            // The next one's thumbnail is written while this one is on its way.
+            // The next one is made (its thumbnail written, its snapshot on its
+            // way) while this one is on its way; it goes once this one ended.
             if (m_next < m_uploads.size())
-                writeThumbnail(&m_uploads[m_next]);
+                prepare(&m_uploads[m_next]);
             return;
         }
         m_group.finishNotSent(upload.step);
@@ -69,6 +81,16 @@ void CImportSaveRequests::writeThumbnail(SUpload* upload)
     if (upload->writeThumbnail)
         upload->thumbnail = upload->writeThumbnail();
     upload->thumbnailWritten = true;
+}
+
+void CImportSaveRequests::prepare(SUpload* upload)
+{
+    if (upload->madeOnce)
+        return;
+    upload->madeOnce = true;
+    writeThumbnail(upload);
+    upload->prepared = CFileTransferHelper::prepareImageUpload(m_client, m_chartNo, upload->imageKind, upload->imagePath,
+                                                               upload->thumbnail, upload->acqTime);
 }
 
 const CImportSaveRequests::SUpload* CImportSaveRequests::waitForUpload(const SPendingImageChange* change)

@@ -22,6 +22,9 @@
 namespace kprestclient {
 class CHttpClient;
 }
+namespace kpquellarclient {
+class CApiBase;
+}
 
 struct SPendingImageChange;
 
@@ -37,6 +40,10 @@ public:
         std::function<QString()> writeThumbnail; // the upload's thumbnail file, written when it is next
         QString thumbnail;
         bool thumbnailWritten = false;
+        // Made while the upload before it is on its way, so that its
+        // create's snapshot goes out beside that one; owned until sent.
+        kpquellarclient::CApiBase* prepared = nullptr;
+        bool madeOnce = false;
         int step = -1; // the upload and its acquisition mode, in the group
         int result = -1;
         QString serverName;
@@ -53,6 +60,9 @@ public:
     };
 
     CImportSaveRequests(kprestclient::CHttpClient* client, const QString& chartNo);
+    ~CImportSaveRequests();
+    CImportSaveRequests(const CImportSaveRequests&) = delete;
+    CImportSaveRequests& operator=(const CImportSaveRequests&) = delete;
 
     void addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
                    const QString& acqTime, std::function<QString()> writeThumbnail);
@@ -85,6 +95,7 @@ public:
 private:
     void startNext();
     void writeThumbnail(SUpload* upload);
+    void prepare(SUpload* upload);
 
     kprestclient::CHttpClient* m_client = nullptr;
     QString m_chartNo;

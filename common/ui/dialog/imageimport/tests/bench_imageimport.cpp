@@ -68,6 +68,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <time.h>
 #include <unistd.h>
 
 using namespace kalvora;
@@ -208,6 +209,8 @@ private:
 // Saves sent as the stand-in logged them.
 QStringList g_droppedFiles;
 QVector<QJsonObject> g_saveRequests;
+// Where each Save's requests begin in g_saveRequests.
+QVector<int> g_saveStarts;
 // The stand-in's processor time (its own and its helpers') spent on the
 // Saves and on the replay of their requests.
 double g_standinSaveMs = -1.0;
@@ -389,6 +392,13 @@ void keepSavedContents(const QHash<QString, QDateTime>& before)
     }
 }
 
+double monotonicSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 // Adds the recordsets, opens the dialog on each, drops one file into each of
 // its first slots and saves; only the drops and the Save are timed.
 SDialogRun runDialog()
@@ -400,6 +410,7 @@ SDialogRun runDialog()
     CAnswerer answerer;
     g_droppedFiles.clear();
     g_saveRequests.clear();
+    g_saveStarts.clear();
     g_sendable.clear();
     g_standinSaveMs = -1.0;
     g_savedContents.clear();
@@ -455,13 +466,17 @@ SDialogRun runDialog()
         const QHash<QString, QDateTime> storedBefore = storedFiles();
         const double cpuBefore = standinCpuMs();
         timer.restart();
+        const double saveFrom = monotonicSeconds();
         save->click();
         result.saveSeconds += timer.nsecsElapsed() / 1e9;
+        // On the clock a profile takes (perf record -k mono), to take the Save alone.
+        std::fprintf(stderr, "Save %d: monotonic %.4f to %.4f s\n", r + 1, saveFrom, monotonicSeconds());
         const double cpuAfter = standinCpuMs();
         if (cpuBefore >= 0 && cpuAfter >= 0)
             g_standinSaveMs = qMax(0.0, g_standinSaveMs) + cpuAfter - cpuBefore;
         const QVector<QJsonObject> logged = ktest::readJsonLines(server().requestLog);
         result.saveRequests += logged.size() - requestsBefore;
+        g_saveStarts << g_saveRequests.size();
         g_saveRequests += logged.mid(requestsBefore);
         keepSavedContents(storedBefore);
         if (save->isEnabled()) {
@@ -860,6 +875,11 @@ QString replayChecked(const QVector<QJsonObject>& requests, const QStringList& r
     return QStringLiteral("%1 faults: %2").arg(count).arg(faults.join(QStringLiteral("; ")));
 }
 
+QString requestKind(const QJsonObject& entry);
+// The stand-in's time per request kind in the checked replay (one request
+// after the other, so no request waits for another there).
+QHash<QString, double> g_replayKindMs;
+
 // The stand-in's serial share: the time the Save's requests take sent
 // overlapped (curl --parallel) over their time one after the other. The
 // stand-in serves one request at a time, so 1.0 means overlapping them gains
@@ -952,6 +972,17 @@ void CurlSaveRequests(benchmark::State& state)
             state.SkipWithError("the stand-in did not take each request of the replay as sent");
             return;
         }
+        {
+            const QHash<int, QJsonObject> answered = loggedStatuses();
+            g_replayKindMs.clear();
+            const QVector<QJsonObject> replayed = ktest::readJsonLines(server().requestLog).mid(loggedBefore);
+            for (int i = 0; i < replayed.size() && i < g_saveRequests.size(); ++i) {
+                const QJsonObject status = answered.value(replayed.at(i).value(QStringLiteral("seq")).toInt());
+                if (status.contains(QStringLiteral("at")))
+                    g_replayKindMs[requestKind(g_saveRequests.at(i))] +=
+                        (status.value(QStringLiteral("at")).toDouble() - replayed.at(i).value(QStringLiteral("at")).toDouble()) * 1000.0;
+            }
+        }
         QVector<SRecordsetKey> movedKeys;
         for (const SRecordsetKey& key : qAsConst(g_savedRecordsets))
             movedKeys << SRecordsetKey(key.createdDate.addDays(1000), key.number);
@@ -978,6 +1009,87 @@ void CurlSaveRequests(benchmark::State& state)
     }
 }
 
+// A request's kind: its method and path with the chart number, names,
+// dates and numbers left out, and the type of the file it stores.
+QString requestKind(const QJsonObject& entry)
+{
+    QStringList segments = entry.value(QStringLiteral("path")).toString().section(QLatin1Char('?'), 0, 0).split(QLatin1Char('/'));
+    for (QString& segment : segments)
+        if (segment == kChartNo || segment.contains(QLatin1Char('.')) || segment.contains(QLatin1Char('%'))
+            || (!segment.isEmpty()
+                && std::all_of(segment.begin(), segment.end(), [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); })))
+            segment = QStringLiteral("*");
+    QString kind = entry.value(QStringLiteral("method")).toString() + QLatin1Char(' ') + segments.join(QLatin1Char('/'));
+    const QJsonObject fields = entry.value(QStringLiteral("fields")).toObject();
+    const QString type = fields.value(QStringLiteral("fileType")).toString(fields.value(QStringLiteral("type")).toString());
+    if (!type.isEmpty())
+        kind += QStringLiteral(" [%1]").arg(type);
+    return kind;
+}
+
+// The Save's requests by kind, per image, most first.
+void printSaveRequestKinds()
+{
+    const int images = g_droppedFiles.size();
+    if (g_saveRequests.isEmpty() || images == 0)
+        return;
+    // Each kind's count and the stand-in's time from its arrival to its answer.
+    const QHash<int, QJsonObject> statuses = loggedStatuses();
+    QHash<QString, int> counts;
+    QHash<QString, double> kindMs;
+    for (const QJsonObject& entry : qAsConst(g_saveRequests)) {
+        const QString kind = requestKind(entry);
+        ++counts[kind];
+        const QJsonObject status = statuses.value(entry.value(QStringLiteral("seq")).toInt());
+        if (status.contains(QStringLiteral("at")))
+            kindMs[kind] += (status.value(QStringLiteral("at")).toDouble() - entry.value(QStringLiteral("at")).toDouble()) * 1000.0;
+    }
+    QVector<QPair<int, QString>> kinds;
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        kinds.append({it.value(), it.key()});
+    std::sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.first > b.first || (a.first == b.first && a.second < b.second); });
+    std::printf("the Save's requests: %d for %d images (%.2f per image)\n", int(g_saveRequests.size()), images,
+                double(g_saveRequests.size()) / images);
+    for (const auto& kind : qAsConst(kinds))
+        std::printf("  %5d  %.2f per image  %6.0f ms at the stand-in (replayed: %4.0f ms)  %s\n", kind.first,
+                    double(kind.first) / images, kindMs.value(kind.second), g_replayKindMs.value(kind.second),
+                    qPrintable(kind.second));
+    // Each Save from its first request's arrival to its last answer: the
+    // time the stand-in served one of them at least, and the time none was
+    // at the stand-in (the program between two requests, or a body on its way).
+    double spanMs = 0;
+    double servedMs = 0;
+    int alone = 0;
+    for (int save = 0; save < g_saveStarts.size(); ++save) {
+        const int from = g_saveStarts.at(save);
+        const int to = save + 1 < g_saveStarts.size() ? g_saveStarts.at(save + 1) : g_saveRequests.size();
+        QVector<QPair<double, double>> served;
+        for (int i = from; i < to; ++i) {
+            const QJsonObject& entry = g_saveRequests.at(i);
+            const QJsonObject status = statuses.value(entry.value(QStringLiteral("seq")).toInt());
+            if (!status.contains(QStringLiteral("at")))
+                return;
+            served.append({entry.value(QStringLiteral("at")).toDouble(), status.value(QStringLiteral("at")).toDouble()});
+            alone += entry.value(QStringLiteral("inFlight")).toInt() <= 1;
+        }
+        if (served.isEmpty())
+            continue;
+        std::sort(served.begin(), served.end());
+        double end = served.first().first;
+        double first = end;
+        for (const auto& interval : qAsConst(served)) {
+            if (interval.second > end) {
+                servedMs += (interval.second - qMax(end, interval.first)) * 1000.0;
+                end = interval.second;
+            }
+        }
+        spanMs += (end - first) * 1000.0;
+    }
+    std::printf("the Saves' requests from the first to the last answer: %.0f ms; the stand-in serving one %.0f ms, "
+                "none at the stand-in %.0f ms; %d of %d requests arrived with no other of the Save on its way\n",
+                spanMs, servedMs, spanMs - servedMs, alone, int(g_saveRequests.size()));
+}
+
 } // namespace
 
 BENCHMARK(ImportIntoSlots)->Name("ImportDialog/IntoSlots")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -1000,6 +1112,7 @@ int main(int argc, char** argv)
                         "Curl/Upload/iterations:1/manual_time", 1.5);
     reporter.printRatio("save / curl sending the Save's requests", "ImportDialog/Save/iterations:1/manual_time",
                         "Curl/SaveRequests/iterations:1/manual_time", 1.2);
+    printSaveRequestKinds();
     if (g_serialShare >= 0)
         std::printf("stand-in serial share: %.2f (the Save's requests overlapped %.0f ms, one after the other %.0f ms)\n",
                     g_serialShare, g_overlappedMs, g_serialMs);

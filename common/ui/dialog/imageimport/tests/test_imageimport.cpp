@@ -45,6 +45,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1277,6 +1278,56 @@ private slots:
         const QStringList syncs = log.lines().filter(QStringLiteral("Save made its files durable"));
         QCOMPARE(syncs.size(), 1);
         QVERIFY2(syncs.first().endsWith(QLatin1String("in 3 group commits")), qPrintable(syncs.first()));
+        for (const char* slot : {"Intraoral_Front", "Cephalo_PA"})
+            QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"),
+                                                                slotImage(QLatin1String(slot)).getFileName()),
+                     0);
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+    }
+
+    // The next image's upload is made while the one before it is on its
+    // way: its create's snapshot of the image list reaches the server while
+    // that upload is still held there, so the uploads of a Save do not wait
+    // for a list read between them; both images are saved.
+    void nextUploadsSnapshotGoesBesideTheUpload()
+    {
+        const QString hold = m_files.filePath(QStringLiteral("hold_first_upload"));
+        const QString faults = m_files.filePath(QStringLiteral("hold_upload_faults.jsonl"));
+        {
+            QFile file(hold);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY2(restartServer({QStringLiteral("--hold-request"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/fs/filesbychartnor2"), hold, QStringLiteral("--fault-log"), faults}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"),
+                     urlDrop({picture(m_files.path(), QStringLiteral("beside_front.jpg"), "JPG", Qt::darkCyan)})));
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({dicom(m_files.path(), QStringLiteral("beside_pa.dcm"),
+                                                                  {QStringLiteral("(0028,0030)=0.1\\0.1")})})));
+        markRequests();
+        const QString list = QStringLiteral("POST /api/v1/x9ds/imagesbychartno");
+        bool beside = false;
+        QElapsedTimer held;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!QFile::exists(hold) || !QFile::exists(faults))
+                return;
+            if (!held.isValid())
+                held.start();
+            // The first upload is held: the second one's snapshot comes beside it, or never.
+            if (requests().count(list) >= 2)
+                beside = true;
+            if (beside || held.elapsed() > 3000)
+                QFile::remove(hold);
+        });
+        watch.start(20);
+        QCOMPARE(saveMessages(), QStringList({"Image is saved in recordset."}));
+        watch.stop();
+        QFile::remove(hold);
+        const QStringList sent = requests();
+        QVERIFY2(beside, qPrintable(sent.join('\n')));
+        QCOMPARE(sent.count(QStringLiteral("POST /api/v1/fs/filesbychartnor2")), 2);
         for (const char* slot : {"Intraoral_Front", "Cephalo_PA"})
             QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"),
                                                                 slotImage(QLatin1String(slot)).getFileName()),
