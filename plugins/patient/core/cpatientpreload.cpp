@@ -20,6 +20,7 @@
 #include "zezedor/cgetschedulesr3.h"
 
 #include <QDateTime>
+#include <QNetworkReply>
 
 #include <functional>
 
@@ -59,7 +60,12 @@ public:
             return true;
         if (m_failed) {
             const CRequestGroup::SOutcome& outcome = m_group.outcome(first);
-            *m_failed = outcome.state == CRequestGroup::eTimedOut ? QStringLiteral("not responding") : outcome.name;
+            // A connection that failed says nothing of the read that met it first.
+            const bool unreached = outcome.networkError > QNetworkReply::NoError
+                                   && outcome.networkError < QNetworkReply::ProxyConnectionRefusedError;
+            *m_failed = outcome.state == CRequestGroup::eTimedOut ? QStringLiteral("not responding")
+                        : unreached                               ? QStringLiteral("not reachable")
+                                                                  : outcome.name;
         }
         return false;
     }
