@@ -28,7 +28,7 @@ void CGetRecordsetModalitiesP2::parseReply()
     const QJsonValue list = reply.value(QStringLiteral("modalities"));
     bool read = list.isArray();
     for (const QJsonValue& item : list.toArray())
-        read = read && item.isObject() && item.toObject().value(QStringLiteral("name")).isString();
+        read = read && item.isObject();
     if (refuseUnreadable(read, QStringLiteral("modality list"))) {
         errorCode = getErrorCode();
         return;
