@@ -416,16 +416,19 @@ private slots:
                  QStringList {QStringLiteral("KalvoraVisibleLayoutList.xml")});
     }
 
-    // The real stand-in answers the list of setting files, or the visible
-    // layout list itself, so that it cannot be read: the list is neither
-    // sent as new nor merged onto, the server's copy and this workstation's
-    // list stay as they were, and the change waits in the outbox.
+    // The real stand-in holds no visible layout list (its own "none"): this
+    // workstation's list goes up as new. Or it answers the list of setting
+    // files, or the visible layout list itself, so that it cannot be read:
+    // the list is neither sent as new nor merged onto, the server's copy and
+    // this workstation's list stay as they were, and the change waits in the
+    // outbox.
     void unreadableServerListWritesNothing_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("path");
         const QString list = QStringLiteral("/api/v1/fs/sysfilesbytype/type/SET$");
         const QString file = QStringLiteral("/type/SET/path/KalvoraVisibleLayoutList\\.xml/");
+        QTest::newRow("server holds none") << QString() << QString();
         QTest::newRow("file list empty body") << "empty-body" << list;
         QTest::newRow("file list empty object") << "empty-object" << list;
         QTest::newRow("file list wrong types") << "wrong-types" << list;
@@ -437,14 +440,15 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(QString, path);
+        const bool none = kind.isEmpty();
         const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/hostile-XXXXXX"));
         QVERIFY(clinic.isValid());
         const QString requests = clinic.filePath(QStringLiteral("requests.jsonl"));
         ktest::CImagingServerStandin standin;
-        QVERIFY2(standin.start(clinic.filePath(QStringLiteral("server")),
-                               {QStringLiteral("--request-log"), requests, QStringLiteral("--hostile-reply"), kind,
-                                QStringLiteral("GET"), path}),
-                 qPrintable(standin.errorText()));
+        QStringList arguments {QStringLiteral("--request-log"), requests};
+        if (!none)
+            arguments << QStringLiteral("--hostile-reply") << kind << QStringLiteral("GET") << path;
+        QVERIFY2(standin.start(clinic.filePath(QStringLiteral("server")), arguments), qPrintable(standin.errorText()));
         kprestclient::CHttpClient client;
         client.setBaseUrl(standin.baseUrl());
         client.setBearerToken(standin.requestUserToken());
@@ -454,8 +458,15 @@ private slots:
             kalvora::COutbox::take(kalvora::COutbox::eLayout, QStringLiteral("KalvoraVisibleLayoutList.xml"));
         });
         const QString onServer = clinic.filePath(QStringLiteral("server/files/SET/KalvoraVisibleLayoutList.xml"));
+        QVERIFY(!readFile(onServer).isEmpty());
+        if (none) {
+            QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kVisibleLayoutList,
+                                                          QStringLiteral("KalvoraVisibleLayoutList.xml")),
+                     0);
+            QVERIFY(!QFileInfo::exists(onServer));
+        }
         const QByteArray stored = readFile(onServer);
-        QVERIFY(!stored.isEmpty());
+        const int earlier = ktest::readJsonLines(requests).size();
 
         const QString local = viewerPath("KalvoraVisibleLayoutList.xml");
         const QByteArray base = CLayoutFileManager::visibleLayoutListBytes({QStringLiteral("VWR_Frame1x2.lay")}, {});
@@ -468,17 +479,18 @@ private slots:
         const QByteArray mine = CLayoutFileManager::visibleLayoutListBytes(
             {QStringLiteral("VWR_Frame1x2.lay")}, {QStringLiteral("Mine.lay")});
         QVERIFY(writeFile(local, mine));
-        QVERIFY(CLayoutFileManager::storeVisibleLayoutList(local, base) != 0);
-        QVERIFY(CLayoutFileManager::isUnsent(local));
+        const int result = CLayoutFileManager::storeVisibleLayoutList(local, base);
+        QCOMPARE(result == 0, none);
+        QCOMPARE(CLayoutFileManager::isUnsent(local), !none);
         QCOMPARE(readFile(local), mine);
-        QCOMPARE(readFile(onServer), stored);
+        QCOMPARE(readFile(onServer), none ? mine : stored);
         QStringList writes;
-        for (const QJsonObject& request : ktest::readJsonLines(requests)) {
+        for (const QJsonObject& request : ktest::readJsonLines(requests).mid(earlier)) {
             const QString method = request.value(QStringLiteral("method")).toString();
             if (method != QLatin1String("GET") && !request.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/oauth")))
                 writes << method + QLatin1Char(' ') + request.value(QStringLiteral("path")).toString();
         }
-        QCOMPARE(writes, QStringList());
+        QCOMPARE(writes, none ? QStringList {QStringLiteral("POST /api/v1/fs/sysfiles")} : QStringList());
     }
 
     void thumbnails()
