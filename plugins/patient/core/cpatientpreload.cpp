@@ -60,9 +60,11 @@ public:
             return true;
         if (m_failed) {
             const CRequestGroup::SOutcome& outcome = m_group.outcome(first);
-            // A connection that failed says nothing of the read that met it first.
-            const bool unreached = outcome.networkError > QNetworkReply::NoError
-                                   && outcome.networkError < QNetworkReply::ProxyConnectionRefusedError;
+            // A connection that failed says nothing of the read that met it first;
+            // a POST that met a closed connection cannot send its body again.
+            const bool unreached = (outcome.networkError > QNetworkReply::NoError
+                                    && outcome.networkError < QNetworkReply::ProxyConnectionRefusedError)
+                                   || outcome.networkError == QNetworkReply::ContentReSendError;
             *m_failed = outcome.state == CRequestGroup::eTimedOut ? QStringLiteral("not responding")
                         : unreached                               ? QStringLiteral("not reachable")
                                                                   : outcome.name;
