@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -271,11 +272,7 @@ private slots:
         kprestclient::CHttpClient client;
         client.setBaseUrl(peer.baseUrl());
         CCommonstore::getInstance().setHttpClient(&client);
-        struct SRestore
-        {
-            kprestclient::CHttpClient* client;
-            ~SRestore() { CCommonstore::getInstance().setHttpClient(client); }
-        } restore {&m_client};
+        const auto restore = qScopeGuard([this] { CCommonstore::getInstance().setHttpClient(&m_client); });
         const QString kept = imagesPath(QStringLiteral("20240201_0002_photo3d_rs20240201_1.bpt.xml"));
         QVERIFY(writeFile(kept, pointArchive(9, numbered(9))));
         QVector<QPoint> points;
