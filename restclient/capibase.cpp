@@ -475,6 +475,16 @@ bool CApiBase::refuseMalformedList(const QJsonValue& list, const QString& what)
     return true;
 }
 
+bool CApiBase::replyHoldsOnlyItsCode() const
+{
+    const QJsonObject reply = m_replyJson.object();
+    for (auto it = reply.begin(); it != reply.end(); ++it) {
+        if (it.key() != QLatin1String("errorCode") && it.key() != QLatin1String("errorMessage"))
+            return false;
+    }
+    return true;
+}
+
 bool CApiBase::refuseUnreadable(bool read, const QString& what)
 {
     // The server's own error code stays the answer.

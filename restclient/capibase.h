@@ -122,6 +122,9 @@ protected:
     void finishHeld(int networkError, const QJsonDocument& reply = QJsonDocument());
     // The HTTP status of the last answer; 0 when none came.
     int httpStatus() const { return m_httpStatus; }
+    // The last answer held nothing but its code (an empty body, "{}", a bare
+    // "errorCode"): no list or record a read could take for "none".
+    bool replyHoldsOnlyItsCode() const;
 
     kprestclient::IHttpClient* m_client = nullptr;
     QJsonDocument m_requestJson;

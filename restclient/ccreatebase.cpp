@@ -245,7 +245,11 @@ void CCreateBase::onLookedUp(CApiBase* lookup, bool ok, EStep step)
     lookup->deleteLater();
     // Answered "none of that name": nothing there.
     const bool absent = !ok && lookup->httpStatus() == 404;
-    if (!ok && !absent) {
+    // A list that is not there at all is unread, never "not stored".
+    const bool unread = ok && lookup->replyHoldsOnlyItsCode();
+    if (unread)
+        log(QStringLiteral("%1 : the lookup's answer holds no list").arg(m_url.path()));
+    if ((!ok && !absent) || unread) {
         if (step == eSnapshot) {
             // Sent all the same; a lost answer then cannot tell a record there before from this one.
             log(QStringLiteral("%1 : the server's list could not be read before the send").arg(m_url.path()));

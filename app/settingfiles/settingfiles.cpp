@@ -1,6 +1,7 @@
 #include "settingfiles.h"
 
 #include "appfolders.h"
+#include "creadresult.h"
 #include "settingfiles/brandingconfig.h"
 #include "csettingreader.h"
 #include "hub/ccommonstore.h"
@@ -167,9 +168,9 @@ EServerSharing takeSharingSettingsFromServer()
     if (ret != 0) {
         // Only the server's list tells that it has none yet.
         QTemporaryDir none;
-        bool absent = false;
-        const bool listed = none.isValid() && fetchSettingFileFromServer(fileName, none.path(), &absent) == 0;
-        return listed && absent ? EServerSharing::eNone : EServerSharing::eUnreadable;
+        kprestclient::CReadState read;
+        const bool listed = none.isValid() && fetchSettingFileFromServer(fileName, none.path(), &read) == 0;
+        return listed && read.isNone() ? EServerSharing::eNone : EServerSharing::eUnreadable;
     }
 
     const QString downloaded = QStringLiteral("%1/%2").arg(staging.path(), fileName);

@@ -620,6 +620,65 @@ private slots:
         QCOMPARE(settingFiles(), before);
     }
 
+    // The real stand-in answers the list of setting files, or the sharing
+    // file itself, so that it cannot be read. A start-up read never takes
+    // that for the server's "none", and a change stored then sends nothing:
+    // not as a new file, not merged onto the copy; the server's file stays
+    // byte-equal.
+    void unreadableServerReplyWritesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        const QString list = QStringLiteral("/api/v1/fs/sysfilesbytype/type/SET$");
+        const QString file = QStringLiteral("/type/SET/path/KalvoraSharingSetting\\.xml/");
+        QTest::newRow("file list empty body") << "empty-body" << list;
+        QTest::newRow("file list empty object") << "empty-object" << list;
+        QTest::newRow("file list wrong types") << "wrong-types" << list;
+        QTest::newRow("file list nulls") << "nulls" << list;
+        QTest::newRow("sharing file emptied") << "nulls" << file;
+        QTest::newRow("sharing file nested deep") << "deep-nesting" << file;
+    }
+    void unreadableServerReplyWritesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        startAsTheDemo();
+        const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/hostile-XXXXXX"));
+        QVERIFY(clinic.isValid());
+        const QString requests = clinic.filePath(QStringLiteral("requests.jsonl"));
+        ktest::CImagingServerStandin hostile;
+        QVERIFY2(hostile.start(clinic.filePath(QStringLiteral("server")),
+                               {QStringLiteral("--request-log"), requests, QStringLiteral("--hostile-reply"), kind,
+                                QStringLiteral("GET"), path}),
+                 qPrintable(hostile.errorText()));
+        m_client.setBaseUrl(hostile.baseUrl());
+        m_client.setBearerToken(hostile.requestUserToken());
+        const auto restore = qScopeGuard([this] {
+            m_client.setBaseUrl(m_server.baseUrl());
+            m_client.setBearerToken(m_server.requestUserToken());
+        });
+        const QString onServer = clinic.filePath(QStringLiteral("server/files/SET/KalvoraSharingSetting.xml"));
+        const QByteArray stored = bytesOf(onServer);
+        QVERIFY(!stored.isEmpty());
+
+        QVERIFY(kalvora::takeSharingSettingsFromServer() != kalvora::EServerSharing::eNone);
+        kalvora::CSharingSettingData::CEnvironment* environment = m_settings.getSharingSettingData()->getEnvironment();
+        environment->setRace(environment->getRace() == QLatin1String("African") ? QStringLiteral("Asian")
+                                                                                 : QStringLiteral("African"));
+        const QMap<QString, QByteArray> before = settingFiles();
+        QVERIFY(kalvora::storeSharingSettings(&m_settings) != 0);
+        QCOMPARE(bytesOf(onServer), stored);
+        QCOMPARE(settingFiles(), before);
+        QStringList writes;
+        for (const QJsonObject& request : ktest::readJsonLines(requests)) {
+            const QString method = request.value(QStringLiteral("method")).toString();
+            const QString at = request.value(QStringLiteral("path")).toString();
+            if (method != QLatin1String("GET") && !at.startsWith(QLatin1String("/oauth")))
+                writes << method + QLatin1Char(' ') + at;
+        }
+        QCOMPARE(writes, QStringList());
+    }
+
     // A shared change the server refuses (an account without the right to
     // change shared data): one message, the dialog stays open, and after
     // Cancel the files, the server and the settings in force hold what they held.

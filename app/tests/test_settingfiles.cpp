@@ -11,6 +11,7 @@
 #include "settingfiles/settingfiles.h"
 #include "settings/csettingdata.h"
 #include "chttpclient.h"
+#include "creadresult.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -647,9 +648,9 @@ private slots:
             edited.getEnvironment()->setNumberList(hereLimit);
 
         CSharingSettingData onServer = read;
-        bool absent = true;
-        QCOMPARE(readSharingSettingsOnServer(&onServer, &absent), 0);
-        QVERIFY(!absent);
+        kprestclient::CReadState onServerRead;
+        QCOMPARE(readSharingSettingsOnServer(&onServer, &onServerRead), 0);
+        QVERIFY(onServerRead.isFound());
         QCOMPARE(onServer == read, thereRace.isEmpty() && !thereLimit);
         const SSharingMerge merged = mergeSharingSettings(read, shown, edited, onServer);
         QCOMPARE(merged.clash, clash);
@@ -674,18 +675,17 @@ private slots:
     void serversCopyUnknownOrMissing()
     {
         CSharingSettingData onServer;
-        bool absent = false;
-        QCOMPARE(readSharingSettingsOnServer(&onServer, &absent), 0);
-        QVERIFY(absent);
+        kprestclient::CReadState read;
+        QCOMPARE(readSharingSettingsOnServer(&onServer, &read), 0);
+        QVERIFY(read.isNone());
         QCOMPARE(countPath("/api/v1/fs/sysfilesnoconversionbytypeandpath/type/SET/path/KalvoraSharingSetting.xml/conversion/false"), 0);
         m_list = reply(500, "{\"errorCode\":3}");
-        absent = false;
-        QVERIFY(readSharingSettingsOnServer(&onServer, &absent) != 0);
-        QVERIFY(!absent);
+        QVERIFY(readSharingSettingsOnServer(&onServer, &read) != 0);
+        QVERIFY(read.isUnreadable());
         m_list = reply(200, "{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\"]}");
         m_download = reply(500, "{\"errorCode\":5}");
-        QVERIFY(readSharingSettingsOnServer(&onServer, &absent) != 0);
-        QVERIFY(!absent);
+        QVERIFY(readSharingSettingsOnServer(&onServer, &read) != 0);
+        QVERIFY(read.isUnreadable());
     }
 
     void applyUploadsOnlyOnTheServerComputer_data()

@@ -147,6 +147,25 @@ private slots:
             << kFullLoadOrder.at(4) << 200 << QByteArray(R"({"errorCode":-5})")
             << failureLine("CGetMeasurementsByAllModalities", 0, -5)
             << loadLine(" : Failed to retrieve measurements(-1). Stop proceeding.") << 7;
+        // Replies that hold no list could not be read: never taken for a registry without definitions.
+        QTest::newRow("modalities, without their list")
+            << kFullLoadOrder.at(0) << 200 << QByteArray(R"({"errorCode":0})")
+            << failureLine("CGetRecordsetModalitiesP2", 0, -1)
+            << loadLine(" : Failed to retrieve analysis modalities. Stop proceeding.") << 1;
+        QTest::newRow("analyses, empty body")
+            << kFullLoadOrder.at(1) << 200 << QByteArray() << failureLine("CGetAnalysesByAllModalities", 0, -1)
+            << loadLine(" : Failed to retrieve analyses. Stop proceeding.") << 7;
+        QTest::newRow("landmarks, empty object")
+            << kFullLoadOrder.at(2) << 200 << QByteArray("{}") << failureLine("CGetLandmarksByAllModalities", 0, -1)
+            << loadLine(" : Failed to retrieve landmarks(-1). Stop proceeding.") << 7;
+        QTest::newRow("guidelines, a modality without its list")
+            << kFullLoadOrder.at(3) << 200 << QByteArray(R"({"errorCode":0,"modalities":[{"modality":"Cephalo_Lateral"}]})")
+            << failureLine("CGetGuidelinesByAllModalities", 0, -1)
+            << loadLine(" : Failed to retrieve guidelines(-1). Stop proceeding.") << 7;
+        QTest::newRow("measurements, wrong types")
+            << kFullLoadOrder.at(4) << 200 << QByteArray(R"({"errorCode":0,"modalities":[{"modality":3,"measurements":"SNA"}]})")
+            << failureLine("CGetMeasurementsByAllModalities", 0, -1)
+            << loadLine(" : Failed to retrieve measurements(-1). Stop proceeding.") << 7;
     }
     void failedStepsEndNotLoaded()
     {

@@ -31,9 +31,10 @@ void CGetSysFilesByType::parseReply()
         errorCode = getErrorCode();
         return;
     }
-    setReadState(kprestclient::ERead::eFound);
     for (const QJsonValue& item : list)
         fileList.append(item.toString());
+    const bool none = !soughtName.isEmpty() && !fileList.contains(soughtName);
+    setReadState(none ? kprestclient::ERead::eNone : kprestclient::ERead::eFound);
 }
 
 } // namespace fs

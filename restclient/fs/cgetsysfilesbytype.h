@@ -17,6 +17,9 @@ public:
 
     // input
     QString fileType;
+    // When set, a list read whole without this name is the server's own word
+    // that it holds no such file: the read's "none".
+    QString soughtName;
     // outputs; appended to by each parse
     int errorCode = 0;
     QVector<QString> fileList;

@@ -312,6 +312,28 @@ private slots:
         QCOMPARE(m_server.requestCount(), 3);
     }
 
+    // The lookup after the loss answered without its list (an empty body,
+    // "{}", a bare code): unread, so the create may have been stored; it is
+    // never taken for one the server does not hold and sent again.
+    void lookupWithoutItsListIsUnread_data() { ktest::addCaseRows(cases()); }
+    void lookupWithoutItsListIsUnread()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        for (const QByteArray& body : {QByteArray(), QByteArray("{}"), QByteArray(R"({"errorCode":0})")}) {
+            m_server.clear();
+            m_server.enqueueBytes(200, row.missing, "application/json");
+            m_server.enqueue(lost());
+            m_server.enqueueBytes(200, body, "application/json");
+            QObject owner;
+            CCreateBase* request = nullptr;
+            QVERIFY2(!send(row, &request, &owner, CCreateBase::newAttemptId()), body.constData());
+            QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+            QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
+            QCOMPARE(m_server.requestCount(), 3);
+        }
+    }
+
     void notFoundAfterTheLoss_data() { ktest::addCaseRows(cases()); }
     void notFoundAfterTheLoss()
     {

@@ -281,7 +281,7 @@ private slots:
         QVERIFY(clickRow(QStringLiteral("K0002")));
         QTRY_VERIFY_WITH_TIMEOUT(steps.ended(), 120000);
         QVERIFY2(!noticeFirst, "the server notice came before the message box");
-        QCOMPARE(boxText, QStringLiteral("Failed to load the patient K0002."));
+        QCOMPARE(boxText, QStringLiteral("Failed to load the patient K0002.\nThe server could not be reached."));
         QVERIFY2(steps.done(), qPrintable(QStringLiteral("waiting for %1; at the OK button: %2")
                                                .arg(steps.waitingFor(), seen)));
         QVERIFY(startServer());

@@ -52,31 +52,45 @@ class TestDayPatientFaults : public CClinicDay
     }
 
 private slots:
-    // K0001 open; one read of the switch to K0002 fails once: the switch
-    // fails as a whole (K0001 stays in the header, the list and the hub, the
-    // user is told), and a click on the row again loads K0002 with its six visits.
+    // K0001 open; one read of the switch to K0002 fails once, or answers
+    // what cannot be read: the switch fails as a whole (K0001 stays in the
+    // header, the list and the hub, the user is told which read failed), and
+    // a click on the row again, once the read answers, loads K0002 with its six visits.
     void patientSwitchWithOneReadFailing_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("recordsets") << "/api/v1/zezedor/recordsets/chartno/K0002";
-        QTest::newRow("patient") << "/api/v1/x9ds/patientsbychartnor2/chartno/K0002";
-        QTest::newRow("images of a visit") << "/api/v1/zezedor/recordsetimages/chartno/K0002/createddate/2024-09-10/seqno/1";
+        QTest::addColumn<QString>("hostile"); // a --hostile-reply kind, else the read fails once with 500
+        QTest::addColumn<QString>("reason");
+        const QString recordsets = QStringLiteral("The recordsets could not be read from the server.");
+        QTest::newRow("recordsets") << "/api/v1/zezedor/recordsets/chartno/K0002" << QString() << recordsets;
+        QTest::newRow("recordsets empty") << "/api/v1/zezedor/recordsets/chartno/K0002" << "empty-body" << recordsets;
+        QTest::newRow("recordsets without their list")
+            << "/api/v1/zezedor/recordsets/chartno/K0002" << "empty-object" << recordsets;
+        QTest::newRow("patient") << "/api/v1/x9ds/patientsbychartnor2/chartno/K0002" << QString()
+                                 << "The patient's record could not be read from the server.";
+        QTest::newRow("images of a visit")
+            << "/api/v1/zezedor/recordsetimages/chartno/K0002/createddate/2024-09-10/seqno/1" << QString()
+            << "The images of the recordsets could not be read from the server.";
     }
     void patientSwitchWithOneReadFailing()
     {
         QFETCH(QString, path);
+        QFETCH(QString, hostile);
+        QFETCH(QString, reason);
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
         m_tabs->settled(QStringLiteral("Patient"));
         const QString before = current();
         QVERIFY2(before.startsWith(QLatin1String("K0001 K0001 ")), qPrintable(before));
         QVERIFY(stopServer());
-        QVERIFY(startServer({QStringLiteral("--fail-request"), QStringLiteral("GET"), path, QStringLiteral("1"),
-                             QStringLiteral("500")}));
+        QVERIFY(startServer(hostile.isEmpty() ? QStringList {QStringLiteral("--fail-request"), QStringLiteral("GET"), path,
+                                                             QStringLiteral("1"), QStringLiteral("500")}
+                                              : QStringList {QStringLiteral("--hostile-reply"), hostile,
+                                                             QStringLiteral("GET"), path + QLatin1Char('$')}));
         const int from = requestCount();
         CMessageBoxWatcher answers;
         QVERIFY(clickRow(QStringLiteral("K0002")));
         QTRY_VERIFY_WITH_TIMEOUT(!answers.texts.isEmpty(), 60000);
-        QCOMPARE(answers.texts, QStringList {QStringLiteral("Failed to load the patient K0002.")});
+        QCOMPARE(answers.texts, QStringList {QStringLiteral("Failed to load the patient K0002.\n") + reason});
         bool asked = false;
         for (const QJsonObject& request : requestsSince(from))
             asked = asked || request.value(QStringLiteral("path")).toString() == path;
@@ -85,6 +99,10 @@ private slots:
         QCOMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0001"));
         QTRY_COMPARE(currentRow(), QStringLiteral("K0001"));
 
+        if (!hostile.isEmpty()) {
+            QVERIFY(stopServer());
+            QVERIFY(startServer());
+        }
         QVERIFY(clickRow(QStringLiteral("K0002")));
         QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 60000));
         QCOMPARE(current(), QStringLiteral("K0002 K0002 6"));

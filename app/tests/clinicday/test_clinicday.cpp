@@ -399,7 +399,8 @@ private slots:
         CMessageBoxWatcher answers;
         QVERIFY(clickRow(other));
         QTRY_VERIFY_WITH_TIMEOUT(!answers.texts.isEmpty(), 60000);
-        QCOMPARE(answers.texts, QStringList {QStringLiteral("Failed to load the patient K0002.")});
+        QCOMPARE(answers.texts,
+                 QStringList {QStringLiteral("Failed to load the patient K0002.\nThe server could not be reached.")});
         QCOMPARE(highlighted(), (QStringList {first, QStringLiteral("current:") + first}));
         QCOMPARE(headerOf(QStringLiteral("Patient")), first);
         kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();

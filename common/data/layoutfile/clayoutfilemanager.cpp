@@ -1,5 +1,6 @@
 #include "clayoutfilemanager.h"
 
+#include "creadresult.h"
 #include "cvisiblelayoutlist.h"
 #include "cziphelper.h"
 #include "hub/ccommonstore.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -126,11 +128,23 @@ int CLayoutFileManager::downloadLayouts(int type)
             log(Logsink::Warning, QStringLiteral("The server still refuses the visible layout list; the local one is kept"));
             return 0;
         }
-        if (CFileTransferHelper::downloadSystemFileFromServer(client, kVisibleLayoutList,
-                                                              layoutkeys::VISIBLE_LAYOUT_LIST_FILE,
-                                                              getViewerLayoutFolder())
-            != 0) {
+        // The server's list replaces the local one only once it came and reads.
+        const QTemporaryDir staging(getViewerLayoutFolder() + QStringLiteral("/.download-XXXXXX"));
+        const QString name = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
+        if (!staging.isValid()
+            || CFileTransferHelper::downloadSystemFileFromServer(client, kVisibleLayoutList, name, staging.path()) != 0) {
             log(Logsink::Warning, QStringLiteral("Failed to download KalvoraVisibleLayoutList file"));
+            return -1;
+        }
+        const QByteArray bytes = fileBytes(staging.filePath(name));
+        if (!readVisibleList(bytes).read) {
+            log(Logsink::Warning,
+                QStringLiteral("The server's visible layout list could not be read; the local one is kept"));
+            return -1;
+        }
+        QSaveFile target(local);
+        if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+            log(Logsink::Warning, QStringLiteral("Cannot store the visible layout list %1").arg(local));
             return -1;
         }
         return 0;
@@ -260,9 +274,9 @@ int CLayoutFileManager::storeVisibleLayoutList(const QString& localFilePath, con
         from = decodedListBase(item.base);
 
     const QTemporaryDir folder;
-    bool absent = false;
-    int result = folder.isValid() ? fetchSettingFileFromServer(name, folder.path(), &absent) : -1;
-    if (result == 0 && !absent) {
+    kprestclient::CReadState read;
+    int result = folder.isValid() ? fetchSettingFileFromServer(name, folder.path(), &read) : -1;
+    if (result == 0 && read.isFound()) {
         const SVisibleList server = readVisibleList(fileBytes(folder.filePath(name)));
         const SVisibleList mine = readVisibleList(fileBytes(localFilePath));
         if (!server.read || !mine.read) {
@@ -287,12 +301,17 @@ int CLayoutFileManager::storeVisibleLayoutList(const QString& localFilePath, con
                 return 0;
             }
         }
-    }
-    if (result == 0) {
-        QString serverName = name;
-        result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(),
-                                                               kVisibleLayoutList, localFilePath, &serverName);
-        log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
+        if (result == 0) {
+            // The merge onto the list the server holds.
+            QString serverName = name;
+            result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(),
+                                                                   kVisibleLayoutList, localFilePath, &serverName);
+            log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
+        }
+    } else if (result == 0) {
+        // Only the server's word that it holds no list sends this one as new.
+        result = -1;
+        read.ifNone([&](const kprestclient::CServerNone& none) { result = uploadNewVisibleList(localFilePath, none); });
     }
     if (result == 0) {
         COutbox::take(COutbox::eLayout, name);
@@ -305,6 +324,15 @@ int CLayoutFileManager::storeVisibleLayoutList(const QString& localFilePath, con
     item.base = encodedListBase(from);
     if (!COutbox::put(item))
         log(Logsink::Warning, QStringLiteral("Cannot keep the visible layout list unsent"));
+    return result;
+}
+
+int CLayoutFileManager::uploadNewVisibleList(const QString& localFilePath, const kprestclient::CServerNone& /*none*/)
+{
+    QString serverName = layoutkeys::VISIBLE_LAYOUT_LIST_FILE;
+    const int result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(),
+                                                                     kVisibleLayoutList, localFilePath, &serverName);
+    log(Logsink::Debug, QStringLiteral("Upload the new visible layout list on server ret:%1").arg(result));
     return result;
 }
 

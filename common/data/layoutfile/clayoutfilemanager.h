@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace kprestclient {
+class CServerNone;
+}
+
 namespace kalvora {
 
 class CLayoutFileManager
@@ -72,6 +76,11 @@ public:
     static QString layoutPath(const QString& fileName);
     // A name from outside that stays inside its folder: a bare file name.
     static bool isBareFileName(const QString& name);
+
+private:
+    // The visible layout list sent as a new one: only on the server's own
+    // word that it holds none.
+    static int uploadNewVisibleList(const QString& localFilePath, const kprestclient::CServerNone& none);
 };
 
 } // namespace kalvora

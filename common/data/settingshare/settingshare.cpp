@@ -2,6 +2,7 @@
 
 #include "appfolders.h"
 #include "chttpclient.h"
+#include "creadresult.h"
 #include "cwaits.h"
 #include "fs/cgetsysfilesbytype.h"
 #include "hub/ccommonstore.h"
@@ -43,81 +44,102 @@ QString sharingFilePath()
 }
 
 // The transfer helper's list refuses the setting type, so the setting files
-// are listed here with the same request and wait.
-int listSettingFilesOnServer(kprestclient::CHttpClient* client, QVector<QString>* list)
+// are listed here with the same request and wait. *read: found when the list
+// names `sought`, the server's "none" when the list read whole lacks it, else
+// could not be read. 0, or the failing code.
+int listSettingFilesOnServer(kprestclient::CHttpClient* client, const QString& sought, kprestclient::CReadState* read,
+                             QVector<QString>* list = nullptr)
 {
+    *read = kprestclient::CReadState();
     const QString name = QStringLiteral("CGetSysFilesByType");
     auto* request = new kpquellarclient::fs::CGetSysFilesByType(client);
     request->fileType = CFileTransferHelper::fileTypeCode(kSettingSystemFileType);
-    return CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
-        if (ok)
-            *list = request->fileList;
-        else
+    request->soughtName = sought;
+    const kpquellarclient::CApiBase* sent = request;
+    const int result = CBlockingCall::execute(request, name, CWaits::list(), [&](bool ok, int net, int errorCode) {
+        if (ok) {
+            *read = sent->readState();
+            if (list)
+                *list = request->fileList;
+        } else {
             CBlockingCall::logFailure(name, net, errorCode);
+        }
     });
+    return result == 0 && read->isUnreadable() ? -1 : result;
 }
 
-// Lists the server's setting files, then uploads the local sharing file as a
-// new one or overwrites the listed one; 0 or the failing transfer's code.
-// Only the store calls it, after the merge.
+// The local sharing file sent as a new one: only on the server's own word
+// that it holds none.
+int uploadNewSharingFile(kprestclient::CHttpClient* client, const kprestclient::CServerNone& /*none*/)
+{
+    QString stored;
+    const int ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, sharingFilePath(), &stored);
+    logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
+    return ret;
+}
+
+// Lists the server's setting files, then overwrites the listed sharing file,
+// or uploads it as new where the server lists none; 0 or the failing
+// transfer's code. Only the store calls it, after the merge.
 int uploadSharingFile()
 {
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    QVector<QString> list;
-    const int listed = listSettingFilesOnServer(client, &list);
-    logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(listed).arg(list.size()));
-    // Without the server's list it is not known whether the file is new there:
-    // nothing is sent as new after a failed read.
-    if (listed != 0)
-        return listed;
-
-    const QString localFile = sharingFilePath();
-    int ret = 0;
     // The settings type holds other files too (the visible layout list): only
     // the sharing setting file itself is overwritten.
     const QString serverName = QString::fromLatin1(kSharingFileName);
-    if (!list.contains(serverName)) {
-        QString stored;
-        ret = CFileTransferHelper::uploadSystemFileToServer(client, kSettingSystemFileType, localFile, &stored);
-        logTransfer(QStringLiteral("Upload system file on server ret:%1").arg(ret));
-    } else {
-        ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName, localFile);
+    kprestclient::CReadState listed;
+    QVector<QString> list;
+    const int code = listSettingFilesOnServer(client, serverName, &listed, &list);
+    logTransfer(QStringLiteral("Get system file list form server ret:%1 - listSize:%2").arg(code).arg(list.size()));
+    // Without the server's list it is not known whether the file is new there:
+    // nothing is sent as new after a read that could not be read.
+    if (code != 0)
+        return code;
+    if (listed.isFound()) {
+        const int ret = CFileTransferHelper::overwriteSystemFileOnServer(client, kSettingSystemFileType, serverName,
+                                                                         sharingFilePath());
         logTransfer(QStringLiteral("Overwrite system file on server ret:%1").arg(ret));
+        return ret;
     }
+    int ret = -1;
+    listed.ifNone([&](const kprestclient::CServerNone& none) { ret = uploadNewSharingFile(client, none); });
     return ret;
 }
 
 } // namespace
 
-int fetchSettingFileFromServer(const QString& name, const QString& folder, bool* absent)
+int fetchSettingFileFromServer(const QString& name, const QString& folder, kprestclient::CReadState* read)
 {
-    *absent = false;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    QVector<QString> list;
-    const int listed = listSettingFilesOnServer(client, &list);
-    if (listed != 0)
+    const int listed = listSettingFilesOnServer(client, name, read);
+    if (listed != 0 || read->isNone())
         return listed;
-    if (!list.contains(name)) {
-        *absent = true;
-        return 0;
-    }
-    return CFileTransferHelper::downloadSystemFileFromServer(client, kSettingSystemFileType, name, folder);
+    const int fetched = CFileTransferHelper::downloadSystemFileFromServer(client, kSettingSystemFileType, name, folder);
+    if (fetched != 0)
+        *read = kprestclient::CReadState();
+    return fetched;
 }
 
-int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent, QByteArray* stored)
+int readSharingSettingsOnServer(CSharingSettingData* onServer, kprestclient::CReadState* read, QByteArray* stored)
 {
+    *read = kprestclient::CReadState();
     const QTemporaryDir folder;
     if (!folder.isValid())
         return -1;
     const QString name = QString::fromLatin1(kSharingFileName);
-    const int fetched = fetchSettingFileFromServer(name, folder.path(), absent);
-    if (fetched != 0 || *absent)
-        return fetched;
+    kprestclient::CReadState fetched;
+    const int result = fetchSettingFileFromServer(name, folder.path(), &fetched);
+    if (result != 0)
+        return result;
+    if (fetched.isNone()) {
+        *read = fetched;
+        return 0;
+    }
     // Element by element over what it holds, as the start-up takes the server's file.
-    CSettingData read(nullptr);
-    *read.getSharingSettingData() = *onServer;
+    CSettingData parsed(nullptr);
+    *parsed.getSharingSettingData() = *onServer;
     QString error;
-    if (!readSettingDocument(folder.filePath(name), &read, &error)) {
+    if (!readSettingDocument(folder.filePath(name), &parsed, &error)) {
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Cannot read the server's sharing setting file: %1").arg(error));
         return kSharingUnreadable;
@@ -128,7 +150,8 @@ int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent, QBy
             return -1;
         *stored = file.readAll();
     }
-    *onServer = read.refSharingSettingData();
+    *onServer = parsed.refSharingSettingData();
+    *read = fetched;
     return 0;
 }
 
@@ -207,12 +230,12 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
     const QByteArray former = existed ? current.readAll() : QByteArray();
     current.close();
 
-    bool absent = true;
+    kprestclient::CReadState serverRead;
     QByteArray onServer;
     QByteArray document;
     if (toServer && changedHere && base) {
         CSharingSettingData serverSettings = *base;
-        const int read = readSharingSettingsOnServer(&serverSettings, &absent, &onServer);
+        const int read = readSharingSettingsOnServer(&serverSettings, &serverRead, &onServer);
         if (read != 0) {
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        QStringLiteral("The server's sharing settings could not be read; nothing is stored"));
@@ -220,7 +243,7 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
                 unreadableName() = QString::fromLatin1(kSharingFileName);
             return read;
         }
-        if (!absent) {
+        if (serverRead.isFound()) {
             // Only what changed here goes onto the server's text; every other
             // value stays as the server stores it, byte for byte.
             const QStringList theirs = settingfields::changedSharingFields(serverSettings, *base);
@@ -274,7 +297,7 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
     if (!toServer || !changedHere)
         return 0;
     // Without a base only a changed file is sent; with one, whatever the server lacks.
-    const bool send = base ? absent || document != onServer : changed;
+    const bool send = base ? serverRead.isNone() || document != onServer : changed;
     const int uploaded = send ? uploadSharingFile() : 0;
     if (uploaded == 0) {
         settings->setSharingBase(settings->refSharingSettingData());

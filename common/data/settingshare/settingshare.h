@@ -10,6 +10,9 @@
 #include <QString>
 
 class QWidget;
+namespace kprestclient {
+class CReadState;
+}
 
 namespace kalvora {
 
@@ -25,15 +28,17 @@ bool isServerOnThisComputer(const QString& serverAddress);
 
 class CSettingData;
 
-// The server's setting file `name` (type 11) downloaded into `folder`: 0; 0
-// with *absent when the server lists no such file; else the failing step's code.
-int fetchSettingFileFromServer(const QString& name, const QString& folder, bool* absent);
+// The server's setting file `name` (type 11) downloaded into `folder`. *read:
+// found when it came; the server's "none" when its list, read whole, names no
+// such file; else could not be read. 0 (found or none), or the failing step's code.
+int fetchSettingFileFromServer(const QString& name, const QString& folder, kprestclient::CReadState* read);
 
 // The sharing settings the server holds now, read over what *onServer holds
 // (as the start-up reads the server's file over the local one), and with
-// `stored` the file's bytes: 0; 0 with *absent when the server has none; else
-// the failing step's code.
-int readSharingSettingsOnServer(CSharingSettingData* onServer, bool* absent, QByteArray* stored = nullptr);
+// `stored` the file's bytes. *read: found, the server's "none", or could not be
+// read; 0 (found or none), else the failing step's code.
+int readSharingSettingsOnServer(CSharingSettingData* onServer, kprestclient::CReadState* read,
+                                QByteArray* stored = nullptr);
 // What the read gives when the server's file came but does not read.
 constexpr int kSharingUnreadable = -2;
 

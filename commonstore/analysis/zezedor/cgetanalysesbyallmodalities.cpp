@@ -25,6 +25,11 @@ void CGetAnalysesByAllModalities::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = CReplyJson::toInt(reply.value(QStringLiteral("errorCode")));
+    if (refuseUnreadable(CReplyJson::byAllModalitiesReads(reply, QStringLiteral("analyses")), QStringLiteral("analysis list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     analyses += CReplyJson::byAllModalities<SAnalysisInfo>(reply, QStringLiteral("analyses"));
 }
 

@@ -25,6 +25,11 @@ void CGetGuidelinesByAllModalities::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = CReplyJson::toInt(reply.value(QStringLiteral("errorCode")));
+    if (refuseUnreadable(CReplyJson::byAllModalitiesReads(reply, QStringLiteral("guidelines")), QStringLiteral("guideline list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     guidelines += CReplyJson::byAllModalities<SGuidelineInfo>(reply, QStringLiteral("guidelines"));
 }
 

@@ -25,6 +25,11 @@ void CGetLandmarksByAllModalities::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = CReplyJson::toInt(reply.value(QStringLiteral("errorCode")));
+    if (refuseUnreadable(CReplyJson::byAllModalitiesReads(reply, QStringLiteral("landmarks")), QStringLiteral("landmark list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     landmarks += CReplyJson::byAllModalities<SLandmarkInfo>(reply, QStringLiteral("landmarks"));
 }
 

@@ -25,6 +25,11 @@ void CGetMeasurementsByAllModalities::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = CReplyJson::toInt(reply.value(QStringLiteral("errorCode")));
+    if (refuseUnreadable(CReplyJson::byAllModalitiesReads(reply, QStringLiteral("measurements")), QStringLiteral("measurement list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     measurements += CReplyJson::byAllModalities<SMeasurementInfo>(reply, QStringLiteral("measurements"));
 }
 

@@ -25,6 +25,15 @@ void CGetRecordsetModalitiesP2::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = CReplyJson::toInt(reply.value(QStringLiteral("errorCode")));
+    const QJsonValue list = reply.value(QStringLiteral("modalities"));
+    bool read = list.isArray();
+    for (const QJsonValue& item : list.toArray())
+        read = read && item.isObject();
+    if (refuseUnreadable(read, QStringLiteral("modality list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     modalities += CReplyJson::records<SRecordsetModality>(reply.value(QStringLiteral("modalities")));
 }
 

@@ -74,6 +74,27 @@ public:
         return result;
     }
 
+    // Whether a by-all-modalities reply holds what it must: "modalities" a
+    // list of objects, each with its "modality" text and a <listKey> list of
+    // objects. Without it the definitions could not be read; an empty list
+    // is the server's word that it holds none.
+    static bool byAllModalitiesReads(const QJsonObject& root, const QString& listKey)
+    {
+        const QJsonValue modalities = root.value(QStringLiteral("modalities"));
+        if (!modalities.isArray())
+            return false;
+        for (const QJsonValue& entry : modalities.toArray()) {
+            const QJsonObject object = entry.toObject();
+            if (!entry.isObject() || !object.value(QStringLiteral("modality")).isString()
+                || !object.value(listKey).isArray())
+                return false;
+            for (const QJsonValue& item : object.value(listKey).toArray()) {
+                if (!item.isObject())
+                    return false;
+            }
+        }
+        return true;
+    }
     // A by-all-modalities reply: "modalities" holds {"modality", <listKey>: [...]};
     // every definition yields one pair of the modality text and its record.
     template <typename T>

@@ -195,6 +195,31 @@ CPatientPracticeUICore::CPatientPracticeUICore(QObject* plugin)
 }
 
 namespace {
+// Why a switch failed, in the user's words: the read that failed first.
+QString patientLoadReason(const QString& failedPart)
+{
+    if (failedPart == QLatin1String("CGetRecordsetsByChartNo"))
+        return msg("The recordsets could not be read from the server.");
+    if (failedPart == QLatin1String("CGetRecordsetImages"))
+        return msg("The images of the recordsets could not be read from the server.");
+    if (failedPart == QLatin1String("CPostImagesByChartNo"))
+        return msg("The patient's images could not be read from the server.");
+    if (failedPart == QLatin1String("CGetSchedulesR3"))
+        return msg("The appointments could not be read from the server.");
+    if (failedPart == QLatin1String("CGetVTOSTOData"))
+        return msg("The simulations could not be read from the server.");
+    if (failedPart == QLatin1String("not responding"))
+        return msg("The server did not answer in time.");
+    if (failedPart == QLatin1String("not reachable"))
+        return msg("The server could not be reached.");
+    return msg("The patient's record could not be read from the server.");
+}
+
+QString patientLoadFailure(const QString& chartNo, const QString& failedPart)
+{
+    return msg("Failed to load the patient %1.").arg(chartNo) + QLatin1Char('\n') + patientLoadReason(failedPart);
+}
+
 // The core whose switch last started a patient's thumbnails: only it tells
 // of their refusal, so the patient and practice tabs do not both.
 QPointer<CPatientPracticeUICore>& thumbnailStarter()
@@ -697,12 +722,11 @@ void CPatientPracticeUICore::slotPatientSelected(int nIndex)
         endStartupShare();
         const QString current = data->getPatientInfo().getChartNo();
         // After the click that chose the row has been handled, which selects it.
-        QTimer::singleShot(0, this, [this, chartNo, current] {
+        const QString text = patientLoadFailure(chartNo, failedPart);
+        QTimer::singleShot(0, this, [this, text, current] {
             if (m_pPatientListItem)
                 m_pPatientListItem->showCurrentPatient(current);
-            showMessageBox(msg("WARNING"),
-                           msg("Failed to load the patient %1.").arg(chartNo), 2, getWorkspace(),
-                           true, false);
+            showMessageBox(msg("WARNING"), text, 2, getWorkspace(), true, false);
         });
         return;
     }

@@ -20,6 +20,7 @@
 #include "zezedor/cgetschedulesr3.h"
 
 #include <QDateTime>
+#include <QNetworkReply>
 
 #include <functional>
 
@@ -59,7 +60,14 @@ public:
             return true;
         if (m_failed) {
             const CRequestGroup::SOutcome& outcome = m_group.outcome(first);
-            *m_failed = outcome.state == CRequestGroup::eTimedOut ? QStringLiteral("not responding") : outcome.name;
+            // A connection that failed says nothing of the read that met it first;
+            // a POST that met a closed connection cannot send its body again.
+            const bool unreached = (outcome.networkError > QNetworkReply::NoError
+                                    && outcome.networkError < QNetworkReply::ProxyConnectionRefusedError)
+                                   || outcome.networkError == QNetworkReply::ContentReSendError;
+            *m_failed = outcome.state == CRequestGroup::eTimedOut ? QStringLiteral("not responding")
+                        : unreached                               ? QStringLiteral("not reachable")
+                                                                  : outcome.name;
         }
         return false;
     }

@@ -22,7 +22,8 @@ class CPatientPreload
 {
 public:
     // True when every read was answered within `waitMs` for each round;
-    // otherwise `failed` names the first read that was not. `patientImages`
+    // otherwise `failed` names the first read that was not ("not responding"
+    // after a time-out, "not reachable" when the connection failed). `patientImages`
     // gets the patient's image list (a POST read the reply share does not keep).
     static bool run(kprestclient::CHttpClient* client, const QString& chartNo, int waitMs, QString* failed,
                     QVector<kpquellarclient::x9ds::SImageInfo>* patientImages);

@@ -389,19 +389,108 @@ private slots:
                  qPrintable(QStringLiteral("peak %1 KiB").arg(ktest::peakResident() / 1024)));
     }
 
+    // The server's list replaces the local one only once it came and reads.
     void visibleListDownload()
     {
         CLogCapture log({QStringLiteral("Main")});
         const QString target = QStringLiteral(
             "/api/v1/fs/sysfilesnoconversionbytypeandpath/type/SET/path/KalvoraVisibleLayoutList.xml/conversion/false");
-        QVERIFY(writeFile(viewerPath("KalvoraVisibleLayoutList.xml"), "old"));
-        m_routes->set("GET", target, rstest::file("new"));
+        const QByteArray old = CLayoutFileManager::visibleLayoutListBytes({QStringLiteral("VWR_Frame1x2.lay")}, {});
+        const QByteArray served =
+            CLayoutFileManager::visibleLayoutListBytes({QStringLiteral("VWR_Frame2x2.lay")}, {QStringLiteral("Mine.lay")});
+        QVERIFY(writeFile(viewerPath("KalvoraVisibleLayoutList.xml"), old));
+        m_routes->set("GET", target, rstest::file(served));
         QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), 0);
-        QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), QByteArray("new"));
+        QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), served);
         m_routes->set("GET", target, rstest::notFound());
         QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), -1);
         QVERIFY(log.contains(QStringLiteral("Failed to download KalvoraVisibleLayoutList file")));
-        QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), QByteArray("new"));
+        QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), served);
+        for (const QByteArray& unreadable : {QByteArray(), QByteArray("new"), served.left(served.size() / 2)}) {
+            m_routes->set("GET", target, rstest::file(unreadable));
+            QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList), -1);
+            QCOMPARE(readFile(viewerPath("KalvoraVisibleLayoutList.xml")), served);
+        }
+        QVERIFY(log.contains(QStringLiteral("The server's visible layout list could not be read; the local one is kept")));
+        QCOMPARE(QDir(kalvora::getViewerLayoutFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList {QStringLiteral("KalvoraVisibleLayoutList.xml")});
+    }
+
+    // The real stand-in holds no visible layout list (its own "none"): this
+    // workstation's list goes up as new. Or it answers the list of setting
+    // files, or the visible layout list itself, so that it cannot be read:
+    // the list is neither sent as new nor merged onto, the server's copy and
+    // this workstation's list stay as they were, and the change waits in the
+    // outbox.
+    void unreadableServerListWritesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("path");
+        const QString list = QStringLiteral("/api/v1/fs/sysfilesbytype/type/SET$");
+        const QString file = QStringLiteral("/type/SET/path/KalvoraVisibleLayoutList\\.xml/");
+        QTest::newRow("server holds none") << QString() << QString();
+        QTest::newRow("file list empty body") << "empty-body" << list;
+        QTest::newRow("file list empty object") << "empty-object" << list;
+        QTest::newRow("file list wrong types") << "wrong-types" << list;
+        QTest::newRow("file list nulls") << "nulls" << list;
+        QTest::newRow("visible list emptied") << "nulls" << file;
+        QTest::newRow("visible list nested deep") << "deep-nesting" << file;
+    }
+    void unreadableServerListWritesNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, path);
+        const bool none = kind.isEmpty();
+        const QTemporaryDir clinic(ktest::environment().root() + QStringLiteral("/hostile-XXXXXX"));
+        QVERIFY(clinic.isValid());
+        const QString requests = clinic.filePath(QStringLiteral("requests.jsonl"));
+        ktest::CImagingServerStandin standin;
+        QStringList arguments {QStringLiteral("--request-log"), requests};
+        if (!none)
+            arguments << QStringLiteral("--hostile-reply") << kind << QStringLiteral("GET") << path;
+        QVERIFY2(standin.start(clinic.filePath(QStringLiteral("server")), arguments), qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        const auto restore = qScopeGuard([this] {
+            kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+            kalvora::COutbox::take(kalvora::COutbox::eLayout, QStringLiteral("KalvoraVisibleLayoutList.xml"));
+        });
+        const QString onServer = clinic.filePath(QStringLiteral("server/files/SET/KalvoraVisibleLayoutList.xml"));
+        QVERIFY(!readFile(onServer).isEmpty());
+        if (none) {
+            QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kVisibleLayoutList,
+                                                          QStringLiteral("KalvoraVisibleLayoutList.xml")),
+                     0);
+            QVERIFY(!QFileInfo::exists(onServer));
+        }
+        const QByteArray stored = readFile(onServer);
+        const int earlier = ktest::readJsonLines(requests).size();
+
+        const QString local = viewerPath("KalvoraVisibleLayoutList.xml");
+        const QByteArray base = CLayoutFileManager::visibleLayoutListBytes({QStringLiteral("VWR_Frame1x2.lay")}, {});
+        QVERIFY(writeFile(local, base));
+        // The download keeps the local list.
+        CLayoutFileManager::downloadLayouts(CLayoutFileManager::kVisibleLayoutList);
+        if (path.contains(QLatin1String("KalvoraVisibleLayoutList")))
+            QCOMPARE(readFile(local), base);
+        // A change made here is not stored over a list that could not be read.
+        const QByteArray mine = CLayoutFileManager::visibleLayoutListBytes(
+            {QStringLiteral("VWR_Frame1x2.lay")}, {QStringLiteral("Mine.lay")});
+        QVERIFY(writeFile(local, mine));
+        const int result = CLayoutFileManager::storeVisibleLayoutList(local, base);
+        QCOMPARE(result == 0, none);
+        QCOMPARE(CLayoutFileManager::isUnsent(local), !none);
+        QCOMPARE(readFile(local), mine);
+        QCOMPARE(readFile(onServer), none ? mine : stored);
+        QStringList writes;
+        for (const QJsonObject& request : ktest::readJsonLines(requests).mid(earlier)) {
+            const QString method = request.value(QStringLiteral("method")).toString();
+            if (method != QLatin1String("GET") && !request.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/oauth")))
+                writes << method + QLatin1Char(' ') + request.value(QStringLiteral("path")).toString();
+        }
+        QCOMPARE(writes, none ? QStringList {QStringLiteral("POST /api/v1/fs/sysfiles")} : QStringList());
     }
 
     void thumbnails()

@@ -53,6 +53,21 @@ SCalibrationSettingCall run(kpquellarclient::CApiBase* request, const char* name
 
 kprestclient::CHttpClient* client() { return CCommonstore::getInstance().getHttpClient(); }
 
+// A read answered without a list that reads is no read: nothing is taken
+// for an empty list, so nothing is written over what the server holds.
+SCalibrationSettingCall readCall(SCalibrationSettingCall call, bool read,
+                                 const QVector<kpquellarclient::settings::SSettingValue>& values, const QString& purpose)
+{
+    if (call.ok && !read) {
+        Logsink::GetInstance().Log("CommonModule", Logsink::Warning,
+                                   QStringLiteral("Failed to %1: the reply could not be read").arg(purpose));
+        call.ok = false;
+    }
+    if (call.ok)
+        call.values = values;
+    return call;
+}
+
 } // namespace
 
 SCalibrationSettingCall getSettingValues(const QString& section, const QString& purpose)
@@ -60,9 +75,13 @@ SCalibrationSettingCall getSettingValues(const QString& section, const QString& 
     auto* request = new kpquellarclient::settings::CGetSettingValues(client()); // the blocking call takes it over
     request->section = section;
     QVector<kpquellarclient::settings::SSettingValue> values;
-    SCalibrationSettingCall call = run(request, "CGetSettingValues", purpose, [&] { values = request->values; });
-    call.values = values;
-    return call;
+    const kpquellarclient::CApiBase* sent = request;
+    bool read = false;
+    SCalibrationSettingCall call = run(request, "CGetSettingValues", purpose, [&] {
+        values = request->values;
+        read = !sent->readState().isUnreadable();
+    });
+    return readCall(call, read, values, purpose);
 }
 
 SCalibrationSettingCall getSettingValue(const QString& section, const QString& key, const QString& purpose,
@@ -72,9 +91,16 @@ SCalibrationSettingCall getSettingValue(const QString& section, const QString& k
     request->section = section;
     request->key = key;
     QVector<kpquellarclient::settings::SSettingValue> values;
-    SCalibrationSettingCall call = run(request, "CGetSettingValuesP2", purpose, [&] { values = request->values; }, notSentText);
-    call.values = values;
-    return call;
+    const kpquellarclient::CApiBase* sent = request;
+    bool read = false;
+    SCalibrationSettingCall call = run(
+        request, "CGetSettingValuesP2", purpose,
+        [&] {
+            values = request->values;
+            read = !sent->readState().isUnreadable();
+        },
+        notSentText);
+    return readCall(call, read, values, purpose);
 }
 
 SCalibrationSettingCall postSettingValue(const QString& section, const QString& key, const QString& value,

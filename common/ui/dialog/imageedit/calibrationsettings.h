@@ -13,7 +13,10 @@ namespace kalvora {
 struct SCalibrationSettingCall
 {
     bool sent = false; // false: the request could not go out
-    bool ok = false;   // sent, answered in time, no network error and "errorCode" 0
+    // sent, answered in time, no network error and "errorCode" 0; for a read
+    // also a list that reads (found or the server's none), never a reply
+    // without it, which would be taken for an empty list
+    bool ok = false;
     QVector<kpquellarclient::settings::SSettingValue> values;
 };
 

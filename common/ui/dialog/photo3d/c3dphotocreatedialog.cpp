@@ -8,6 +8,7 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
+#include "creadresult.h"
 #include "cwaits.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
@@ -507,8 +508,17 @@ void C3DPhotoCreateDialog::placeLandmarks()
 void C3DPhotoCreateDialog::slotMarkingLandmark()
 {
     log(Logsink::Info, QStringLiteral("marking landmark"));
-    if (m_nMode != 2 || loadStoredLandmarks() != 0)
+    kprestclient::CReadState read;
+    if (m_nMode != 2) {
         placeLandmarks();
+    } else if (loadStoredLandmarks(&read) != 0
+               && !read.ifNone([this](const kprestclient::CServerNone&) { placeLandmarks(); })) {
+        // New points over stored ones that could not be read would replace them when stored.
+        log(Logsink::Warning, QStringLiteral("The stored landmarks of the 3D Photo could not be read"));
+        kalvora::showMessageBox(msg("WARNING"),
+                                msg("The stored landmarks of the 3D Photo could not be read from the server."), 2, this);
+        return;
+    }
     if (CView* selected = m_pViews->selectedView())
         slotSelectedViewChanged(selected);
     else

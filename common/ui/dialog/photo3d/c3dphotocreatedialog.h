@@ -30,6 +30,10 @@ class QGridLayout;
 class QImage;
 class QTimer;
 
+namespace kprestclient {
+class CReadState;
+}
+
 namespace kalvora {
 class CRecordset;
 class CRecordsetImage;
@@ -139,7 +143,9 @@ private:
     void storeResult();
     // The new package's identity on the server (m_packageTime), chosen once.
     QString packageTime();
-    int loadStoredLandmarks();
+    // 0 when every photo's stored points were placed; else -1 with *read the
+    // server's "none" only on its word that a photo has no stored points.
+    int loadStoredLandmarks(kprestclient::CReadState* read);
     int placeStoredLandmarks(viewdeck::CView* view, const QVector<QPoint>& points);
     QVector<kalvora::CRecordsetImage> recordsetImages() const;
     static viewdeck::CView2D* view2D(viewdeck::CView* view);

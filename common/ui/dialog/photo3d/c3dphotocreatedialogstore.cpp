@@ -3,6 +3,7 @@
 #include "c3dphotocreatedialog.h"
 
 #include "c3dphotocreatethread.h"
+#include "creadresult.h"
 #include "c3dphotopreviewdialog.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
@@ -82,8 +83,9 @@ void C3DPhotoCreateDialog::storeResult()
     }
 }
 
-int C3DPhotoCreateDialog::loadStoredLandmarks()
+int C3DPhotoCreateDialog::loadStoredLandmarks(kprestclient::CReadState* read)
 {
+    *read = kprestclient::CReadState();
     if (!m_pRecordset)
         return -1;
     QStringList done;
@@ -95,10 +97,12 @@ int C3DPhotoCreateDialog::loadStoredLandmarks()
         done << image.getModality();
         QVector<QPoint> points;
         const bool frontal = image.getModality() == QLatin1String("Photo_PA");
-        if (kalvora::photo3d::loadStoredPoints(*m_pRecordset, image.getFileName(), frontal, &points) != 0)
+        if (kalvora::photo3d::loadStoredPoints(*m_pRecordset, image.getFileName(), frontal, &points, read) != 0)
             return -1;
-        if (placeStoredLandmarks(view, points) != 0)
+        if (placeStoredLandmarks(view, points) != 0) {
+            *read = kprestclient::CReadState();
             return -1;
+        }
     }
     return 0;
 }

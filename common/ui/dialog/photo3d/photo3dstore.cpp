@@ -1,5 +1,6 @@
 #include "photo3dstore.h"
 
+#include "creadresult.h"
 #include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
@@ -123,24 +124,28 @@ int reorderStoredPoints(QVector<QPoint>* points, bool frontal)
 }
 
 int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, bool frontal,
-                     QVector<QPoint>* points)
+                     QVector<QPoint>* points, kprestclient::CReadState* read)
 {
+    if (read)
+        *read = kprestclient::CReadState();
     const QString name = sideFileServerName(recordset.getRecordsetKey(), imageFileName, kStoredPointsExtension);
     // A copy of an earlier download never stands in for the server's file;
     // only the server's word that it has none removes it.
-    bool absent = false;
+    kprestclient::CReadState downloaded;
     if (CFileTransferHelper::downloadPatientFileFromServer(httpClient(), kStoredPointsFileType, name,
-                                                           getImagesFolder(), &absent)
+                                                           getImagesFolder(), &downloaded)
         != 0) {
-        if (absent)
+        if (downloaded.isNone())
             QFile::remove(imagesPath(name));
+        if (read)
+            *read = downloaded;
         return -1;
     }
-    QVector<QPoint> read;
-    if (readStoredPoints(imagesPath(name), &read) != 0 || reorderStoredPoints(&read, frontal) != 0)
+    QVector<QPoint> stored;
+    if (readStoredPoints(imagesPath(name), &stored) != 0 || reorderStoredPoints(&stored, frontal) != 0)
         return -1;
     if (points)
-        *points = read;
+        *points = stored;
     return 0;
 }
 

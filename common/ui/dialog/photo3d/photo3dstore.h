@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QVector>
 
+namespace kprestclient {
+class CReadState;
+}
+
 namespace kalvora {
 
 class CRecordset;
@@ -33,9 +37,11 @@ int readStoredPoints(const QString& path, QVector<QPoint>* points);
 int reorderStoredPoints(QVector<QPoint>* points, bool frontal);
 
 // For one photo of the recordset: downloads its stored points into the Images
-// folder, reads and reorders them. 0 or -1.
+// folder, reads and reorders them. 0 or -1; after -1, *read is the server's
+// "none" only on its own word that it has no such file (then new points may
+// be placed), else could not be read (a failure, or a file that does not read).
 int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, bool frontal,
-                     QVector<QPoint>* points);
+                     QVector<QPoint>* points, kprestclient::CReadState* read = nullptr);
 
 // Uploads the stored point file of every recordset image whose modality is in
 // modalities (recordset order). 0, or -1 at the first missing file or failure.

@@ -467,6 +467,39 @@ private slots:
         kalvora::CCommonstore::getInstance().setHttpClient(&m_stand.client);
     }
 
+    // The stored calibrations answered without a list that reads: the name
+    // cannot be checked, so nothing is posted over another user's, and the
+    // user is told.
+    void machineNeverPostsOverAnUnreadableList_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("wrong types") << QByteArray(R"({"errorCode":0,"data":"Ruler A"})");
+    }
+    void machineNeverPostsOverAnUnreadableList()
+    {
+        QFETCH(QByteArray, body);
+        ktest::CRecordingHttpServer peer;
+        QVERIFY(peer.start());
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(peer.baseUrl());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        const auto restore = qScopeGuard([this] { kalvora::CCommonstore::getInstance().setHttpClient(&m_stand.client); });
+        peer.enqueueBytes(200, body, QByteArrayLiteral("application/json"));
+        CMachineCalibration dialog(0.2, 0.2);
+        dialog.show();
+        dialog.findChild<QLineEdit*>(QStringLiteral("edtCalibration"))->setText(QStringLiteral("Ruler A"));
+        CModalDriver driver;
+        QStringList texts;
+        answerNext(driver, true, &texts);
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        QCOMPARE(texts, QStringList(QStringLiteral("The stored user calibrations could not be read. Please try again.")));
+        QCOMPARE(peer.requestCount(), 1);
+        QCOMPARE(peer.last().method, QByteArray("GET"));
+        QVERIFY(dialog.isVisible());
+    }
+
     void equipmentKeepsBothSpacings()
     {
         CLogCapture log({QStringLiteral("CommonModule"), QStringLiteral("Main")});
@@ -633,14 +666,27 @@ private slots:
         QCOMPARE(postedSetting(posts.first()).value(QStringLiteral("value")).toString(), QStringLiteral("Kept"));
     }
 
+    // A read that failed or came back without a list that reads: the
+    // favourites shown are not the server's, so an OK writes none of them.
+    void favoritesNeverWrittenAfterAFailedRead_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"errorCode":500})");
+        QTest::newRow("empty body") << 200 << QByteArray();
+        QTest::newRow("empty object") << 200 << QByteArray("{}");
+        QTest::newRow("wrong types") << 200 << QByteArray(R"({"errorCode":0,"data":[{"section":1,"key":[],"value":2}]})");
+    }
     void favoritesNeverWrittenAfterAFailedRead()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
         ktest::CRecordingHttpServer peer;
         QVERIFY(peer.start());
         kprestclient::CHttpClient client;
         client.setBaseUrl(peer.baseUrl());
         kalvora::CCommonstore::getInstance().setHttpClient(&client);
-        peer.enqueueJson(500, QJsonObject {{"errorCode", 500}});
+        peer.enqueueBytes(status, body, QByteArrayLiteral("application/json"));
         CCalibrationEquipmentDialog::CalibrationMap presets {{"A", {0.1, 0.1}}};
         CCalibrationEquipmentDialog::CalibrationMap users;
         CCalibrationEquipmentDialog dialog(&presets, &users);

@@ -4,6 +4,7 @@
 #include "appfolders.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
+#include "creadresult.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
 #include "data/recordset/crecordsetdata.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -243,6 +245,48 @@ private slots:
         points.clear();
         QCOMPARE(photo3d::loadStoredPoints(recordset(), kPhoto, true, &points), -1);
         QVERIFY(points.isEmpty());
+    }
+
+    // A stored point file that does not come: only the server's own "no such
+    // file" says there are none (new points may be placed, the old copy
+    // goes); a refusal or a reply that does not read keeps the copy here and
+    // says the points could not be read.
+    void storedPointsReadState_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("not found") << 404 << QByteArray() << true;
+        QTest::newRow("refused") << 500 << QByteArray(R"({"errorCode":500})") << false;
+        QTest::newRow("empty body") << 200 << QByteArray() << false;
+        QTest::newRow("not a point file") << 200 << QByteArray("{}") << false;
+    }
+    void storedPointsReadState()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, none);
+        ktest::CRecordingHttpServer peer;
+        QVERIFY(peer.start());
+        peer.setDefaultReply({status, body, "application/json", {}, 0, false});
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(peer.baseUrl());
+        CCommonstore::getInstance().setHttpClient(&client);
+        const auto restore = qScopeGuard([this] { CCommonstore::getInstance().setHttpClient(&m_client); });
+        const QString kept = imagesPath(QStringLiteral("20240201_0002_photo3d_rs20240201_1.bpt.xml"));
+        QVERIFY(writeFile(kept, pointArchive(9, numbered(9))));
+        QVector<QPoint> points;
+        kprestclient::CReadState read;
+        QCOMPARE(photo3d::loadStoredPoints(recordset(), kPhoto, false, &points, &read), -1);
+        QVERIFY(points.isEmpty());
+        QCOMPARE(read.isNone(), none);
+        QCOMPARE(read.isUnreadable(), !none);
+        bool made = false;
+        read.ifNone([&](const kprestclient::CServerNone&) { made = true; });
+        QCOMPARE(made, none);
+        // A 200 replaces the copy with what came; otherwise only "none" removes it.
+        if (status != 200)
+            QCOMPARE(QFile::exists(kept), !none);
     }
 
     void onlyTheFirstPhotoOfAModalityHasPoints()
