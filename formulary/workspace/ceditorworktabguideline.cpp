@@ -48,25 +48,6 @@ QFrame* horizontalLine(const char* name, QWidget* parent)
     return line;
 }
 
-QLineEdit* readOnlyField(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setMaxLength(256);
-    edit->setFixedHeight(26);
-    return edit;
-}
-
-// A narrow button without text: the skin gives it its picture.
-QPushButton* arrowButton(const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(32, 26);
-    return button;
-}
-
 } // namespace
 
 CEditorWorkTabGuideline::CEditorWorkTabGuideline(QWidget* parent)
@@ -137,17 +118,9 @@ QWidget* CEditorWorkTabGuideline::buildListsRow()
     listGrid->setObjectName(QStringLiteral("gridLayout_14"));
     listGrid->setHorizontalSpacing(10);
     listGrid->setContentsMargins(20, 16, 20, 16);
-    auto arrows = [lists](QPushButton*& first, const char* firstName, QPushButton*& second, const char* secondName) {
-        auto* column = new QVBoxLayout;
-        first = arrowButton(firstName, lists);
-        second = arrowButton(secondName, lists);
-        column->addStretch();
-        column->addWidget(first);
-        column->addWidget(second);
-        column->addStretch();
-        return column;
-    };
-    listGrid->addLayout(arrows(ui.btnEditorListUp, "btnEditorListUp", ui.btnEditorListDown, "btnEditorListDown"), 0, 0);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListUp, "btnEditorListUp", ui.btnEditorListDown,
+                                                     "btnEditorListDown", lists),
+                        0, 0);
     auto* left = new QVBoxLayout;
     left->setObjectName(QStringLiteral("grlEditorTabGuidelineL"));
     ui.lblEditorAnalysisSelected = new QLabel(lists);
@@ -158,8 +131,9 @@ QWidget* CEditorWorkTabGuideline::buildListsRow()
     left->addWidget(ui.lblEditorAnalysisSelected);
     left->addWidget(ui.tbwEditorAnalysisGuideline);
     listGrid->addLayout(left, 0, 1);
-    listGrid->addLayout(
-        arrows(ui.btnEditorListContain, "btnEditorListContain", ui.btnEditorListRelieve, "btnEditorListRelieve"), 0, 2);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListContain, "btnEditorListContain",
+                                                     ui.btnEditorListRelieve, "btnEditorListRelieve", lists),
+                        0, 2);
     auto* right = new QVBoxLayout;
     right->setObjectName(QStringLiteral("grlEditorTabGuidelineR"));
     right->setSpacing(8);
@@ -230,7 +204,7 @@ QWidget* CEditorWorkTabGuideline::buildDetail()
           {"lblEditorGuidearcB", msg("Radius"), "edtEditorGuidearcB", &SForm::edtEditorGuidearcB}},
          "lblEditorGuidearcDescription",
          [&ui](QWidget* page) {
-             ui.edtEditorGuidearcDescription = readOnlyField("edtEditorGuidearcDescription", page);
+             ui.edtEditorGuidearcDescription = editorworkspace::readOnlyField("edtEditorGuidearcDescription", page);
              return static_cast<QWidget*>(ui.edtEditorGuidearcDescription);
          },
          QWIDGETSIZE_MAX},
@@ -257,7 +231,7 @@ QWidget* CEditorWorkTabGuideline::buildTypePage(const STypePage& spec)
     }
     labels[0]->setMaximumWidth(spec.firstLabelWidth);
     for (int i = 0; i < 2; ++i)
-        ui.*spec.points[i].edit = readOnlyField(spec.points[i].field, page);
+        ui.*spec.points[i].edit = editorworkspace::readOnlyField(spec.points[i].field, page);
     auto* descriptionLabel = new QLabel(msg("Description"), page);
     descriptionLabel->setObjectName(QLatin1String(spec.descriptionLabel));
     QWidget* description = spec.description(page);

@@ -33,25 +33,6 @@ namespace {
 
 using kalvora::msg;
 
-// A narrow button without text: the skin gives it its picture.
-QPushButton* arrowButton(const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(32, 26);
-    return button;
-}
-
-QLineEdit* readOnlyField(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setMaxLength(256);
-    edit->setFixedHeight(26);
-    return edit;
-}
-
 QLabel* fieldLabel(const char* name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -157,17 +138,9 @@ QWidget* CEditorWorkTabMeasure::buildListsRow()
     listGrid->setHorizontalSpacing(10);
     listGrid->setVerticalSpacing(6);
     listGrid->setContentsMargins(20, 16, 20, 16);
-    auto arrows = [lists](QPushButton*& first, const char* firstName, QPushButton*& second, const char* secondName) {
-        auto* column = new QVBoxLayout;
-        first = arrowButton(firstName, lists);
-        second = arrowButton(secondName, lists);
-        column->addStretch();
-        column->addWidget(first);
-        column->addWidget(second);
-        column->addStretch();
-        return column;
-    };
-    listGrid->addLayout(arrows(ui.btnEditorListUp, "btnEditorListUp", ui.btnEditorListDown, "btnEditorListDown"), 0, 0);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListUp, "btnEditorListUp", ui.btnEditorListDown,
+                                                     "btnEditorListDown", lists),
+                        0, 0);
     auto* treeColumn = new QGridLayout;
     treeColumn->setObjectName(QStringLiteral("gridLayout_3"));
     treeColumn->setSpacing(8);
@@ -185,8 +158,9 @@ QWidget* CEditorWorkTabMeasure::buildListsRow()
     treeColumn->addWidget(ui.btnEditorAnalysisAddGroup, 0, 1);
     treeColumn->addWidget(ui.trwEditorAnalysisMeasure, 1, 0, 1, 2);
     listGrid->addLayout(treeColumn, 0, 1);
-    listGrid->addLayout(
-        arrows(ui.btnEditorListContain, "btnEditorListContain", ui.btnEditorListRelieve, "btnEditorListRelieve"), 0, 2);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListContain, "btnEditorListContain",
+                                                     ui.btnEditorListRelieve, "btnEditorListRelieve", lists),
+                        0, 2);
     auto* tableColumn = new QGridLayout;
     tableColumn->setObjectName(QStringLiteral("gridLayout_4"));
     tableColumn->setSpacing(8);
@@ -224,7 +198,7 @@ QWidget* CEditorWorkTabMeasure::buildPropertyPage()
     auto* left = new QVBoxLayout;
     QLabel* nameLabel = fieldLabel("lblEditorMeasureName", msg("Name"), selected);
     nameLabel->setMaximumWidth(242);
-    ui.edtEditorMeasureName = readOnlyField("edtEditorMeasureName", selected);
+    ui.edtEditorMeasureName = editorworkspace::readOnlyField("edtEditorMeasureName", selected);
     auto* imageBox = new QWidget(selected);
     imageBox->setObjectName(QStringLiteral("wdgEditorMeasureImage"));
     imageBox->setFixedSize(242, 242);
@@ -249,7 +223,7 @@ QWidget* CEditorWorkTabMeasure::buildPropertyPage()
     right->setVerticalSpacing(0);
     QLabel* typeLabel = fieldLabel("lblEditorMeasureShortName", msg("Measure Type"), selected);
     typeLabel->setMaximumWidth(475);
-    ui.edtEditorMeasureShortName = readOnlyField("edtEditorMeasureShortName", selected);
+    ui.edtEditorMeasureShortName = editorworkspace::readOnlyField("edtEditorMeasureShortName", selected);
     right->addWidget(typeLabel, 0, 0, 1, 2);
     right->addWidget(ui.edtEditorMeasureShortName, 1, 0, 1, 2);
     // The points, two a row: a label row, then a field row.
@@ -270,7 +244,7 @@ QWidget* CEditorWorkTabMeasure::buildPropertyPage()
         for (int column = 0; column < 2; ++column) {
             const auto& point = points[i + column];
             right->addWidget(fieldLabel(point.label, QLatin1String(point.text), selected), row + 1, column);
-            ui.*point.edit = readOnlyField(point.field, selected);
+            ui.*point.edit = editorworkspace::readOnlyField(point.field, selected);
             right->addWidget(ui.*point.edit, row + 2, column);
         }
         row += 3;
