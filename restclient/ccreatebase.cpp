@@ -65,7 +65,7 @@ void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info
 
 } // namespace
 
-CCreateBase::CCreateBase(kprestclient::IHttpClient* client, int method)
+CCreateBase::CCreateBase(kprestclient::IHttpClient* client, EMethod method)
     : CApiBase(client, method)
 {
 }
