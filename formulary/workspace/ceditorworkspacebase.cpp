@@ -20,10 +20,16 @@ CEditorWorkspaceBase::CEditorWorkspaceBase(int editMode, kalvora::CAnalysisData*
 
 CEditorWorkspaceBase::~CEditorWorkspaceBase() = default;
 
+void CEditorWorkspaceBase::setListParts(QTableWidget* list, QPlainTextEdit* description)
+{
+    m_pList = list;
+    m_pDescription = description;
+}
+
 void CEditorWorkspaceBase::connectDescription()
 {
     connect(m_pImageLabel, &CLabelWithButton::signalButtonClicked, this, &CEditorWorkspaceBase::slotOpenImage);
-    connect(descriptionEdit(), &QPlainTextEdit::textChanged, this, &CEditorWorkspaceBase::slotDescriptionChanged);
+    connect(m_pDescription, &QPlainTextEdit::textChanged, this, &CEditorWorkspaceBase::slotDescriptionChanged);
 }
 
 void CEditorWorkspaceBase::warn(const char* text)
@@ -39,13 +45,13 @@ void CEditorWorkspaceBase::showDefaultImage()
 
 void CEditorWorkspaceBase::selectRow(int row)
 {
-    editorworkspace::selectRow(listTable(), row, m_quietSelect);
+    editorworkspace::selectRow(m_pList, row, m_quietSelect);
     slotListSelectionChanged();
 }
 
 void CEditorWorkspaceBase::selectLabel(const QString& label)
 {
-    const int row = editorworkspace::rowOfLabel(listTable(), label);
+    const int row = editorworkspace::rowOfLabel(m_pList, label);
     if (row >= 0)
         selectRow(row);
     else
@@ -72,7 +78,7 @@ void CEditorWorkspaceBase::setEditState(bool on, const QImage& current)
 
 void CEditorWorkspaceBase::slotListSelectionChanged()
 {
-    QTableWidgetItem* item = listTable()->currentItem();
+    QTableWidgetItem* item = m_pList->currentItem();
     showItem(item ? item->text() : QString());
 }
 
@@ -85,5 +91,5 @@ void CEditorWorkspaceBase::slotOpenImage()
 
 void CEditorWorkspaceBase::slotDescriptionChanged()
 {
-    editorworkspace::limitDescription(descriptionEdit(), this, &CEditorWorkspaceBase::slotDescriptionChanged);
+    editorworkspace::limitDescription(m_pDescription, this, &CEditorWorkspaceBase::slotDescriptionChanged);
 }

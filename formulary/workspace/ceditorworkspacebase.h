@@ -36,12 +36,12 @@ protected:
     // A list that selects quietly emits no selection change of its own.
     CEditorWorkspaceBase(int editMode, kalvora::CAnalysisData* analysisData, bool quietSelect, QWidget* parent);
 
-    virtual QTableWidget* listTable() const = 0;
-    virtual QPlainTextEdit* descriptionEdit() const = 0;
     virtual void showItem(const QString& label) = 0;
     // A definition of this kind has the text as its label or its name.
     virtual bool isNameTaken(const QString& text) const = 0;
 
+    // The form's list and description; right after the form is built.
+    void setListParts(QTableWidget* list, QPlainTextEdit* description);
     // The picture button and the description's bound; after the form is built.
     void connectDescription();
     void warn(const char* text);
@@ -73,4 +73,6 @@ protected:
 
 private:
     const bool m_quietSelect;
+    QTableWidget* m_pList = nullptr;
+    QPlainTextEdit* m_pDescription = nullptr;
 };

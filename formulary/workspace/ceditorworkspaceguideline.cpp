@@ -133,6 +133,7 @@ CEditorWorkspaceGuideline::CEditorWorkspaceGuideline(int editMode, kalvora::CAna
     , m_ui(new SForm)
 {
     buildForm();
+    setListParts(m_ui->tbwEditorGuidelineList, m_ui->edtEditorGuidelineDescription);
     const SForm& ui = *m_ui;
     m_pLengthValidator = new QDoubleValidator(0, 1000, 1, this);
     static_cast<QDoubleValidator*>(m_pLengthValidator)->setNotation(QDoubleValidator::StandardNotation);
@@ -657,16 +658,6 @@ void CEditorWorkspaceGuideline::slotGuidelineUpdated()
     refreshList();
     if (m_pGuideline)
         selectLabel(m_pGuideline->getLabel());
-}
-
-QTableWidget* CEditorWorkspaceGuideline::listTable() const
-{
-    return m_ui->tbwEditorGuidelineList;
-}
-
-QPlainTextEdit* CEditorWorkspaceGuideline::descriptionEdit() const
-{
-    return m_ui->edtEditorGuidelineDescription;
 }
 
 bool CEditorWorkspaceGuideline::isNameTaken(const QString& text) const

@@ -82,6 +82,7 @@ CEditorWorkspaceLandmark::CEditorWorkspaceLandmark(int editMode, kalvora::CAnaly
     , m_ui(new SForm)
 {
     buildForm();
+    setListParts(m_ui->tbwEditorLandmarkList, m_ui->edtEditorLandmarkDescription);
     const SForm& ui = *m_ui;
     setEditMode(false);
     auto* delegate = new QStyledItemDelegate(this);
@@ -720,16 +721,6 @@ void CEditorWorkspaceLandmark::slotLandmarkUpdated()
     refreshList();
     if (m_pLandmark)
         selectLabel(m_pLandmark->getLabel());
-}
-
-QTableWidget* CEditorWorkspaceLandmark::listTable() const
-{
-    return m_ui->tbwEditorLandmarkList;
-}
-
-QPlainTextEdit* CEditorWorkspaceLandmark::descriptionEdit() const
-{
-    return m_ui->edtEditorLandmarkDescription;
 }
 
 bool CEditorWorkspaceLandmark::isNameTaken(const QString& text) const

@@ -68,6 +68,7 @@ CEditorWorkspaceMeasurement::CEditorWorkspaceMeasurement(int editMode, kalvora::
     , m_ui(new SForm)
 {
     buildForm();
+    setListParts(m_ui->tbwEditorMeasureList, m_ui->edtEditorMeasureDescription);
     const SForm& ui = *m_ui;
     ui.rdoEditorHellmanAge->setChecked(true);
     ui.rdoEditorMale->setChecked(true);
@@ -677,16 +678,6 @@ void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
     refreshList();
     if (m_pMeasurement)
         selectLabel(m_pMeasurement->getLabel());
-}
-
-QTableWidget* CEditorWorkspaceMeasurement::listTable() const
-{
-    return m_ui->tbwEditorMeasureList;
-}
-
-QPlainTextEdit* CEditorWorkspaceMeasurement::descriptionEdit() const
-{
-    return m_ui->edtEditorMeasureDescription;
 }
 
 bool CEditorWorkspaceMeasurement::isNameTaken(const QString& text) const

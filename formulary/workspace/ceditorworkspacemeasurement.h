@@ -101,8 +101,6 @@ private slots:
 private:
     void buildForm();
     void refreshList();
-    QTableWidget* listTable() const override;
-    QPlainTextEdit* descriptionEdit() const override;
     void showItem(const QString& label) override;
     bool isNameTaken(const QString& text) const override;
     void fillParameterLists(const QString& formulaName);
