@@ -16,7 +16,7 @@
 
 namespace kpquellarclient {
 
-CApiBase::CApiBase(kprestclient::IHttpClient* client, int method)
+CApiBase::CApiBase(kprestclient::IHttpClient* client, EMethod method)
     : m_client(client)
     , m_allowedErrors {QNetworkReply::ContentOperationNotPermittedError,
                        QNetworkReply::AuthenticationRequiredError}

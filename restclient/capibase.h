@@ -31,12 +31,12 @@ class CApiBase : public QObject, public kprestclient::ARestApi
     Q_OBJECT
     Q_INTERFACES(kprestclient::ARestApi)
 public:
-    enum EMethod { eGet = 0, ePost = 1, ePut = 2, ePatch = 3, eDelete = 4 };
+    enum EMethod : int { eGet = 0, ePost = 1, ePut = 2, ePatch = 3, eDelete = 4 };
     enum EBodyType { eJsonBody = 0, eMultiPartBody = 1 };
     // send() result when the request cannot go out.
     static constexpr int kNotSent = -1021;
 
-    CApiBase(kprestclient::IHttpClient* client, int method);
+    CApiBase(kprestclient::IHttpClient* client, EMethod method);
     ~CApiBase() override;
 
     // 0 when a reply is on its way, -1021 when the request cannot be sent.
@@ -133,7 +133,7 @@ protected:
     QPointer<QHttpMultiPart> m_multiPart;
     bool m_parseJson = true;
     QVector<int> m_allowedErrors;
-    int m_method = eGet;
+    EMethod m_method = eGet;
     QUrl m_url;
 
 private:

@@ -67,7 +67,7 @@ void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info
 
 } // namespace
 
-CCreateBase::CCreateBase(kprestclient::IHttpClient* client, int method)
+CCreateBase::CCreateBase(kprestclient::IHttpClient* client, EMethod method)
     : CApiBase(client, method)
 {
 }

@@ -71,7 +71,7 @@ public:
     static QString identityKey(int method, const QString& path, const QString& attemptId);
 
 protected:
-    CCreateBase(kprestclient::IHttpClient* client, int method = ePost);
+    CCreateBase(kprestclient::IHttpClient* client, EMethod method = ePost);
 
     // The request that lists where the record holding sought() would be (the
     // create base takes it over; it runs for the snapshot and for each check); nullptr

@@ -59,7 +59,10 @@ namespace {
 using kpquellarclient::CApiBase;
 
 bool isPatientType(int type) { return type >= 0 && type < CFileTransferHelper::kPatientFileTypeCount; }
-constexpr int kLastSystemFileType = 24; // "UTH", the consultation contents' thumbnails
+constexpr int kTagFileType = 2;          // "TAG"
+constexpr int kHistoryChartFileType = 8; // "CHT", the history chart (7 is the treatment chart)
+constexpr int kPhotoFileType = 10;       // "PHI"
+constexpr int kLastSystemFileType = 24;  // "UTH", the consultation contents' thumbnails
 bool isSystemType(int type)
 {
     return type >= CFileTransferHelper::kPatientFileTypeCount && type <= kLastSystemFileType;
@@ -980,7 +983,9 @@ int CFileTransferHelper::uploadChartFileToServer(kprestclient::CHttpClient* clie
     auto* request = new kpquellarclient::fs::CPostFilesByChartNoR2(client);
     request->chartNo = chartNo;
     request->attachedFile = chart.get();
-    request->attachedFileName = localChartFile + (fileType == 8 ? QStringLiteral("|History") : QStringLiteral("|Treatment"));
+    request->attachedFileName = localChartFile
+                                + (fileType == kHistoryChartFileType ? QStringLiteral("|History")
+                                                                     : QStringLiteral("|Treatment"));
     request->fileType = code;
     request->thmFile = hasThumbnail ? thumbnail.get() : nullptr;
     request->setTimeout(CWaits::transfer());
@@ -1058,13 +1063,13 @@ int CFileTransferHelper::startPatientFileUpload(kprestclient::CHttpClient* clien
 int CFileTransferHelper::uploadPatientPhoto(kprestclient::CHttpClient* client, const QString& localFile,
                                             QString* storedFileName)
 {
-    return uploadPatientFile(client, 10, QString(), localFile, QString(), storedFileName);
+    return uploadPatientFile(client, kPhotoFileType, QString(), localFile, QString(), storedFileName);
 }
 
 int CFileTransferHelper::uploadTagFile(kprestclient::CHttpClient* client, const QString& localFile,
                                        const QString& serverName, QString* storedFileName)
 {
-    return uploadPatientFile(client, 2, QString(), localFile, serverName, storedFileName);
+    return uploadPatientFile(client, kTagFileType, QString(), localFile, serverName, storedFileName);
 }
 
 int CFileTransferHelper::uploadThumbnailFile(kprestclient::CHttpClient* client, int fileType, const QString& localFile,

@@ -195,45 +195,43 @@ int seriesMode(QStringList args)
 
 } // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int toolkitDecodeMode(const QByteArray& path)
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]\n");
-        return 2;
+    DcmFileFormat toolkit;
+    QJsonObject root;
+    OFCondition status = toolkit.loadFile(path.constData());
+    if (status.good()) {
+        DJDecoderRegistration::registerCodecs();
+        DJLSDecoderRegistration::registerCodecs();
+        status = toolkit.getDataset()->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
+        DJLSDecoderRegistration::cleanup();
+        DJDecoderRegistration::cleanup();
     }
-    if (args.first() == QLatin1String("--series"))
-        return seriesMode(args.mid(1));
-    const QByteArray path = args.takeFirst().toLocal8Bit();
-    if (!args.isEmpty() && args.first() == QLatin1String("--toolkit-decode")) {
-        DcmFileFormat toolkit;
-        QJsonObject root;
-        OFCondition status = toolkit.loadFile(path.constData());
-        if (status.good()) {
-            DJDecoderRegistration::registerCodecs();
-            DJLSDecoderRegistration::registerCodecs();
-            status = toolkit.getDataset()->chooseRepresentation(EXS_LittleEndianExplicit, nullptr);
-            DJLSDecoderRegistration::cleanup();
-            DJDecoderRegistration::cleanup();
-        }
-        root.insert(QStringLiteral("decoded"), status.good());
-        root.insert(QStringLiteral("status"), QString::fromLatin1(status.text()));
-        root.insert(QStringLiteral("peakKiB"), peakKiB());
-        std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
-        return 0;
-    }
-    if (!args.isEmpty() && args.first() == QLatin1String("--records")) {
-        NSDICOMWRAPPER::SMDDICOMSeriesModules series;
-        int result = NSDICOMWRAPPER::readDICOMFile(path.constData(), &series);
-        QJsonArray further;
-        for (const QString& other : args.mid(1))
-            further.append(NSDICOMWRAPPER::readDICOMFile(other.toLocal8Bit().constData(), &series));
-        QJsonObject root = recordjson::seriesToJson(result, series);
-        root.insert(QStringLiteral("furtherResults"), further);
-        std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
-        return 0;
-    }
+    root.insert(QStringLiteral("decoded"), status.good());
+    root.insert(QStringLiteral("status"), QString::fromLatin1(status.text()));
+    root.insert(QStringLiteral("peakKiB"), peakKiB());
+    std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
+int recordsMode(const QByteArray& path, const QStringList& others)
+{
+    NSDICOMWRAPPER::SMDDICOMSeriesModules series;
+    int result = NSDICOMWRAPPER::readDICOMFile(path.constData(), &series);
+    QJsonArray further;
+    for (const QString& other : others)
+        further.append(NSDICOMWRAPPER::readDICOMFile(other.toLocal8Bit().constData(), &series));
+    QJsonObject root = recordjson::seriesToJson(result, series);
+    root.insert(QStringLiteral("furtherResults"), further);
+    std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
+// What the options of one file's probe ask for.
+struct SProbeOptions
+{
     std::vector<STagDescriptor> tags;
     bool image = false;
     int bits = 24;
@@ -248,37 +246,112 @@ int main(int argc, char** argv)
     Uint32 frameCount = 0;
     QString savePath;
     int saveSyntax = -1;
+};
+
+bool parseOptions(QStringList args, SProbeOptions* options)
+{
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--tag") && !args.isEmpty()) {
             STagDescriptor tag{0, 0, -1};
             if (!parseTag(args.takeFirst(), &tag))
-                return 2;
-            tags.push_back(tag);
+                return false;
+            options->tags.push_back(tag);
         } else if (option == QLatin1String("--image") && args.size() >= 4) {
-            image = true;
-            bits = args.takeFirst().toInt();
-            frame = args.takeFirst().toULong();
-            center = args.takeFirst().toDouble();
-            width = args.takeFirst().toDouble();
+            options->image = true;
+            options->bits = args.takeFirst().toInt();
+            options->frame = args.takeFirst().toULong();
+            options->center = args.takeFirst().toDouble();
+            options->width = args.takeFirst().toDouble();
         } else if (option == QLatin1String("--samples") && !args.isEmpty()) {
-            samplesPath = args.takeFirst();
+            options->samplesPath = args.takeFirst();
         } else if (option == QLatin1String("--picture")) {
-            picture = true;
+            options->picture = true;
         } else if (option == QLatin1String("--pixel-data")) {
-            pixelData = true;
+            options->pixelData = true;
         } else if (option == QLatin1String("--save") && args.size() >= 2) {
-            savePath = args.takeFirst();
-            saveSyntax = args.takeFirst().toInt();
+            options->savePath = args.takeFirst();
+            options->saveSyntax = args.takeFirst().toInt();
         } else if (option == QLatin1String("--multi-frame") && args.size() >= 2) {
-            multiFrame = true;
-            firstFrame = args.takeFirst().toUInt();
-            frameCount = args.takeFirst().toUInt();
+            options->multiFrame = true;
+            options->firstFrame = args.takeFirst().toUInt();
+            options->frameCount = args.takeFirst().toUInt();
         } else {
             std::fprintf(stderr, "unknown option %s\n", option.toLocal8Bit().constData());
-            return 2;
+            return false;
         }
     }
+    return true;
+}
+
+QJsonObject imageResult(KpDICOMFile& file, const SProbeOptions& options)
+{
+    SImageInfo info;
+    unsigned int count = 0;
+    int code = file.getImage(nullptr, &count, &info, nullptr, options.bits, options.frame, options.center, options.width);
+    QJsonObject result;
+    std::vector<Uint8> samples;
+    void* bitmap = nullptr;
+    if (code == 0) {
+        const size_t bytes = info.nRepresentation <= 1 ? 1 : 2;
+        samples.resize(static_cast<size_t>(count) * bytes);
+        code = file.getImage(samples.data(), &count, &info, &bitmap, options.bits, options.frame, options.center,
+                             options.width);
+    }
+    result.insert(QStringLiteral("code"), code);
+    result.insert(QStringLiteral("count"), static_cast<qint64>(count));
+    result.insert(QStringLiteral("photometric"), info.nPhotometric);
+    result.insert(QStringLiteral("representation"), info.nRepresentation);
+    result.insert(QStringLiteral("frames"), static_cast<qint64>(info.nFrames));
+    result.insert(QStringLiteral("rows"), static_cast<qint64>(info.nRows));
+    result.insert(QStringLiteral("columns"), static_cast<qint64>(info.nColumns));
+    result.insert(QStringLiteral("minValue"), info.dMinValue);
+    result.insert(QStringLiteral("maxValue"), info.dMaxValue);
+    result.insert(QStringLiteral("rowSpacing"), info.dRowSpacing);
+    result.insert(QStringLiteral("columnSpacing"), info.dColumnSpacing);
+    QJsonArray windows;
+    for (const auto& window : info.vecWindows)
+        windows.append(QJsonArray{window.first, window.second});
+    result.insert(QStringLiteral("windows"), windows);
+    result.insert(QStringLiteral("bitmap"), bitmap != nullptr);
+    if (code == 0) {
+        result.insert(QStringLiteral("samplesSha1"),
+                      QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromRawData(
+                                              reinterpret_cast<const char*>(samples.data()),
+                                              static_cast<int>(samples.size())),
+                                          QCryptographicHash::Sha1).toHex()));
+        if (!options.samplesPath.isEmpty()) {
+            QFile out(options.samplesPath);
+            if (!out.open(QIODevice::WriteOnly)
+                || out.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size()))
+                       != static_cast<qint64>(samples.size()))
+                result.insert(QStringLiteral("samplesWritten"), false);
+        }
+    }
+    delete[] static_cast<Uint8*>(bitmap);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: kpdicomprobe FILE [--tag GGGG,EEEE[,VR]]... [--image BITS FRAME CENTER WIDTH] [--samples OUT]\n");
+        return 2;
+    }
+    if (args.first() == QLatin1String("--series"))
+        return seriesMode(args.mid(1));
+    const QByteArray path = args.takeFirst().toLocal8Bit();
+    if (!args.isEmpty() && args.first() == QLatin1String("--toolkit-decode"))
+        return toolkitDecodeMode(path);
+    if (!args.isEmpty() && args.first() == QLatin1String("--records"))
+        return recordsMode(path, args.mid(1));
+    SProbeOptions options;
+    if (!parseOptions(args, &options))
+        return 2;
 
     KpDICOMFile file;
     QJsonObject root;
@@ -289,79 +362,37 @@ int main(int argc, char** argv)
                     fromToolkitTransferSyntax(file.fileFormat()->getDataset()->getOriginalXfer()));
     }
     QJsonArray attributes;
-    if (!tags.empty()) {
-        for (const STagDescriptor& tag : tags)
+    if (!options.tags.empty()) {
+        for (const STagDescriptor& tag : options.tags)
             attributes.append(describe(file, tag));
     } else if (loadCode == 0 && file.fileFormat()) {
         listItem(file, file.fileFormat()->getMetaInfo(), &attributes);
         listItem(file, file.fileFormat()->getDataset(), &attributes);
     }
     root.insert(QStringLiteral("attributes"), attributes);
-
-    if (image) {
-        SImageInfo info;
-        unsigned int count = 0;
-        int code = file.getImage(nullptr, &count, &info, nullptr, bits, frame, center, width);
-        QJsonObject result;
-        std::vector<Uint8> samples;
-        void* bitmap = nullptr;
-        if (code == 0) {
-            const size_t bytes = info.nRepresentation <= 1 ? 1 : 2;
-            samples.resize(static_cast<size_t>(count) * bytes);
-            code = file.getImage(samples.data(), &count, &info, &bitmap, bits, frame, center, width);
-        }
-        result.insert(QStringLiteral("code"), code);
-        result.insert(QStringLiteral("count"), static_cast<qint64>(count));
-        result.insert(QStringLiteral("photometric"), info.nPhotometric);
-        result.insert(QStringLiteral("representation"), info.nRepresentation);
-        result.insert(QStringLiteral("frames"), static_cast<qint64>(info.nFrames));
-        result.insert(QStringLiteral("rows"), static_cast<qint64>(info.nRows));
-        result.insert(QStringLiteral("columns"), static_cast<qint64>(info.nColumns));
-        result.insert(QStringLiteral("minValue"), info.dMinValue);
-        result.insert(QStringLiteral("maxValue"), info.dMaxValue);
-        result.insert(QStringLiteral("rowSpacing"), info.dRowSpacing);
-        result.insert(QStringLiteral("columnSpacing"), info.dColumnSpacing);
-        QJsonArray windows;
-        for (const auto& window : info.vecWindows)
-            windows.append(QJsonArray{window.first, window.second});
-        result.insert(QStringLiteral("windows"), windows);
-        result.insert(QStringLiteral("bitmap"), bitmap != nullptr);
-        if (code == 0) {
-            result.insert(QStringLiteral("samplesSha1"),
-                          QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromRawData(
-                                                  reinterpret_cast<const char*>(samples.data()),
-                                                  static_cast<int>(samples.size())),
-                                              QCryptographicHash::Sha1).toHex()));
-            if (!samplesPath.isEmpty()) {
-                QFile out(samplesPath);
-                if (!out.open(QIODevice::WriteOnly)
-                    || out.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size()))
-                           != static_cast<qint64>(samples.size()))
-                    result.insert(QStringLiteral("samplesWritten"), false);
-            }
-        }
-        delete[] static_cast<Uint8*>(bitmap);
-        root.insert(QStringLiteral("image"), result);
-    }
-    if (picture) {
+    if (options.image)
+        root.insert(QStringLiteral("image"), imageResult(file, options));
+    if (options.picture) {
         const QSharedPointer<kalvora::CDicomImage> read = kalvora::CDicomImage::create(QString::fromLocal8Bit(path));
         const QImage shown = read ? read->toImage(0, 0) : QImage();
         root.insert(QStringLiteral("picture"), QJsonObject{{QStringLiteral("read"), !read.isNull()},
                                                            {QStringLiteral("width"), shown.width()},
                                                            {QStringLiteral("height"), shown.height()}});
     }
-    if (pixelData) {
+    if (options.pixelData) {
         const void* values = nullptr;
         Uint32 count = 0;
         Sint32 vr = -1;
         root.insert(QStringLiteral("pixelData"), file.getPixelData(&values, &count, &vr));
     }
-    if (!savePath.isEmpty())
-        root.insert(QStringLiteral("save"), file.saveFile(QFile::encodeName(savePath).constData(), saveSyntax));
-    if (multiFrame) {
+    if (!options.savePath.isEmpty())
+        root.insert(QStringLiteral("save"),
+                    file.saveFile(QFile::encodeName(options.savePath).constData(), options.saveSyntax));
+    if (options.multiFrame) {
         SMDDICOMSeriesModules series;
-        root.insert(QStringLiteral("multiFrame"),
-                    KpDICOMWrapper::readMultiFrameImage(path.constData(), &series, firstFrame, frameCount));
+        root.insert(QStringLiteral("multiFrame"), KpDICOMWrapper::readMultiFrameImage(path.constData(), &series,
+                                                                                       options.firstFrame,
+                                                                                       options.frameCount));
     }
     root.insert(QStringLiteral("peakKiB"), peakKiB());
     std::fputs(QJsonDocument(root).toJson(QJsonDocument::Indented).constData(), stdout);

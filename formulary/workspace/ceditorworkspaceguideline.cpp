@@ -129,12 +129,11 @@ void copyGuideline(const CGuideline& from, CGuideline* to)
 } // namespace
 
 CEditorWorkspaceGuideline::CEditorWorkspaceGuideline(int editMode, kalvora::CAnalysisData* analysisData, QWidget* parent)
-    : QWidget(parent)
+    : CEditorWorkspaceBase(editMode, analysisData, false, parent)
     , m_ui(new SForm)
-    , m_pAnalysisData(analysisData)
-    , m_nEditMode(editMode)
 {
     buildForm();
+    setListParts(m_ui->tbwEditorGuidelineList, m_ui->edtEditorGuidelineDescription);
     const SForm& ui = *m_ui;
     m_pLengthValidator = new QDoubleValidator(0, 1000, 1, this);
     static_cast<QDoubleValidator*>(m_pLengthValidator)->setNotation(QDoubleValidator::StandardNotation);
@@ -158,9 +157,7 @@ CEditorWorkspaceGuideline::CEditorWorkspaceGuideline(int editMode, kalvora::CAna
             &CEditorWorkspaceGuideline::slotChangedGuidelineStart);
     connect(ui.cmbEditorGuidelineEnd, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CEditorWorkspaceGuideline::slotChangedGuidelineEnd);
-    connect(m_pImageLabel, &CLabelWithButton::signalButtonClicked, this, &CEditorWorkspaceGuideline::slotOpenImage);
-    connect(ui.edtEditorGuidelineDescription, &QPlainTextEdit::textChanged, this,
-            &CEditorWorkspaceGuideline::slotDescriptionChanged);
+    connectDescription();
     if (m_pAnalysisData)
         connect(m_pAnalysisData, &kalvora::CAnalysisData::signalGuidelinesUpdated, this,
                 &CEditorWorkspaceGuideline::slotGuidelineUpdated);
@@ -300,24 +297,9 @@ void CEditorWorkspaceGuideline::buildForm()
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void CEditorWorkspaceGuideline::warn(const char* text)
-{
-    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
-}
-
-void CEditorWorkspaceGuideline::showDefaultImage()
-{
-    m_pImageLabel->clear();
-    m_pImageLabel->setPixmap(defaultDescriptionPicture().scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
-}
-
 void CEditorWorkspaceGuideline::setEditMode(bool on)
 {
-    m_bEditing = on;
-    if (on) {
-        m_bImageChosen = false;
-        m_keptImage = m_pGuideline ? m_pGuideline->getDescriptionImage() : QImage();
-    }
+    setEditState(on, m_pGuideline ? m_pGuideline->getDescriptionImage() : QImage());
     const SForm& ui = *m_ui;
     ui.btnEditorGuidelineSave->setEnabled(on);
     ui.btnEditorGuidelineCancel->setEnabled(on);
@@ -329,7 +311,6 @@ void CEditorWorkspaceGuideline::setEditMode(bool on)
              ui.cmbEditorGuidearcA, ui.cmbEditorGuidearcB, ui.edtEditorGuidearcStart, ui.edtEditorGuidearcAngle,
              ui.edtEditorGuidelineDescription})
         widget->setEnabled(on);
-    m_pImageLabel->setShowButtonOnHover(on);
     ui.edtEditorGuidelineAnalysis->setEnabled(false);
 }
 
@@ -387,27 +368,6 @@ void CEditorWorkspaceGuideline::refreshList()
             labels << m_pAnalysisData->getGuidelineLabelByName(name);
     }
     editorworkspace::fillLabels(table, labels);
-}
-
-void CEditorWorkspaceGuideline::selectRow(int row)
-{
-    editorworkspace::selectRow(m_ui->tbwEditorGuidelineList, row, false);
-    slotListSelectionChanged();
-}
-
-void CEditorWorkspaceGuideline::selectLabel(const QString& label)
-{
-    const int row = editorworkspace::rowOfLabel(m_ui->tbwEditorGuidelineList, label);
-    if (row >= 0)
-        selectRow(row);
-    else
-        slotListSelectionChanged();
-}
-
-void CEditorWorkspaceGuideline::slotListSelectionChanged()
-{
-    QTableWidgetItem* item = m_ui->tbwEditorGuidelineList->currentItem();
-    showItem(item ? item->text() : QString());
 }
 
 void CEditorWorkspaceGuideline::slotChangedAnalysisFilter(int index)
@@ -513,11 +473,7 @@ bool CEditorWorkspaceGuideline::copyAddItem()
         return false;
     setEditMode(true);
     m_bModify = false;
-    QString proposal = m_pGuideline->getLabel() + QStringLiteral(" copy");
-    while (!m_pAnalysisData->getGuidelineLabelByName(proposal).isEmpty()
-           || !m_pAnalysisData->getGuidelineNameByLabel(proposal).isEmpty())
-        proposal += QStringLiteral(" copy");
-    m_ui->edtEditorGuidelineName->setText(proposal);
+    m_ui->edtEditorGuidelineName->setText(copyName(m_pGuideline->getLabel()));
     m_ui->edtEditorGuidelineName->setFocus();
     return true;
 }
@@ -526,7 +482,7 @@ bool CEditorWorkspaceGuideline::modifyItem()
 {
     if (!m_ui->tbwEditorGuidelineList->currentItem() || !m_pGuideline)
         return false;
-    if (!m_pGuideline->isUserAdded() && m_nEditMode != 1) {
+    if (!mayChange(m_pGuideline->isUserAdded())) {
         warn("The item provided by the program cannot be modified.");
         emit signalFinishEdit();
         return false;
@@ -544,7 +500,7 @@ void CEditorWorkspaceGuideline::deleteItem()
     QTableWidget* table = m_ui->tbwEditorGuidelineList;
     if (!table->currentItem() || !m_pGuideline)
         return;
-    if (!m_pGuideline->isUserAdded() && m_nEditMode != 1) {
+    if (!mayChange(m_pGuideline->isUserAdded())) {
         warn("The item provided by the program cannot be deleted.");
         return;
     }
@@ -692,13 +648,6 @@ void CEditorWorkspaceGuideline::slotCancel()
     selectRow(row);
 }
 
-void CEditorWorkspaceGuideline::slotOpenImage()
-{
-    if (const std::optional<bool> chosen =
-            editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this))
-        m_bImageChosen = *chosen;
-}
-
 void CEditorWorkspaceGuideline::slotGuidelineUpdated()
 {
     QTableWidgetItem* item = m_ui->tbwEditorGuidelineList->currentItem();
@@ -711,8 +660,8 @@ void CEditorWorkspaceGuideline::slotGuidelineUpdated()
         selectLabel(m_pGuideline->getLabel());
 }
 
-void CEditorWorkspaceGuideline::slotDescriptionChanged()
+bool CEditorWorkspaceGuideline::isNameTaken(const QString& text) const
 {
-    editorworkspace::limitDescription(m_ui->edtEditorGuidelineDescription, this,
-                                      &CEditorWorkspaceGuideline::slotDescriptionChanged);
+    return !m_pAnalysisData->getGuidelineLabelByName(text).isEmpty()
+           || !m_pAnalysisData->getGuidelineNameByLabel(text).isEmpty();
 }

@@ -4,13 +4,14 @@
 // extensions, or an arc around a landmark with a measurement as radius), and
 // add, copy-add, modify and delete driven by the main window's top bar.
 
+#include "ceditorworkspacebase.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
 
-class CLabelWithButton;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,20 +25,19 @@ class CAnalysisData;
 class CGuideline;
 }
 
-class CEditorWorkspaceGuideline : public QWidget
+class CEditorWorkspaceGuideline : public CEditorWorkspaceBase
 {
     Q_OBJECT
 public:
     CEditorWorkspaceGuideline(int editMode, kalvora::CAnalysisData* analysisData, QWidget* parent = nullptr);
     ~CEditorWorkspaceGuideline() override;
 
-    void setAnalysisType(const QString& modality);
-    void setEditMode(bool on);
-    void addItem();
-    bool copyAddItem();
-    bool modifyItem();
-    void deleteItem();
-    bool isEditing() const { return m_bEditing; }
+    void setAnalysisType(const QString& modality) override;
+    void setEditMode(bool on) override;
+    void addItem() override;
+    bool copyAddItem() override;
+    bool modifyItem() override;
+    void deleteItem() override;
 
     struct SForm
     {
@@ -64,45 +64,27 @@ public:
     };
     const SForm& form() const { return *m_ui; }
 
-signals:
-    void signalFinishEdit();
-
 private slots:
-    void slotListSelectionChanged();
     void slotChangedAnalysisFilter(int index);
     void slotChangedGuidelineType(int index);
     void slotChangedGuidelineStart(int index);
     void slotChangedGuidelineEnd(int index);
     void slotSave();
     void slotCancel();
-    void slotOpenImage();
     void slotGuidelineUpdated();
-    void slotDescriptionChanged();
 
 private:
     void buildForm();
     void refreshList();
-    void showItem(const QString& label);
-    void selectRow(int row);
-    void selectLabel(const QString& label);
-    void warn(const char* text);
-    void showDefaultImage();
+    void showItem(const QString& label) override;
+    bool isNameTaken(const QString& text) const override;
 
     SForm* m_ui = nullptr;
-    kalvora::CAnalysisData* m_pAnalysisData = nullptr;
-    QString m_strAnalysisType;
     kalvora::CGuideline* m_pGuideline = nullptr;
-    CLabelWithButton* m_pImageLabel = nullptr;
-    bool m_bModify = false;
-    int m_nEditMode = 0;
     QValidator* m_pAngleValidator = nullptr;
     QValidator* m_pLengthValidator = nullptr;
     QString m_strLastAnalysisType;
     QString m_strAnalysisFilter;
-    bool m_bEditing = false;
-    // The description picture: chosen in this edit, else the one kept.
-    bool m_bImageChosen = false;
-    QImage m_keptImage;
     // The shown guideline as it was when editing began, to put back when
     // the server refuses the change.
     std::unique_ptr<kalvora::CGuideline> m_pBackup;

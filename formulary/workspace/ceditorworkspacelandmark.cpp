@@ -78,12 +78,11 @@ void copyLandmark(const CLandmark& from, CLandmark* to)
 } // namespace
 
 CEditorWorkspaceLandmark::CEditorWorkspaceLandmark(int editMode, kalvora::CAnalysisData* analysisData, QWidget* parent)
-    : QWidget(parent)
+    : CEditorWorkspaceBase(editMode, analysisData, true, parent)
     , m_ui(new SForm)
-    , m_pAnalysisData(analysisData)
-    , m_nEditMode(editMode)
 {
     buildForm();
+    setListParts(m_ui->tbwEditorLandmarkList, m_ui->edtEditorLandmarkDescription);
     const SForm& ui = *m_ui;
     setEditMode(false);
     auto* delegate = new QStyledItemDelegate(this);
@@ -103,9 +102,7 @@ CEditorWorkspaceLandmark::CEditorWorkspaceLandmark(int editMode, kalvora::CAnaly
     connect(ui.btnLandmarkSoftTissueAdd, &QPushButton::clicked, this, &CEditorWorkspaceLandmark::slotClickedSoftListAdd);
     connect(ui.btnLandmarkSoftTissueDelete, &QPushButton::clicked, this,
             &CEditorWorkspaceLandmark::slotClickedSoftListDelete);
-    connect(m_pImageLabel, &CLabelWithButton::signalButtonClicked, this, &CEditorWorkspaceLandmark::slotOpenImage);
-    connect(ui.edtEditorLandmarkDescription, &QPlainTextEdit::textChanged, this,
-            &CEditorWorkspaceLandmark::slotDescriptionChanged);
+    connectDescription();
     connect(ui.lstLandmarkSoftTissue, &QListWidget::itemClicked, this,
             &CEditorWorkspaceLandmark::slotSelectedSofttissueLandmark);
     if (m_pAnalysisData)
@@ -258,17 +255,6 @@ void CEditorWorkspaceLandmark::buildForm()
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void CEditorWorkspaceLandmark::warn(const char* text)
-{
-    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
-}
-
-void CEditorWorkspaceLandmark::showDefaultImage()
-{
-    m_pImageLabel->clear();
-    m_pImageLabel->setPixmap(defaultDescriptionPicture().scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
-}
-
 void CEditorWorkspaceLandmark::setMemberButtons(bool enabled)
 {
     m_ui->btnLandmarkSoftTissueUp->setEnabled(enabled);
@@ -278,11 +264,7 @@ void CEditorWorkspaceLandmark::setMemberButtons(bool enabled)
 
 void CEditorWorkspaceLandmark::setEditMode(bool on)
 {
-    m_bEditing = on;
-    if (on) {
-        m_bImageChosen = false;
-        m_keptImage = m_pLandmark ? m_pLandmark->getDescriptionImage() : QImage();
-    }
+    setEditState(on, m_pLandmark ? m_pLandmark->getDescriptionImage() : QImage());
     m_bModify = on;
     const SForm& ui = *m_ui;
     ui.btnEditorLandmarkSave->setEnabled(on);
@@ -296,7 +278,6 @@ void CEditorWorkspaceLandmark::setEditMode(bool on)
     for (QComboBox* combo : ui.parameters)
         combo->setEnabled(on);
     setMemberButtons(false);
-    m_pImageLabel->setShowButtonOnHover(on);
     ui.edtEditorLandmarkAnalysis->setEnabled(false);
 }
 
@@ -361,27 +342,6 @@ void CEditorWorkspaceLandmark::refreshList()
         table->insertRow(row);
         table->setItem(row, 0, new QTableWidgetItem(landmark->getLabel()));
     }
-}
-
-void CEditorWorkspaceLandmark::selectRow(int row)
-{
-    editorworkspace::selectRow(m_ui->tbwEditorLandmarkList, row, true);
-    slotListSelectionChanged();
-}
-
-void CEditorWorkspaceLandmark::selectLabel(const QString& label)
-{
-    const int row = editorworkspace::rowOfLabel(m_ui->tbwEditorLandmarkList, label);
-    if (row >= 0)
-        selectRow(row);
-    else
-        slotListSelectionChanged();
-}
-
-void CEditorWorkspaceLandmark::slotListSelectionChanged()
-{
-    QTableWidgetItem* item = m_ui->tbwEditorLandmarkList->currentItem();
-    showItem(item ? item->text() : QString());
 }
 
 void CEditorWorkspaceLandmark::slotChangedLandmarkType(int)
@@ -566,11 +526,7 @@ bool CEditorWorkspaceLandmark::copyAddItem()
     setEditMode(true);
     m_bModify = false;
     m_bAdd = true;
-    QString proposal = m_pLandmark->getLabel() + QStringLiteral(" copy");
-    while (!m_pAnalysisData->getLandmarkLabelByName(proposal).isEmpty()
-           || !m_pAnalysisData->getLandmarkNameByLabel(proposal).isEmpty())
-        proposal += QStringLiteral(" copy");
-    m_ui->edtEditorLandmarkName->setText(proposal);
+    m_ui->edtEditorLandmarkName->setText(copyName(m_pLandmark->getLabel()));
     m_ui->edtEditorLandmarkName->setFocus();
     slotChangedLandmarkTypeContent(m_ui->cmbEditorLandmarkTypeContent->currentIndex());
     return true;
@@ -580,7 +536,7 @@ bool CEditorWorkspaceLandmark::modifyItem()
 {
     if (!m_ui->tbwEditorLandmarkList->currentItem() || !m_pLandmark)
         return false;
-    if (!m_pLandmark->isUserAdded() && m_nEditMode != 1) {
+    if (!mayChange(m_pLandmark->isUserAdded())) {
         warn("The provided item cannot be modified.");
         emit signalFinishEdit();
         return false;
@@ -612,7 +568,7 @@ void CEditorWorkspaceLandmark::deleteItem()
             }
         }
     }
-    if (!m_pLandmark->isUserAdded() && m_nEditMode != 1) {
+    if (!mayChange(m_pLandmark->isUserAdded())) {
         warn("The item provided by the program cannot be deleted.");
         return;
     }
@@ -755,13 +711,6 @@ void CEditorWorkspaceLandmark::slotCancel()
     selectRow(row);
 }
 
-void CEditorWorkspaceLandmark::slotOpenImage()
-{
-    if (const std::optional<bool> chosen =
-            editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this))
-        m_bImageChosen = *chosen;
-}
-
 void CEditorWorkspaceLandmark::slotLandmarkUpdated()
 {
     QTableWidgetItem* item = m_ui->tbwEditorLandmarkList->currentItem();
@@ -774,8 +723,8 @@ void CEditorWorkspaceLandmark::slotLandmarkUpdated()
         selectLabel(m_pLandmark->getLabel());
 }
 
-void CEditorWorkspaceLandmark::slotDescriptionChanged()
+bool CEditorWorkspaceLandmark::isNameTaken(const QString& text) const
 {
-    editorworkspace::limitDescription(m_ui->edtEditorLandmarkDescription, this,
-                                      &CEditorWorkspaceLandmark::slotDescriptionChanged);
+    return !m_pAnalysisData->getLandmarkLabelByName(text).isEmpty()
+           || !m_pAnalysisData->getLandmarkNameByLabel(text).isEmpty();
 }

@@ -4,6 +4,8 @@
 // landmarks, constructed landmarks with a formula and up to eight inputs),
 // and add, copy-add, modify and delete driven by the main window's top bar.
 
+#include "ceditorworkspacebase.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,6 @@
 
 #include <memory>
 
-class CLabelWithButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -27,20 +28,19 @@ class CAnalysisData;
 class CLandmark;
 }
 
-class CEditorWorkspaceLandmark : public QWidget
+class CEditorWorkspaceLandmark : public CEditorWorkspaceBase
 {
     Q_OBJECT
 public:
     CEditorWorkspaceLandmark(int editMode, kalvora::CAnalysisData* analysisData, QWidget* parent = nullptr);
     ~CEditorWorkspaceLandmark() override;
 
-    void setAnalysisType(const QString& type);
-    void setEditMode(bool on);
-    void addItem();
-    bool copyAddItem();
-    bool modifyItem();
-    void deleteItem();
-    bool isEditing() const { return m_bEditing; }
+    void setAnalysisType(const QString& type) override;
+    void setEditMode(bool on) override;
+    void addItem() override;
+    bool copyAddItem() override;
+    bool modifyItem() override;
+    void deleteItem() override;
 
     struct SForm
     {
@@ -65,11 +65,7 @@ public:
     };
     const SForm& form() const { return *m_ui; }
 
-signals:
-    void signalFinishEdit();
-
 private slots:
-    void slotListSelectionChanged();
     void slotChangedLandmarkType(int index);
     void slotChangedLandmarkTypeContent(int index);
     void slotSave();
@@ -78,38 +74,24 @@ private slots:
     void slotClickedSoftListDown();
     void slotClickedSoftListAdd();
     void slotClickedSoftListDelete();
-    void slotOpenImage();
     void slotLandmarkUpdated();
-    void slotDescriptionChanged();
     void slotSelectedSofttissueLandmark(QListWidgetItem* item);
 
 private:
     void buildForm();
     void refreshList();
-    void showItem(const QString& label);
+    void showItem(const QString& label) override;
+    bool isNameTaken(const QString& text) const override;
     void refreshSoftTissueLists();
     void fillParameterCombos();
     void fillFormulaTypes();
-    void selectRow(int row);
-    void selectLabel(const QString& label);
-    void warn(const char* text);
-    void showDefaultImage();
     void setMemberButtons(bool enabled);
 
     SForm* m_ui = nullptr;
-    kalvora::CAnalysisData* m_pAnalysisData = nullptr;
-    QString m_strAnalysisType;
     kalvora::CLandmark* m_pLandmark = nullptr;
-    CLabelWithButton* m_pImageLabel = nullptr;
-    bool m_bModify = false;
     bool m_bAdd = false;
-    int m_nEditMode = 0;
     QStringList m_lstOutlineLandmarks;
     QStringList m_lstSoftTissueLandmarks;
-    bool m_bEditing = false;
-    // The description picture: chosen in this edit, else the one kept.
-    bool m_bImageChosen = false;
-    QImage m_keptImage;
     // The shown landmark as it was when editing began, to put back when the
     // server refuses the change.
     std::unique_ptr<kalvora::CLandmark> m_pBackup;

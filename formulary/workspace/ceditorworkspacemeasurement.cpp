@@ -64,12 +64,11 @@ void CEditorWorkspaceMeasurement::setValueText(QLineEdit* edit, float value)
 
 CEditorWorkspaceMeasurement::CEditorWorkspaceMeasurement(int editMode, kalvora::CAnalysisData* analysisData,
                                                          QWidget* parent)
-    : QWidget(parent)
+    : CEditorWorkspaceBase(editMode, analysisData, true, parent)
     , m_ui(new SForm)
-    , m_pAnalysisData(analysisData)
-    , m_nEditMode(editMode)
 {
     buildForm();
+    setListParts(m_ui->tbwEditorMeasureList, m_ui->edtEditorMeasureDescription);
     const SForm& ui = *m_ui;
     ui.rdoEditorHellmanAge->setChecked(true);
     ui.rdoEditorMale->setChecked(true);
@@ -87,12 +86,10 @@ CEditorWorkspaceMeasurement::CEditorWorkspaceMeasurement(int editMode, kalvora::
             &CEditorWorkspaceMeasurement::slotChangedMeasureType);
     connect(ui.btnEditorMeasureSave, &QPushButton::clicked, this, &CEditorWorkspaceMeasurement::slotSave);
     connect(ui.btnEditorMeasureCancel, &QPushButton::clicked, this, &CEditorWorkspaceMeasurement::slotCancel);
-    connect(m_pImageLabel, &CLabelWithButton::signalButtonClicked, this, &CEditorWorkspaceMeasurement::slotOpenImage);
+    connectDescription();
     for (QComboBox* combo : ui.parameters)
         connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &CEditorWorkspaceMeasurement::slotChangedComboBoxIndex);
-    connect(ui.edtEditorMeasureDescription, &QPlainTextEdit::textChanged, this,
-            &CEditorWorkspaceMeasurement::slotDescriptionChanged);
     if (m_pAnalysisData)
         connect(m_pAnalysisData, &kalvora::CAnalysisData::signalMeasurementsUpdated, this,
                 &CEditorWorkspaceMeasurement::slotMeasurementUpdated);
@@ -199,24 +196,9 @@ void CEditorWorkspaceMeasurement::buildForm()
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-void CEditorWorkspaceMeasurement::warn(const char* text)
-{
-    kalvora::showMessageBox(msg("WARNING"), msg(text), 2, this);
-}
-
-void CEditorWorkspaceMeasurement::showDefaultImage()
-{
-    m_pImageLabel->clear();
-    m_pImageLabel->setPixmap(defaultDescriptionPicture().scaled(m_pImageLabel->size(), Qt::KeepAspectRatio));
-}
-
 void CEditorWorkspaceMeasurement::setEditMode(bool on)
 {
-    m_bEditing = on;
-    if (on) {
-        m_bImageChosen = false;
-        m_keptImage = m_pMeasurement ? m_pMeasurement->getDescriptionImage() : QImage();
-    }
+    setEditState(on, m_pMeasurement ? m_pMeasurement->getDescriptionImage() : QImage());
     const SForm& ui = *m_ui;
     ui.btnEditorMeasureSave->setEnabled(on);
     ui.btnEditorMeasureCancel->setEnabled(on);
@@ -228,7 +210,6 @@ void CEditorWorkspaceMeasurement::setEditMode(bool on)
     updateParameterFields();
     for (QLineEdit* edit : valueFields())
         edit->setEnabled(on);
-    m_pImageLabel->setShowButtonOnHover(on);
     ui.chkApplyAllMean->setEnabled(on);
     ui.chkApplyAllSD->setEnabled(on);
     if (!on) {
@@ -298,27 +279,6 @@ void CEditorWorkspaceMeasurement::refreshList()
         table->insertRow(row);
         table->setItem(row, 0, new QTableWidgetItem(measurement->getLabel()));
     }
-}
-
-void CEditorWorkspaceMeasurement::selectRow(int row)
-{
-    editorworkspace::selectRow(m_ui->tbwEditorMeasureList, row, true);
-    slotListSelectionChanged();
-}
-
-void CEditorWorkspaceMeasurement::selectLabel(const QString& label)
-{
-    const int row = editorworkspace::rowOfLabel(m_ui->tbwEditorMeasureList, label);
-    if (row >= 0)
-        selectRow(row);
-    else
-        slotListSelectionChanged();
-}
-
-void CEditorWorkspaceMeasurement::slotListSelectionChanged()
-{
-    QTableWidgetItem* item = m_ui->tbwEditorMeasureList->currentItem();
-    showItem(item ? item->text() : QString());
 }
 
 void CEditorWorkspaceMeasurement::slotChangedAnalysis(int index)
@@ -508,11 +468,7 @@ bool CEditorWorkspaceMeasurement::copyAddItem()
         return false;
     setEditMode(true);
     m_bModify = false;
-    QString proposal = m_pMeasurement->getLabel() + QStringLiteral(" copy");
-    while (!m_pAnalysisData->getMeasurementLabelByName(proposal).isEmpty()
-           || !m_pAnalysisData->getMeasurementNameByLabel(proposal).isEmpty())
-        proposal += QStringLiteral(" copy");
-    m_ui->edtEditorMeasureName->setText(proposal);
+    m_ui->edtEditorMeasureName->setText(copyName(m_pMeasurement->getLabel()));
     m_ui->edtEditorMeasureName->setFocus();
     return true;
 }
@@ -546,7 +502,7 @@ void CEditorWorkspaceMeasurement::deleteItem()
     QTableWidget* table = m_ui->tbwEditorMeasureList;
     if (!table->currentItem() || !m_pMeasurement)
         return;
-    if (!m_pMeasurement->isUserAdded() && m_nEditMode != 1) {
+    if (!mayChange(m_pMeasurement->isUserAdded())) {
         warn("The provided item cannot be deleted.");
         return;
     }
@@ -709,13 +665,6 @@ void CEditorWorkspaceMeasurement::slotCancel()
     m_nEditAction = 0;
 }
 
-void CEditorWorkspaceMeasurement::slotOpenImage()
-{
-    if (const std::optional<bool> chosen =
-            editorworkspace::pickDescriptionImage(m_pImageLabel, [this] { showDefaultImage(); }, this))
-        m_bImageChosen = *chosen;
-}
-
 void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
 {
     QTableWidgetItem* item = m_ui->tbwEditorMeasureList->currentItem();
@@ -731,8 +680,8 @@ void CEditorWorkspaceMeasurement::slotMeasurementUpdated()
         selectLabel(m_pMeasurement->getLabel());
 }
 
-void CEditorWorkspaceMeasurement::slotDescriptionChanged()
+bool CEditorWorkspaceMeasurement::isNameTaken(const QString& text) const
 {
-    editorworkspace::limitDescription(m_ui->edtEditorMeasureDescription, this,
-                                      &CEditorWorkspaceMeasurement::slotDescriptionChanged);
+    return !m_pAnalysisData->getMeasurementLabelByName(text).isEmpty()
+           || !m_pAnalysisData->getMeasurementNameByLabel(text).isEmpty();
 }

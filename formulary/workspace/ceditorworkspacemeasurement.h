@@ -10,12 +10,13 @@
 #include "cformula.h"
 #include "cstandarddata.h"
 
+#include "ceditorworkspacebase.h"
+
 #include <QImage>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
-class CLabelWithButton;
 class QCheckBox;
 class QComboBox;
 class QDoubleValidator;
@@ -32,7 +33,7 @@ class CMeasurement;
 struct SFormulaParam;
 }
 
-class CEditorWorkspaceMeasurement : public QWidget
+class CEditorWorkspaceMeasurement : public CEditorWorkspaceBase
 {
     Q_OBJECT
 public:
@@ -42,13 +43,12 @@ public:
     // How one standard value is shown: -999999 empty, otherwise two decimals.
     static void setValueText(QLineEdit* edit, float value);
 
-    void setAnalysisType(const QString& modality);
-    void setEditMode(bool on);
-    void addItem();
-    bool copyAddItem();
-    bool modifyItem();
-    void deleteItem();
-    bool isEditing() const { return m_bEditing; }
+    void setAnalysisType(const QString& modality) override;
+    void setEditMode(bool on) override;
+    void addItem() override;
+    bool copyAddItem() override;
+    bool modifyItem() override;
+    void deleteItem() override;
 
     struct SForm
     {
@@ -79,18 +79,12 @@ public:
     };
     const SForm& form() const { return *m_ui; }
 
-signals:
-    void signalFinishEdit();
-
 private slots:
-    void slotListSelectionChanged();
     void slotChangedAnalysis(int index);
     void slotChangedMeasureType(int index);
     void slotSave();
     void slotCancel();
-    void slotOpenImage();
     void slotMeasurementUpdated();
-    void slotDescriptionChanged();
     void slotChangedComboBoxIndex(int index);
     void slotClickedRaceSetting();
     void slotUpdateStandardData();
@@ -107,15 +101,12 @@ private slots:
 private:
     void buildForm();
     void refreshList();
-    void showItem(const QString& label);
+    void showItem(const QString& label) override;
+    bool isNameTaken(const QString& text) const override;
     void fillParameterLists(const QString& formulaName);
     void updateParameterFields();
     void selectParameter(const kalvora::SFormulaParam& parameter, QComboBox* list);
     bool readParameter(QComboBox* list, const QString& kind, QVector<kalvora::SFormulaParam>* params) const;
-    void selectRow(int row);
-    void selectLabel(const QString& label);
-    void warn(const char* text);
-    void showDefaultImage();
     // Standard data.
     QWidget* buildStandardDataArea();
     void connectStandardDataArea();
@@ -134,16 +125,7 @@ private:
     QVector<QLineEdit*> valueFields() const;
 
     SForm* m_ui = nullptr;
-    QString m_strAnalysisType;
-    kalvora::CAnalysisData* m_pAnalysisData = nullptr;
     kalvora::CMeasurement* m_pMeasurement = nullptr;
-    CLabelWithButton* m_pImageLabel = nullptr;
-    bool m_bModify = false;
-    bool m_bEditing = false;
-    // The description picture: chosen in this edit, else the one kept.
-    bool m_bImageChosen = false;
-    QImage m_keptImage;
-    int m_nEditMode = 0;
     QVector<kalvora::CFormula> m_vecFormulas;
     QString m_strLastAnalysisType;
     QString m_strAnalysisFilter;

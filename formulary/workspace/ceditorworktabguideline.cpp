@@ -48,15 +48,6 @@ QFrame* horizontalLine(const char* name, QWidget* parent)
     return line;
 }
 
-// A narrow button without text: the skin gives it its picture.
-QPushButton* arrowButton(const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(32, 26);
-    return button;
-}
-
 } // namespace
 
 CEditorWorkTabGuideline::CEditorWorkTabGuideline(QWidget* parent)
@@ -107,21 +98,29 @@ void CEditorWorkTabGuideline::buildForm()
     auto* grid = new QGridLayout(this);
     grid->setSpacing(0);
     grid->setContentsMargins(0, 1, 0, 16);
+    grid->addWidget(buildListsRow(), 0, 0, 1, 5);
+    grid->addWidget(horizontalLine("lineDialogHorizontal_1", this), 1, 0, 1, 5);
+    grid->addWidget(buildDetail(), 2, 0, 1, 5);
+    grid->addWidget(horizontalLine("lineDialogHorizontal_2", this), 3, 0, 1, 5);
+    grid->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed), 4, 0);
+    grid->addLayout(buildButtonRow(), 5, 0, 1, 5);
+    setUpTable(ui.tbwEditorAnalysisGuideline);
+    setUpTable(ui.tbwEditorAnalysisGuidelineAll);
+}
 
+// The analysis' guidelines, the arrows between them and the table of all guidelines.
+QWidget* CEditorWorkTabGuideline::buildListsRow()
+{
+    SForm& ui = *m_ui;
     auto* lists = new QWidget(this);
     lists->setObjectName(QStringLiteral("wdtEditorTabGuideline"));
     auto* listGrid = new QGridLayout(lists);
     listGrid->setObjectName(QStringLiteral("gridLayout_14"));
     listGrid->setHorizontalSpacing(10);
     listGrid->setContentsMargins(20, 16, 20, 16);
-    auto* upDown = new QVBoxLayout;
-    ui.btnEditorListUp = arrowButton("btnEditorListUp", lists);
-    ui.btnEditorListDown = arrowButton("btnEditorListDown", lists);
-    upDown->addStretch();
-    upDown->addWidget(ui.btnEditorListUp);
-    upDown->addWidget(ui.btnEditorListDown);
-    upDown->addStretch();
-    listGrid->addLayout(upDown, 0, 0);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListUp, "btnEditorListUp", ui.btnEditorListDown,
+                                                     "btnEditorListDown", lists),
+                        0, 0);
     auto* left = new QVBoxLayout;
     left->setObjectName(QStringLiteral("grlEditorTabGuidelineL"));
     ui.lblEditorAnalysisSelected = new QLabel(lists);
@@ -132,14 +131,9 @@ void CEditorWorkTabGuideline::buildForm()
     left->addWidget(ui.lblEditorAnalysisSelected);
     left->addWidget(ui.tbwEditorAnalysisGuideline);
     listGrid->addLayout(left, 0, 1);
-    auto* moves = new QVBoxLayout;
-    ui.btnEditorListContain = arrowButton("btnEditorListContain", lists);
-    ui.btnEditorListRelieve = arrowButton("btnEditorListRelieve", lists);
-    moves->addStretch();
-    moves->addWidget(ui.btnEditorListContain);
-    moves->addWidget(ui.btnEditorListRelieve);
-    moves->addStretch();
-    listGrid->addLayout(moves, 0, 2);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListContain, "btnEditorListContain",
+                                                     ui.btnEditorListRelieve, "btnEditorListRelieve", lists),
+                        0, 2);
     auto* right = new QVBoxLayout;
     right->setObjectName(QStringLiteral("grlEditorTabGuidelineR"));
     right->setSpacing(8);
@@ -151,9 +145,13 @@ void CEditorWorkTabGuideline::buildForm()
     right->addWidget(ui.cmbEditorAnalysis);
     right->addWidget(ui.tbwEditorAnalysisGuidelineAll);
     listGrid->addLayout(right, 0, 3);
-    grid->addWidget(lists, 0, 0, 1, 5);
-    grid->addWidget(horizontalLine("lineDialogHorizontal_1", this), 1, 0, 1, 5);
+    return lists;
+}
 
+// The selected guideline: name and picture, and a page for each kind (line, arc).
+QWidget* CEditorWorkTabGuideline::buildDetail()
+{
+    SForm& ui = *m_ui;
     auto* detail = new QWidget(this);
     detail->setObjectName(QStringLiteral("wdtEditorLandmarkSelected"));
     detail->setMaximumHeight(328);
@@ -189,69 +187,68 @@ void CEditorWorkTabGuideline::buildForm()
 
     ui.stwAnalysisGuidLineType = new QStackedWidget(detail);
     ui.stwAnalysisGuidLineType->setObjectName(QStringLiteral("stwAnalysisGuidLineType"));
-    const auto field = [](const char* name, QWidget* parent) {
-        auto* edit = new QLineEdit(parent);
-        edit->setObjectName(QLatin1String(name));
-        edit->setReadOnly(true);
-        edit->setMaxLength(256);
-        edit->setFixedHeight(26);
-        return edit;
+    const STypePage pages[] = {
+        {"wdgGuideLineTypeLine", "gridGuidelineTypeline",
+         {{"lblEditorMeasureA", QStringLiteral("A"), "edtEditorGuidelineA", &SForm::edtEditorGuidelineA},
+          {"lblEditorMeasureB", QStringLiteral("B"), "edtEditorGuidelineB", &SForm::edtEditorGuidelineB}},
+         "lblEditorMeasureDescription",
+         [&ui](QWidget* page) {
+             ui.edtEditorGuidelineDescription = new QPlainTextEdit(page);
+             ui.edtEditorGuidelineDescription->setObjectName(QStringLiteral("edtEditorGuidelineDescription"));
+             ui.edtEditorGuidelineDescription->setReadOnly(true);
+             return static_cast<QWidget*>(ui.edtEditorGuidelineDescription);
+         },
+         475},
+        {"wdgGuideLinetypeArc", "grdGuidelineTypeArc",
+         {{"lblEditorGuidearcA", msg("Center"), "edtEditorGuidearcA", &SForm::edtEditorGuidearcA},
+          {"lblEditorGuidearcB", msg("Radius"), "edtEditorGuidearcB", &SForm::edtEditorGuidearcB}},
+         "lblEditorGuidearcDescription",
+         [&ui](QWidget* page) {
+             ui.edtEditorGuidearcDescription = editorworkspace::readOnlyField("edtEditorGuidearcDescription", page);
+             return static_cast<QWidget*>(ui.edtEditorGuidearcDescription);
+         },
+         QWIDGETSIZE_MAX},
     };
-    auto* linePage = new QWidget;
-    linePage->setObjectName(QStringLiteral("wdgGuideLineTypeLine"));
-    auto* lineGrid = new QGridLayout(linePage);
-    lineGrid->setObjectName(QStringLiteral("gridGuidelineTypeline"));
-    lineGrid->setHorizontalSpacing(20);
-    auto* labelA = new QLabel(QStringLiteral("A"), linePage);
-    labelA->setObjectName(QStringLiteral("lblEditorMeasureA"));
-    labelA->setMaximumWidth(475);
-    auto* labelB = new QLabel(QStringLiteral("B"), linePage);
-    labelB->setObjectName(QStringLiteral("lblEditorMeasureB"));
-    ui.edtEditorGuidelineA = field("edtEditorGuidelineA", linePage);
-    ui.edtEditorGuidelineB = field("edtEditorGuidelineB", linePage);
-    auto* lineDescription = new QLabel(msg("Description"), linePage);
-    lineDescription->setObjectName(QStringLiteral("lblEditorMeasureDescription"));
-    ui.edtEditorGuidelineDescription = new QPlainTextEdit(linePage);
-    ui.edtEditorGuidelineDescription->setObjectName(QStringLiteral("edtEditorGuidelineDescription"));
-    ui.edtEditorGuidelineDescription->setReadOnly(true);
-    ui.edtEditorGuidelineDescription->setFixedHeight(80);
-    lineGrid->addWidget(labelA, 0, 0);
-    lineGrid->addWidget(labelB, 0, 1);
-    lineGrid->addWidget(ui.edtEditorGuidelineA, 1, 0);
-    lineGrid->addWidget(ui.edtEditorGuidelineB, 1, 1);
-    lineGrid->addWidget(lineDescription, 2, 0, 1, 2);
-    lineGrid->addWidget(ui.edtEditorGuidelineDescription, 3, 0, 1, 2);
-    lineGrid->setRowStretch(4, 1);
-    ui.stwAnalysisGuidLineType->addWidget(linePage);
-
-    auto* arcPage = new QWidget;
-    arcPage->setObjectName(QStringLiteral("wdgGuideLinetypeArc"));
-    auto* arcGrid = new QGridLayout(arcPage);
-    arcGrid->setObjectName(QStringLiteral("grdGuidelineTypeArc"));
-    arcGrid->setHorizontalSpacing(20);
-    auto* center = new QLabel(msg("Center"), arcPage);
-    center->setObjectName(QStringLiteral("lblEditorGuidearcA"));
-    auto* radius = new QLabel(msg("Radius"), arcPage);
-    radius->setObjectName(QStringLiteral("lblEditorGuidearcB"));
-    ui.edtEditorGuidearcA = field("edtEditorGuidearcA", arcPage);
-    ui.edtEditorGuidearcB = field("edtEditorGuidearcB", arcPage);
-    auto* arcDescription = new QLabel(msg("Description"), arcPage);
-    arcDescription->setObjectName(QStringLiteral("lblEditorGuidearcDescription"));
-    ui.edtEditorGuidearcDescription = field("edtEditorGuidearcDescription", arcPage);
-    ui.edtEditorGuidearcDescription->setFixedHeight(80);
-    arcGrid->addWidget(center, 0, 0);
-    arcGrid->addWidget(radius, 0, 1);
-    arcGrid->addWidget(ui.edtEditorGuidearcA, 1, 0);
-    arcGrid->addWidget(ui.edtEditorGuidearcB, 1, 1);
-    arcGrid->addWidget(arcDescription, 2, 0, 1, 2);
-    arcGrid->addWidget(ui.edtEditorGuidearcDescription, 3, 0, 1, 2);
-    arcGrid->setRowStretch(4, 1);
-    ui.stwAnalysisGuidLineType->addWidget(arcPage);
+    for (const STypePage& page : pages)
+        ui.stwAnalysisGuidLineType->addWidget(buildTypePage(page));
     detailGrid->addWidget(ui.stwAnalysisGuidLineType, 0, 2, 1, 2);
-    grid->addWidget(detail, 2, 0, 1, 5);
-    grid->addWidget(horizontalLine("lineDialogHorizontal_2", this), 3, 0, 1, 5);
-    grid->addItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed), 4, 0);
+    return detail;
+}
 
+// Two points side by side, then the description under them.
+QWidget* CEditorWorkTabGuideline::buildTypePage(const STypePage& spec)
+{
+    SForm& ui = *m_ui;
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(spec.page));
+    auto* pageGrid = new QGridLayout(page);
+    pageGrid->setObjectName(QLatin1String(spec.grid));
+    pageGrid->setHorizontalSpacing(20);
+    QLabel* labels[2];
+    for (int i = 0; i < 2; ++i) {
+        labels[i] = new QLabel(spec.points[i].text, page);
+        labels[i]->setObjectName(QLatin1String(spec.points[i].label));
+    }
+    labels[0]->setMaximumWidth(spec.firstLabelWidth);
+    for (int i = 0; i < 2; ++i)
+        ui.*spec.points[i].edit = editorworkspace::readOnlyField(spec.points[i].field, page);
+    auto* descriptionLabel = new QLabel(msg("Description"), page);
+    descriptionLabel->setObjectName(QLatin1String(spec.descriptionLabel));
+    QWidget* description = spec.description(page);
+    description->setFixedHeight(80);
+    for (int i = 0; i < 2; ++i) {
+        pageGrid->addWidget(labels[i], 0, i);
+        pageGrid->addWidget(ui.*spec.points[i].edit, 1, i);
+    }
+    pageGrid->addWidget(descriptionLabel, 2, 0, 1, 2);
+    pageGrid->addWidget(description, 3, 0, 1, 2);
+    pageGrid->setRowStretch(4, 1);
+    return page;
+}
+
+QLayout* CEditorWorkTabGuideline::buildButtonRow()
+{
+    SForm& ui = *m_ui;
     auto* buttons = new QHBoxLayout;
     buttons->addSpacing(20);
     ui.btnEditorAnalysisMeasureSave = new QPushButton(msg("Save"), this);
@@ -266,10 +263,7 @@ void CEditorWorkTabGuideline::buildForm()
     buttons->addSpacing(8);
     buttons->addWidget(ui.btnEditorAnalysisMeasureCancel);
     buttons->addStretch();
-    grid->addLayout(buttons, 5, 0, 1, 5);
-
-    setUpTable(ui.tbwEditorAnalysisGuideline);
-    setUpTable(ui.tbwEditorAnalysisGuidelineAll);
+    return buttons;
 }
 
 void CEditorWorkTabGuideline::setAnalysisData(const QString& modality, kalvora::CAnalysisData* analysisData)

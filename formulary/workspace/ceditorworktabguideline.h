@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -78,7 +81,28 @@ private slots:
     void slotDescriptionChanged();
 
 private:
+    // A kind's page: its two points and its description field.
+    struct STypePage
+    {
+        const char* page;
+        const char* grid;
+        struct
+        {
+            const char* label;
+            QString text;
+            const char* field;
+            QLineEdit* SForm::*edit;
+        } points[2];
+        const char* descriptionLabel;
+        std::function<QWidget*(QWidget*)> description;
+        int firstLabelWidth;
+    };
+
     void buildForm();
+    QWidget* buildListsRow();
+    QWidget* buildDetail();
+    QWidget* buildTypePage(const STypePage& spec);
+    QLayout* buildButtonRow();
     void updateLists();
     void showGuideline(const QString& label);
 

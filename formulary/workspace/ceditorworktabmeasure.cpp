@@ -33,25 +33,6 @@ namespace {
 
 using kalvora::msg;
 
-// A narrow button without text: the skin gives it its picture.
-QPushButton* arrowButton(const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedSize(32, 26);
-    return button;
-}
-
-QLineEdit* readOnlyField(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    edit->setMaxLength(256);
-    edit->setFixedHeight(26);
-    return edit;
-}
-
 QLabel* fieldLabel(const char* name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -128,7 +109,28 @@ void CEditorWorkTabMeasure::buildForm()
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(10);
     grid->setContentsMargins(0, 0, 0, 16);
+    grid->addWidget(buildListsRow(), 0, 0, 1, 4);
 
+    ui.tabWidget = new QTabWidget(this);
+    ui.tabWidget->setObjectName(QStringLiteral("tabWidget"));
+    ui.tabWidget->setMaximumHeight(400);
+    ui.tabWidget->addTab(buildPropertyPage(), msg("Property"));
+    ui.tabWidget->addTab(buildStandardDataPage(), msg("Standard Data"));
+    ui.tabWidget->setCurrentIndex(0);
+    grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
+    grid->addWidget(ui.tabWidget, 1, 1, 1, 2);
+    grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 3);
+    // The room the lists above leave goes to the property pages, not to the margins.
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+    grid->addLayout(buildButtonRow(), 2, 0, 1, 3);
+    setupListHeaders();
+}
+
+// The group tree, the arrows between it and the table of all measurements.
+QWidget* CEditorWorkTabMeasure::buildListsRow()
+{
+    SForm& ui = *m_ui;
     auto* lists = new QWidget(this);
     lists->setObjectName(QStringLiteral("wdtEditorTabMeasure_1"));
     auto* listGrid = new QGridLayout(lists);
@@ -136,14 +138,9 @@ void CEditorWorkTabMeasure::buildForm()
     listGrid->setHorizontalSpacing(10);
     listGrid->setVerticalSpacing(6);
     listGrid->setContentsMargins(20, 16, 20, 16);
-    auto* upDown = new QVBoxLayout;
-    ui.btnEditorListUp = arrowButton("btnEditorListUp", lists);
-    ui.btnEditorListDown = arrowButton("btnEditorListDown", lists);
-    upDown->addStretch();
-    upDown->addWidget(ui.btnEditorListUp);
-    upDown->addWidget(ui.btnEditorListDown);
-    upDown->addStretch();
-    listGrid->addLayout(upDown, 0, 0);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListUp, "btnEditorListUp", ui.btnEditorListDown,
+                                                     "btnEditorListDown", lists),
+                        0, 0);
     auto* treeColumn = new QGridLayout;
     treeColumn->setObjectName(QStringLiteral("gridLayout_3"));
     treeColumn->setSpacing(8);
@@ -161,14 +158,9 @@ void CEditorWorkTabMeasure::buildForm()
     treeColumn->addWidget(ui.btnEditorAnalysisAddGroup, 0, 1);
     treeColumn->addWidget(ui.trwEditorAnalysisMeasure, 1, 0, 1, 2);
     listGrid->addLayout(treeColumn, 0, 1);
-    auto* moves = new QVBoxLayout;
-    ui.btnEditorListContain = arrowButton("btnEditorListContain", lists);
-    ui.btnEditorListRelieve = arrowButton("btnEditorListRelieve", lists);
-    moves->addStretch();
-    moves->addWidget(ui.btnEditorListContain);
-    moves->addWidget(ui.btnEditorListRelieve);
-    moves->addStretch();
-    listGrid->addLayout(moves, 0, 2);
+    listGrid->addLayout(editorworkspace::arrowColumn(ui.btnEditorListContain, "btnEditorListContain",
+                                                     ui.btnEditorListRelieve, "btnEditorListRelieve", lists),
+                        0, 2);
     auto* tableColumn = new QGridLayout;
     tableColumn->setObjectName(QStringLiteral("gridLayout_4"));
     tableColumn->setSpacing(8);
@@ -181,11 +173,14 @@ void CEditorWorkTabMeasure::buildForm()
     tableColumn->addWidget(ui.cmbEditorAnalysis, 0, 0);
     tableColumn->addWidget(ui.tbwEditorAnalysisMeasureAll, 1, 0);
     listGrid->addLayout(tableColumn, 0, 3);
-    grid->addWidget(lists, 0, 0, 1, 4);
+    return lists;
+}
 
-    ui.tabWidget = new QTabWidget(this);
-    ui.tabWidget->setObjectName(QStringLiteral("tabWidget"));
-    ui.tabWidget->setMaximumHeight(400);
+// The selected measurement: name and picture on the left, its type, the
+// points A to D and the description on the right.
+QWidget* CEditorWorkTabMeasure::buildPropertyPage()
+{
+    SForm& ui = *m_ui;
     auto* property = new QWidget;
     property->setObjectName(QStringLiteral("tabEditorAnalysisMeasurement"));
     auto* propertyGrid = new QGridLayout(property);
@@ -203,7 +198,7 @@ void CEditorWorkTabMeasure::buildForm()
     auto* left = new QVBoxLayout;
     QLabel* nameLabel = fieldLabel("lblEditorMeasureName", msg("Name"), selected);
     nameLabel->setMaximumWidth(242);
-    ui.edtEditorMeasureName = readOnlyField("edtEditorMeasureName", selected);
+    ui.edtEditorMeasureName = editorworkspace::readOnlyField("edtEditorMeasureName", selected);
     auto* imageBox = new QWidget(selected);
     imageBox->setObjectName(QStringLiteral("wdgEditorMeasureImage"));
     imageBox->setFixedSize(242, 242);
@@ -221,48 +216,54 @@ void CEditorWorkTabMeasure::buildForm()
     left->addWidget(imageBox);
     left->addStretch();
     selectedGrid->addLayout(left, 0, 0);
+
     auto* right = new QGridLayout;
     right->setObjectName(QStringLiteral("gridLayout_7"));
     right->setHorizontalSpacing(20);
     right->setVerticalSpacing(0);
     QLabel* typeLabel = fieldLabel("lblEditorMeasureShortName", msg("Measure Type"), selected);
     typeLabel->setMaximumWidth(475);
-    ui.edtEditorMeasureShortName = readOnlyField("edtEditorMeasureShortName", selected);
+    ui.edtEditorMeasureShortName = editorworkspace::readOnlyField("edtEditorMeasureShortName", selected);
     right->addWidget(typeLabel, 0, 0, 1, 2);
     right->addWidget(ui.edtEditorMeasureShortName, 1, 0, 1, 2);
-    right->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
-    right->addWidget(fieldLabel("lblEditorMeasureA", QStringLiteral("A"), selected), 3, 0);
-    right->addWidget(fieldLabel("lblEditorMeasureB", QStringLiteral("B"), selected), 3, 1);
-    ui.edtEditMeasureA = readOnlyField("edtEditMeasureA", selected);
-    ui.edtEditMeasureB = readOnlyField("edtEditMeasureB", selected);
-    right->addWidget(ui.edtEditMeasureA, 4, 0);
-    right->addWidget(ui.edtEditMeasureB, 4, 1);
-    right->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 5, 0);
-    right->addWidget(fieldLabel("lblEditorMeasureC", QStringLiteral("C"), selected), 6, 0);
-    right->addWidget(fieldLabel("lblEditorMeasureD", QStringLiteral("D"), selected), 6, 1);
-    ui.edtEditMeasureC = readOnlyField("edtEditMeasureC", selected);
-    ui.edtEditMeasureD = readOnlyField("edtEditMeasureD", selected);
-    right->addWidget(ui.edtEditMeasureC, 7, 0);
-    right->addWidget(ui.edtEditMeasureD, 7, 1);
-    right->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), 8, 0);
-    right->addWidget(fieldLabel("lblEditorMeasureDescription", msg("Description"), selected), 9, 0, 1, 2);
+    // The points, two a row: a label row, then a field row.
+    const struct {
+        const char* label;
+        const char* text;
+        const char* field;
+        QLineEdit* SForm::*edit;
+    } points[] = {
+        {"lblEditorMeasureA", "A", "edtEditMeasureA", &SForm::edtEditMeasureA},
+        {"lblEditorMeasureB", "B", "edtEditMeasureB", &SForm::edtEditMeasureB},
+        {"lblEditorMeasureC", "C", "edtEditMeasureC", &SForm::edtEditMeasureC},
+        {"lblEditorMeasureD", "D", "edtEditMeasureD", &SForm::edtEditMeasureD},
+    };
+    int row = 2;
+    for (int i = 0; i < 4; i += 2) {
+        right->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), row, 0);
+        for (int column = 0; column < 2; ++column) {
+            const auto& point = points[i + column];
+            right->addWidget(fieldLabel(point.label, QLatin1String(point.text), selected), row + 1, column);
+            ui.*point.edit = editorworkspace::readOnlyField(point.field, selected);
+            right->addWidget(ui.*point.edit, row + 2, column);
+        }
+        row += 3;
+    }
+    right->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed), row, 0);
+    right->addWidget(fieldLabel("lblEditorMeasureDescription", msg("Description"), selected), row + 1, 0, 1, 2);
     ui.edtEditorMeasureDescription = new QPlainTextEdit(selected);
     ui.edtEditorMeasureDescription->setObjectName(QStringLiteral("edtEditorMeasureDescription"));
     ui.edtEditorMeasureDescription->setReadOnly(true);
     ui.edtEditorMeasureDescription->setMinimumHeight(32);
-    right->addWidget(ui.edtEditorMeasureDescription, 10, 0, 1, 2);
+    right->addWidget(ui.edtEditorMeasureDescription, row + 2, 0, 1, 2);
     selectedGrid->addLayout(right, 0, 1);
     propertyGrid->addWidget(selected, 0, 0);
-    ui.tabWidget->addTab(property, msg("Property"));
-    ui.tabWidget->addTab(buildStandardDataPage(), msg("Standard Data"));
-    ui.tabWidget->setCurrentIndex(0);
-    grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 0);
-    grid->addWidget(ui.tabWidget, 1, 1, 1, 2);
-    grid->addItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 1, 3);
-    // The room the lists above leave goes to the property pages, not to the margins.
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(2, 1);
+    return property;
+}
 
+QLayout* CEditorWorkTabMeasure::buildButtonRow()
+{
+    SForm& ui = *m_ui;
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     buttons->setSpacing(8);
@@ -281,14 +282,17 @@ void CEditorWorkTabMeasure::buildForm()
     buttons->addWidget(ui.btnEditorAnalysisMeasureCancel);
     buttons->addStretch();
     buttons->addWidget(ui.btnParameter);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    return buttons;
+}
 
-    QTreeWidget* tree = ui.trwEditorAnalysisMeasure;
+void CEditorWorkTabMeasure::setupListHeaders()
+{
+    QTreeWidget* tree = m_ui->trwEditorAnalysisMeasure;
     tree->setColumnCount(1);
     tree->setHeaderLabels({msg("Name")});
     tree->headerItem()->setTextAlignment(0, Qt::AlignCenter);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    QTableWidget* table = ui.tbwEditorAnalysisMeasureAll;
+    QTableWidget* table = m_ui->tbwEditorAnalysisMeasureAll;
     table->setHorizontalHeaderLabels({msg("Name")});
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -132,6 +133,10 @@ private slots:
 
 private:
     void buildForm();
+    QWidget* buildListsRow();
+    QWidget* buildPropertyPage();
+    QLayout* buildButtonRow();
+    void setupListHeaders();
     void showMeasurement(const QString& label);
     QString formulaParamText(const kalvora::SFormulaParam& param) const;
     void selectTreeItem(const QString& label);

@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QImageReader>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -92,6 +95,37 @@ std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::fun
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(image).scaled(label->size(), Qt::KeepAspectRatio));
     return true;
+}
+
+QPushButton* arrowButton(const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(32, 26);
+    return button;
+}
+
+QVBoxLayout* arrowColumn(QPushButton*& first, const char* firstName, QPushButton*& second, const char* secondName,
+                         QWidget* parent)
+{
+    auto* column = new QVBoxLayout;
+    first = arrowButton(firstName, parent);
+    second = arrowButton(secondName, parent);
+    column->addStretch();
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addStretch();
+    return column;
+}
+
+QLineEdit* readOnlyField(const char* name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    edit->setMaxLength(256);
+    edit->setFixedHeight(26);
+    return edit;
 }
 
 } // namespace editorworkspace

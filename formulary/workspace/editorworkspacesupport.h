@@ -16,10 +16,21 @@
 #include <optional>
 
 class CLabelWithButton;
+class QLineEdit;
+class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace editorworkspace {
+
+// A narrow button without text: the skin gives it its picture.
+QPushButton* arrowButton(const char* name, QWidget* parent);
+// Two arrow buttons one above the other, centred in their column.
+QVBoxLayout* arrowColumn(QPushButton*& first, const char* firstName, QPushButton*& second, const char* secondName,
+                         QWidget* parent);
+// A one-line field the user reads but does not edit.
+QLineEdit* readOnlyField(const char* name, QWidget* parent);
 
 // The list holds these labels, one a row, without signals on the way.
 void fillLabels(QTableWidget* table, const QStringList& labels);

@@ -79,15 +79,6 @@ const char* fiducialName(int slot)
     return slot >= 0 && slot < eFiducialCount ? kNames[slot] : "";
 }
 
-int fiducialSlot(const std::string& name)
-{
-    for (int slot = 0; slot < eFiducialCount; ++slot) {
-        if (name == kNames[slot])
-            return slot;
-    }
-    return -1;
-}
-
 Slots assignPoints(const std::vector<SPoint>& points)
 {
     Slots slots {};

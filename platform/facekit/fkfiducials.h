@@ -20,8 +20,6 @@ enum EFiducial {
 };
 
 FACEKIT_EXPORT const char* fiducialName(int slot);
-// The slot of a name, -1 when there is none.
-FACEKIT_EXPORT int fiducialSlot(const std::string& name);
 
 struct FACEKIT_EXPORT SPoint
 {

@@ -8,7 +8,7 @@
 
 namespace kpnimbrelwebclient {
 
-CApiBase::CApiBase(kprestclient::IHttpClient* client, int method)
+CApiBase::CApiBase(kprestclient::IHttpClient* client, EMethod method)
     : m_client(client)
     , m_method(method)
 {

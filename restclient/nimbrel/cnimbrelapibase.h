@@ -26,11 +26,11 @@ class CApiBase : public QObject, public kprestclient::ARestApi
     Q_OBJECT
     Q_INTERFACES(kprestclient::ARestApi)
 public:
-    enum EMethod { eGet = 0, ePost = 1, ePut = 2, ePatch = 3, eDelete = 4 };
+    enum EMethod : int { eGet = 0, ePost = 1, ePut = 2, ePatch = 3, eDelete = 4 };
     enum EBodyType { eJsonBody = 0, eMultiPartBody = 1 };
     static constexpr int kNotSent = -1021;
 
-    CApiBase(kprestclient::IHttpClient* client, int method);
+    CApiBase(kprestclient::IHttpClient* client, EMethod method);
     // Deletes the buffer and the timer; a pending reply is not aborted.
     ~CApiBase() override;
 
@@ -64,7 +64,7 @@ protected:
     QJsonDocument m_replyJson;
     QHttpMultiPart* m_multiPart = nullptr;
     bool m_parseReply = true;
-    int m_method = ePost;
+    EMethod m_method = ePost;
     QUrl m_url;
 
 private:

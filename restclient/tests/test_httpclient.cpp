@@ -31,7 +31,7 @@ class CProbeRequest : public CApiBase
 {
     Q_OBJECT
 public:
-    CProbeRequest(kprestclient::IHttpClient* client, int method) : CApiBase(client, method) {}
+    CProbeRequest(kprestclient::IHttpClient* client, int method) : CApiBase(client, EMethod(method)) {}
 
     QString path = QStringLiteral("/api/v1/probe");
     int bodyType = -1;

@@ -3,7 +3,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-CSuperimpositionWriteBase::CSuperimpositionWriteBase(kprestclient::IHttpClient* client, int method)
+CSuperimpositionWriteBase::CSuperimpositionWriteBase(kprestclient::IHttpClient* client, EMethod method)
     : CZezedorWriteBase(client, method)
 {
 }

@@ -28,7 +28,7 @@ public:
     SSuperimpositionInfo superimposition() const;
 
 protected:
-    CSuperimpositionWriteBase(kprestclient::IHttpClient* client, int method);
+    CSuperimpositionWriteBase(kprestclient::IHttpClient* client, EMethod method);
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
 };

@@ -7,7 +7,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-CZezedorWriteBase::CZezedorWriteBase(kprestclient::IHttpClient* client, int method)
+CZezedorWriteBase::CZezedorWriteBase(kprestclient::IHttpClient* client, EMethod method)
     : CCreateBase(client, method)
 {
 }

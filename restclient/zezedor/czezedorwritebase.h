@@ -21,7 +21,7 @@ public:
     QString errorMessage;
 
 protected:
-    CZezedorWriteBase(kprestclient::IHttpClient* client, int method);
+    CZezedorWriteBase(kprestclient::IHttpClient* client, EMethod method);
     void buildRequest() final;
     void parseReply() override;
 

@@ -759,14 +759,6 @@ void patchRows(const Rows& rows, const QString& at, const SNode& parent, const C
 
 } // namespace
 
-QStringList sharingFieldPaths()
-{
-    QStringList paths;
-    for (const SLeaf& leaf : sharingLeaves())
-        paths.append(leaf.path);
-    return paths;
-}
-
 QString sharingFieldValue(const CSharingSettingData& settings, const QString& path)
 {
     for (const SLeaf& leaf : sharingLeaves()) {

@@ -64,10 +64,8 @@ void writeFields(QXmlStreamWriter& writer, const G& group, const QVector<SField<
 const QVector<SField<CSharingSettingData>>& sharingSettingRows();
 const QVector<SField<CLocalSettingData>>& localSettingRows();
 
-// The value rows of the sharing document by path ("Environment/Email/Password"),
-// in document order.
-QStringList sharingFieldPaths();
-// The value at `path` as its row compares it; a null text for an unknown path.
+// The value at `path` ("Environment/Email/Password") as its row compares it;
+// a null text for an unknown path.
 QString sharingFieldValue(const CSharingSettingData& settings, const QString& path);
 // The paths whose values differ between the two.
 QStringList changedSharingFields(const CSharingSettingData& one, const CSharingSettingData& other);

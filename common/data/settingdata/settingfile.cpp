@@ -113,11 +113,6 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
     return true;
 }
 
-QByteArray wholeSharingDocument(CSettingData* pSettingData)
-{
-    return pSettingData ? writtenDocument(pSettingData, true) : QByteArray();
-}
-
 bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QByteArray* pDocument)
 {
     if (!pSettingData || !pDocument)

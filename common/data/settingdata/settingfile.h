@@ -28,9 +28,6 @@ bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData
 // when no document can be made.
 bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QByteArray* pDocument);
 
-// The holder's whole sharing document as the writer makes it; empty on failure.
-QByteArray wholeSharingDocument(CSettingData* pSettingData);
-
 // Puts `bytes` into the file at path through a temporary file, unless it
 // holds them already; *pWritten tells whether it was written.
 bool writeSettingBytes(const QString& path, const QByteArray& bytes, bool* pWritten = nullptr);

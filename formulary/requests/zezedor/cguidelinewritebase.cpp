@@ -6,7 +6,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-CGuidelineWriteBase::CGuidelineWriteBase(kprestclient::IHttpClient* client, int method)
+CGuidelineWriteBase::CGuidelineWriteBase(kprestclient::IHttpClient* client, EMethod method)
     : CZezedorWriteBase(client, method)
 {
 }

@@ -25,7 +25,7 @@ public:
     int modalityIndex = -1;
 
 protected:
-    CGuidelineWriteBase(kprestclient::IHttpClient* client, int method);
+    CGuidelineWriteBase(kprestclient::IHttpClient* client, EMethod method);
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
 };

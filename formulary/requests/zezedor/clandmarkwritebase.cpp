@@ -6,7 +6,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-CLandmarkWriteBase::CLandmarkWriteBase(kprestclient::IHttpClient* client, int method)
+CLandmarkWriteBase::CLandmarkWriteBase(kprestclient::IHttpClient* client, EMethod method)
     : CZezedorWriteBase(client, method)
 {
 }

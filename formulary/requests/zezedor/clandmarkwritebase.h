@@ -25,7 +25,7 @@ public:
     int modalityIndex = -1;
 
 protected:
-    CLandmarkWriteBase(kprestclient::IHttpClient* client, int method);
+    CLandmarkWriteBase(kprestclient::IHttpClient* client, EMethod method);
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
 };

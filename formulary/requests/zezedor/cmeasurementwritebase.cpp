@@ -8,7 +8,7 @@
 namespace kpquellarclient {
 namespace zezedor {
 
-CMeasurementWriteBase::CMeasurementWriteBase(kprestclient::IHttpClient* client, int method)
+CMeasurementWriteBase::CMeasurementWriteBase(kprestclient::IHttpClient* client, EMethod method)
     : CZezedorWriteBase(client, method)
 {
 }

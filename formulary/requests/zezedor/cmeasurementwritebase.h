@@ -27,7 +27,7 @@ public:
     QVector<SStandardDataEntry> standardData;
 
 protected:
-    CMeasurementWriteBase(kprestclient::IHttpClient* client, int method);
+    CMeasurementWriteBase(kprestclient::IHttpClient* client, EMethod method);
     QString urlPath() const override;
     bool writeBody(QJsonObject& body) const override;
 };

@@ -543,7 +543,7 @@ bool CConsultDtMan::addContentFile(int categoryId, const QString& name, const QS
     const QString thumbnailName = QFileInfo(stored).completeBaseName() + QStringLiteral("_t.jpg");
     auto thumbnailFree = [&] {
         QVector<QString> thumbnails;
-        if (kalvora::CFileTransferHelper::getSystemFileList(httpClient(), 24, &thumbnails) == 0
+        if (kalvora::CFileTransferHelper::getSystemFileList(httpClient(), kContentThumbnailType, &thumbnails) == 0
             && !thumbnails.contains(thumbnailName))
             return true;
         logInfo(QStringLiteral("No thumbnail for the content %1: the thumbnail name %2 is taken or the list could not "

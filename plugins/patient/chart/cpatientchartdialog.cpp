@@ -45,6 +45,7 @@ namespace {
 
 // 240 px of items and room for the skin's 10 px scroll bar, which shows at small window heights.
 constexpr int kControlPanelWidth = 250;
+constexpr int kChartThumbnailFileType = 9; // "CTH"
 
 QGridLayout* bareGrid(QWidget* host, const char* name)
 {
@@ -364,7 +365,7 @@ void CPatientChartDialog::loadChartList()
             QImage thumbnail;
             if (!QFile::exists(local)) {
                 const int result =
-                    CFileTransferHelper::downloadPatientFileFromServer(hub.getHttpClient(), 9, thumbName, folder);
+                    CFileTransferHelper::downloadPatientFileFromServer(hub.getHttpClient(), kChartThumbnailFileType, thumbName, folder);
                 if (result != 0)
                     Logsink::GetInstance().Log(getOwner(), Logsink::Critical,
                                                QStringLiteral("Failed to fetch Patient chart thumbnail file %1 : %2")

@@ -375,291 +375,389 @@ bool changedChartPlaces(int chartKind, const QString& one, const QString& other,
     return true;
 }
 
-bool changeChartFile(int chartKind, const SKeptChartFile& kept, const QString& items,
-                     const QHash<QString, QString>& places, const QString& modifiedDate, QString* result,
-                     QHash<QString, QString>* placed)
-{
-    CFileIndex file;
-    CFileIndex before;
-    CFileIndex after;
-    if (!file.read(chartKind, kept.file) || !before.read(chartKind, kept.items) || !after.read(chartKind, items))
-        return false;
-    const bool history = chartKind == eHistoryChart;
+namespace {
 
-    // Each placed element of the stored file and its elements in the two items' files.
-    QHash<QString, int> was;
-    for (auto it = kept.places.cbegin(); it != kept.places.cend(); ++it) {
-        const int index = before.find(it.key());
-        if (index >= 0 && !it.value().isEmpty() && it.value() != unstoredPlace())
-            was.insert(it.value(), index);
+// Puts the items' changes into the stored chart file, step by step; each
+// step reads what the earlier ones found.
+class CChartFileMerge
+{
+public:
+    CChartFileMerge(int chartKind, const SKeptChartFile& kept, const QHash<QString, QString>& places)
+        : m_kind(chartKind), m_kept(kept), m_places(places), m_history(chartKind == eHistoryChart)
+    {
     }
-    QHash<QString, int> now;
-    QVector<int> added;
-    for (int i = 0; i < after.size(); ++i) {
-        const SElement& e = after.at(i);
+
+    bool read(const QString& items)
+    {
+        return m_file.read(m_kind, m_kept.file) && m_before.read(m_kind, m_kept.items) && m_after.read(m_kind, items);
+    }
+    void matchElements();
+    void findChanges();
+    bool placeNewElements();
+    void dateChanges(const QString& modifiedDate);
+    bool makeEdits();
+    void writeEdits();
+    bool takePlaces(QHash<QString, QString>* placed);
+    const QString& result() const { return m_out; }
+
+private:
+    int container(int element) const;
+    int insertPosition(int element, int into) const;
+    void addInserted(SEdit& edit, const QVector<int>& elements) const;
+    SEdit changedEdit(int element, const SChange& change) const;
+    bool openedEdit(int into, const QVector<int>& elements, SEdit* edit) const;
+    bool unlistedEdit(SEdit* edit) const;
+    bool withinDeleted(int element) const
+    {
+        return std::any_of(m_deleted.cbegin(), m_deleted.cend(), [&](int gone) { return m_file.isWithin(element, gone); });
+    }
+
+    const int m_kind;
+    const SKeptChartFile& m_kept;
+    const QHash<QString, QString>& m_places;
+    const bool m_history;
+    CFileIndex m_file;
+    CFileIndex m_before;
+    CFileIndex m_after;
+    // Each placed element of the stored file and its elements in the two items' files.
+    QHash<QString, int> m_was;
+    QHash<QString, int> m_now;
+    QVector<int> m_added;
+    QMap<int, SChange> m_changes;
+    QSet<int> m_deleted;
+    // Where each new element goes: by position in the stored file; into a
+    // place written as an empty element by -1 - that element's index.
+    QMap<int, QVector<int>> m_inserts;
+    QVector<int> m_unlisted; // annotations of a file that has no annotation list
+    QVector<SEdit> m_edits;
+    QString m_out;
+    QHash<int, int> m_storedAt;
+    QHash<int, int> m_addedAt;
+};
+
+void CChartFileMerge::matchElements()
+{
+    for (auto it = m_kept.places.cbegin(); it != m_kept.places.cend(); ++it) {
+        const int index = m_before.find(it.key());
+        if (index >= 0 && !it.value().isEmpty() && it.value() != unstoredPlace())
+            m_was.insert(it.value(), index);
+    }
+    for (int i = 0; i < m_after.size(); ++i) {
+        const SElement& e = m_after.at(i);
         if (e.place.isEmpty())
             continue;
-        const QString stored = places.value(e.place);
+        const QString stored = m_places.value(e.place);
         if (stored == unstoredPlace())
             continue;
         if (!stored.isEmpty()) {
-            now.insert(stored, i);
+            m_now.insert(stored, i);
             continue;
         }
         // A new element brings its own children along.
-        if (std::none_of(added.cbegin(), added.cend(), [&](int top) { return after.isWithin(i, top); }))
-            added << i;
+        if (std::none_of(m_added.cbegin(), m_added.cend(), [&](int top) { return m_after.isWithin(i, top); }))
+            m_added << i;
     }
+}
 
-    QMap<int, SChange> changes;
-    QSet<int> deleted;
-    for (int i = 0; i < file.size(); ++i) {
-        const SElement& e = file.at(i);
-        if (e.place.isEmpty() || !was.contains(e.place))
+void CChartFileMerge::findChanges()
+{
+    for (int i = 0; i < m_file.size(); ++i) {
+        const SElement& e = m_file.at(i);
+        if (e.place.isEmpty() || !m_was.contains(e.place) || withinDeleted(i))
             continue;
-        if (std::any_of(deleted.cbegin(), deleted.cend(), [&](int gone) { return file.isWithin(i, gone); }))
-            continue;
-        if (!now.contains(e.place)) {
-            deleted.insert(i);
+        if (!m_now.contains(e.place)) {
+            m_deleted.insert(i);
             continue;
         }
-        const int b = was.value(e.place);
-        const int a = now.value(e.place);
+        const int b = m_was.value(e.place);
+        const int a = m_now.value(e.place);
         SChange change;
-        change.attributes = attributeChanges(before.at(b), after.at(a));
+        change.attributes = attributeChanges(m_before.at(b), m_after.at(a));
         // A block's items have places of their own.
-        change.innerChanged = e.name != kBlock && before.inner(b) != after.inner(a);
+        change.innerChanged = e.name != kBlock && m_before.inner(b) != m_after.inner(a);
         change.after = a;
         if (!change.attributes.isEmpty() || change.innerChanged)
-            changes.insert(i, change);
+            m_changes.insert(i, change);
     }
+}
 
-    // Where each new element goes: after the last one of its name in its
-    // place, else at the end of that place. By position in the stored file;
-    // into a place written as an empty element by -1 - that element's index.
-    QMap<int, QVector<int>> inserts;
-    QVector<int> unlisted; // annotations of a file that has no annotation list
-    // The element of the stored file that holds a new one: its block, the
-    // last annotation list (as the reader takes it) or the page content.
-    auto container = [&](int element) -> int {
-        const SElement& parent = after.at(after.at(element).parent);
-        if (!parent.place.isEmpty())
-            return file.find(places.value(parent.place));
-        int found = -1;
-        for (int i = 0; i < file.size(); ++i) {
-            const SElement& f = file.at(i);
-            const bool top = f.parent >= 0 && file.at(f.parent).parent < 0;
-            if (parent.name == kPageContent ? (top && f.name == kPageContent)
-                                            : (f.name == parent.name && f.parent >= 0
-                                               && file.at(f.parent).name == kPageContent))
-                found = i;
-        }
-        return found;
-    };
-    for (int element : qAsConst(added)) {
-        const SElement& e = after.at(element);
+// The element of the stored file that holds a new one: its block, the
+// last annotation list (as the reader takes it) or the page content.
+int CChartFileMerge::container(int element) const
+{
+    const SElement& parent = m_after.at(m_after.at(element).parent);
+    if (!parent.place.isEmpty())
+        return m_file.find(m_places.value(parent.place));
+    int found = -1;
+    for (int i = 0; i < m_file.size(); ++i) {
+        const SElement& f = m_file.at(i);
+        const bool top = f.parent >= 0 && m_file.at(f.parent).parent < 0;
+        if (parent.name == kPageContent ? (top && f.name == kPageContent)
+                                        : (f.name == parent.name && f.parent >= 0
+                                           && m_file.at(f.parent).name == kPageContent))
+            found = i;
+    }
+    return found;
+}
+
+// After the last element of its name in its place, else at the end of that place.
+int CChartFileMerge::insertPosition(int element, int into) const
+{
+    const SElement& e = m_after.at(element);
+    const bool paged = m_history && m_file.at(into).name == kPageContent;
+    int anchor = -1;
+    int pageBreak = -1;
+    int lastList = -1;
+    for (int i = into + 1; i < m_file.size() && m_file.isWithin(i, into); ++i) {
+        const SElement& f = m_file.at(i);
+        if (f.parent != into || m_deleted.contains(i))
+            continue;
+        if (paged && f.name == kPageBreak && f.page == e.page && pageBreak < 0)
+            pageBreak = i;
+        if (f.name == kAnnotations)
+            lastList = i;
+        if (f.name == e.name && (!paged || f.page == e.page))
+            anchor = i;
+    }
+    const SElement& box = m_file.at(into);
+    if (anchor >= 0)
+        return m_file.at(anchor).end;
+    if (pageBreak >= 0)
+        return blanksBefore(m_kept.file, m_file.at(pageBreak).start);
+    if (!m_history && box.name == kPageContent && lastList >= 0)
+        return blanksBefore(m_kept.file, m_file.at(lastList).start);
+    if (!box.selfClosing)
+        return blanksBefore(m_kept.file, box.closeStart);
+    return -1 - into;
+}
+
+bool CChartFileMerge::placeNewElements()
+{
+    for (int element : qAsConst(m_added)) {
+        const SElement& e = m_after.at(element);
         const int into = container(element);
         if (into < 0) {
-            if (e.parent >= 0 && after.at(e.parent).name == kAnnotations) {
-                unlisted << element;
+            if (e.parent >= 0 && m_after.at(e.parent).name == kAnnotations) {
+                m_unlisted << element;
                 continue;
             }
             return false;
         }
-        const bool paged = history && file.at(into).name == kPageContent;
-        int anchor = -1;
-        int pageBreak = -1;
-        int lastList = -1;
-        for (int i = into + 1; i < file.size() && file.isWithin(i, into); ++i) {
-            const SElement& f = file.at(i);
-            if (f.parent != into || deleted.contains(i))
-                continue;
-            if (paged && f.name == kPageBreak && f.page == e.page && pageBreak < 0)
-                pageBreak = i;
-            if (f.name == kAnnotations)
-                lastList = i;
-            if (f.name == e.name && (!paged || f.page == e.page))
-                anchor = i;
-        }
-        const SElement& box = file.at(into);
-        int position = 0;
-        if (anchor >= 0)
-            position = file.at(anchor).end;
-        else if (pageBreak >= 0)
-            position = blanksBefore(kept.file, file.at(pageBreak).start);
-        else if (!history && box.name == kPageContent && lastList >= 0)
-            position = blanksBefore(kept.file, file.at(lastList).start);
-        else if (!box.selfClosing)
-            position = blanksBefore(kept.file, box.closeStart);
-        else
-            position = -1 - into;
-        inserts[position] << element;
+        m_inserts[insertPosition(element, into)] << element;
     }
+    return true;
+}
 
-    const bool anything = !changes.isEmpty() || !deleted.isEmpty() || !inserts.isEmpty() || !unlisted.isEmpty();
-    if (anything) {
-        for (int i = 0; i < file.size(); ++i) {
-            const SElement& e = file.at(i);
-            if (e.name != kLabel || int(e.attributes.value(kItemType).toFloat()) != kModifiedDateLabel
-                || e.attributes.value(kContent) == modifiedDate || deleted.contains(i)
-                || std::any_of(deleted.cbegin(), deleted.cend(), [&](int gone) { return file.isWithin(i, gone); }))
-                continue;
-            changes[i].attributes.insert(kContent, modifiedDate);
-        }
+void CChartFileMerge::dateChanges(const QString& modifiedDate)
+{
+    if (m_changes.isEmpty() && m_deleted.isEmpty() && m_inserts.isEmpty() && m_unlisted.isEmpty())
+        return;
+    for (int i = 0; i < m_file.size(); ++i) {
+        const SElement& e = m_file.at(i);
+        if (e.name != kLabel || int(e.attributes.value(kItemType).toFloat()) != kModifiedDateLabel
+            || e.attributes.value(kContent) == modifiedDate || m_deleted.contains(i) || withinDeleted(i))
+            continue;
+        m_changes[i].attributes.insert(kContent, modifiedDate);
     }
+}
 
-    QVector<SEdit> edits;
-    for (int i : qAsConst(deleted)) {
-        SEdit edit;
-        edit.from = blanksBefore(kept.file, file.at(i).start);
-        edit.to = file.at(i).end;
-        edits << edit;
+void CChartFileMerge::addInserted(SEdit& edit, const QVector<int>& elements) const
+{
+    for (int element : elements) {
+        edit.text += QLatin1Char('\n') + m_after.indent(element);
+        edit.inserted << qMakePair(int(edit.text.size()), element);
+        edit.text += m_after.whole(element);
     }
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        const SElement& e = file.at(it.key());
-        const SChange& change = it.value();
-        SEdit edit;
-        edit.element = it.key();
-        edit.from = e.start;
-        const QString tag = changedTag(kept.file.mid(e.start, e.tagEnd - e.start), change.attributes);
-        if (!change.innerChanged) {
-            edit.to = e.tagEnd;
-            edit.text = tag;
-        } else {
-            edit.to = e.end;
-            const SElement& a = after.at(change.after);
-            QString open = tag;
-            if (e.selfClosing) {
-                const int slash = open.lastIndexOf(QLatin1Char('/'));
-                open = open.left(blanksBefore(open, slash)) + QLatin1Char('>');
-            }
-            if (a.selfClosing) {
-                const int close = open.lastIndexOf(QLatin1Char('>'));
-                edit.text = open.left(close) + QStringLiteral("/>");
-            } else {
-                edit.text = open + after.inner(change.after) + QStringLiteral("</%1>").arg(e.name);
-            }
-        }
-        edits << edit;
+}
+
+SEdit CChartFileMerge::changedEdit(int element, const SChange& change) const
+{
+    const SElement& e = m_file.at(element);
+    SEdit edit;
+    edit.element = element;
+    edit.from = e.start;
+    const QString tag = changedTag(m_kept.file.mid(e.start, e.tagEnd - e.start), change.attributes);
+    if (!change.innerChanged) {
+        edit.to = e.tagEnd;
+        edit.text = tag;
+        return edit;
     }
-    auto addInserted = [&](SEdit& edit, const QVector<int>& elements) {
-        for (int element : elements) {
-            edit.text += QLatin1Char('\n') + after.indent(element);
-            edit.inserted << qMakePair(int(edit.text.size()), element);
-            edit.text += after.whole(element);
-        }
-    };
-    for (auto it = inserts.cbegin(); it != inserts.cend(); ++it) {
+    edit.to = e.end;
+    const SElement& a = m_after.at(change.after);
+    QString open = tag;
+    if (e.selfClosing) {
+        const int slash = open.lastIndexOf(QLatin1Char('/'));
+        open = open.left(blanksBefore(open, slash)) + QLatin1Char('>');
+    }
+    if (a.selfClosing) {
+        const int close = open.lastIndexOf(QLatin1Char('>'));
+        edit.text = open.left(close) + QStringLiteral("/>");
+    } else {
+        edit.text = open + m_after.inner(change.after) + QStringLiteral("</%1>").arg(e.name);
+    }
+    return edit;
+}
+
+// A place written as an empty element opens for the new elements.
+bool CChartFileMerge::openedEdit(int into, const QVector<int>& elements, SEdit* edit) const
+{
+    if (m_changes.contains(into))
+        return false;
+    const SElement& box = m_file.at(into);
+    const QString open = m_kept.file.mid(box.start, box.tagEnd - box.start);
+    const int slash = open.lastIndexOf(QLatin1Char('/'));
+    edit->from = box.start;
+    edit->to = box.end;
+    edit->element = into;
+    edit->text = open.left(blanksBefore(open, slash)) + QLatin1Char('>');
+    addInserted(*edit, elements);
+    edit->text += QLatin1Char('\n') + m_file.indent(into) + QStringLiteral("</%1>").arg(box.name);
+    return true;
+}
+
+// The file gets the annotation list that the items wrote, with the new annotations.
+bool CChartFileMerge::unlistedEdit(SEdit* edit) const
+{
+    int content = -1;
+    for (int i = 0; i < m_file.size(); ++i) {
+        if (m_file.at(i).name == kPageContent)
+            content = i;
+    }
+    const int list = m_after.at(m_unlisted.first()).parent;
+    if (content < 0 || m_file.at(content).selfClosing)
+        return false;
+    edit->from = edit->to = blanksBefore(m_kept.file, m_file.at(content).closeStart);
+    edit->text = QLatin1Char('\n') + m_after.indent(list)
+        + m_after.text().mid(m_after.at(list).start, m_after.at(list).tagEnd - m_after.at(list).start);
+    addInserted(*edit, m_unlisted);
+    edit->text += QLatin1Char('\n') + m_after.indent(list) + QStringLiteral("</%1>").arg(kAnnotations);
+    return true;
+}
+
+bool CChartFileMerge::makeEdits()
+{
+    for (int i : qAsConst(m_deleted)) {
+        SEdit edit;
+        edit.from = blanksBefore(m_kept.file, m_file.at(i).start);
+        edit.to = m_file.at(i).end;
+        m_edits << edit;
+    }
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it)
+        m_edits << changedEdit(it.key(), it.value());
+    for (auto it = m_inserts.cbegin(); it != m_inserts.cend(); ++it) {
         SEdit edit;
         if (it.key() >= 0) {
             edit.from = edit.to = it.key();
             addInserted(edit, it.value());
-        } else {
-            // A place written as an empty element opens for them.
-            const int into = -1 - it.key();
-            const SElement& box = file.at(into);
-            QString open = kept.file.mid(box.start, box.tagEnd - box.start);
-            const int slash = open.lastIndexOf(QLatin1Char('/'));
-            edit.from = box.start;
-            edit.to = box.end;
-            edit.element = into;
-            edit.text = open.left(blanksBefore(open, slash)) + QLatin1Char('>');
-            addInserted(edit, it.value());
-            edit.text += QLatin1Char('\n') + file.indent(into) + QStringLiteral("</%1>").arg(box.name);
-            if (changes.contains(into))
-                return false;
-        }
-        edits << edit;
-    }
-    if (!unlisted.isEmpty()) {
-        // The file gets the annotation list that the items wrote, with the new annotations.
-        int content = -1;
-        for (int i = 0; i < file.size(); ++i) {
-            if (file.at(i).name == kPageContent)
-                content = i;
-        }
-        const int list = after.at(unlisted.first()).parent;
-        if (content < 0 || file.at(content).selfClosing)
+        } else if (!openedEdit(-1 - it.key(), it.value(), &edit)) {
             return false;
-        SEdit edit;
-        edit.from = edit.to = blanksBefore(kept.file, file.at(content).closeStart);
-        edit.text = QLatin1Char('\n') + after.indent(list)
-            + after.text().mid(after.at(list).start, after.at(list).tagEnd - after.at(list).start);
-        addInserted(edit, unlisted);
-        edit.text += QLatin1Char('\n') + after.indent(list) + QStringLiteral("</%1>").arg(kAnnotations);
-        edits << edit;
+        }
+        m_edits << edit;
     }
-
-    std::sort(edits.begin(), edits.end(), [](const SEdit& a, const SEdit& b) {
+    if (!m_unlisted.isEmpty()) {
+        SEdit edit;
+        if (!unlistedEdit(&edit))
+            return false;
+        m_edits << edit;
+    }
+    std::sort(m_edits.begin(), m_edits.end(), [](const SEdit& a, const SEdit& b) {
         if (a.from != b.from)
             return a.from < b.from;
         return (a.to == a.from) && (b.to != b.from);
     });
-    for (int i = 1; i < edits.size(); ++i) {
-        if (edits.at(i).from < edits.at(i - 1).to)
+    for (int i = 1; i < m_edits.size(); ++i) {
+        if (m_edits.at(i).from < m_edits.at(i - 1).to)
             return false;
     }
+    return true;
+}
 
-    // The result, noting where each element of the stored file and each new one starts in it.
+// The result, noting where each element of the stored file and each new one starts in it.
+void CChartFileMerge::writeEdits()
+{
     QVector<QPair<int, int>> starts;
-    for (int i = 0; i < file.size(); ++i)
-        starts << qMakePair(file.at(i).start, i);
-    QHash<int, int> storedAt;
-    QHash<int, int> addedAt;
-    QString out;
+    for (int i = 0; i < m_file.size(); ++i)
+        starts << qMakePair(m_file.at(i).start, i);
     int cursor = 0;
     int next = 0;
     auto copyTo = [&](int until) {
         while (next < starts.size() && starts.at(next).first < until) {
             if (starts.at(next).first >= cursor)
-                storedAt.insert(starts.at(next).second, out.size() + starts.at(next).first - cursor);
+                m_storedAt.insert(starts.at(next).second, m_out.size() + starts.at(next).first - cursor);
             ++next;
         }
-        out += kept.file.midRef(cursor, until - cursor);
+        m_out += m_kept.file.midRef(cursor, until - cursor);
         cursor = until;
     };
-    for (const SEdit& edit : qAsConst(edits)) {
+    for (const SEdit& edit : qAsConst(m_edits)) {
         copyTo(edit.from);
         while (next < starts.size() && starts.at(next).first < edit.to)
             ++next;
         if (edit.element >= 0)
-            storedAt.insert(edit.element, out.size());
+            m_storedAt.insert(edit.element, m_out.size());
         for (const auto& [offset, element] : edit.inserted)
-            addedAt.insert(element, out.size() + offset);
-        out += edit.text;
+            m_addedAt.insert(element, m_out.size() + offset);
+        m_out += edit.text;
         cursor = edit.to;
     }
-    copyTo(kept.file.size());
+    copyTo(m_kept.file.size());
+}
 
+// The place each of the items' elements has in the written file.
+bool CChartFileMerge::takePlaces(QHash<QString, QString>* placed)
+{
     CFileIndex written;
-    if (!written.read(chartKind, out))
+    if (!written.read(m_kind, m_out))
         return false;
     QHash<int, QString> placeAt;
     for (int i = 0; i < written.size(); ++i)
         placeAt.insert(written.at(i).start, written.at(i).place);
-    QHash<QString, QString> resultPlaces;
-    for (int i = 0; i < after.size(); ++i) {
-        const SElement& e = after.at(i);
+    placed->clear();
+    for (int i = 0; i < m_after.size(); ++i) {
+        const SElement& e = m_after.at(i);
         if (e.place.isEmpty())
             continue;
-        const QString stored = places.value(e.place);
+        const QString stored = m_places.value(e.place);
         if (stored == unstoredPlace())
             continue;
         int at = -1;
         if (!stored.isEmpty()) {
-            at = storedAt.value(file.find(stored), -1);
+            at = m_storedAt.value(m_file.find(stored), -1);
         } else {
-            for (int top : qAsConst(added) + unlisted) {
+            for (int top : qAsConst(m_added) + m_unlisted) {
                 if (top == i)
-                    at = addedAt.value(top, -1);
-                else if (after.isWithin(i, top) && addedAt.contains(top))
-                    at = addedAt.value(top) + e.start - after.at(top).start;
+                    at = m_addedAt.value(top, -1);
+                else if (m_after.isWithin(i, top) && m_addedAt.contains(top))
+                    at = m_addedAt.value(top) + e.start - m_after.at(top).start;
             }
         }
         if (at >= 0 && placeAt.contains(at))
-            resultPlaces.insert(e.place, placeAt.value(at));
+            placed->insert(e.place, placeAt.value(at));
     }
-    *result = out;
+    return true;
+}
+
+} // namespace
+
+bool changeChartFile(int chartKind, const SKeptChartFile& kept, const QString& items,
+                     const QHash<QString, QString>& places, const QString& modifiedDate, QString* result,
+                     QHash<QString, QString>* placed)
+{
+    CChartFileMerge merge(chartKind, kept, places);
+    if (!merge.read(items))
+        return false;
+    merge.matchElements();
+    merge.findChanges();
+    if (!merge.placeNewElements())
+        return false;
+    merge.dateChanges(modifiedDate);
+    if (!merge.makeEdits())
+        return false;
+    merge.writeEdits();
+    QHash<QString, QString> resultPlaces;
+    if (!merge.takePlaces(&resultPlaces))
+        return false;
+    *result = merge.result();
     if (placed)
         *placed = resultPlaces;
     return true;

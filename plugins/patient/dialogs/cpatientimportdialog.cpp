@@ -51,6 +51,9 @@ namespace kalvora {
 
 namespace {
 
+constexpr int kThumbnailFileType = 1; // "THM"
+constexpr int kPhotoFileType = 10;    // "PHI"
+
 kprestclient::CHttpClient* client()
 {
     return CCommonstore::getInstance().getHttpClient();
@@ -488,7 +491,7 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     const QString newChartNo = dialog.getChartNo();
     // The dialog stores its own copy of the photo; the pre-fill's copy goes.
     if (!m_uploadedPhoto.isEmpty() && (!added || dialog.getPatientInfo().getPhotoIDName() != m_uploadedPhoto)) {
-        CFileTransferHelper::deletePatientFileFromServer(client(), 10, m_uploadedPhoto);
+        CFileTransferHelper::deletePatientFileFromServer(client(), kPhotoFileType, m_uploadedPhoto);
         m_uploadedPhoto.clear();
     }
     // The add dialog accepts only a patient the server stored; check anyway,
@@ -496,7 +499,7 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     CPatientData check(client());
     if (!added || newChartNo.isEmpty() || check.loadPatientFromServer(newChartNo) != 0) {
         if (!m_uploadedPhoto.isEmpty())
-            CFileTransferHelper::deletePatientFileFromServer(client(), 10, m_uploadedPhoto);
+            CFileTransferHelper::deletePatientFileFromServer(client(), kPhotoFileType, m_uploadedPhoto);
         m_uploadedPhoto.clear();
         if (added)
             showMessageBox(msg("WARNING"), msg("The new patient was not added, so nothing was imported."), 2, this);
@@ -638,9 +641,9 @@ int CPatientImportDialog::uploadRecordsetThumbnail(const QString& serverFileName
     const QString local = packageFile(thumbnailFileName(fileName, key), QString(), false);
     if (local.isEmpty())
         return CFileTransferHelper::kRefused;
-    int result = CFileTransferHelper::uploadThumbnailFile(client(), 1, local, serverThumbnail, nullptr);
+    int result = CFileTransferHelper::uploadThumbnailFile(client(), kThumbnailFileType, local, serverThumbnail, nullptr);
     if (result != 0)
-        result = CFileTransferHelper::overwritePatientFile(client(), 1, serverThumbnail, local);
+        result = CFileTransferHelper::overwritePatientFile(client(), kThumbnailFileType, serverThumbnail, local);
     if (result != 0)
         m_failures << msg("Thumbnail") + QStringLiteral(" (") + serverThumbnail + QLatin1Char(')');
     return result;

@@ -93,6 +93,48 @@ int fail(const QString& text, int code)
     return code;
 }
 
+kalvora::CPatientInfo patientInfo(const QJsonObject& json)
+{
+    kalvora::CPatientInfo info;
+    info.setChartNo(json.value(QStringLiteral("chartNo")).toString());
+    info.setFirstName(json.value(QStringLiteral("firstName")).toString());
+    info.setLastName(json.value(QStringLiteral("lastName")).toString());
+    info.setGender(json.value(QStringLiteral("gender")).toString());
+    info.setDateOfBirth(QDate::fromString(json.value(QStringLiteral("dateOfBirth")).toString(), Qt::ISODate));
+    return info;
+}
+
+// Writes the chart in the kind its file name asks for; `written` names the files it should have made.
+bool exportChart(CAnalysisChartManager& manager, kalvora::CSettingData& settings, const QString& suffix,
+                 const QFileInfo& out, const QString& imageName, QStringList* written)
+{
+    bool ok = false;
+    if (suffix == QLatin1String("csv")) {
+        ok = manager.exportToCSV();
+        *written << out.absoluteFilePath();
+    } else if (suffix == QLatin1String("pdf")) {
+        // The default-file export writes into the remembered export folder.
+        settings.getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(out.absolutePath());
+        QString defaultFile;
+        ok = manager.exportChartToDefaultFile(true, !imageName.isEmpty(), defaultFile, imageName);
+        if (ok && defaultFile != out.absoluteFilePath()) {
+            QFile::remove(out.absoluteFilePath());
+            ok = QFile::rename(defaultFile, out.absoluteFilePath());
+        }
+        *written << out.absoluteFilePath();
+    } else {
+        ok = manager.exportChartToFile(true, !imageName.isEmpty(), out.absoluteFilePath(), imageName);
+        // Named as the manager names them: base_1, base_2 ... when there is more than one file.
+        const int count = manager.pageCount() + (imageName.isEmpty() ? 0 : 1);
+        const QString stem = out.absolutePath() + QLatin1Char('/') + out.baseName();
+        for (int i = 1; i <= count; ++i) {
+            *written << (count == 1 ? stem : stem + QLatin1Char('_') + QString::number(i)) + QLatin1Char('.') +
+                           out.suffix();
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -173,13 +215,7 @@ int main(int argc, char* argv[])
     analyses.takeAnalysesReply(analysesReply);
     store.setAnalysisData(&analyses);
     kalvora::CPatientData patient(nullptr);
-    kalvora::CPatientInfo info;
-    info.setChartNo(patientJson.value(QStringLiteral("chartNo")).toString());
-    info.setFirstName(patientJson.value(QStringLiteral("firstName")).toString());
-    info.setLastName(patientJson.value(QStringLiteral("lastName")).toString());
-    info.setGender(patientJson.value(QStringLiteral("gender")).toString());
-    info.setDateOfBirth(QDate::fromString(patientJson.value(QStringLiteral("dateOfBirth")).toString(), Qt::ISODate));
-    patient.setPatientInfo(info);
+    patient.setPatientInfo(patientInfo(patientJson));
     store.setPatientData(&patient);
 
     // Every question the manager would ask is answered here; a warning is printed.
@@ -218,31 +254,8 @@ int main(int argc, char* argv[])
     if (!manager.analysisChartInfo() || manager.pageCount() == 0)
         return fail(QStringLiteral("no chart was made from %1").arg(templateName), 1);
 
-    bool ok = false;
     QStringList written;
-    if (suffix == QLatin1String("csv")) {
-        ok = manager.exportToCSV();
-        written << out.absoluteFilePath();
-    } else if (suffix == QLatin1String("pdf")) {
-        // The default-file export writes into the remembered export folder.
-        settings.getLocalSettingData()->getLocalSelectedPath()->setLastPDFExportPath(out.absolutePath());
-        QString defaultFile;
-        ok = manager.exportChartToDefaultFile(true, !imageName.isEmpty(), defaultFile, imageName);
-        if (ok && defaultFile != out.absoluteFilePath()) {
-            QFile::remove(out.absoluteFilePath());
-            ok = QFile::rename(defaultFile, out.absoluteFilePath());
-        }
-        written << out.absoluteFilePath();
-    } else {
-        ok = manager.exportChartToFile(true, !imageName.isEmpty(), out.absoluteFilePath(), imageName);
-        // Named as the manager names them: base_1, base_2 ... when there is more than one file.
-        const int count = manager.pageCount() + (imageName.isEmpty() ? 0 : 1);
-        const QString stem = out.absolutePath() + QLatin1Char('/') + out.baseName();
-        for (int i = 1; i <= count; ++i) {
-            written << (count == 1 ? stem : stem + QLatin1Char('_') + QString::number(i)) + QLatin1Char('.') +
-                           out.suffix();
-        }
-    }
+    bool ok = exportChart(manager, settings, suffix, out, imageName, &written);
     const qint64 writtenMs = timer.elapsed();
     const int pages = manager.pageCount();
     owner.reset();
