@@ -135,9 +135,9 @@ private slots:
         QTest::addColumn<bool>("bold");
         const struct
         {
-            const char* name;
-            const char* text;
-            bool bold;
+            const char* name = nullptr;
+            const char* text = nullptr;
+            bool bold = false;
         } rows[] = {
             {"lblMFDSProductTitle", "품목명", false},
             {"lblMFDSProduct", "치과영상분석소프트웨어", false},

@@ -508,6 +508,8 @@ void CEditorWorkspaceGuideline::deleteItem()
         return;
     const int row = table->currentRow();
     showItem(table->currentItem()->text());
+    if (!m_pGuideline)
+        return;
     if (!m_pGuideline->getUsingAnalysisList().isEmpty()) {
         warn("Items in use in Analysis cannot be deleted.");
         return;

@@ -354,7 +354,7 @@ void CEditorWorkspaceLandmark::showItem(const QString& label)
 {
     const SForm& ui = *m_ui;
     const QString name = m_pAnalysisData ? m_pAnalysisData->getLandmarkNameByLabel(label) : QString();
-    if (name.isEmpty()) {
+    if (!m_pAnalysisData || name.isEmpty()) {
         m_pLandmark = nullptr;
         for (QLineEdit* edit : {ui.edtEditorLandmarkName, ui.edtEditorLandmarkShortName, ui.edtEditorLandmarkAnalysis})
             edit->clear();

@@ -293,7 +293,7 @@ void CEditorWorkspaceMeasurement::showItem(const QString& label)
 {
     const SForm& ui = *m_ui;
     const QString name = m_pAnalysisData ? m_pAnalysisData->getMeasurementNameByLabel(label) : QString();
-    if (name.isEmpty()) {
+    if (!m_pAnalysisData || name.isEmpty()) {
         m_pMeasurement = nullptr;
         ui.edtEditorMeasureName->clear();
         ui.edtEditorMeasureDescription->clear();

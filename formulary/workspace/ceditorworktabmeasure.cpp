@@ -228,10 +228,10 @@ QWidget* CEditorWorkTabMeasure::buildPropertyPage()
     right->addWidget(ui.edtEditorMeasureShortName, 1, 0, 1, 2);
     // The points, two a row: a label row, then a field row.
     const struct {
-        const char* label;
-        const char* text;
-        const char* field;
-        QLineEdit* SForm::*edit;
+        const char* label = nullptr;
+        const char* text = nullptr;
+        const char* field = nullptr;
+        QLineEdit* SForm::*edit = nullptr;
     } points[] = {
         {"lblEditorMeasureA", "A", "edtEditMeasureA", &SForm::edtEditMeasureA},
         {"lblEditorMeasureB", "B", "edtEditMeasureB", &SForm::edtEditMeasureB},
