@@ -580,23 +580,8 @@ private slots:
         const SServerImage server(serverFileFolder(), kPhoto);
         QVERIFY(!server.original.isEmpty());
         // Noise the coder cannot shrink, at the largest side a photo may have.
-        QImage large(kMaxPictureSide, kMaxPictureSide, QImage::Format_RGB32);
-        quint32 seed = 1;
-        for (int y = 0; y < large.height(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(large.scanLine(y));
-            for (int x = 0; x < large.width(); ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                line[x] = 0xff000000u | (seed >> 8);
-            }
-        }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QImageWriter writer(&buffer, "jpg");
-        writer.setQuality(90);
-        writer.setProgressiveScanWrite(true);
-        QVERIFY(writer.write(large));
-        large = QImage();
+        const QByteArray bytes = ktest::noiseJpeg(kMaxPictureSide);
+        QVERIFY(!bytes.isEmpty());
         QVERIFY(server.write(bytes));
 
         CLogCapture log({QStringLiteral("Viewer")});
