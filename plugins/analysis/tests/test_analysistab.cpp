@@ -1803,6 +1803,7 @@ private slots:
         }
         QVERIFY(dragged.size() >= 3);
 
+        CModalDriver driver;
         driver.expect(clickButton(QStringLiteral("Yes")));
         QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
         QVERIFY(!driver.pending());
