@@ -20,7 +20,14 @@ void CGetSuperimpositions::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    superimposition = SSuperimpositionInfo::fromJson(reply.value(QStringLiteral("superimposition")).toObject());
+    const QJsonValue definition = reply.value(QStringLiteral("superimposition"));
+    // The server's "none of that name" is an empty object; a reply without one
+    // is no definition, never an empty one to compare an edit with.
+    if (refuseUnreadable(definition.isObject(), QStringLiteral("superimposition"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    superimposition = SSuperimpositionInfo::fromJson(definition.toObject());
 }
 
 } // namespace zezedor

@@ -420,6 +420,35 @@ class TestAnalysisTab : public QObject
         core()->recordsetItem()->updateRecordsetList();
     }
 
+    // K0002's visit of 2024-09-10 chosen and opened with "Edit Tracing":
+    // the view's widget and the overlay item over the image `key`.
+    void startEditTracing(const QString& key, QQuickWidget** widget, QQuickItem** picture)
+    {
+        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
+        QVERIFY(visits);
+        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
+        QTRY_COMPARE(core()->currentFileName(), key);
+        *widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
+        QVERIFY(*widget && (*widget)->rootObject());
+        (*widget)->grabFramebuffer();
+        *picture = overlayItemOf((*widget)->rootObject(), view()->imageSize(key));
+        QVERIFY(*picture);
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
+        QVERIFY(core()->isTracingMode());
+    }
+
+    // A tracing still open ended with "No": nothing of it is stored.
+    void endTracingUnstored()
+    {
+        if (!core()->isTracingMode())
+            return;
+        CModalDriver no;
+        no.expect(clickButton(QStringLiteral("No")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1712,27 +1741,13 @@ private slots:
     {
         const QString key = QStringLiteral("20240910_0001.dcm");
         const QString tagName = QStringLiteral("20240910_0001_rs20240910_1.kavrtag");
-        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
-        QVERIFY(visits);
-        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
-        QTRY_COMPARE(core()->currentFileName(), key);
-        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
-        QVERIFY(widget && widget->rootObject());
-        widget->grabFramebuffer();
-        QQuickItem* picture = overlayItemOf(widget->rootObject(), view()->imageSize(key));
-        QVERIFY(picture);
-        CModalDriver driver;
-        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
-        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
-        QVERIFY(core()->isTracingMode());
+        QQuickWidget* widget = nullptr;
+        QQuickItem* picture = nullptr;
+        startEditTracing(key, &widget, &picture);
         // A check that fails leaves no tracing behind for the next test.
-        const auto ending = qScopeGuard([this] {
-            if (!core()->isTracingMode())
-                return;
-            CModalDriver no;
-            no.expect(clickButton(QStringLiteral("No")));
-            QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
-        });
+        const auto ending = qScopeGuard([this] { endTracingUnstored(); });
+        if (QTest::currentTestFailed())
+            return;
         widget->grabFramebuffer();
 
         // A landmark beside an outline: a press on it also meets the outline
@@ -1788,6 +1803,7 @@ private slots:
         }
         QVERIFY(dragged.size() >= 3);
 
+        CModalDriver driver;
         driver.expect(clickButton(QStringLiteral("Yes")));
         QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
         QVERIFY(!driver.pending());
@@ -1816,26 +1832,13 @@ private slots:
     void chooserChoiceIsTheListsRow()
     {
         const QString key = QStringLiteral("20240910_0001.dcm");
-        auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
-        QVERIFY(visits);
-        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
-        QTRY_COMPARE(core()->currentFileName(), key);
-        auto* widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
-        QVERIFY(widget && widget->rootObject());
-        widget->grabFramebuffer();
-        QQuickItem* picture = overlayItemOf(widget->rootObject(), view()->imageSize(key));
-        QVERIFY(picture);
-        CModalDriver driver;
-        driver.expect(clickButton(QStringLiteral("Edit Tracing")));
-        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingStart"), Qt::LeftButton);
-        QVERIFY(core()->isTracingMode());
-        const auto ending = qScopeGuard([this] {
-            if (!core()->isTracingMode())
-                return;
-            CModalDriver no;
-            no.expect(clickButton(QStringLiteral("No")));
-            QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
-        });
+        QQuickWidget* widget = nullptr;
+        QQuickItem* picture = nullptr;
+        startEditTracing(key, &widget, &picture);
+        // A check that fails leaves no tracing behind for the next test.
+        const auto ending = qScopeGuard([this] { endTracingUnstored(); });
+        if (QTest::currentTestFailed())
+            return;
         widget->grabFramebuffer();
         const auto* list = core()->landmarkListItem()->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
         QVERIFY(list);

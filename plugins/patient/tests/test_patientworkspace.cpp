@@ -2,8 +2,8 @@
 // stand-in: what the information frame shows, the thumbnail size steps and
 // their setting, the recordset and timeline panes, the item menus, and the
 // chart list's order against the recording server.
-#include "chttpclient.h"
 #include "appfolders.h"
+#include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "cpatientchartlistframe.h"
 #include "cpatientinfoframe.h"
@@ -21,6 +21,7 @@
 #include "cthumbset.h"
 #include "datetimetext.h"
 #include "hostilepictures.h"
+#include "keywatch.h"
 #include "logcapture.h"
 #include "modaldriver.h"
 #include "patienttabfixture.h"
@@ -28,8 +29,8 @@
 #include "thumbnail/crecordsethelper.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "thumbnailloading.h"
-#include "vtosto/crecordsetvtosto.h"
 #include "uifxtypes.h"
+#include "vtosto/crecordsetvtosto.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -220,26 +221,6 @@ public:
 
 private:
     QTimer m_timer;
-};
-
-// Notes whether the item still showed the loading placeholder when the
-// first key press came.
-class CKeyWatch : public QObject
-{
-public:
-    std::function<bool()> loading;
-    bool pressed = false;
-    bool loadingThen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && !pressed) {
-            pressed = true;
-            loadingThen = loading();
-        }
-        return QObject::eventFilter(watched, event);
-    }
 };
 
 } // namespace
@@ -603,12 +584,12 @@ private slots:
         QVERIFY(isThumbnailPlaceholder(ceph->itemData().image));
 
         // A key posted now is handled while the thumbnail still decodes.
-        CKeyWatch keys;
-        keys.loading = [&]() { return isThumbnailPlaceholder(ceph->itemData().image); };
+        ktest::CFirstKeyWatch<bool> keys;
+        keys.atPress = [&]() { return isThumbnailPlaceholder(ceph->itemData().image); };
         frame.installEventFilter(&keys);
         QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
         QTRY_VERIFY(keys.pressed);
-        QVERIFY(keys.loadingThen);
+        QVERIFY(keys.then);
         QTRY_COMPARE_WITH_TIMEOUT(ceph->itemData().image.size(), QSize(4096, 4096), 30000);
 
         // Filled again, then cleared as for another patient while it decodes.

@@ -710,6 +710,14 @@ bool CSuperimpositionSettingDialog::commitChanges()
         const bool read = !added && m_stored.contains(info.name) && readSuperimposition(info.name, &onServer);
         if (!self)
             return false;
+        if (!added && m_stored.contains(info.name) && !read) {
+            // Without the server's copy another workstation's change cannot be
+            // told from none: nothing is sent, and the edit stays to be saved.
+            kalvora::showMessageBox(msg("Warning"),
+                                    msg("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
+                                    this, true, false);
+            return false;
+        }
         if (read
             && kalvora::CServerCopyGuard::differs(definitionBase(m_stored.value(info.name)), definitionBase(onServer))
             && !kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eSuperimpositionSetting,

@@ -444,6 +444,45 @@ private slots:
         delete gone;
     }
 
+    // The save's re-read of a stored definition cannot be read: nothing is
+    // sent, the user is told, and the edit stays to be saved.
+    void unreadableReReadSendsNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"errorCode":-1})");
+        QTest::newRow("empty object") << 200 << QByteArray("{}");
+        QTest::newRow("empty body") << 200 << QByteArray();
+        QTest::newRow("wrong type") << 200 << QByteArray(R"({"errorCode":0,"superimposition":"S-N"})");
+    }
+    void unreadableReReadSendsNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        CSuperimpositionSettingDialog dialog;
+        dialog.show();
+        child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting")->setCurrentRow(1);
+        click(&dialog, "btnSuperimpositionSettingUp");
+        // The re-read and anything after it reach a server that answers so.
+        ktest::CRecordingHttpServer other;
+        QVERIFY(other.start());
+        other.enqueueBytes(status, body, "application/json");
+        m_client.setBaseUrl(other.baseUrl());
+        const auto back = qScopeGuard([this] { m_client.setBaseUrl(m_server.baseUrl()); });
+        CModalDriver driver;
+        driver.expectMessage();
+        closeDialog(&dialog);
+        QTRY_COMPARE(driver.messages().size(), 1);
+        QCOMPARE(driver.messages().first().title, QStringLiteral("Warning"));
+        QVERIFY2(driver.messageTexts().first().startsWith(QStringLiteral("Failed to save the superimposition setting")),
+                 qPrintable(driver.messageTexts().first()));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(other.requestCount(), 1);
+        QCOMPARE(other.requests().at(0).method, QByteArray("GET"));
+        dialog.reject();
+        QCOMPARE(takeWrites().size(), 0);
+    }
+
     // The stand-in's own rules: duplicates, unknown names and malformed
     // bodies are refused and change nothing; landmarks are listed by type.
     void serverRules()

@@ -2,45 +2,46 @@
 // file, activation, the default layout and its fall-backs, tiles filled by
 // modality, per-layout view state in the tags, jobs and the main tab bar.
 
-#include "activewindow.h"
 #include "account/caccountinfo.h"
+#include "activewindow.h"
+#include "boundedpicture.h"
 #include "c3dphotocreatedialog.h"
+#include "ccaptureoverlaywidget.h"
 #include "ccontrolitemcreateimage.h"
-#include "transfer/cfiletransferhelper.h"
 #include "ccontrolitemlayout.h"
-#include "clayoutchangedialog.h"
-#include "clayoutlistwidgetitem.h"
 #include "ccontrolitemrecordset.h"
 #include "cimagingserverstandin.h"
+#include "clayoutchangedialog.h"
+#include "clayoutlistwidgetitem.h"
 #include "clightbox.h"
+#include "controller/cviewtitle.h"
 #include "crecordsetimagelistwidget.h"
 #include "crecordsetimagelistwidgetitem.h"
-#include "dragdrop/objectmimedata.h"
-#include "layout/tile.h"
 #include "ctestenvironment.h"
-#include "ccaptureoverlaywidget.h"
 #include "cuifxmessagedialog.h"
-#include "cuifxtoolbar.h"
-#include "cviewerpresentationtoolbar.h"
-#include "cviewdeckhelperobj.h"
-#include "cviewerpresentationview.h"
 #include "cuifxtabpage.h"
+#include "cuifxtoolbar.h"
 #include "cviewanalysistoolbar.h"
+#include "cviewdeckhelperobj.h"
+#include "cviewerpresentationtoolbar.h"
+#include "cviewerpresentationview.h"
 #include "cvieweruicore.h"
+#include "dragdrop/objectmimedata.h"
+#include "drawnoverlays.h"
+#include "hostilepictures.h"
+#include "keywatch.h"
+#include "layout/clayout.h"
+#include "layout/tile.h"
 #include "logcapture.h"
 #include "modaldriver.h"
-#include "drawnoverlays.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
 #include "programfolders.h"
 #include "settingfile.h"
 #include "tag/ctaginfo.h"
-#include "boundedpicture.h"
-#include "hostilepictures.h"
-#include "view/cview2d.h"
+#include "transfer/cfiletransferhelper.h"
 #include "view/ctile.h"
-#include "controller/cviewtitle.h"
-#include "layout/clayout.h"
+#include "view/cview2d.h"
 #include "widget/cwidget.h"
 
 #include <QComboBox>
@@ -238,25 +239,6 @@ struct SServerImage
     {
         QFile file(path);
         return !original.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    }
-};
-
-// Counts the key presses its object gets, with what was shown at the first.
-class CKeyWatch : public QObject
-{
-public:
-    std::function<QString()> whileShown;
-    bool pressed = false;
-    QString shownThen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && !pressed) {
-            pressed = true;
-            shownThen = whileShown ? whileShown() : QString();
-        }
-        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -598,23 +580,8 @@ private slots:
         const SServerImage server(serverFileFolder(), kPhoto);
         QVERIFY(!server.original.isEmpty());
         // Noise the coder cannot shrink, at the largest side a photo may have.
-        QImage large(kMaxPictureSide, kMaxPictureSide, QImage::Format_RGB32);
-        quint32 seed = 1;
-        for (int y = 0; y < large.height(); ++y) {
-            auto* line = reinterpret_cast<quint32*>(large.scanLine(y));
-            for (int x = 0; x < large.width(); ++x) {
-                seed = seed * 1664525u + 1013904223u;
-                line[x] = 0xff000000u | (seed >> 8);
-            }
-        }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QImageWriter writer(&buffer, "jpg");
-        writer.setQuality(90);
-        writer.setProgressiveScanWrite(true);
-        QVERIFY(writer.write(large));
-        large = QImage();
+        const QByteArray bytes = ktest::noiseJpeg(kMaxPictureSide);
+        QVERIFY(!bytes.isEmpty());
         QVERIFY(server.write(bytes));
 
         CLogCapture log({QStringLiteral("Viewer")});
@@ -636,12 +603,12 @@ private slots:
         QVERIFY(single->getInfoTextVisible(CView::InfoTopCenter));
 
         // A key posted now is handled while the photo still decodes.
-        CKeyWatch keys;
+        ktest::CFirstKeyWatch<QString> keys;
         tab.page->installEventFilter(&keys);
-        keys.whileShown = [&]() { return tab.shown(single); };
+        keys.atPress = [&]() { return tab.shown(single); };
         QCoreApplication::postEvent(tab.page.data(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
         QTRY_VERIFY(keys.pressed);
-        QCOMPARE(keys.shownThen, QString());
+        QCOMPARE(keys.then, QString());
 
         CRecordsetImageListWidgetItem ceph(tab.hub.recordsets()->getRecordsetImageByFileName(key, kCeph));
         tab.core()->slotRecordsetImageDoubleClicked(&ceph);
@@ -666,13 +633,13 @@ private slots:
         QVERIFY(single);
         const SRecordsetKey key = tab.core()->currentRecordsetKey();
         auto pressedWhileLoading = [&]() {
-            CKeyWatch keys;
+            ktest::CFirstKeyWatch<QString> keys;
             tab.page->installEventFilter(&keys);
-            keys.whileShown = [&]() { return tab.shown(single); };
+            keys.atPress = [&]() { return tab.shown(single); };
             QCoreApplication::postEvent(tab.page.data(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
             const bool pressed = QTest::qWaitFor([&]() { return keys.pressed; });
             tab.page->removeEventFilter(&keys);
-            return pressed && keys.shownThen.isEmpty();
+            return pressed && keys.then.isEmpty();
         };
 
         tab.core()->slotRequestImage(single, SImageFileInfo {QStringLiteral("Photo_Lateral"), kPhoto, QString()});

@@ -2,6 +2,7 @@
 // server: refills, the hub's selection, thumbnail groups, filter and order.
 #include "buttonpicture.h"
 #include "ctestenvironment.h"
+#include "keywatch.h"
 #include <QListWidget>
 #include "ccontrolitemrecordset.h"
 #include "crecordsetimagelistwidgetitem.h"
@@ -41,25 +42,6 @@ CRecordsetImage image(const QString& modality, const QString& fileName)
 {
     return CRecordsetImage(modality, QDateTime(QDate(2024, 2, 1), QTime(10, 0)), fileName, false, QDateTime(), fileName);
 }
-
-// Notes whether the items were still loading when the first key press came.
-class CKeyWatch : public QObject
-{
-public:
-    std::function<bool()> loading;
-    bool pressed = false;
-    bool loadingThen = false;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && !pressed) {
-            pressed = true;
-            loadingThen = loading();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -344,12 +326,12 @@ private slots:
         QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), thumbnailPlaceholder().size());
 
         // A key posted now is handled while the thumbnail still decodes.
-        CKeyWatch keys;
-        keys.loading = [&]() { return item->isLoading(); };
+        ktest::CFirstKeyWatch<bool> keys;
+        keys.atPress = [&]() { return item->isLoading(); };
         m_item->installEventFilter(&keys);
         QCoreApplication::postEvent(m_item.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
         QTRY_VERIFY(keys.pressed);
-        QVERIFY(keys.loadingThen);
+        QVERIFY(keys.then);
         QTRY_VERIFY_WITH_TIMEOUT(!item->isLoading(), 30000);
         QCOMPARE(item->data(Qt::DecorationRole).value<QPixmap>().size(), QSize(4096, 4096));
         QCOMPARE(item->getRecordsetImage().cachedThumbnailImage().size(), QSize(4096, 4096));
