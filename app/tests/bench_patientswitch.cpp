@@ -167,7 +167,7 @@ private slots:
                     maxInFlight);
         std::printf("the click's handling ended after %lld ms\n", clickHandled);
         std::printf("switch K0001 -> K0002: %lld ms\n", elapsed);
-        std::printf("ratio switch / reply delay: %.2f (target at most 2.5)\n", double(elapsed) / (delay * 1000.0));
+        std::printf("ratio switch / reply delay: %.2f (target at most 2.0)\n", double(elapsed) / (delay * 1000.0));
         std::printf("identical requests in the switch: %d (target 0)\n", repeated);
         std::fflush(stdout);
     }

@@ -400,7 +400,7 @@ int main(int argc, char** argv)
     const auto print = [](const char* label, double value, double goal) {
         std::printf("%s\n", ktest::figureText(label, value, goal).c_str());
     };
-    print("ratio tile / bare Image in the same host", ms > 0 && bareLike > 0 ? ms / bareLike : -1.0, 1.15);
+    print("ratio tile / bare Image in the same host", ms > 0 && bareLike > 0 ? ms / bareLike : -1.0, 1.1);
     if (ms > 0 && bareLike > 0) {
         QVector<double> ratios;
         for (int round = 0; round < kRounds; ++round)

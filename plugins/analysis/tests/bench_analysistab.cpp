@@ -373,8 +373,8 @@ int main(int argc, char** argv)
     // goal as the 2D tile's drag beside a bare Image), and its own work beside
     // the full evaluation's (a quarter of it).
     reporter.printRatio("(b)/bare frame on the generated analysis", "BM_Incremental/2/real_time",
-                        "BM_BareFrame/real_time", 1.15);
-    reporter.printRatio("(b)/bare frame on Steiner", "BM_Incremental/1/real_time", "BM_BareFrame/real_time", 1.15);
+                        "BM_BareFrame/real_time", 1.1);
+    reporter.printRatio("(b)/bare frame on Steiner", "BM_Incremental/1/real_time", "BM_BareFrame/real_time", 1.1);
     reporter.printRatio("(a)/full evaluation's work on the generated analysis", "BM_DragStep/2/real_time",
                         "BM_Evaluation/2/real_time", 0.25);
     reporter.printRatio("(a)/full evaluation's work on Steiner", "BM_DragStep/1/real_time", "BM_Evaluation/1/real_time",

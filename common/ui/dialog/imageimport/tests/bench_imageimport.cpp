@@ -23,7 +23,11 @@
 // (1.0: overlapping gains nothing against it), and the stand-in's processor
 // time for the Save's requests against the replay's, with the Save's requests
 // on their way beside each one as it arrived.
-// KALVORA_BENCH_SMOKE keeps one recordset of four small images (the CTest pass).
+// Each round runs all five in that order; the ratios are of the rounds'
+// medians, with the lowest and highest of the rounds' own ratios.
+//   bench_imageimport [--runs N]   (rounds, default 5)
+// KALVORA_BENCH_SMOKE keeps one recordset of four small images and one round
+// (the CTest pass).
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
 #include "cimageimportdialog.h"
@@ -34,6 +38,7 @@
 #include "cuifxmessagedialog.h"
 #include "imagefile/imagefileloading.h"
 #include "patienttabfixture.h"
+#include "timedrun.h"
 #include "uifxtypes.h"
 
 #include "appfolders.h"
@@ -66,7 +71,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -282,17 +289,19 @@ QString answerText(const QJsonObject& status)
     return QStringLiteral("HTTP %1, error code %2").arg(http).arg(error.isNull() ? QStringLiteral("none") : QString::number(error.toInt()));
 }
 
-// The file names the stand-in holds registered in a recordset, read back
-// from it; false when it could not be read.
-bool registeredImages(const SRecordsetKey& key, QStringList* names)
+// The stand-in's JSON answer to a request with the bearer token; empty when
+// it gave none or its error code is not 0.
+QJsonObject standinAnswer(const QByteArray& method, const QString& path, const QJsonObject& body = QJsonObject())
 {
     QNetworkAccessManager network;
-    QNetworkRequest request(QUrl(server().standin.baseUrl()
-                                 + QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/%1/createddate/%2/seqno/%3")
-                                       .arg(kChartNo, key.createdDate.toString(QStringLiteral("yyyy-MM-dd")))
-                                       .arg(key.number)));
+    QNetworkRequest request(QUrl(server().standin.baseUrl() + path));
     request.setRawHeader("Authorization", "Bearer " + server().standin.requestUserToken().toUtf8());
-    QNetworkReply* reply = network.get(request);
+    QByteArray data;
+    if (!body.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        data = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    }
+    QNetworkReply* reply = network.sendCustomRequest(request, method, data);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
@@ -301,11 +310,65 @@ bool registeredImages(const SRecordsetKey& key, QStringList* names)
                                    ? QJsonDocument::fromJson(reply->readAll()).object()
                                    : QJsonObject();
     delete reply;
-    if (answer.value(QStringLiteral("errorCode")).toInt(-1) != 0)
+    return answer.value(QStringLiteral("errorCode")).toInt(-1) == 0 ? answer : QJsonObject();
+}
+
+// The file names the stand-in holds registered in a recordset, read back
+// from it; false when it could not be read.
+bool registeredImages(const SRecordsetKey& key, QStringList* names)
+{
+    const QJsonObject answer =
+        standinAnswer("GET", QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/%1/createddate/%2/seqno/%3")
+                                 .arg(kChartNo, key.createdDate.toString(QStringLiteral("yyyy-MM-dd")))
+                                 .arg(key.number));
+    if (answer.isEmpty())
         return false;
     names->clear();
     for (const QJsonValue& image : answer.value(QStringLiteral("recordsetImages")).toArray())
         *names << image.toObject().value(QStringLiteral("fileName")).toString();
+    return true;
+}
+
+// The patient's images the stand-in lists, page by page; false when a page
+// could not be read.
+bool patientImages(QSet<QString>* names)
+{
+    constexpr int kPage = 1000;
+    names->clear();
+    for (int page = 0;; ++page) {
+        const QJsonObject answer = standinAnswer("POST", QStringLiteral("/api/v1/x9ds/imagesbychartno"),
+                                                 {{QStringLiteral("strChartNo"), kChartNo},
+                                                  {QStringLiteral("pageNum"), page},
+                                                  {QStringLiteral("numItems"), kPage}});
+        if (answer.isEmpty())
+            return false;
+        const QJsonArray images = answer.value(QStringLiteral("vecImageInfo")).toArray();
+        for (const QJsonValue& image : images)
+            names->insert(image.toObject().value(QStringLiteral("strImgFileName")).toString());
+        if (images.size() < kPage)
+            return true;
+    }
+}
+
+// Removes the patient's images a curl run stored (those not in `before`),
+// once the run is judged. A curl upload stores an image without its
+// thumbnail, and the replay stores the Save's thumbnails and tags under the
+// Save's image names beside images the stand-in names anew: left on the
+// patient, they are images no client stored, whose thumbnails the next
+// round's dialog asks for in one package and the stand-in cannot give
+// (404 for the whole package, in that round's Save and in its replay).
+// False when they could not be removed.
+bool removeImagesSince(const QSet<QString>& before)
+{
+    QSet<QString> now;
+    if (!patientImages(&now))
+        return false;
+    for (const QString& name : qAsConst(now))
+        if (!before.contains(name)
+            && standinAnswer("DELETE", QStringLiteral("/api/v1/x9ds/imagesbyfileandchartno/file/%1/chartno/%2")
+                                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)), kChartNo))
+                   .isEmpty())
+            return false;
     return true;
 }
 
@@ -654,6 +717,11 @@ void CurlUpload(benchmark::State& state)
             state.SkipWithError("the upload's files are not of a real size");
             return;
         }
+    QSet<QString> patientBefore;
+    if (!patientImages(&patientBefore)) {
+        state.SkipWithError("the patient's images could not be listed");
+        return;
+    }
     for (auto _ : state) {
         const int imagesBefore = serverImageCount();
         const int loggedBefore = loggedRequests();
@@ -674,6 +742,8 @@ void CurlUpload(benchmark::State& state)
             return;
         }
     }
+    if (!removeImagesSince(patientBefore))
+        state.SkipWithError("the curl upload's images could not be removed");
 }
 
 // The file a logged part sent: by its name in the images or tag folder, as
@@ -887,10 +957,14 @@ QHash<QString, double> g_replayKindMs;
 double g_serialShare = -1.0;
 double g_overlappedMs = 0.0;
 double g_serialMs = 0.0;
+// The rounds the run makes; the overlapped replay follows the last one's.
+int g_rounds = 1;
+int g_replays = 0;
 
 // One curl process sends the requests the last Save sent, one after the
 // other. The figure counts only when the stand-in took each request as sent.
-// Then once more overlapped, for the stand-in's serial share (untimed).
+// Then once more overlapped, for the stand-in's serial share (untimed), in
+// the last round.
 void CurlSaveRequests(benchmark::State& state)
 {
     if (!server().ready || g_saveRequests.isEmpty()) {
@@ -937,6 +1011,11 @@ void CurlSaveRequests(benchmark::State& state)
     }
     const int requests = g_saveRequests.size();
     const int images = g_droppedFiles.size();
+    QSet<QString> patientBefore;
+    if (!patientImages(&patientBefore)) {
+        state.SkipWithError("the patient's images could not be listed");
+        return;
+    }
     for (auto _ : state) {
         const QHash<QString, QDateTime> before = storedFiles();
         const int loggedBefore = loggedRequests();
@@ -995,8 +1074,15 @@ void CurlSaveRequests(benchmark::State& state)
         state.counters["files"] = sent;
         state.counters["requests/image"] = images > 0 ? double(requests) / images : 0.0;
     }
+    if (!removeImagesSince(patientBefore)) {
+        state.SkipWithError("the replay's images could not be removed");
+        return;
+    }
     // The same requests again, all on their way at once (the checked replay
-    // is done; their answers are not judged, only their time).
+    // is done; their answers are not judged, only their time), after the
+    // last round's.
+    if (++g_replays < g_rounds)
+        return;
     QProcess overlapped;
     QElapsedTimer timer;
     timer.start();
@@ -1092,18 +1178,32 @@ void printSaveRequestKinds()
 
 } // namespace
 
-BENCHMARK(ImportIntoSlots)->Name("ImportDialog/IntoSlots")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainCopyDecodeScale)->Name("PlainLoop/CopyDecodeScale")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportSave)->Name("ImportDialog/Save")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(CurlUpload)->Name("Curl/Upload")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(CurlSaveRequests)->Name("Curl/SaveRequests")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
     ktest::environment().apply();
     QApplication app(argc, argv);
     kalvoraInitUifxResources();
-    benchmark::Initialize(&argc, argv);
+    // Rounds of all five, one after the other in each (a replay sends the
+    // requests of its own round's Save), so a change of the machine's load
+    // falls on both sides of a ratio: --runs N, one for the smoke pass.
+    const QStringList args = QCoreApplication::arguments();
+    const int rounds = ktest::runCount(args, smoke() ? 1 : 5);
+    std::vector<char*> arguments(argv, argv + argc);
+    const auto runs = std::find_if(arguments.begin(), arguments.end(),
+                                   [](const char* a) { return std::strcmp(a, "--runs") == 0; });
+    if (runs != arguments.end())
+        arguments.erase(runs, std::min(runs + 2, arguments.end()));
+    int benchmarkArgc = int(arguments.size());
+    const std::pair<const char*, void (*)(benchmark::State&)> kRound[] = {
+        {"ImportDialog/IntoSlots", ImportIntoSlots}, {"PlainLoop/CopyDecodeScale", PlainCopyDecodeScale},
+        {"ImportDialog/Save", ImportSave},           {"Curl/Upload", CurlUpload},
+        {"Curl/SaveRequests", CurlSaveRequests},
+    };
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& [name, function] : kRound)
+            benchmark::RegisterBenchmark(name, function)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    g_rounds = rounds;
+    benchmark::Initialize(&benchmarkArgc, arguments.data());
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("import into slots / plain copy, decode and scale", "ImportDialog/IntoSlots/iterations:1/manual_time",

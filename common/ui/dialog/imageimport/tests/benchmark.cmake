@@ -1,6 +1,7 @@
 # Speed of the import dialog with 100 images against the stand-in (run under Xvfb): the drops
 # into the slots beside a plain copy, decode and scale loop, and Save beside
-# curl uploads. CTest runs it once on four small images as a smoke pass only.
+# curl uploads. CTest runs it on four small images as a smoke pass only, in two
+# rounds: the second runs on what the first left on the stand-in.
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(bench_imageimport ${CMAKE_CURRENT_LIST_DIR}/bench_imageimport.cpp)
@@ -10,7 +11,7 @@ if(benchmark_FOUND)
   kalvora_warnings(bench_imageimport)
   # Under Xvfb: an added lateral photo opens the image edit dialog, which draws with OpenGL.
   add_test(NAME bench_imageimport_smoke
-           COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_imageimport>)
+           COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_imageimport> --runs 2)
   set_tests_properties(bench_imageimport_smoke PROPERTIES TIMEOUT 240
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1;KALVORA_BENCH_SMOKE=1;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
