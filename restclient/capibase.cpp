@@ -486,10 +486,8 @@ bool CApiBase::refuseUnreadable(bool read, const QString& what)
 
 bool CApiBase::refuseUnlessList(const QJsonValue& list, const QString& what)
 {
-    bool records = list.isArray();
-    for (const QJsonValue& entry : list.toArray())
-        records = records && entry.isObject();
-    if (refuseUnreadable(records, what))
+    // There but no list of records, or not there at all.
+    if (refuseMalformedList(list, what) || refuseUnreadable(list.isArray(), what))
         return true;
     setReadState(kprestclient::ERead::eFound);
     return false;
