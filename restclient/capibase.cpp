@@ -475,16 +475,6 @@ bool CApiBase::refuseMalformedList(const QJsonValue& list, const QString& what)
     return true;
 }
 
-bool CApiBase::replyHoldsOnlyItsCode() const
-{
-    const QJsonObject reply = m_replyJson.object();
-    for (auto it = reply.begin(); it != reply.end(); ++it) {
-        if (it.key() != QLatin1String("errorCode") && it.key() != QLatin1String("errorMessage"))
-            return false;
-    }
-    return true;
-}
-
 bool CApiBase::refuseUnreadable(bool read, const QString& what)
 {
     // The server's own error code stays the answer.
@@ -492,6 +482,15 @@ bool CApiBase::refuseUnreadable(bool read, const QString& what)
         return false;
     refuseReplyAs(QStringLiteral("it holds no readable %1").arg(what), QStringLiteral("Unreadable ") + what);
     return true;
+}
+
+bool CApiBase::refuseUnlessList(const QJsonValue& list, const QString& what)
+{
+    // There but no list of records, or not there at all.
+    if (refuseMalformedList(list, what) || refuseUnreadable(list.isArray(), what))
+        return true;
+    setReadState(kprestclient::ERead::eFound);
+    return false;
 }
 
 void CApiBase::refuseReplyAs(const QString& reason, const QString& message)

@@ -100,6 +100,10 @@ protected:
     // for an empty list; a reply with an error code of its own stays as it
     // came. True when refused.
     bool refuseUnreadable(bool read, const QString& what);
+    // A list the reply must hold (a lookup's, a patient's): refused as above
+    // when it is not there or is no list of records; otherwise the read found
+    // it. True when refused.
+    bool refuseUnlessList(const QJsonValue& list, const QString& what);
     // Said by parseReply(): what the reply held. Until a parse says so, a
     // reply reads as could not be read.
     void setReadState(kprestclient::ERead state) { m_parsedRead = state; }
@@ -122,9 +126,6 @@ protected:
     void finishHeld(int networkError, const QJsonDocument& reply = QJsonDocument());
     // The HTTP status of the last answer; 0 when none came.
     int httpStatus() const { return m_httpStatus; }
-    // The last answer held nothing but its code (an empty body, "{}", a bare
-    // "errorCode"): no list or record a read could take for "none".
-    bool replyHoldsOnlyItsCode() const;
 
     kprestclient::IHttpClient* m_client = nullptr;
     QJsonDocument m_requestJson;

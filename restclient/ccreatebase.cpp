@@ -158,12 +158,23 @@ void CCreateBase::takeSnapshotAhead()
     m_ahead = eAheadFailed;
 }
 
+CCreateBase::ELookedUp CCreateBase::lookedUp(CApiBase* lookup, bool ok) const
+{
+    if (!ok)
+        return lookup->httpStatus() == 404 ? eAbsent : eUnread;
+    if (lookup->readState().isUnreadable()) {
+        log(QStringLiteral("%1 : the lookup's answer holds no list").arg(m_url.path()));
+        return eUnread;
+    }
+    return eListed;
+}
+
 void CCreateBase::onSnapshotAhead(CApiBase* lookup, bool ok)
 {
     lookup->deleteLater();
-    const bool absent = !ok && lookup->httpStatus() == 404;
-    m_ahead = ok || absent ? eAheadRead : eAheadFailed;
-    m_aheadKnown = ok ? listedIds(lookup) : QStringList();
+    const ELookedUp looked = lookedUp(lookup, ok);
+    m_ahead = looked == eUnread ? eAheadFailed : eAheadRead;
+    m_aheadKnown = looked == eListed ? listedIds(lookup) : QStringList();
     if (!std::exchange(m_bSendAfterAhead, false))
         return;
     m_known = m_aheadKnown;
@@ -243,13 +254,11 @@ void CCreateBase::lookUp(const QJsonObject& content, EStep step)
 void CCreateBase::onLookedUp(CApiBase* lookup, bool ok, EStep step)
 {
     lookup->deleteLater();
+    const ELookedUp looked = lookedUp(lookup, ok);
     // Answered "none of that name": nothing there.
-    const bool absent = !ok && lookup->httpStatus() == 404;
+    const bool absent = looked == eAbsent;
     // A list that is not there at all is unread, never "not stored".
-    const bool unread = ok && lookup->replyHoldsOnlyItsCode();
-    if (unread)
-        log(QStringLiteral("%1 : the lookup's answer holds no list").arg(m_url.path()));
-    if ((!ok && !absent) || unread) {
+    if (looked == eUnread) {
         if (step == eSnapshot) {
             // Sent all the same; a lost answer then cannot tell a record there before from this one.
             log(QStringLiteral("%1 : the server's list could not be read before the send").arg(m_url.path()));

@@ -76,7 +76,8 @@ protected:
     // The request that lists where the record holding sought() would be (the
     // create base takes it over; it runs for the snapshot and for each check); nullptr
     // for a send that names its record itself, so that a repeat replaces it
-    // rather than adding one.
+    // rather than adding one. Its parse says that it read its list
+    // (setReadState); an answer it does not say so of is unread.
     virtual CApiBase* newLookup() = 0;
     // True when newLookup() reads only the request's inputs, not what the
     // send builds or sought(): its snapshot can be taken ahead of the send.
@@ -120,6 +121,11 @@ private:
     void sendNow();
     void settle(EOutcome outcome, int networkError);
     void onSnapshotAhead(CApiBase* lookup, bool ok);
+    // What a finished lookup gave: its list, the server's "none of that" (its
+    // 404), or nothing to go by: a failure, or an answer its own parse did not
+    // say it read (a lookup says found or none, else it is unread).
+    enum ELookedUp { eListed, eAbsent, eUnread };
+    ELookedUp lookedUp(CApiBase* lookup, bool ok) const;
 
     enum EAhead { eNoAhead, eAheadOnItsWay, eAheadRead, eAheadFailed };
     EAhead m_ahead = eNoAhead;

@@ -12,7 +12,24 @@ CLookupRequest::CLookupRequest(kprestclient::IHttpClient* client, QString urlPat
 
 void CLookupRequest::buildRequest() { setUrlPath(m_urlPath); }
 
-void CLookupRequest::parseReply() { reply = m_replyJson.object(); }
+void CLookupRequest::parseReply()
+{
+    reply = m_replyJson.object();
+    // Which member holds the records is the create's to know: the reply is
+    // read when one holds a record or a list of records; a code, texts or
+    // nulls alone list nothing to go by.
+    for (auto it = reply.begin(); it != reply.end(); ++it) {
+        if (it.key() == QLatin1String("errorCode") || it.key() == QLatin1String("errorMessage"))
+            continue;
+        bool records = it.value().isObject() || it.value().isArray();
+        for (const QJsonValue& entry : it.value().toArray())
+            records = records && entry.isObject();
+        if (records) {
+            setReadState(kprestclient::ERead::eFound);
+            return;
+        }
+    }
+}
 
 QStringList CLookupRequest::recordNames(const QString& key) const
 {

@@ -323,9 +323,9 @@ int CUnsentCharts::checkServerCopy(int fileType, const QString& name, const QByt
     // A kept change sent before, its answer lost, is this workstation's own.
     bool fromHere = false;
     return CServerCopyGuard::checkServerCopy(name, base,
-                                    [client, fileType, name](const QString& into, bool* absent) {
+                                    [client, fileType, name](const QString& into, kprestclient::CReadState* read) {
                                         return CFileTransferHelper::downloadPatientFileFromServer(client, fileType,
-                                                                                                  name, into, absent);
+                                                                                                  name, into, read);
                                     },
                                     changed, isKept(name) ? chartPath(name) : QString(), &fromHere);
 }
@@ -411,9 +411,9 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
         bool changed = false;
         bool fromHere = false;
         result = CServerCopyGuard::checkServerCopy(name, entry.base,
-                                          [client, &entry, &name](const QString& into, bool* absent) {
+                                          [client, &entry, &name](const QString& into, kprestclient::CReadState* read) {
                                               return CFileTransferHelper::downloadPatientFileFromServer(
-                                                  client, entry.fileType, name, into, absent);
+                                                  client, entry.fileType, name, into, read);
                                           },
                                           &changed, chartPath(name), &fromHere);
         if (result == 0 && changed)

@@ -323,9 +323,9 @@ int CTagFileManager::checkServerCopy(const QString& fileName, const QByteArray& 
     if (fromHere && (!isUnsent(fileName) || !localPath(fileName, &own) || !QFileInfo(own).isFile()))
         own.clear();
     return CServerCopyGuard::checkServerCopy(fileName, base,
-                                    [client, fileName](const QString& folder, bool* absent) {
+                                    [client, fileName](const QString& folder, kprestclient::CReadState* read) {
                                         return CFileTransferHelper::downloadPatientFileFromServer(
-                                            client, kTagFileType, fileName, folder, absent);
+                                            client, kTagFileType, fileName, folder, read);
                                     },
                                     changedOnServer, own, fromHere);
 }

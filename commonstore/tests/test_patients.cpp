@@ -255,9 +255,10 @@ private slots:
         QTest::newRow("not found") << QByteArray(R"({"errorCode":0})") << 404
                                    << "CGetPatientsByChartNo : QNetworkReply::NetworkError (203), Quellar Response "
                                       "Error Code (0), Chart No (P1)";
+        // Refused: a reply without the record is unread.
         QTest::newRow("no record") << QByteArray(R"({"errorCode":0})") << 200
                                    << "CGetPatientsByChartNo : QNetworkReply::NetworkError (0), Quellar Response "
-                                      "Error Code (0), Chart No (P1)";
+                                      "Error Code (-1), Chart No (P1)";
     }
     void loadFailures()
     {

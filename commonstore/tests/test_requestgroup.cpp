@@ -30,6 +30,12 @@ namespace {
 // The chart number a request of the group asked for: its path's last part.
 QByteArray chartOf(const ktest::SRecordedRequest& request) { return request.path.mid(request.path.lastIndexOf('/') + 1); }
 
+// The patient's record as the server answers it, with `errorCode`.
+QByteArray patientReply(const ktest::SRecordedRequest& request, int errorCode)
+{
+    return "{\"errorCode\":" + QByteArray::number(errorCode) + ",\"patientInfo\":{\"strChartNo\":\"" + chartOf(request) + "\"}}";
+}
+
 } // namespace
 
 class TestRequestGroup : public QObject
@@ -57,7 +63,7 @@ class TestRequestGroup : public QObject
             const QPair<int, int> scripted = m_replies.value(chartOf(request), {0, 0});
             answer.silent = scripted.first < 0;
             answer.delayMs = qMax(0, scripted.first);
-            answer.body = QStringLiteral("{\"errorCode\":%1}").arg(scripted.second).toUtf8();
+            answer.body = patientReply(request, scripted.second);
             return answer;
         });
     }
@@ -178,6 +184,7 @@ private slots:
         peer->setResponder([&answered](const ktest::SRecordedRequest& request) {
             ktest::SScriptedReply answer;
             answer.silent = chartOf(request) == "C";
+            answer.body = patientReply(request, 0);
             ++answered;
             return answer;
         });
@@ -219,6 +226,7 @@ private slots:
         m_server.setResponder([this, &refused](const ktest::SRecordedRequest& request) {
             ktest::SScriptedReply answer;
             answer.delayMs = m_replies.value(chartOf(request), {50, 0}).first;
+            answer.body = patientReply(request, 0);
             if (chartOf(request) == "B" && !refused) {
                 refused = true;
                 answer.status = 401;

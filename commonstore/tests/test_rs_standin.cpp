@@ -10,6 +10,7 @@
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "creadresult.h"
 #include "transfer/cfiletransferhelper.h"
 
 #include <QSignalSpy>
@@ -145,11 +146,11 @@ private slots:
         const QString name = CRecordsetImage::getKVATagFileName(kKey, kPhoto);
         QTemporaryDir other;
         QVERIFY(other.isValid());
-        bool absent = false;
+        kprestclient::CReadState read;
         QVERIFY(CFileTransferHelper::downloadPatientFileFromServer(&m_client, CTagFileManager::kTagFileType, name,
-                                                                   other.path(), &absent)
+                                                                   other.path(), &read)
                 != 0);
-        QVERIFY(absent);
+        QVERIFY(read.isNone());
         CRecordsetImage photo = m_data->getRecordsetImageByFileName(kKey, kPhoto);
         QVERIFY(photo.getKVATag(kKey, true));
         bool changed = true;

@@ -49,9 +49,9 @@ class TestServerCopyGuard : public QObject
 
     static CServerCopyGuard::FFetch fetchWith(kprestclient::CHttpClient* client, const QString& name)
     {
-        return [client, name](const QString& folder, bool* absent) {
+        return [client, name](const QString& folder, kprestclient::CReadState* read) {
             return CFileTransferHelper::downloadPatientFileFromServer(client, CTagFileManager::kTagFileType, name,
-                                                                      folder, absent);
+                                                                      folder, read);
         };
     }
 

@@ -6,6 +6,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "creadresult.h"
 #include "transfer/cfiletransferhelper.h"
 #include "practice/cpracticeshelper.h"
 
@@ -476,12 +477,12 @@ private slots:
         QVERIFY(!writeFile(QStringLiteral("kept/") + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char('/') + name,
                            held).isEmpty());
         m_server.enqueueBytes(status, body, "application/json");
-        bool absent = false;
+        kprestclient::CReadState read;
         const int result = system ? CFileTransferHelper::downloadSystemFileFromServer(&m_client, fileType, name, folder)
                                   : CFileTransferHelper::downloadPatientFileFromServer(&m_client, fileType, name, folder,
-                                                                                       &absent);
+                                                                                       &read);
         QVERIFY(result != 0);
-        QTEST(absent, "absent");
+        QTEST(read.isNone(), "absent");
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), held);

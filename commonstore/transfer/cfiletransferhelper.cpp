@@ -842,17 +842,6 @@ int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient
 
 int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                                        const QString& serverFileName, const QString& localFolder,
-                                                       bool* absentOnServer)
-{
-    kprestclient::CReadState read;
-    const int result = downloadPatientFileFromServer(client, fileType, serverFileName, localFolder, &read);
-    if (absentOnServer)
-        *absentOnServer = result != 0 && read.isNone();
-    return result;
-}
-
-int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
-                                                       const QString& serverFileName, const QString& localFolder,
                                                        kprestclient::CReadState* read)
 {
     if (read)

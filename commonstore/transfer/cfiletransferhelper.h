@@ -143,11 +143,6 @@ public:
     // Patient files (types 0 to 10).
     static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                              const QString& serverFileName, const QString& localFolder);
-    // The same; `absentOnServer` tells whether a failure was the server's
-    // answer that it has no such file (HTTP 404), not a network error or time-out.
-    static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
-                                             const QString& serverFileName, const QString& localFolder,
-                                             bool* absentOnServer);
     // The same with the read's state: "none" only on the server's own 404.
     static int downloadPatientFileFromServer(kprestclient::CHttpClient* client, int fileType,
                                              const QString& serverFileName, const QString& localFolder,

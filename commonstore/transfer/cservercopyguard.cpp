@@ -122,10 +122,10 @@ int CServerCopyGuard::checkServerCopy(const QString& name, const QByteArray& bas
     const QTemporaryDir folder;
     if (!folder.isValid() || !isBareName(name))
         return -1;
-    bool absent = false;
-    const int result = fetch(folder.path(), &absent);
+    kprestclient::CReadState read;
+    const int result = fetch(folder.path(), &read);
     if (result != 0)
-        return absent ? 0 : result;
+        return read.isNone() ? 0 : result;
     const QByteArray server = baseOfFile(folder.filePath(name));
     if (!own.isEmpty() && !server.isEmpty() && server == baseOfFile(own)) {
         log(Logsink::Info, QStringLiteral("%1 on the server is this workstation's copy").arg(name));

@@ -9,6 +9,7 @@
 // or empty when nothing is known (nothing to compare with).
 
 #include "commonstore_global.h"
+#include "creadresult.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,8 +51,9 @@ public:
     static bool differs(const QByteArray& base, const QByteArray& server);
 
     // Downloads the server's copy into the folder given: 0, or its failure
-    // code with *absent set when the server answered that it has none.
-    using FFetch = std::function<int(const QString& folder, bool* absent)>;
+    // code with the read's state ("none" only on the server's own answer that
+    // it has none).
+    using FFetch = std::function<int(const QString& folder, kprestclient::CReadState* read)>;
     // Whether the server's copy of `name` is another than `base`. 0 when the
     // server answered (a file it lacks and an empty base count as not
     // changed), else the fetch's code. A copy equal to `own` (the item's own

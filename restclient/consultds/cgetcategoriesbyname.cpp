@@ -17,7 +17,15 @@ void CGetCategoriesByName::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    vecCategoryPassInfo = readCategory(reply.value(QStringLiteral("vecCategoryPassInfo")).toObject());
+    // The server's "no category of that name" is an empty object; a reply
+    // without the object is unread, never a name found free.
+    const QJsonValue category = reply.value(QStringLiteral("vecCategoryPassInfo"));
+    if (refuseUnreadable(category.isObject(), QStringLiteral("category"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(category.toObject().isEmpty() ? kprestclient::ERead::eNone : kprestclient::ERead::eFound);
+    vecCategoryPassInfo = readCategory(category.toObject());
 }
 
 } // namespace consultds

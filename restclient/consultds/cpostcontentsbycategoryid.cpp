@@ -19,6 +19,11 @@ void CPostContentsByCategoryId::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    // A reply without the list is no empty category: its contents could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("contentList")), QStringLiteral("contents"))) {
+        errorCode = getErrorCode();
+        return;
+    }
     contentList = readContents(reply.value(QStringLiteral("contentList")));
 }
 

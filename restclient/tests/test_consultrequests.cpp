@@ -113,9 +113,19 @@ const QVector<SCase>& cases()
          }},
         {"by name, none", "GET", "/api/v1/consultds/categoriesbyname/name/Free",
          with<CGetCategoriesByName>([](CGetCategoriesByName* r) { r->name = QStringLiteral("Free"); }), nullptr,
+         R"({"errorCode":0,"vecCategoryPassInfo":{}})",
+         [](CApiBase* r) {
+             QVERIFY(r->readState().isNone());
+             QCOMPARE(as<CGetCategoriesByName>(r)->vecCategoryPassInfo.nCategoryId, 0);
+             QVERIFY(as<CGetCategoriesByName>(r)->vecCategoryPassInfo.strCategoryName.isEmpty());
+         }},
+        // Without its object the name is not known to be free.
+        {"by name, unread", "GET", "/api/v1/consultds/categoriesbyname/name/Free",
+         with<CGetCategoriesByName>([](CGetCategoriesByName* r) { r->name = QStringLiteral("Free"); }), nullptr,
          R"({"errorCode":0})",
          [](CApiBase* r) {
-             QCOMPARE(as<CGetCategoriesByName>(r)->vecCategoryPassInfo.nCategoryId, 0);
+             QVERIFY(r->readState().isUnreadable());
+             QVERIFY(r->getErrorCode() != 0);
              QVERIFY(as<CGetCategoriesByName>(r)->vecCategoryPassInfo.strCategoryName.isEmpty());
          }},
         {"create", "POST", "/api/v1/consultds/categories",

@@ -17,6 +17,8 @@
 #include "zezedor/cpostsuperimpositions.h"
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -133,6 +135,49 @@ const QVector<SCase>& cases()
     return rows;
 }
 
+// A lookup whose parse reads its list but never says that it read it, and
+// the create that uses it: planted to show that such an answer is unread.
+class CSilentLookup : public CApiBase
+{
+public:
+    explicit CSilentLookup(kprestclient::IHttpClient* client)
+        : CApiBase(client, eGet)
+    {
+    }
+    QStringList names;
+
+protected:
+    void buildRequest() override { setUrlPath(QStringLiteral("/api/v1/planted/records")); }
+    void parseReply() override
+    {
+        for (const QJsonValue& record : m_replyJson.object().value(QStringLiteral("records")).toArray())
+            names << record.toObject().value(QStringLiteral("name")).toString();
+    }
+};
+
+class CPlantedCreate : public CCreateBase
+{
+public:
+    explicit CPlantedCreate(kprestclient::IHttpClient* client)
+        : CCreateBase(client)
+    {
+    }
+
+protected:
+    void buildRequest() override
+    {
+        setUrlPath(QStringLiteral("/api/v1/planted/records"));
+        setRequestJson(QJsonDocument(QJsonObject {{QStringLiteral("name"), QStringLiteral("Mine")}}));
+    }
+    void parseReply() override {}
+    CApiBase* newLookup() override { return new CSilentLookup(m_client); } // the create base takes it over
+    QStringList listedIds(CApiBase* lookup) const override { return static_cast<CSilentLookup*>(lookup)->names; }
+    bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject&) override
+    {
+        return !known.contains(QStringLiteral("Mine")) && static_cast<CSilentLookup*>(lookup)->names.contains(QStringLiteral("Mine"));
+    }
+};
+
 QByteArray line(const ktest::SRecordedRequest& request) { return request.method + ' ' + request.target; }
 
 ktest::SScriptedReply lost()
@@ -179,6 +224,24 @@ class TestCreateRequests : public QObject
             m_server.enqueueBytes(200, row.content, "application/octet-stream");
     }
     int foundRequests(const SCase& row) const { return row.contentRead.isEmpty() ? 1 : 2; }
+
+    // Answers of the row's lookup that hold no list to go by: none at all, or
+    // each of its members but the code as a text and as null.
+    static QVector<QByteArray> unreadableAnswers(const SCase& row)
+    {
+        QVector<QByteArray> bodies {QByteArray(), QByteArray("{}"), QByteArray(R"({"errorCode":0})")};
+        const QJsonObject missing = QJsonDocument::fromJson(row.missing).object();
+        for (auto it = missing.begin(); it != missing.end(); ++it) {
+            if (it.key() == QLatin1String("errorCode"))
+                continue;
+            for (const QJsonValue& wrong : {QJsonValue(QStringLiteral("none")), QJsonValue(QJsonValue::Null)}) {
+                QJsonObject body = missing;
+                body.insert(it.key(), wrong);
+                bodies << QJsonDocument(body).toJson(QJsonDocument::Compact);
+            }
+        }
+        return bodies;
+    }
 
 private slots:
     void initTestCase()
@@ -313,14 +376,15 @@ private slots:
     }
 
     // The lookup after the loss answered without its list (an empty body,
-    // "{}", a bare code): unread, so the create may have been stored; it is
-    // never taken for one the server does not hold and sent again.
+    // "{}", a bare code, the list as a text or null): unread, so the create
+    // may have been stored; it is never taken for one the server does not
+    // hold and sent again.
     void lookupWithoutItsListIsUnread_data() { ktest::addCaseRows(cases()); }
     void lookupWithoutItsListIsUnread()
     {
         QFETCH(int, index);
         const SCase& row = cases().at(index);
-        for (const QByteArray& body : {QByteArray(), QByteArray("{}"), QByteArray(R"({"errorCode":0})")}) {
+        for (const QByteArray& body : unreadableAnswers(row)) {
             m_server.clear();
             m_server.enqueueBytes(200, row.missing, "application/json");
             m_server.enqueue(lost());
@@ -332,6 +396,47 @@ private slots:
             QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
             QCOMPARE(m_server.requestCount(), 3);
         }
+    }
+
+    // A snapshot taken ahead that came without its list is no empty list: a
+    // record of the same name found after the loss may have been there before.
+    void snapshotAheadWithoutItsListIsUnread_data() { ktest::addCaseRows(cases()); }
+    void snapshotAheadWithoutItsListIsUnread()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        for (const QByteArray& body : unreadableAnswers(row)) {
+            m_server.clear();
+            m_server.enqueueBytes(200, body, "application/json"); // the snapshot
+            m_server.enqueue(lost());
+            enqueueFound(row);
+            QObject owner;
+            CCreateBase* request = row.make(&m_client, &owner);
+            request->setParent(&owner);
+            request->setAttemptId(CCreateBase::newAttemptId());
+            request->takeSnapshotAhead();
+            QVERIFY2(!sendMade(request), body.constData());
+            QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+            QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
+            QCOMPARE(line(m_server.requests().at(1)), row.create);
+        }
+    }
+
+    // Planted: a lookup that does not say it read its list goes by nothing,
+    // whatever it lists; the create may have been stored.
+    void lookupThatSaysNothingIsUnread()
+    {
+        m_server.clear();
+        m_server.enqueueBytes(200, R"({"errorCode":0,"records":[]})", "application/json");
+        m_server.enqueue(lost());
+        m_server.enqueueBytes(200, R"({"errorCode":0,"records":[{"name":"Mine"}]})", "application/json");
+        QObject owner;
+        auto* request = new CPlantedCreate(&m_client);
+        request->setParent(&owner);
+        request->setAttemptId(CCreateBase::newAttemptId());
+        QVERIFY(!sendMade(request));
+        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+        QCOMPARE(m_server.requestCount(), 3);
     }
 
     void notFoundAfterTheLoss_data() { ktest::addCaseRows(cases()); }

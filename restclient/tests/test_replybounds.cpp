@@ -370,8 +370,10 @@ private slots:
             // Past the parser's depth, and a body cut short: no JSON at all.
             QTest::newRow(qPrintable(f + QStringLiteral(" a value nested 5000 deep"))) << f << QJsonValue(QStringLiteral("deep")) << false;
             QTest::newRow(qPrintable(f + QStringLiteral(" a body cut short"))) << f << QJsonValue(QStringLiteral("cut")) << false;
-            QTest::newRow(qPrintable(f + QStringLiteral(" null"))) << f << QJsonValue(QJsonValue::Null) << true;
-            QTest::newRow(qPrintable(f + QStringLiteral(" absent"))) << f << QJsonValue(QJsonValue::Undefined) << true;
+            // The day's appointments must be there: without them the day is unread, not empty.
+            const bool mayBeMissing = f != QLatin1String("schedules");
+            QTest::newRow(qPrintable(f + QStringLiteral(" null"))) << f << QJsonValue(QJsonValue::Null) << mayBeMissing;
+            QTest::newRow(qPrintable(f + QStringLiteral(" absent"))) << f << QJsonValue(QJsonValue::Undefined) << mayBeMissing;
             QTest::newRow(qPrintable(f + QStringLiteral(" empty"))) << f << QJsonValue(QJsonArray {}) << true;
         }
     }
@@ -412,6 +414,7 @@ private slots:
         QCOMPARE(outcome.success, ok);
         QCOMPARE(code, ok ? 0 : -1);
         QCOMPARE(!log.lines().filter(QStringLiteral("no list of records")).isEmpty()
+                     || !log.lines().filter(QStringLiteral("holds no readable")).isEmpty()
                      || !log.lines().filter(QStringLiteral("its body is no JSON")).isEmpty(),
                  !ok);
     }

@@ -131,8 +131,10 @@ const QVector<SCase>& cases()
          [](kprestclient::IHttpClient* c) { return new x9ds::CPostImagesByChartNo(c); },
          obj(R"({"strChartNo":"","pageNum":0,"numItems":0})"), true, {}, R"({})",
          [](CApiBase* b) {
+             // No empty list: the patient's images could not be read.
              auto* r = as<x9ds::CPostImagesByChartNo>(b);
-             QCOMPARE(r->errorCode, 0);
+             QVERIFY(r->errorCode != 0);
+             QVERIFY(r->readState().isUnreadable());
              QVERIFY(r->imageList.isEmpty());
          }},
         {"acqMode", "PUT", "/api/v1/x9ds/imagesbyfileforacqmode",

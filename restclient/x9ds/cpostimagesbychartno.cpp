@@ -26,6 +26,11 @@ void CPostImagesByChartNo::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    // A reply without the list is no empty list: the patient's images could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("vecImageInfo")), QStringLiteral("image list"))) {
+        errorCode = getErrorCode();
+        return;
+    }
     const QJsonArray list = reply.value(QStringLiteral("vecImageInfo")).toArray();
     for (const QJsonValue& item : list)
         imageList.append(SImageInfo::fromJson(item.toObject()));

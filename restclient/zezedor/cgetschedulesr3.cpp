@@ -22,7 +22,8 @@ void CGetSchedulesR3::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
-    if (refuseMalformedList(reply.value(QStringLiteral("schedules")), QStringLiteral("schedules"))) {
+    // A reply without the list is no empty day: the appointments could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("schedules")), QStringLiteral("schedules"))) {
         errorCode = -1;
         return;
     }

@@ -27,6 +27,7 @@ void CGetSuperimpositions::parseReply()
         errorCode = getErrorCode();
         return;
     }
+    setReadState(kprestclient::ERead::eFound);
     superimposition = SSuperimpositionInfo::fromJson(definition.toObject());
 }
 

@@ -367,7 +367,7 @@ int CLayoutFileManager::checkServerCopy(const QString& name, const QByteArray& b
     COutbox::SItem kept;
     const QString own = COutbox::find(COutbox::eLayout, name, &kept) ? kept.path : QString();
     return CServerCopyGuard::checkServerCopy(name, base,
-                                    [client, name](const QString& folder, bool*) {
+                                    [client, name](const QString& folder, kprestclient::CReadState*) {
                                         return CFileTransferHelper::downloadSystemFileFromServer(client, kCustomLayouts,
                                                                                                  name, folder);
                                     },

@@ -23,6 +23,13 @@ void CGetPatientsByChartNoR2::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    // The server's "no such patient" is its 404; a reply without the record is unread.
+    const QJsonValue record = reply.value(QStringLiteral("patientInfo"));
+    if (refuseUnreadable(record.isObject(), QStringLiteral("patient record"))) {
+        errorCode = getErrorCode();
+        return;
+    }
+    setReadState(kprestclient::ERead::eFound);
     patientInfo = SPatientInfo::fromJson(reply.value(QStringLiteral("patientInfo")).toObject());
 }
 

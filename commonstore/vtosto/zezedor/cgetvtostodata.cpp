@@ -26,6 +26,11 @@ void CGetVTOSTOData::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    // A reply without the list is no empty list: the visit's simulations could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("vtostoData")), QStringLiteral("simulations"))) {
+        errorCode = getErrorCode();
+        return;
+    }
     const QJsonArray items = reply.value(QStringLiteral("vtostoData")).toArray();
     for (const QJsonValue& item : items) {
         const QJsonObject entry = item.toObject();

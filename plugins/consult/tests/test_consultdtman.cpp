@@ -135,7 +135,7 @@ private slots:
         const QByteArray taken = R"({"errorCode":0,"vecCategoryPassInfo":{"nCategoryId":3,"strCategoryName":"x"}})";
         m_routes->set("GET", kByName + "Ortho", rstest::reply(200, taken));
         m_routes->set("GET", kByName + "Ortho%281%29", rstest::reply(200, taken));
-        m_routes->set("GET", kByName + "Ortho%282%29", rstest::reply(200, R"({"errorCode":0})"));
+        m_routes->set("GET", kByName + "Ortho%282%29", rstest::reply(200, R"({"errorCode":0,"vecCategoryPassInfo":{}})"));
         m_routes->set("GET", kByName + "Free", rstest::reply(200, R"({"errorCode":0,"vecCategoryPassInfo":{}})"));
         m_routes->set("POST", "/api/v1/consultds/categories", rstest::ok());
         m_routes->set("PATCH", "/api/v1/consultds/categoriesbyidandnewname/id/5/name/Ortho%282%29", rstest::ok());
@@ -166,15 +166,19 @@ private slots:
         m_man->postCategories(category);
         QCOMPARE(m_server.last().json().value("strCategoryName").toString(), QStringLiteral("Free"));
 
-        // A lookup that failed is no free name: nothing is created.
-        m_server.clear();
-        m_routes->set("GET", kByName + "Free", rstest::reply(500, R"({"errorCode":9})"));
-        m_man->postCategories(category);
-        m_man->patchCategoriesByIDAndNewName(category);
-        QCOMPARE(m_routes->calls(), (QStringList {"GET " + kByName + "Free", "GET " + kByName + "Free"}));
-        QVERIFY(!posted.last().at(0).toBool());
-        QVERIFY(posted.last().at(1).value<SConsultCategory>().strCategoryName.isEmpty());
-        QVERIFY(!renamed.last().at(0).toBool());
+        // A lookup that failed, or came without its category, is no free
+        // name: nothing is created or renamed.
+        for (const auto& answer : {qMakePair(500, QByteArray(R"({"errorCode":9})")), qMakePair(200, QByteArray(R"({"errorCode":0})")),
+                                   qMakePair(200, QByteArray(R"({"errorCode":0,"vecCategoryPassInfo":"Free"})"))}) {
+            m_server.clear();
+            m_routes->set("GET", kByName + "Free", rstest::reply(answer.first, answer.second));
+            m_man->postCategories(category);
+            m_man->patchCategoriesByIDAndNewName(category);
+            QCOMPARE(m_routes->calls(), (QStringList {"GET " + kByName + "Free", "GET " + kByName + "Free"}));
+            QVERIFY2(!posted.last().at(0).toBool(), answer.second.constData());
+            QVERIFY(posted.last().at(1).value<SConsultCategory>().strCategoryName.isEmpty());
+            QVERIFY(!renamed.last().at(0).toBool());
+        }
     }
 
     void contents()

@@ -476,10 +476,10 @@ int CPatientExportDialog::fetchFile(int fileType, const QString& name, bool alwa
     }
     if (!always && QFileInfo::exists(m_tempFolder + name))
         return 0;
-    bool absent = false;
+    kprestclient::CReadState read;
     const int result = CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(),
-                                                                          fileType, name, m_tempFolder, &absent);
-    if (result != 0 && !(optional && absent))
+                                                                          fileType, name, m_tempFolder, &read);
+    if (result != 0 && !(optional && read.isNone()))
         m_missing << QStringLiteral("%1 (%2)").arg(what, name);
     return result;
 }

@@ -40,10 +40,12 @@ using namespace kalvora;
 
 namespace {
 
-// The box of a switch whose recordsets were answered without their list.
-QString unreadRecordsets(const QString& chartNo)
+// The box of a switch whose patient record was answered without the record
+// (the server's bare code): the first read of the switch to fail.
+QString unreadRecord(const QString& chartNo)
 {
-    return QStringLiteral("Failed to load the patient %1.\nThe recordsets could not be read from the server.").arg(chartNo);
+    return QStringLiteral("Failed to load the patient %1.\nThe patient's record could not be read from the server.")
+        .arg(chartNo);
 }
 
 QJsonObject jsonOf(const QByteArray& body)
@@ -430,7 +432,7 @@ private slots:
                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T23:59:59.999"));
         QCOMPARE(tab.core()->getSearchItem()->getSearchField()->text(), QString());
         QCOMPARE(column(tab.table(), 1), QStringList({QStringLiteral("Doe Jane"), QStringLiteral("Kim Min")}));
-        QTRY_COMPARE_WITH_TIMEOUT(driver.messageTexts(), QStringList {unreadRecordsets(QStringLiteral("A1"))},
+        QTRY_COMPARE_WITH_TIMEOUT(driver.messageTexts(), QStringList {unreadRecord(QStringLiteral("A1"))},
                                   30000);
 
         // The chart-number job puts its value into one path segment.
@@ -444,8 +446,8 @@ private slots:
         QCOMPARE(server.requests().first().target, QByteArray("/api/v1/x9ds/patientsbychartno/chartno/a%2Fb%20c"));
         // The listed patient is chosen by itself; the server has no record of it to load.
         QTRY_COMPARE_WITH_TIMEOUT(driver.messageTexts(),
-                                  (QStringList {unreadRecordsets(QStringLiteral("A1")),
-                                                unreadRecordsets(QStringLiteral("a/b c"))}),
+                                  (QStringList {unreadRecord(QStringLiteral("A1")),
+                                                unreadRecord(QStringLiteral("a/b c"))}),
                                   30000);
         QVERIFY(hub.patients()->getPatientInfo().getChartNo().isEmpty());
 
@@ -473,10 +475,10 @@ private slots:
         tab.core()->updatePatientList({{QStringLiteral("A1"), QStringLiteral("Doe"), QStringLiteral("Jane"), QString()}});
         QTest::qWait(250);
         tab.core()->updatePatientList({{QStringLiteral("A2"), QStringLiteral("Kim"), QStringLiteral("Min"), QString()}});
-        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList {unreadRecordsets(QStringLiteral("A2"))}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList {unreadRecord(QStringLiteral("A2"))}, 30000);
         // Longer than the automatic choice waits: no second one comes.
         QTest::qWait(1000);
-        QCOMPARE(boxes.texts, QStringList {unreadRecordsets(QStringLiteral("A2"))});
+        QCOMPARE(boxes.texts, QStringList {unreadRecord(QStringLiteral("A2"))});
     }
 
     // A search says how many patients matched and how many the list shows,

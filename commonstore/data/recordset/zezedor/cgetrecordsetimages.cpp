@@ -32,7 +32,8 @@ void CGetRecordsetImages::parseReply()
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
     const QJsonArray items = reply.value(QStringLiteral("recordsetImages")).toArray();
-    if (refuseMalformedList(reply.value(QStringLiteral("recordsetImages")), QStringLiteral("recordset images"))
+    // A reply without the list is no empty list: the visit's images could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("recordsetImages")), QStringLiteral("recordset images"))
         || refuseLongList(items.size(), kMaxRecordsetImages, QStringLiteral("recordset images"))) {
         errorCode = -1;
         return;
