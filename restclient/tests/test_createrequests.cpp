@@ -375,50 +375,37 @@ private slots:
         QCOMPARE(m_server.requestCount(), 3);
     }
 
-    // The lookup after the loss answered without its list (an empty body,
-    // "{}", a bare code, the list as a text or null): unread, so the create
-    // may have been stored; it is never taken for one the server does not
-    // hold and sent again.
-    void lookupWithoutItsListIsUnread_data() { ktest::addCaseRows(cases()); }
-    void lookupWithoutItsListIsUnread()
+    // The lookup after the loss, or a snapshot taken ahead, answered without
+    // its list (an empty body, "{}", a bare code, the list as a text or
+    // null): unread, so the create may have been stored. It is never taken
+    // for one the server does not hold and sent again, nor a record of the
+    // same name found after the loss for this one: it may have been there before.
+    void answerWithoutItsListIsUnread_data() { ktest::addCaseRows(cases()); }
+    void answerWithoutItsListIsUnread()
     {
         QFETCH(int, index);
         const SCase& row = cases().at(index);
-        for (const QByteArray& body : unreadableAnswers(row)) {
-            m_server.clear();
-            m_server.enqueueBytes(200, row.missing, "application/json");
-            m_server.enqueue(lost());
-            m_server.enqueueBytes(200, body, "application/json");
-            QObject owner;
-            CCreateBase* request = nullptr;
-            QVERIFY2(!send(row, &request, &owner, CCreateBase::newAttemptId()), body.constData());
-            QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
-            QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
-            QCOMPARE(m_server.requestCount(), 3);
-        }
-    }
-
-    // A snapshot taken ahead that came without its list is no empty list: a
-    // record of the same name found after the loss may have been there before.
-    void snapshotAheadWithoutItsListIsUnread_data() { ktest::addCaseRows(cases()); }
-    void snapshotAheadWithoutItsListIsUnread()
-    {
-        QFETCH(int, index);
-        const SCase& row = cases().at(index);
-        for (const QByteArray& body : unreadableAnswers(row)) {
-            m_server.clear();
-            m_server.enqueueBytes(200, body, "application/json"); // the snapshot
-            m_server.enqueue(lost());
-            enqueueFound(row);
-            QObject owner;
-            CCreateBase* request = row.make(&m_client, &owner);
-            request->setParent(&owner);
-            request->setAttemptId(CCreateBase::newAttemptId());
-            request->takeSnapshotAhead();
-            QVERIFY2(!sendMade(request), body.constData());
-            QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
-            QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
-            QCOMPARE(line(m_server.requests().at(1)), row.create);
+        for (const bool snapshotAhead : {false, true}) {
+            for (const QByteArray& body : unreadableAnswers(row)) {
+                m_server.clear();
+                m_server.enqueueBytes(200, snapshotAhead ? body : row.missing, "application/json");
+                m_server.enqueue(lost());
+                if (snapshotAhead)
+                    enqueueFound(row);
+                else
+                    m_server.enqueueBytes(200, body, "application/json");
+                QObject owner;
+                CCreateBase* request = row.make(&m_client, &owner);
+                request->setParent(&owner);
+                request->setAttemptId(CCreateBase::newAttemptId());
+                if (snapshotAhead)
+                    request->takeSnapshotAhead();
+                QVERIFY2(!sendMade(request), body.constData());
+                QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+                QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
+                QCOMPARE(line(m_server.requests().at(1)), row.create);
+                QCOMPARE(m_server.requestCount(), 3);
+            }
         }
     }
 
