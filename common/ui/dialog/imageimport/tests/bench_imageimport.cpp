@@ -26,8 +26,8 @@
 // Each round runs all five in that order; the ratios are of the rounds'
 // medians, with the lowest and highest of the rounds' own ratios.
 //   bench_imageimport [--runs N]   (rounds, default 5)
-// KALVORA_BENCH_SMOKE keeps one recordset of four small images and one round
-// (the CTest pass).
+// KALVORA_BENCH_SMOKE keeps one recordset of four small images and, without
+// --runs, one round; the CTest pass runs two.
 #include "benchratioreporter.h"
 #include "cimageeditdialog.h"
 #include "cimageimportdialog.h"
