@@ -47,6 +47,7 @@ const QString kVisit = QStringLiteral("Initial : 2024-02-01 (Class I/VA)");
 // K0001's stored treatment chart and the text box the workstations add to.
 const QString kChartFile = QStringLiteral("CHT/K0001_TreatmentChart_20240201.xml");
 const QString kPlanText = QStringLiteral("Treatment plan:");
+const QString kTypedAfterKeeping = QStringLiteral(" (typed after keeping the other's)");
 
 // Lengths in the cephalogram's pixels, apart from each other: the other
 // workstation's on the left, this one's on the right.
@@ -318,6 +319,47 @@ class TestDayWorkstations : public CClinicDay
         if (!closed && failed.isEmpty())
             failed = QStringLiteral("the settings dialog did not close");
         return failed;
+    }
+
+    // The chart window after "Keep the Other Chart": more typed into the
+    // plan and saved stores it with no question, and every other line of the
+    // stored chart stays the other's, byte for byte (the dates the save
+    // stamps aside); typed again, closing asks, and "No" leaves the store as it was.
+    QString editedAfterKeepingTheOther(QDialog* window, QGraphicsView* view, QGraphicsTextItem* plan)
+    {
+        const QByteArray theirs = storedFile(kChartFile);
+        if (!typeAtTheEnd(view, plan, kTypedAfterKeeping))
+            return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
+        {
+            CMessageBoxWatcher saving;
+            if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                return QStringLiteral("no Save Chart button");
+            if (!QTest::qWaitFor([&] { return storedFile(kChartFile) != theirs; }, 30000))
+                return QStringLiteral("Save after keeping the other's chart stored nothing; told: ")
+                       + saving.texts.join(QLatin1Char('|'));
+            if (!saving.texts.isEmpty())
+                return QStringLiteral("asked at Save: ") + saving.texts.join(QLatin1Char('|'));
+        }
+        const QList<QByteArray> before = theirs.split('\n');
+        const QByteArray saved = storedFile(kChartFile);
+        const QList<QByteArray> after = saved.split('\n');
+        if (before.size() != after.size())
+            return QStringLiteral("the stored chart has %1 lines, the other's %2").arg(after.size()).arg(before.size());
+        for (int i = 0; i < after.size(); ++i)
+            if (after.at(i) != before.at(i) && !after.at(i).contains(kPlanText.toUtf8()) && !after.at(i).contains("Date"))
+                return QStringLiteral("changed: %1").arg(QString::fromUtf8(after.at(i)));
+        plan = textBoxStarting(view, kPlanText);
+        if (!plan || !typeAtTheEnd(view, plan, QStringLiteral(" (never saved)")))
+            return QStringLiteral("could not type after the save");
+        QStringList asked;
+        m_modals->expect(answer(QStringLiteral("No"), &asked));
+        window->close();
+        if (!QTest::qWaitFor([&] { return !m_modals->pending(); }, 20000) || asked.size() != 1
+            || !asked.first().contains(QLatin1String("Do you want to save changes?")))
+            return QStringLiteral("closed without asking: ") + asked.join(QLatin1Char('|'));
+        if (window->isVisible())
+            return QStringLiteral("the window stayed open after No");
+        return storedFile(kChartFile) == saved ? QString() : QStringLiteral("No stored the chart");
     }
 
 private slots:
@@ -666,11 +708,12 @@ private slots:
                                                       && plan->toPlainText() == theirs; }, 20000))
                         return QStringLiteral("the window shows \"%1\", not the other's \"%2\"")
                             .arg(plan ? plan->toPlainText() : QString(), theirs);
+                    return editedAfterKeepingTheOther(window, view, plan);
                 }
                 return QString();
             });
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
-            QCOMPARE(storedPlan(), keep ? theirs : shown + mine);
+            QCOMPARE(storedPlan(), keep ? theirs + kTypedAfterKeeping : shown + mine);
         }
     }
 

@@ -495,27 +495,36 @@ void CPatientChartManager::createChart(int nType)
 
 bool CPatientChartManager::openChart(QString strName)
 {
+    if (!m_bPrepared)
+        loadChart(chartType());
+    return showStoredChart(strName, 0);
+}
+
+bool CPatientChartManager::showStoredChart(const QString& name, int page)
+{
+    CPatientChartMaker maker(this);
+    QByteArray chartFile;
+    std::unique_ptr<CPatientChartInfo> document(maker.fetchChart(chartType(), name, &chartFile));
+    if (!document) {
+        log(Logsink::Warning, QStringLiteral(": Load Chart failed. (%1:%2)").arg(name).arg(chartType()));
+        return false;
+    }
+    // Read first: a chart that cannot be read leaves the pages in hand as they are.
+    deletePages();
     m_kept.clear();
     m_attempt.clear();
     m_sentByOutbox = false;
-    if (!m_bPrepared)
-        loadChart(chartType());
-    CPatientChartMaker maker(this);
-    QByteArray chartFile;
-    std::unique_ptr<CPatientChartInfo> document(maker.fetchChart(chartType(), strName, &chartFile));
-    if (!document) {
-        log(Logsink::Warning, QStringLiteral(": Load Chart failed. (%1:%2)").arg(strName).arg(chartType()));
-        return false;
-    }
     maker.makeChart(document.get(), false);
     m_kept.keep(this, chartFile);
     // A change kept unsent was made on the copy its outbox item names.
     const QList<CUnsentCharts::SKept> kept = CUnsentCharts::kept();
     const auto it = std::find_if(kept.cbegin(), kept.cend(),
-                                 [&strName](const CUnsentCharts::SKept& one) { return one.name == strName; });
+                                 [&name](const CUnsentCharts::SKept& one) { return one.name == name; });
     m_base = it != kept.cend() ? it->base : CServerCopyGuard::baseOf(chartFile);
     clearModified();
-    log(Logsink::Info, QStringLiteral(": Load Chart complete. (%1:%2)").arg(strName).arg(chartType()));
+    if (pageCount() > 0)
+        setCurrentPage(qBound(0, page, pageCount() - 1));
+    log(Logsink::Info, QStringLiteral(": Load Chart complete. (%1:%2)").arg(name).arg(chartType()));
     return true;
 }
 
@@ -546,6 +555,7 @@ void CPatientChartManager::saveChart()
     QByteArray storedFile;
     bool sentUnkept = false;
     bool keepOther = false;
+    bool replaced = false;
     bool mergedOntoOther = false;
     const EStoreResult result = m_kept.save(this, [&](const QByteArray& file) {
         storedFile = file;
@@ -575,46 +585,48 @@ void CPatientChartManager::saveChart()
         blocker.end();
         const bool replace = CServerCopyGuard::askReplace(view(), CServerCopyGuard::eChart);
         blocker.begin(60000, QString());
-        if (replace)
+        if (replace) {
+            replaced = true;
             return maker.storeChartFile(chartType(), file, name, m_base, true, m_attempt, &sentUnkept);
+        }
         keepOther = true;
         return EStoreResult::eKeptOther;
     });
-    if (keepOther) {
-        // The server's chart in place of this one's: read again and shown.
-        CUnsentCharts::forget(name);
-        blocker.end();
-        if (openChart(name)) {
+    const bool stored = result == EStoreResult::eStored;
+    const bool keptUnsent = result == EStoreResult::eKeptUnsent;
+    blocker.end();
+    // After a question or a merge the window shows the chart as stored now:
+    // the other workstation's, or the one this answer stored.
+    if (keepOther || ((stored || keptUnsent) && (replaced || mergedOntoOther))) {
+        if (keepOther)
+            CUnsentCharts::forget(name);
+        const QByteArray before = m_base;
+        if (showStoredChart(name, current)) {
+            m_sentByOutbox = keptUnsent;
+            if (!keepOther)
+                m_chartName = name;
             emit signalChartSaved(name);
         } else {
+            // Not read back: the next save is checked against the server's copy again.
+            m_base = before;
             messageBox(msg("WARNING"), msg("The chart could not be loaded."), 2,
                        {{msg("OK"), QDialogButtonBox::AcceptRole}}, view());
         }
-        return;
-    }
-    if (mergedOntoOther && result == EStoreResult::eStored) {
-        // The stored chart holds the other workstation's fields too: shown as stored.
-        blocker.end();
-        deletePages();
-        if (openChart(name))
+        if (keepOther)
+            return;
+    } else {
+        // A chart kept on this computer is saved there: it goes to the server later.
+        if (stored || keptUnsent)
+            m_chartName = name;
+        if (stored && !storedFile.isEmpty()) {
+            m_base = CServerCopyGuard::baseOf(storedFile);
+            m_sentByOutbox = false;
+        }
+        if (keptUnsent)
+            m_sentByOutbox = true;
+        if (stored || keptUnsent)
             emit signalChartSaved(name);
-        setCurrentPage(current);
-        return;
     }
-    const bool stored = result == EStoreResult::eStored;
-    const bool keptUnsent = result == EStoreResult::eKeptUnsent;
-    // A chart kept on this computer is saved there: it goes to the server later.
-    if (stored || keptUnsent)
-        m_chartName = name;
-    if (stored && !storedFile.isEmpty()) {
-        m_base = CServerCopyGuard::baseOf(storedFile);
-        m_sentByOutbox = false;
-    }
-    if (keptUnsent)
-        m_sentByOutbox = true;
-    blocker.end();
-    if (stored || keptUnsent)
-        emit signalChartSaved(name);
     if (sentUnkept) {
         // On the server, but this computer could not have kept it had the server not taken it.
         messageBox(msg("WARNING"),

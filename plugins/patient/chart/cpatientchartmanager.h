@@ -105,6 +105,11 @@ public:
     bool newChart(int nType, QString strName) override;
     // A stored chart of the current kind.
     bool openChart(QString strName) override;
+    // The window made anew from the chart `name` as stored (the server's copy,
+    // or the one kept unsent here), on `page`, nothing modified: what every
+    // answer of a save (kept the other's, replaced, merged) shows. False, the
+    // pages left as they are, when it cannot be read.
+    bool showStoredChart(const QString& name, int page);
     // Stores the chart: a new one as the items give it, a stored one with only
     // what changed written into the file as read. A stored chart that did not
     // change is not sent again.

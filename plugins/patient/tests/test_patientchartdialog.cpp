@@ -1439,6 +1439,42 @@ void TestPatientChartDialog::twoWorkstationsOnOneChart()
     QVERIFY2(asked.first().contains(QLatin1String("another workstation")), qPrintable(asked.first()));
     QCOMPARE(defaultAnswer, QStringLiteral("Keep the Other Chart"));
     QCOMPARE(storedChart(&hub.client(), 1, history), ones);
+
+    // Kept the other's: the window is that chart as stored, unmodified, and
+    // its next change is its own to save, and to be asked about at close.
+    QVERIFY(!other.manager()->isModified());
+    QCOMPARE(other.manager()->pageCount(), 2);
+    QCOMPARE(since(other)->currentIndex(), since(one)->currentIndex());
+    QVERIFY(isChecked(ones, QStringLiteral("Allergies")) && !isChecked(ones, QStringLiteral("Heart disease")));
+    m_questions.clear();
+    questionnaireBox(other, QStringLiteral("Heart disease"))->click();
+    QVERIFY(other.manager()->isModified());
+    save(other);
+    QVERIFY2(m_questions.isEmpty(), qPrintable(m_questions.join('|')));
+    QVERIFY(!other.manager()->isModified());
+    const QByteArray after = storedChart(&hub.client(), 1, history);
+    QVERIFY(isChecked(after, QStringLiteral("Heart disease")));
+    // Every line but the ticked box's and the dates the save stamps is the other's, byte for byte.
+    const QList<QByteArray> onesLines = ones.split('\n');
+    const QList<QByteArray> afterLines = after.split('\n');
+    QCOMPARE(afterLines.size(), onesLines.size());
+    QStringList changed;
+    for (int i = 0; i < afterLines.size(); ++i) {
+        if (afterLines.at(i) != onesLines.at(i))
+            changed << QString::fromUtf8(afterLines.at(i).trimmed());
+    }
+    QVERIFY2(changed.size() >= 1 && changed.first().contains(QLatin1String("Heart disease")), qPrintable(changed.join('|')));
+    for (const QString& line : changed.mid(1))
+        QVERIFY2(line.contains(QLatin1String("Date")), qPrintable(changed.join('|')));
+
+    questionnaireBox(other, QStringLiteral("Diabetes"))->click();
+    QVERIFY(other.manager()->isModified());
+    m_answer = 0;
+    QVERIFY(!other.close());
+    QVERIFY2(m_questions.size() == 1 && m_questions.first().contains(QLatin1String("Do you want to save changes?")),
+             qPrintable(m_questions.join('|')));
+    QCOMPARE(storedChart(&hub.client(), 1, history), after);
+    m_answer = 3;
 }
 
 KALVORA_TEST_MAIN(TestPatientChartDialog)
