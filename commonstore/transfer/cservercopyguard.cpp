@@ -62,8 +62,10 @@ const SKindWords kWords[] = {
      QT_TRANSLATE_NOOP("messages", "settings file"), QT_TRANSLATE_NOOP("messages", "Keep the Other Settings")},
     {nullptr, QT_TRANSLATE_NOOP("messages", "treatment categories"),
      QT_TRANSLATE_NOOP("messages", "categories"), QT_TRANSLATE_NOOP("messages", "Keep the Other Categories")},
+    {nullptr, QT_TRANSLATE_NOOP("messages", "schedule"), QT_TRANSLATE_NOOP("messages", "schedule"),
+     QT_TRANSLATE_NOOP("messages", "Keep the Other Schedule")},
 };
-static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eTreatmentCategories + 1, "one row per kind");
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eSchedule + 1, "one row per kind");
 
 } // namespace
 
@@ -154,6 +156,11 @@ QString CServerCopyGuard::question(EKind kind, const QString& name)
                      "read here.\n\"Replace with Mine\" keeps this workstation's version of those categories, \"Keep "
                      "the Other Categories\" the other workstation's. Either way every other change the other "
                      "workstation stored stays.");
+    if (kind == eSchedule)
+        return msg("This schedule's %1 was changed both here and on another workstation since it was shown here.\n"
+                     "\"Replace with Mine\" keeps this workstation's value there, \"Keep the Other Schedule\" the "
+                     "other workstation's. Either way every other change of both workstations stays.")
+            .arg(name);
     const SKindWords& row = kWords[kind];
     const QString what = name.isEmpty() || !row.named ? msg(row.bare) : msg(row.named).arg(name);
     return msg("The %1 was saved on another workstation after it was opened here.\nKeep the other "

@@ -36,6 +36,7 @@ public:
         eSuperimpositionSetting,
         eSharedSettings,
         eTreatmentCategories,
+        eSchedule,
     };
 
     // The base of a copy read from the server.
@@ -66,8 +67,9 @@ public:
     // copy was read: true when the user chose "Replace with Mine", false when
     // the other workstation's copy is kept. `name` names what was edited (may
     // be empty); a null `parent` asks over the active window. The shared
-    // settings and the treatment categories are merged, so their question is
-    // about what both workstations changed. The dialog is the one installed;
+    // settings, the treatment categories and a schedule are merged, so their
+    // question is about what both workstations changed (for a schedule
+    // `name` lists those fields). The dialog is the one installed;
     // with none installed nothing asks and the other copy is kept.
     static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString());
 

@@ -3,8 +3,128 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "practice/cpracticeshelper.h"
+#include "scheduledata.h"
+#include "transfer/cservercopyguard.h"
+
+#include <QCoreApplication>
+
+#include <functional>
 
 namespace kalvora {
+
+namespace {
+
+using kpquellarclient::zezedor::SScheduleInfo;
+
+// One field of the merge: its words, how it is read and written.
+struct SScheduleField
+{
+    const char* words;
+    std::function<QString(const SScheduleInfo&)> get;
+    std::function<void(SScheduleInfo&, const QString&)> set;
+};
+
+SScheduleField text(const char* words, QString SScheduleInfo::*member)
+{
+    return {words, [member](const SScheduleInfo& s) { return s.*member; },
+            [member](SScheduleInfo& s, const QString& v) { s.*member = v; }};
+}
+
+SScheduleField number(const char* words, int SScheduleInfo::*member)
+{
+    return {words, [member](const SScheduleInfo& s) { return QString::number(s.*member); },
+            [member](SScheduleInfo& s, const QString& v) { s.*member = v.toInt(); }};
+}
+
+// "yyyy-MM-ddTHH:mm:ss" as its day (part 0) and its time (part 1); a text of
+// another shape is one value, held in the day.
+QString stampPart(const QString& stamp, int part)
+{
+    const bool split = stamp.size() > 11 && stamp.at(10) == QLatin1Char('T');
+    if (!split)
+        return part == 0 ? stamp : QString();
+    return part == 0 ? stamp.left(10) : stamp.mid(11);
+}
+
+SScheduleField stamp(const char* words, QString SScheduleInfo::*member, int part)
+{
+    return {words, [member, part](const SScheduleInfo& s) { return stampPart(s.*member, part); },
+            [member, part](SScheduleInfo& s, const QString& v) {
+                const QString day = part == 0 ? v : stampPart(s.*member, 0);
+                const QString time = part == 1 ? v : stampPart(s.*member, 1);
+                s.*member = time.isEmpty() ? day : day + QLatin1Char('T') + time;
+            }};
+}
+
+const QVector<SScheduleField>& scheduleFields()
+{
+    using S = SScheduleInfo;
+    static const QVector<SScheduleField> fields = {
+        number(QT_TRANSLATE_NOOP("messages", "kind"), &S::type),
+        stamp(QT_TRANSLATE_NOOP("messages", "date"), &S::startTimestamp, 0),
+        stamp(QT_TRANSLATE_NOOP("messages", "start time"), &S::startTimestamp, 1),
+        stamp(QT_TRANSLATE_NOOP("messages", "end date"), &S::endTimestamp, 0),
+        stamp(QT_TRANSLATE_NOOP("messages", "end time"), &S::endTimestamp, 1),
+        text(QT_TRANSLATE_NOOP("messages", "doctor"), &S::docName),
+        text(QT_TRANSLATE_NOOP("messages", "chart number"), &S::chartNo),
+        text(QT_TRANSLATE_NOOP("messages", "patient's last name"), &S::patLastName),
+        text(QT_TRANSLATE_NOOP("messages", "patient's first name"), &S::patFirstName),
+        text(QT_TRANSLATE_NOOP("messages", "chair"), &S::chairName),
+        text(QT_TRANSLATE_NOOP("messages", "description"), &S::description),
+        number(QT_TRANSLATE_NOOP("messages", "repetition"), &S::recurrenceType),
+        stamp(QT_TRANSLATE_NOOP("messages", "first day of the series"), &S::recurrenceStartTime, 0),
+        stamp(QT_TRANSLATE_NOOP("messages", "series start time"), &S::recurrenceStartTime, 1),
+        stamp(QT_TRANSLATE_NOOP("messages", "last day of the series"), &S::recurrenceEndTime, 0),
+        stamp(QT_TRANSLATE_NOOP("messages", "series end time"), &S::recurrenceEndTime, 1),
+    };
+    return fields;
+}
+
+QDate earliestDay(const SScheduleInfo& s)
+{
+    QDate day = scheduleTimeFromText(s.startTimestamp).date();
+    const QDate first = scheduleTimeFromText(s.recurrenceStartTime).date();
+    if (s.recurrenceType != 0 && first.isValid() && (!day.isValid() || first < day))
+        day = first;
+    return day;
+}
+
+QDate latestDay(const SScheduleInfo& s)
+{
+    QDate day = scheduleTimeFromText(s.endTimestamp).date();
+    const QDate last = scheduleTimeFromText(s.recurrenceEndTime).date();
+    if (s.recurrenceType != 0 && last.isValid() && (!day.isValid() || last > day))
+        day = last;
+    return day;
+}
+
+} // namespace
+
+SScheduleMerge mergeSchedule(const SScheduleInfo& base, const SScheduleInfo& mine, const SScheduleInfo& theirs,
+                             bool theirsWhereBoth)
+{
+    SScheduleMerge out;
+    out.merged = theirs;
+    for (const SScheduleField& field : scheduleFields()) {
+        const QString was = field.get(base);
+        const QString own = field.get(mine);
+        const QString other = field.get(theirs);
+        if (own == was)
+            continue;
+        if (other != was && other != own) {
+            out.both << QCoreApplication::translate("messages", field.words);
+            if (theirsWhereBoth)
+                continue;
+        }
+        field.set(out.merged, own);
+    }
+    return out;
+}
+
+bool sameSchedule(const SScheduleInfo& a, const SScheduleInfo& b)
+{
+    return a.toJson() == b.toJson();
+}
 
 CScheduleChange::CScheduleChange(kprestclient::CHttpClient* client)
     : m_client(client ? client : CCommonstore::getInstance().getHttpClient())
@@ -28,6 +148,49 @@ int CScheduleChange::post(const kpquellarclient::zezedor::SScheduleInfo& schedul
 int CScheduleChange::put(int oldId, const kpquellarclient::zezedor::SScheduleInfo& schedule)
 {
     return CPracticesHelper::putSchedule(m_client, oldId, schedule);
+}
+
+int CScheduleChange::readCurrent(const SScheduleInfo& loaded, const SScheduleInfo& edited, SScheduleInfo* current)
+{
+    QDate first = earliestDay(loaded);
+    QDate last = latestDay(loaded);
+    for (const QDate& day : {earliestDay(edited), latestDay(edited)}) {
+        if (day.isValid() && (!first.isValid() || day < first))
+            first = day;
+        if (day.isValid() && (!last.isValid() || day > last))
+            last = day;
+    }
+    if (!first.isValid() || !last.isValid())
+        return -1;
+    QVector<SScheduleInfo> held;
+    if (CPracticesHelper::getSchedules(m_client, QDateTime(first.addDays(-31), QTime(0, 0)),
+                                       QDateTime(last.addDays(31), QTime(23, 59, 59)), &held) != 0) {
+        logPractice(QStringLiteral("schedule %1: the server's current record could not be read").arg(loaded.id));
+        return -1;
+    }
+    for (const SScheduleInfo& one : qAsConst(held)) {
+        if (one.id == loaded.id) {
+            *current = one;
+            return 0;
+        }
+    }
+    logPractice(QStringLiteral("schedule %1: the server holds it no more where it was shown").arg(loaded.id));
+    return kGone;
+}
+
+int CScheduleChange::putChanged(const SScheduleInfo& loaded, const SScheduleInfo& edited, const SScheduleInfo& current,
+                                QWidget* parent)
+{
+    SScheduleMerge merge = mergeSchedule(loaded, edited, current);
+    if (!merge.both.isEmpty()
+        && !CServerCopyGuard::askReplace(parent, CServerCopyGuard::eSchedule,
+                                         merge.both.join(QStringLiteral(", "))))
+        merge = mergeSchedule(loaded, edited, current, true);
+    if (sameSchedule(merge.merged, current)) {
+        logPractice(QStringLiteral("schedule %1: the server holds this change already").arg(current.id));
+        return 0;
+    }
+    return put(current.id, merge.merged);
 }
 
 int CScheduleChange::remove(int id)

@@ -294,7 +294,9 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
 }
 
 // The parts that are added go first and the replacement of the original
-// last, so a refused step can be undone by deleting what was added.
+// last, so a refused step can be undone by deleting what was added. The
+// series is split as the server holds it now, and only the fields this
+// window changed go onto the server's record.
 int CPracticeClinicScheduleDialog::editSchedule(kpquellarclient::zezedor::SScheduleInfo record)
 {
     const ScheduleData& old = *m_pSchedule;
@@ -307,13 +309,20 @@ int CPracticeClinicScheduleDialog::editSchedule(kpquellarclient::zezedor::SSched
         m_recurrenceStart = m_start;
     }
     CScheduleChange change;
+    const kpquellarclient::zezedor::SScheduleInfo loaded = old.toSeriesInfo();
+    kpquellarclient::zezedor::SScheduleInfo current;
+    if (const int result = change.readCurrent(loaded, record, &current))
+        return result;
     auto failed = [&](int result) {
         change.undo();
         return result;
     };
-    if (old.isSeries() && old.recurrenceStart.date() < day && day <= old.recurrenceEnd.date()) {
-        // The earlier part keeps the old series' own pattern and times.
-        kpquellarclient::zezedor::SScheduleInfo earlier = old.toSeriesInfo();
+    // Split where the server's series (perhaps split by another workstation
+    // since) still holds days before this one: never a second copy of them.
+    const ScheduleData held(current);
+    if (held.isSeries() && held.recurrenceStart.date() < day && day <= held.recurrenceEnd.date()) {
+        // The earlier part keeps the series' own pattern and times.
+        kpquellarclient::zezedor::SScheduleInfo earlier = current;
         earlier.id = -1;
         earlier.recurrenceEndTime = scheduleTimeText(QDateTime(day.addDays(-1), m_start.time(), Qt::LocalTime));
         logPractice(QStringLiteral("edit recurrence schedule case. add old schedule recurrence end to schedule start "
@@ -328,7 +337,7 @@ int CPracticeClinicScheduleDialog::editSchedule(kpquellarclient::zezedor::SSched
         if (const int result = change.post(single))
             return failed(result);
     }
-    if (const int result = change.put(old.id, record))
+    if (const int result = change.putChanged(loaded, record, current, this))
         return failed(result);
     return 0;
 }

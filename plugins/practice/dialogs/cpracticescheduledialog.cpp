@@ -1,6 +1,7 @@
 #include "cpracticescheduledialog.h"
 
 #include "ccreatebase.h"
+#include "cschedulechange.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
@@ -228,8 +229,14 @@ void CPracticeScheduleDialog::slotAccept()
             accept(); // nothing changed, nothing to store
             return;
         }
-        info = editedSchedule(m_pSchedule->toSeriesInfo(), info, m_opened, now);
-        result = CPracticesHelper::putSchedule(client, m_pSchedule->id, info);
+        const kpquellarclient::zezedor::SScheduleInfo loaded = m_pSchedule->toSeriesInfo();
+        info = editedSchedule(loaded, info, m_opened, now);
+        // Only what this window changed goes onto the server's record as it is now.
+        CScheduleChange change(client);
+        kpquellarclient::zezedor::SScheduleInfo current;
+        result = change.readCurrent(loaded, info, &current);
+        if (result == 0)
+            result = change.putChanged(loaded, info, current, this);
     }
     if (result == 0) {
         accept();

@@ -1,6 +1,7 @@
 #include "schedulefields.h"
 
 #include "ccreatebase.h"
+#include "cschedulechange.h"
 #include "createoutcome.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
@@ -137,6 +138,13 @@ kpquellarclient::zezedor::SScheduleInfo editedSchedule(const kpquellarclient::ze
 
 void showScheduleSaveFailure(QWidget* parent, int result)
 {
+    if (result == CScheduleChange::kGone) {
+        showMessageBox(msg("WARNING"),
+                       msg("This schedule was removed or moved on another workstation since it was shown here, so "
+                           "nothing was saved. Close this window to see the schedules as they are now."),
+                       kWarningIcon, parent);
+        return;
+    }
     showMessageBox(msg("WARNING"),
                    QStringLiteral("%1\n(error code: %2)").arg(msg("Failed to save schedule."))
                        .arg(result),

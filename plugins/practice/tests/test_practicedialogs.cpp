@@ -731,6 +731,110 @@ private slots:
         }
     }
 
+    // Two workstations on one weekly series, both showing it as loaded. B
+    // moves the 9 January occurrence (and those after) to 10:00-11:00 or
+    // writes its description; A, still showing 07:00, adds to the same
+    // occurrence's description. Each field only one changed keeps that
+    // change, a field both changed is asked about (kept as the other's), and
+    // no occurrence is doubled.
+    void twoWorkstationsOnOneSeries_data()
+    {
+        QTest::addColumn<bool>("bMoves");
+        QTest::addColumn<QString>("bDescription"); // empty: B leaves it
+        QTest::addColumn<QString>("answer");       // to A's question, empty when none may come
+        QTest::addColumn<QStringList>("after");    // held lines with their descriptions
+        const QString early = QStringLiteral("Weekly 2025-01-02T07:00:00-08:00:00 2025-01-02..2025-01-08 |Recall");
+        QTest::newRow("B moves, A writes the description")
+            << true << QString() << QString()
+            << QStringList{early, QStringLiteral("Weekly 2025-01-09T10:00:00-11:00:00 2025-01-09..2025-02-27 |Recall Aedit")};
+        QTest::newRow("both write the description, the other's kept")
+            << false << QStringLiteral("Recall Bedit") << QStringLiteral("Keep the Other Schedule")
+            << QStringList{early, QStringLiteral("Weekly 2025-01-09T07:00:00-08:00:00 2025-01-09..2025-02-27 |Recall Bedit")};
+        QTest::newRow("both write the description, mine kept")
+            << true << QStringLiteral("Recall Bedit") << QStringLiteral("Replace with Mine")
+            << QStringList{early, QStringLiteral("Weekly 2025-01-09T10:00:00-11:00:00 2025-01-09..2025-02-27 |Recall Aedit")};
+    }
+    void twoWorkstationsOnOneSeries()
+    {
+        QFETCH(bool, bMoves);
+        QFETCH(QString, bDescription);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, after);
+        SServer server;
+        QVERIFY(server.start());
+        SScheduleInfo weekly = series("2025-01-02T07:00:00", "2025-01-02T08:00:00", 2, "2025-01-02T07:00:00",
+                                      "2025-02-27T08:00:00");
+        weekly.description = QStringLiteral("Recall");
+        QCOMPARE(CPracticesHelper::postSchedule(&server.client, weekly), 0);
+        const QDate day(2025, 1, 9);
+        std::unique_ptr<ScheduleData> forB = occurrenceOf(server, day);
+        std::unique_ptr<ScheduleData> forA = occurrenceOf(server, day);
+        QVERIFY(forA && forB);
+        CModalDriver driver;
+        {
+            CPracticeClinicScheduleDialog b(1, &m_hours24);
+            b.setDoctorList(doctors(), 0);
+            b.setSchedule(forB.get());
+            if (bMoves) {
+                child<QTimeEdit>(b, "edtScheduleStartTime")->setTime(QTime(10, 0));
+                child<QTimeEdit>(b, "edtScheduleEndTime")->setTime(QTime(11, 0));
+            }
+            if (!bDescription.isEmpty())
+                child<QPlainTextEdit>(b, "edtScheduleDescription")->setPlainText(bDescription);
+            clickOk(b);
+            QCOMPARE(b.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(server.held().size(), 2);
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        else
+            driver.expectMessage();
+        {
+            CPracticeClinicScheduleDialog a(1, &m_hours24);
+            a.setDoctorList(doctors(), 0);
+            a.setSchedule(forA.get());
+            auto* description = child<QPlainTextEdit>(a, "edtScheduleDescription");
+            description->setPlainText(description->toPlainText() + QStringLiteral(" Aedit"));
+            clickOk(a);
+            QTRY_COMPARE(a.result(), int(QDialog::Accepted));
+        }
+        if (answer.isEmpty()) {
+            QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        } else {
+            QVERIFY2(asked.size() == 1 && asked.first().contains(QLatin1String("description"))
+                         && asked.first().contains(QLatin1String("another workstation")),
+                     qPrintable(asked.join('|')));
+        }
+        QVector<SScheduleInfo> all;
+        QCOMPARE(CPracticesHelper::getSchedules(&server.client, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                                                QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)), &all),
+                 0);
+        QStringList held;
+        QList<QDate> days;
+        for (const SScheduleInfo& one : all) {
+            if (one.docName != QLatin1String("Dr. Test"))
+                continue;
+            held << QStringLiteral("%1 %2-%3 %4..%5 |%6")
+                        .arg(kpquellarclient::zezedor::recurrenceTypeName(one.recurrenceType), one.startTimestamp,
+                             one.endTimestamp.mid(11), one.recurrenceStartTime.left(10),
+                             one.recurrenceEndTime.left(10), one.description);
+            const QVector<ScheduleData*> occurrences =
+                kalvora::expandRecurrence(QDate(2025, 1, 1), QDate(2025, 3, 31), ScheduleData(one));
+            for (const ScheduleData* occurrence : occurrences)
+                days << occurrence->start.date();
+            qDeleteAll(occurrences);
+        }
+        held.sort();
+        QCOMPARE(held, after);
+        // Every Thursday of the series once.
+        std::sort(days.begin(), days.end());
+        QList<QDate> weekly_days;
+        for (QDate d(2025, 1, 2); d <= QDate(2025, 2, 27); d = d.addDays(7))
+            weekly_days << d;
+        QCOMPARE(days, weekly_days);
+    }
+
     void deleteChoice()
     {
         CDeleteClinicScheduleDialog dialog;
