@@ -468,7 +468,10 @@ void CPracticeUICore::removeRecurringSchedule(const ScheduleData& occurrence)
     const bool earlier = countRecurrence(occurrence.recurrenceStart.date(), day.addDays(-1), occurrence) > 0;
     const bool later = countRecurrence(day.addDays(1), occurrence.recurrenceEnd.date(), occurrence) > 0;
     CScheduleChange change;
-    int result = 0;
+    // The parts are made from the series as the server holds it now: what
+    // another workstation changed since it was shown here stays.
+    kpquellarclient::zezedor::SScheduleInfo current;
+    int result = change.readCurrent(series, series, &current);
     // Keeps the occurrences before the chosen one: the series ends the day
     // before it, or goes when nothing lies before it.
     auto keepEarlier = [&] {
@@ -476,7 +479,7 @@ void CPracticeUICore::removeRecurringSchedule(const ScheduleData& occurrence)
             return change.remove(series.id);
         kpquellarclient::zezedor::SScheduleInfo shortened = series;
         shortened.recurrenceEndTime = scheduleTimeText(occurrence.start.addDays(-1));
-        return change.put(series.id, shortened);
+        return change.putChanged(series, shortened, current, getWorkspace());
     };
     if (dialog.isDeleteOnlyCurrent()) {
         logPractice(QStringLiteral("delete recurrence schedule case - only current(%1). recurrence(%4-%5")
@@ -484,8 +487,9 @@ void CPracticeUICore::removeRecurringSchedule(const ScheduleData& occurrence)
                              scheduleTimeText(occurrence.recurrenceEnd)));
         // What follows first, then the original shortened; a refused second
         // step takes the first back, so the server holds what it held.
-        if (later) {
-            kpquellarclient::zezedor::SScheduleInfo rest = series;
+        if (result == 0 && later) {
+            kpquellarclient::zezedor::SScheduleInfo rest = current;
+            rest.id = -1;
             rest.recurrenceStartTime = scheduleTimeText(occurrence.start.addDays(1));
             result = change.post(rest);
         }
@@ -494,7 +498,7 @@ void CPracticeUICore::removeRecurringSchedule(const ScheduleData& occurrence)
             if (result != 0)
                 change.undo();
         }
-    } else {
+    } else if (result == 0) {
         result = keepEarlier();
     }
     if (result != 0)
