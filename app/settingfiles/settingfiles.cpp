@@ -114,7 +114,9 @@ bool writeSettingFile(const QString& fileName, bool sharing)
         return false;
     ensureSettingFolder();
     const QString path = settingFilePath(fileName);
-    return sharing ? writeSettingDocument(path, settings, true) : storeLocalSettingDocument(path, settings);
+    // Each file takes only what the settings changed: every other byte (comments,
+    // elements this program does not know, secrets it cannot read) stays.
+    return sharing ? storeSharingSettingDocument(path, settings) : storeLocalSettingDocument(path, settings);
 }
 
 bool saveSharingSettings()

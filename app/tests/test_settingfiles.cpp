@@ -1,6 +1,7 @@
 // Setting files at start-up, saving, the server's copy of the sharing file,
 // and the tracing and branding ini files.
 #include "appfolders.h"
+#include "ccipherkeystore.h"
 #include "crecordinghttpserver.h"
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
@@ -276,6 +277,56 @@ private slots:
         QVERIFY(!QFile::exists(sharingPath() + unreadableSettingFileSuffix()));
         QCOMPARE(m_settings->getLocalSettingData()->getSettingLocation(), QStringLiteral("Server"));
         QCOMPARE(m_settings->getSharingSettingData()->getEnvironment()->getImageScale(), 77);
+    }
+
+    // The local-only save (Quick Settings, before log-in, no clinic key
+    // held): only the value that changed is written anew; comments, an
+    // element this program does not know and both kept passwords (cipher
+    // text it cannot read without the key) keep every byte.
+    void localSaveWritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("imageScale"); // 0: nothing changed
+        QTest::newRow("one value changed") << 133;
+        QTest::newRow("nothing changed") << 0;
+    }
+    void localSaveWritesOnlyWhatChanged()
+    {
+        QFETCH(int, imageScale);
+        CCipherKeyStore::setClinicValueKey(0x0c11a1c0ffeeu);
+        auto keyless = qScopeGuard([] { CCipherKeyStore::setClinicValueKey(0); });
+        CSettingData clinic(nullptr);
+        clinic.setDefaultSharingSettings();
+        clinic.getSharingSettingData()->getService()->setNIMBRELPassword(QStringLiteral("tr4ce"));
+        clinic.getSharingSettingData()->getEnvironment()->setEmailPassword(QStringLiteral("m4il"));
+        clinic.getSharingSettingData()->getEnvironment()->setImageScale(100);
+        QVERIFY(writeSettingDocument(sharingPath(), &clinic, true));
+        QByteArray planted = readAll(sharingPath());
+        const int end = planted.lastIndexOf("</");
+        QVERIFY(end > 0);
+        planted.insert(end, "<!-- kept by hand -->\n<PlantedUnknown kind=\"x\">kept</PlantedUnknown>\n");
+        const int environment = planted.indexOf("<Environment>");
+        QVERIFY(environment > 0);
+        planted.insert(environment + int(qstrlen("<Environment>")), "<!--env--><PlantedInside>1</PlantedInside>");
+        QVERIFY(planted.contains("<ImageScale>100</ImageScale>"));
+        writeBytes(sharingPath(), planted);
+        CCipherKeyStore::setClinicValueKey(0);
+
+        loadSharingSettings();
+        QCOMPARE(readAll(sharingPath()), planted);
+        QCOMPARE(m_settings->getSharingSettingData()->getService()->getNIMBRELPassword(), QString());
+        if (imageScale != 0)
+            m_settings->getSharingSettingData()->getEnvironment()->setImageScale(imageScale);
+        QVERIFY(saveSharingSettings());
+        QByteArray expected = planted;
+        if (imageScale != 0)
+            expected.replace("<ImageScale>100</ImageScale>", "<ImageScale>" + QByteArray::number(imageScale) + "</ImageScale>");
+        QCOMPARE(readAll(sharingPath()), expected);
+        // Both passwords still read with the clinic's key.
+        CCipherKeyStore::setClinicValueKey(0x0c11a1c0ffeeu);
+        CSettingData reread(nullptr);
+        QVERIFY(readSettingFileTo(sharingPath(), &reread));
+        QCOMPARE(reread.getSharingSettingData()->getService()->getNIMBRELPassword(), QStringLiteral("tr4ce"));
+        QCOMPARE(reread.getSharingSettingData()->getEnvironment()->getEmailPassword(), QStringLiteral("m4il"));
     }
 
     void writeFailureIsReported()
