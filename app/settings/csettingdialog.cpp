@@ -14,6 +14,7 @@
 #include "settings/csettingpagesimulation.h"
 #include "settings/csettingpagetools.h"
 #include "settings/csettingpageview.h"
+#include "settingfile.h"
 #include "settingfiles/settingfiles.h"
 #include "settingshare.h"
 #include "translation.h"
@@ -200,10 +201,25 @@ void CSettingDialog::buildForm()
 QString CSettingDialog::refusal()
 {
     const QString broken = kalvora::unreadableServerSharingFile();
-    if (broken.isEmpty())
-        return msg("Failed to save the settings.");
-    return msg("Failed to save the settings.") + QLatin1Char('\n')
-           + msg("The server's copy of the clinic's shared settings (%1) could not be read.").arg(broken);
+    QString text = msg("Failed to save the settings.");
+    if (!broken.isEmpty())
+        text += QLatin1Char('\n') + msg("The server's copy of the clinic's shared settings (%1) could not be read.").arg(broken);
+    const QString kept = keptPasswords();
+    return kept.isEmpty() ? text : text + QLatin1Char('\n') + kept;
+}
+
+QString CSettingDialog::keptPasswords()
+{
+    QStringList lines;
+    for (const QString& path : kalvora::sharingSecretsKept()) {
+        const QString what = path.contains(QLatin1String("Email"), Qt::CaseInsensitive)
+                                 ? msg("The e-mail password")
+                                 : msg("The cloud tracing account's password");
+        lines << msg("%1 was not stored: this computer does not hold the clinic's key, which it reads from the "
+                     "server at log-in. The password stored before is kept; log in and enter it again.")
+                     .arg(what);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void CSettingDialog::showPage(int index)
@@ -307,6 +323,8 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
         return;
     }
     m_pPagePractice->savePracticeData();
+    env->takeTypedEmail();
+    m_pPageService->takeTypedAccount();
     keepUnchangedSharing();
     // Saved before any restart message: a refused save is the only message.
     if (m_apply) {
@@ -315,6 +333,9 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
             return;
         }
         m_bApplied = true;
+        const QString kept = keptPasswords();
+        if (!kept.isEmpty())
+            kalvora::showMessageBox(msg("WARNING"), kept, 2, this);
     }
     if (env->isLanguageChanged())
         kalvora::showMessageBox(msg("WARNING"),

@@ -62,8 +62,11 @@ private slots:
     void slotButtonBox(QAbstractButton* button);
 
 private:
-    // "Failed to save the settings.", naming the server's file when its copy did not read.
+    // "Failed to save the settings.", naming the server's file when its copy
+    // did not read, and why a typed password was not stored.
     static QString refusal();
+    // Why the last store kept passwords as they were stored; empty when it kept none.
+    static QString keptPasswords();
     void buildForm();
     void showPage(int index);
     void setPagesEditable(bool editable);

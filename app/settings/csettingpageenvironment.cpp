@@ -732,6 +732,18 @@ void CSettingPageEnvironment::slotChangedEmailAddress()
         applyMailProvider(address, true);
 }
 
+void CSettingPageEnvironment::takeTypedEmail()
+{
+    auto* env = environmentOf(m_pSettingData);
+    if (m_pEdtEmailSMTP->text() != env->getUserSMTPAddress())
+        slotChangedEmailSMTP();
+    // A Gmail address signs in without a password.
+    if (!isGmail(env->getEmailAddress()) && m_pEdtEmailPassword->text() != env->getEmailPassword())
+        slotChangedEmailPassword();
+    if (m_pEdtEmailName->text() != env->getEmailName())
+        slotChangedEmailName();
+}
+
 void CSettingPageEnvironment::slotChangedEmailSMTP()
 {
     environmentOf(m_pSettingData)->setUserSMTPAddress(m_pEdtEmailSMTP->text());

@@ -48,6 +48,9 @@ public:
     bool isEmailAuthorizationPending() const { return m_bEmailAuthorizationPending; }
 
     bool applyImageScale();
+    // The e-mail fields as typed, into the settings, also the one still in
+    // editing when OK is pressed.
+    void takeTypedEmail();
     void focusImageScale();
     // Writes the server connection when it changed; the configuration writer's code, 0 when nothing to write.
     int saveServerConfig();

@@ -143,6 +143,15 @@ void CSettingPageService::setPageEnabled(bool enabled)
         control->setEnabled(enabled);
 }
 
+void CSettingPageService::takeTypedAccount()
+{
+    auto* service = m_pSettingData->getSharingSettingData()->getService();
+    if (m_pEdtId->text() != service->getNIMBRELId())
+        service->setNIMBRELId(m_pEdtId->text());
+    if (m_pEdtPassword->text() != service->getNIMBRELPassword())
+        service->setNIMBRELPassword(m_pEdtPassword->text());
+}
+
 void CSettingPageService::slotClickedNimbrelClear()
 {
     m_pEdtId->clear();

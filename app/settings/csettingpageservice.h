@@ -24,6 +24,9 @@ public:
 
     void loadSettings();
     void setPageEnabled(bool enabled);
+    // The ID and password as typed, into the settings (OK takes them; Test
+    // only checks them with the service first).
+    void takeTypedAccount();
     // The names the dialog frame calls on every page.
     void loadSetting() { loadSettings(); }
     void setEditable(bool editable) { setPageEnabled(editable); }

@@ -778,6 +778,20 @@ QStringList changedSharingFields(const CSharingSettingData& one, const CSharingS
     return paths;
 }
 
+QStringList unencipherableSecrets(const CSharingSettingData& settings, const QStringList& paths)
+{
+    QStringList out;
+    for (const SLeaf& leaf : sharingLeaves()) {
+        if (!leaf.row->secret || !paths.contains(leaf.path))
+            continue;
+        const QString plain = leaf.row->value(settings);
+        QString cipherText;
+        if (!plain.isEmpty() && encipherClinicValue(plain, cipherText) != CStringCipherHandle::eSuccess)
+            out << leaf.path;
+    }
+    return out;
+}
+
 bool patchSharingDocument(const QByteArray& stored, const CSharingSettingData& settings, const QStringList& paths,
                           QByteArray* patched, QString* error)
 {

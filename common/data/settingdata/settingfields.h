@@ -78,6 +78,11 @@ QStringList changedSharingFields(const CSharingSettingData& one, const CSharingS
 bool patchSharingDocument(const QByteArray& stored, const CSharingSettingData& settings, const QStringList& paths,
                           QByteArray* patched, QString* error = nullptr);
 
+// The secrets among `paths` whose value needs the clinic's key to be
+// enciphered while this computer does not hold it: the store keeps what the
+// file holds there and tells why.
+QStringList unencipherableSecrets(const CSharingSettingData& settings, const QStringList& paths);
+
 // A flag as the setting files write it: "true" or "false".
 QString flagText(bool value);
 

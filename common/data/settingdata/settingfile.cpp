@@ -113,10 +113,32 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
     return true;
 }
 
+namespace {
+QStringList& keptSecrets()
+{
+    static QStringList paths;
+    return paths;
+}
+} // namespace
+
+QStringList sharingSecretsKept()
+{
+    return keptSecrets();
+}
+
+void setSharingSecretsKept(const QStringList& paths)
+{
+    keptSecrets() = paths;
+    for (const QString& path : paths)
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("%1 is kept as stored: the clinic's key is not held").arg(path));
+}
+
 bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QByteArray* pDocument)
 {
     if (!pSettingData || !pDocument)
         return false;
+    keptSecrets().clear();
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray stored = file.readAll();
@@ -131,13 +153,22 @@ bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QBy
         QString error;
         if (readSettingDocument(path, &held, &error)) {
             const CSharingSettingData& mine = pSettingData->refSharingSettingData();
-            const QStringList changed = settingfields::changedSharingFields(mine, held.refSharingSettingData());
-            if (settingfields::patchSharingDocument(stored, mine, changed, pDocument, &error))
+            QStringList changed = settingfields::changedSharingFields(mine, held.refSharingSettingData());
+            const QStringList kept = settingfields::unencipherableSecrets(mine, changed);
+            for (const QString& secret : kept)
+                changed.removeAll(secret);
+            if (settingfields::patchSharingDocument(stored, mine, changed, pDocument, &error)) {
+                setSharingSecretsKept(kept);
                 return true;
+            }
         }
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Setting file %1 is written whole: %2").arg(path, error));
     }
+    // Written whole: a password that cannot be enciphered is written as not set, and said.
+    const CSharingSettingData& mine = pSettingData->refSharingSettingData();
+    setSharingSecretsKept(
+        settingfields::unencipherableSecrets(mine, settingfields::changedSharingFields(mine, CSharingSettingData())));
     *pDocument = writtenDocument(pSettingData, true);
     return !pDocument->isEmpty();
 }

@@ -25,8 +25,15 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
 bool storeSharingSettingDocument(const QString& path, CSettingData* pSettingData, bool* pWritten = nullptr);
 
 // The bytes storeSharingSettingDocument puts into the file at path; false
-// when no document can be made.
+// when no document can be made. A password that cannot be enciphered (the
+// clinic's key is not held) keeps what the file holds: sharingSecretsKept().
 bool sharingDocumentForFile(const QString& path, CSettingData* pSettingData, QByteArray* pDocument);
+
+// The passwords ("Service/NIMBREL/Password", ...) the last store of the shared
+// settings kept as they were stored, because this computer does not hold the
+// clinic's key to encipher what was typed; empty when every one was stored.
+QStringList sharingSecretsKept();
+void setSharingSecretsKept(const QStringList& paths);
 
 // Puts `bytes` into the file at path through a temporary file, unless it
 // holds them already; *pWritten tells whether it was written.

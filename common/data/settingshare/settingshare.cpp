@@ -214,6 +214,7 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
     if (written)
         *written = false;
     unreadableName().clear();
+    setSharingSecretsKept({});
     const bool kept = by == EShareBy::eSettingsDialog
                       || settings->refLocalSettingData().getSettingLocation() == QLatin1String("Server");
     const bool toServer = kept && isServerOnThisComputer(configuredServerAddress());
@@ -259,6 +260,11 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
                 for (const QString& field : qAsConst(clashing))
                     fields.removeAll(field);
             }
+            // A password the clinic's key is needed for keeps the server's text; the caller says why.
+            const QStringList kept = settingfields::unencipherableSecrets(before, fields);
+            for (const QString& field : kept)
+                fields.removeAll(field);
+            setSharingSecretsKept(kept);
             QString error;
             if (!settingfields::patchSharingDocument(onServer, before, fields, &document, &error)) {
                 Logsink::GetInstance().Log(kComponent, Logsink::Warning,
