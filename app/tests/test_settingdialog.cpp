@@ -12,6 +12,7 @@
 #include "settingfiles/settingfiles.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include "ccipherkeystore.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
@@ -553,6 +554,79 @@ private slots:
         }
         if (localChanged)
             QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Local"));
+    }
+
+    // Passwords typed on the Service and E-mail pages, Test never pressed,
+    // then OK: stored, enciphered with the clinic's key. Without the key they
+    // cannot be enciphered: the server's and this computer's files keep the
+    // passwords they held, byte for byte, and the user is told why.
+    void typedPasswordsAreStored_data()
+    {
+        QTest::addColumn<bool>("keyHeld");
+        QTest::newRow("clinic key held") << true;
+        QTest::newRow("clinic key not held") << false;
+    }
+    void typedPasswordsAreStored()
+    {
+        QFETCH(bool, keyHeld);
+        const quint64 key = 0x0c11a1c0ffeeu;
+        kalvora::CCipherKeyStore::setClinicValueKey(keyHeld ? key : 0);
+        auto forget = qScopeGuard([] { kalvora::CCipherKeyStore::setClinicValueKey(0); });
+        startAsTheDemo();
+        const QByteArray stored = bytesOf(serverSharingFile());
+        const auto passwordsIn = [](const QByteArray& xml) {
+            return elementsOf(xml).filter(QRegularExpression(QStringLiteral("/Password\\[\\]=")));
+        };
+        CModalDriver driver;
+        bool driven = false;
+        QStringList failed;
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CSettingDialog*>(widget);
+            if (!dialog)
+                return false;
+            clickAsUser(child<QRadioButton>(*dialog, "rdoSetEnvironLocal"));
+            for (const auto& [name, text] : {std::pair {"edtSetNimbrelID", "cloud@clinic.example"},
+                                             std::pair {"edtSetNimbrelPassword", "s3cret"},
+                                             std::pair {"edtSetEmailPassword", "m4il"}}) {
+                auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+                if (!edit || !edit->isEnabled()) {
+                    failed << QLatin1String(name);
+                    continue;
+                }
+                // Typed only: no Return, the focus never leaves.
+                edit->clear();
+                QTest::keyClicks(edit, QLatin1String(text));
+            }
+            QAbstractButton* ok = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Ok);
+            QTimer::singleShot(0, ok, [ok] { ok->click(); });
+            driven = true;
+            return true;
+        });
+        for (int i = 0; i < 3; ++i)
+            driver.expectMessage();
+        CSettingDialog::editSettings(nullptr);
+        QVERIFY(driven);
+        QCOMPARE(failed, QStringList());
+        const QStringList told = driver.messageTexts();
+        const QByteArray server = bytesOf(serverSharingFile());
+        const QByteArray local = bytesOf(kalvora::settingFilePath(QStringLiteral("KalvoraSharingSetting.xml")));
+        if (!keyHeld) {
+            const QStringList notStored = told.filter(QStringLiteral("was not stored: this computer does not hold the clinic's key"));
+            QVERIFY2(notStored.size() == 1 && notStored.first().contains(QLatin1String("e-mail password"))
+                         && notStored.first().contains(QLatin1String("cloud tracing account's password")),
+                     qPrintable(told.join('|')));
+            QCOMPARE(passwordsIn(server), passwordsIn(stored));
+            QCOMPARE(passwordsIn(local), passwordsIn(stored));
+            return;
+        }
+        QVERIFY2(told.filter(QStringLiteral("not stored")).isEmpty(), qPrintable(told.join('|')));
+        QCOMPARE(server, local);
+        kalvora::CSettingData reread(nullptr);
+        QVERIFY(kalvora::readSettingFileTo(kalvora::settingFilePath(QStringLiteral("KalvoraSharingSetting.xml")), &reread));
+        QCOMPARE(reread.getSharingSettingData()->getService()->getNIMBRELId(), QStringLiteral("cloud@clinic.example"));
+        QCOMPARE(reread.getSharingSettingData()->getService()->getNIMBRELPassword(), QStringLiteral("s3cret"));
+        QCOMPARE(reread.getSharingSettingData()->getEnvironment()->getEmailPassword(), QStringLiteral("m4il"));
+        QVERIFY(!server.contains("s3cret") && !server.contains("m4il"));
     }
 
     // The server's copy of the shared settings truncated, random or empty:
