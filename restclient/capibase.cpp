@@ -1,6 +1,7 @@
 #include "capibase.h"
 
 #include "creplyshare.h"
+#include "cseenrecords.h"
 #include "logsink.h"
 #include "requestdispatch.h"
 
@@ -98,6 +99,8 @@ int CApiBase::send()
         return kNotSent;
     m_bRetried = false;
     m_httpStatus = 0;
+    m_notFoundBody.clear();
+    m_notFoundType.clear();
     if (holdsSend()) {
         m_bHeld = true;
         return 0;
@@ -113,6 +116,8 @@ bool CApiBase::sendHeld()
 {
     m_bHeld = false;
     m_httpStatus = 0;
+    m_notFoundBody.clear();
+    m_notFoundType.clear();
     if (startReply())
         return true;
     // Nothing went out: told as it is, not settled again.
@@ -225,6 +230,8 @@ bool CApiBase::startReply()
 
     // A refusal held back is not the answer once the request goes again.
     m_heldReply.clear();
+    m_notFoundBody.clear();
+    m_notFoundType.clear();
     m_replyBound.start(m_callerOutputDevice ? m_downloadBound : kprestclient::CReplyBound::kJsonReplyBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &CApiBase::onReplyHeaders);
@@ -293,7 +300,7 @@ void CApiBase::onReplyHeaders()
     if (!m_reply || sender() != m_reply)
         return;
     // A refusal kept for the second try is held in memory.
-    if (m_callerOutputDevice && mayRetry(m_reply))
+    if (m_callerOutputDevice && (mayRetry(m_reply) || notFound(m_reply)))
         m_replyBound.tighten(kprestclient::CReplyBound::kJsonReplyBytes);
     if (!m_replyBound.admitsDeclared(m_reply))
         refuseReply();
@@ -317,8 +324,11 @@ void CApiBase::drainReply()
     const QByteArray bytes = m_reply->readAll();
     if (bytes.isEmpty())
         return;
+    // A not-found answer is no content: it is held to be judged.
+    if (notFound(m_reply))
+        m_notFoundBody.append(bytes);
     // A refusal that is tried again stays out of the caller's device.
-    if (m_callerOutputDevice && mayRetry(m_reply))
+    else if (m_callerOutputDevice && mayRetry(m_reply))
         m_heldReply.append(bytes);
     else
         m_outputDevice->write(bytes);
@@ -343,6 +353,8 @@ void CApiBase::onReplyFinished()
     const int error = m_replyBound.isPassed() ? int(QNetworkReply::UnknownContentError) : int(reply->error());
     m_lastNetworkError = error;
     m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_httpStatus == 404)
+        m_notFoundType = reply->rawHeader("Content-Type");
     const bool retry = !m_replyBound.isPassed() && retriesWithNewToken(reply);
     const QByteArray rejected = reply->request().rawHeader("Authorization");
     if (m_timer) {
@@ -398,7 +410,19 @@ void CApiBase::finish(int error)
     releaseMultiPart();
     if (!m_shareKey.isEmpty())
         releaseShare(error == QNetworkReply::NoError && getErrorCode() == 0 && m_ownsOutput && m_outputDevice);
+    noteSeen(error == QNetworkReply::NoError && getErrorCode() == 0);
     emit signalFinished(error == QNetworkReply::NoError && getErrorCode() == 0);
+}
+
+void CApiBase::noteSeen(bool success)
+{
+    kprestclient::CSeenRecords* seen = m_client ? m_client->seenRecords() : nullptr;
+    if (!seen || !success)
+        return;
+    if (m_method == eGet && m_parsedRead == kprestclient::ERead::eFound)
+        seen->found(m_url.toString(QUrl::FullyEncoded));
+    else if (m_method == eDelete)
+        seen->removed(m_url.toString(QUrl::FullyEncoded));
 }
 
 void CApiBase::onTimeout()
@@ -421,15 +445,55 @@ int CApiBase::getNetworkError() const
     return m_lastNetworkError;
 }
 
-kprestclient::CReadState CApiBase::readState() const
+kprestclient::ERead CApiBase::replyRead() const
 {
     if (isPending())
-        return {};
+        return kprestclient::ERead::eUnreadable;
     if (m_lastNetworkError == QNetworkReply::NoError && getErrorCode() == 0)
-        return kprestclient::CReadState(m_parsedRead);
-    if (m_bNoneOnNotFound && m_lastNetworkError == QNetworkReply::ContentNotFoundError && m_httpStatus == 404)
-        return kprestclient::CReadState(kprestclient::ERead::eNone);
-    return {};
+        return m_parsedRead;
+    if (m_bNoneOnNotFound && isServersNotFound())
+        return kprestclient::ERead::eNone;
+    return kprestclient::ERead::eUnreadable;
+}
+
+kprestclient::CReadState CApiBase::readState() const
+{
+    const kprestclient::ERead read = replyRead();
+    if (read == kprestclient::ERead::eNone && seenBefore()) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                     QStringLiteral("%1 : the server says it holds none of what this workstation read from it "
+                                    "earlier; taken as a reply that cannot be read")
+                         .arg(m_url.path()));
+        return {};
+    }
+    return kprestclient::CReadState(read);
+}
+
+bool CApiBase::seenBefore() const
+{
+    kprestclient::CSeenRecords* seen = m_client ? m_client->seenRecords() : nullptr;
+    return m_method == eGet && seen && seen->seen(m_url.toString(QUrl::FullyEncoded));
+}
+
+bool CApiBase::notFound(const QNetworkReply* reply)
+{
+    return reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404;
+}
+
+bool CApiBase::isServersNotFound() const
+{
+    if (isPending() || m_lastNetworkError != QNetworkReply::ContentNotFoundError || m_httpStatus != 404)
+        return false;
+    // The server sends its reports as "application/json", with or without a charset.
+    const QByteArray type = m_notFoundType.split(';').value(0).trimmed().toLower();
+    if (type != "application/json")
+        return false;
+    QJsonParseError error {};
+    const QJsonDocument report = QJsonDocument::fromJson(m_notFoundBody, &error);
+    if (error.error != QJsonParseError::NoError || !report.isObject())
+        return false;
+    const QJsonValue code = report.object().value(QStringLiteral("errorCode"));
+    return code.isDouble();
 }
 
 int CApiBase::getErrorCode() const

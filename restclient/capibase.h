@@ -69,10 +69,18 @@ public:
 
     // What the finished read gave: found or the server's "none" as the
     // request's parse said (a parse that says neither could not read it),
-    // "none" also for the server's not-found answer where the request takes
-    // that as its "none"; could not be read after a failure, a time-out or a
-    // refused reply, and while the request is on its way.
+    // "none" also for the server's not-found answer (isServersNotFound())
+    // where the request takes that as its "none"; could not be read after a
+    // failure, a time-out or a refused reply, while the request is on its
+    // way, and for a "none" of a record this session found at the same path
+    // (its client's CSeenRecords).
     kprestclient::CReadState readState() const;
+    // The finished exchange was the imaging server's own not-found answer:
+    // HTTP 404 with its JSON error report, an "application/json" object
+    // with its "errorCode" number. A 404 without it (no body, an HTML page,
+    // another content type, JSON without an error code) is a reply that
+    // cannot be read, as a web server in front of the imaging server sends.
+    bool isServersNotFound() const;
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
     static QString encodeValue(const QString& value);
@@ -107,8 +115,8 @@ protected:
     // Said by parseReply(): what the reply held. Until a parse says so, a
     // reply reads as could not be read.
     void setReadState(kprestclient::ERead state) { m_parsedRead = state; }
-    // The server's not-found answer (HTTP 404 without an error code of its
-    // own) is its "none" for this read.
+    // The server's own not-found answer (isServersNotFound()) is its "none"
+    // for this read.
     void setNoneOnNotFound(bool none) { m_bNoneOnNotFound = none; }
     // A GET whose answer requests of the same URL share while the client's
     // reply share is open.
@@ -155,6 +163,15 @@ private:
     // A refused bearer token: one new token, one more try.
     bool mayRetry(QNetworkReply* reply) const;
     bool retriesWithNewToken(QNetworkReply* reply) const;
+    // The reply's status is 404.
+    static bool notFound(const QNetworkReply* reply);
+    // What the reply said by the rules of readState(), before what the
+    // session saw: a create's lookup (CCreateBase) settles by this.
+    kprestclient::ERead replyRead() const;
+    // A read found notes its record as seen (CSeenRecords), a delete forgets it.
+    void noteSeen(bool success);
+    // This read's record was found earlier in the session.
+    bool seenBefore() const;
     // The multipart body made again for the second try; false when it cannot be.
     bool rebuildMultiPart();
     // What a refusal that was not tried again wrote, to the caller's device.
@@ -182,6 +199,9 @@ private:
     int m_timeout = -1;
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
     int m_httpStatus = 0;
+    // Of a 404: its body, held here (never in the caller's device), and its content type.
+    QByteArray m_notFoundBody;
+    QByteArray m_notFoundType;
     bool m_bHeld = false;
     bool m_bNoneOnNotFound = false;
     kprestclient::ERead m_parsedRead = kprestclient::ERead::eUnreadable;

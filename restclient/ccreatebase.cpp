@@ -161,8 +161,8 @@ void CCreateBase::takeSnapshotAhead()
 CCreateBase::ELookedUp CCreateBase::lookedUp(CApiBase* lookup, bool ok) const
 {
     if (!ok)
-        return lookup->httpStatus() == 404 ? eAbsent : eUnread;
-    if (lookup->readState().isUnreadable()) {
+        return lookup->isServersNotFound() ? eAbsent : eUnread;
+    if (lookup->replyRead() == kprestclient::ERead::eUnreadable) {
         log(QStringLiteral("%1 : the lookup's answer holds no list").arg(m_url.path()));
         return eUnread;
     }

@@ -123,7 +123,8 @@ private:
     void onSnapshotAhead(CApiBase* lookup, bool ok);
     // What a finished lookup gave: its list, the server's "none of that" (its
     // 404), or nothing to go by: a failure, or an answer its own parse did not
-    // say it read (a lookup says found or none, else it is unread).
+    // say it read (a lookup says found or none, else it is unread); a 404
+    // counts only as the server's own (CApiBase::isServersNotFound()).
     enum ELookedUp { eListed, eAbsent, eUnread };
     ELookedUp lookedUp(CApiBase* lookup, bool ok) const;
 

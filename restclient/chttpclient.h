@@ -3,6 +3,7 @@
 // Content-Type value and a table of extra headers (the bearer token among them).
 
 #include "creplyshare.h"
+#include "cseenrecords.h"
 #include "ihttpclient.h"
 
 #include <QList>
@@ -54,6 +55,7 @@ public:
     void renewRejectedToken(const QByteArray& rejected, QObject* context, std::function<void(bool)> done) override;
 
     CReplyShare* replyShare() override { return &m_replyShare; }
+    CSeenRecords* seenRecords() override { return &m_seenRecords; }
 
 signals:
     // Every reply this client starts, as it goes out (the server check
@@ -90,6 +92,7 @@ private:
     QList<SRenewalWaiter> m_renewalWaiters;
     bool m_bRenewalQueued = false;
     CReplyShare m_replyShare;
+    CSeenRecords m_seenRecords;
 };
 
 } // namespace kprestclient

@@ -14,6 +14,7 @@ class QNetworkReply;
 namespace kprestclient {
 
 class CReplyShare;
+class CSeenRecords;
 
 class IHttpClient
 {
@@ -43,6 +44,8 @@ public:
 
     // The GET replies this client's requests share, or nullptr.
     virtual CReplyShare* replyShare() { return nullptr; }
+    // The records this client's session read from the server, or nullptr.
+    virtual CSeenRecords* seenRecords() { return nullptr; }
 };
 
 } // namespace kprestclient

@@ -26,6 +26,7 @@ add_executable(test_clinicday ${_day}/main.cpp ${_day}/clinicday.cpp ${_day}/cli
                ${_day}/day_tag_reads.cpp
                ${_day}/day_hostile_replies.cpp
                ${_day}/day_patient_list.cpp
+               ${_day}/day_not_found.cpp
                ${CMAKE_CURRENT_LIST_DIR}/tabdriver.h)
 target_link_libraries(test_clinicday PRIVATE Qt5::Test kalvora_testsupport kalvora_layoutcheck kalvoraapp viewdeck kalvora_modaldriver inputguard
                       discwritercore)
@@ -131,7 +132,8 @@ set(_scenarios
     "hostile_clinic_reads:hostileClinicReads"
     "hostile_files:hostileFiles"
     "hostile_oversized_files:oversizedFileReplies"
-    "hostile_unread_definitions:unreadDefinitionsAreTold")
+    "hostile_unread_definitions:unreadDefinitionsAreTold"
+    "not_found_tag_web_server:tagAnsweredByAWebServer")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

@@ -50,7 +50,12 @@ private slots:
         QVERIFY(m_server.start());
         m_client.setBaseUrl(m_server.baseUrl());
     }
-    void init() { m_server.clear(); }
+    // Each case a session of its own: what an earlier one read was not seen here.
+    void init()
+    {
+        m_server.clear();
+        m_client.seenRecords()->clear();
+    }
 
     // Reads: output and state by the server's answer; only its 404 is "none",
     // a reply without the list or with other types could not be read.

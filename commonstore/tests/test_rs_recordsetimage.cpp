@@ -142,6 +142,8 @@ private slots:
     {
         rstest::clearImagesFolder();
         m_routes->reset();
+        // Each case a session of its own: what an earlier one read was not seen here.
+        m_client.seenRecords()->clear();
         newRecordsetData();
     }
     void cleanup() { dropRecordsetData(); }
@@ -407,7 +409,9 @@ private slots:
     }
 
     // A tag read from the server, then read again when the server does not
-    // give it: only its answer that it has none removes the copy here. After
+    // give it: only its answer that it has none removes the copy here, and
+    // only in a later session (one "none" of a tag this session read is not
+    // taken for absent). After
     // any other failure the copy is shown and an edit on it is kept in the
     // outbox on the server copy it was, which takes it unasked once it answers.
     void tagCopyOnAFailedRead_data()
@@ -415,17 +419,22 @@ private slots:
         QTest::addColumn<ktest::SScriptedReply>("answer");
         QTest::addColumn<bool>("stopped"); // nothing listens on the server's address
         QTest::addColumn<bool>("kept");
-        QTest::newRow("absent on the server") << rstest::notFound() << false << false;
-        QTest::newRow("server error") << reply(500, "{\"errorCode\":0}") << false << true;
-        QTest::newRow("error code") << reply(200, "{\"errorCode\":5}") << false << true;
-        QTest::newRow("no answer") << servertest::silence() << false << true;
-        QTest::newRow("server stopped") << rstest::ok() << true << true;
+        QTest::addColumn<bool>("laterSession"); // the second read in a session that did not read the tag
+        QTest::newRow("absent on the server") << rstest::notFound() << false << false << true;
+        QTest::newRow("absent on the server, read in this session") << rstest::notFound() << false << true << false;
+        QTest::newRow("a web server's 404") << reply(404, "<html>404 Not Found</html>", "text/html") << false << true
+                                            << true;
+        QTest::newRow("server error") << reply(500, "{\"errorCode\":0}") << false << true << false;
+        QTest::newRow("error code") << reply(200, "{\"errorCode\":5}") << false << true << false;
+        QTest::newRow("no answer") << servertest::silence() << false << true << false;
+        QTest::newRow("server stopped") << rstest::ok() << true << true << false;
     }
     void tagCopyOnAFailedRead()
     {
         QFETCH(ktest::SScriptedReply, answer);
         QFETCH(bool, stopped);
         QFETCH(bool, kept);
+        QFETCH(bool, laterSession);
         servertest::CShortWaits waits(400, 200);
         qputenv("KALVORA_WAIT_TRANSFER", "400");
         const QByteArray server = tagInfoBytes(QStringLiteral("server"));
@@ -444,6 +453,8 @@ private slots:
             m_client.setBaseUrl(nowhere);
         m_routes->setFallback(answer);
         m_routes->set("GET", otg, answer);
+        if (laterSession)
+            m_client.seenRecords()->clear();
         CRecordsetImage image = newImage();
         const QSharedPointer<CTagInfo> read = image.getKVATag(kKey, true);
         QVERIFY(read);

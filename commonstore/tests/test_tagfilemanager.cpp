@@ -9,6 +9,7 @@
 #include "ctagbridge.h"
 #include "hub/ccommonstore.h"
 #include "languagetable.h"
+#include "creadresult.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 
@@ -63,7 +64,12 @@ private slots:
         QCOMPARE(CTagFileManager::getTagFolder(), kalvora::getImagesFolder());
     }
     void cleanupTestCase() { kalvora::CCommonstore::getInstance().setHttpClient(nullptr); }
-    void init() { m_server.clear(); }
+    // Each case a session of its own: what an earlier one read was not seen here.
+    void init()
+    {
+        m_server.clear();
+        m_client.seenRecords()->clear();
+    }
 
     void fileNames_data()
     {
@@ -173,11 +179,22 @@ private slots:
         QCOMPARE(m_server.last().path, QByteArray("/api/v1/fs/filesbytypeandpath/type/OTG/path/") + name.toUtf8());
         QCOMPARE(readLocal(name), QByteArray("<KalvoraTag/>"));
 
-        // A present tag file is fetched again; a failed fetch leaves no file
-        // behind, only the record that the server had none.
+        // Read from the server in this session: one later "none" is not
+        // taken for absent; the copy stays, the read could not be read.
+        m_server.enqueue(failure());
+        kprestclient::CReadState read;
+        QVERIFY(CTagFileManager::downloadTagFile(name, &read) != 0);
+        QVERIFY(read.isUnreadable());
+        QCOMPARE(readLocal(name), QByteArray("<KalvoraTag/>"));
+
+        // In a later session a present tag file is fetched again; the
+        // server's "none" leaves no file behind, only the record that the
+        // server had none.
+        m_client.seenRecords()->clear();
+        m_server.clear();
         m_server.enqueue(failure());
         QVERIFY(CTagFileManager::downloadTagFile(name) != 0);
-        QCOMPARE(m_server.requestCount(), 2);
+        QCOMPARE(m_server.requestCount(), 1);
         QVERIFY(!QFile::exists(tagPath(name)));
         QVERIFY2(log.contains(QStringLiteral("Failed to download tag file: -1")), qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().filter(QStringLiteral("Failed to download tag file")).first().startsWith(QStringLiteral("[W]")));

@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(versions.orthoDataVersions.at(2).number, 0);
         QCOMPARE(versions.orthoDataVersions.at(2).description, QStringLiteral("three"));
 
-        m_server.enqueueJson(200, QJsonObject{{"errorCode", 0}}); // the races there before the create's send
+        m_server.enqueueJson(200, QJsonObject{{"errorCode", 0}, {"raceList", QJsonArray()}}); // the races there before the create's send
         m_server.enqueueJson(200, QJsonObject{{"errorCode", 7}, {"errorMessage", "refused"}});
         CPostRaces race(&m_client);
         QSignalSpy raced(&race, &CApiBase::signalFinished);

@@ -17,6 +17,11 @@ void CGetContentsByRecentlyAccessedAndIsPremium::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    // A reply without the list is no empty list: the contents could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("vecRecentContents")), QStringLiteral("recent contents"))) {
+        errorCode = getErrorCode();
+        return;
+    }
     vecRecentContents = readContents(reply.value(QStringLiteral("vecRecentContents")));
     bIsPremiumReply = reply.value(QStringLiteral("bIsPremium")).toBool();
 }

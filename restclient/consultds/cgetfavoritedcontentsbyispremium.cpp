@@ -17,6 +17,11 @@ void CGetFavoritedContentsByIsPremium::parseReply()
 {
     const QJsonObject reply = m_replyJson.object();
     errorCode = reply.value(QStringLiteral("errorCode")).toInt();
+    // A reply without the list is no empty list: the contents could not be read.
+    if (refuseUnlessList(reply.value(QStringLiteral("vecFavoritedContents")), QStringLiteral("favorite contents"))) {
+        errorCode = getErrorCode();
+        return;
+    }
     vecFavoritedContents = readContents(reply.value(QStringLiteral("vecFavoritedContents")));
     bIsPremiumReply = reply.value(QStringLiteral("bIsPremium")).toBool();
 }

@@ -18,7 +18,8 @@ void CGetFilesByTypeAndPath::buildRequest()
 
 void CGetFilesByTypeAndPath::parseReply()
 {
-    // The body is the file itself.
+    // The body is the file itself: a finished download found it.
+    setReadState(kprestclient::ERead::eFound);
 }
 
 } // namespace fs

@@ -171,6 +171,21 @@ const QVector<SCase>& cases()
         {"favourites", "GET", "/api/v1/consultds/favoritedcontentsbyispremium/ispremium/false",
          with<CGetFavoritedContentsByIsPremium>(nullptr), nullptr, contents("vecFavoritedContents"),
          [](CApiBase* r) { checkContents(as<CGetFavoritedContentsByIsPremium>(r)->vecFavoritedContents); }},
+        // Without their list the favorites and recent contents could not be read: no empty list.
+        {"favourites, unread", "GET", "/api/v1/consultds/favoritedcontentsbyispremium/ispremium/false",
+         with<CGetFavoritedContentsByIsPremium>(nullptr), nullptr, "{}",
+         [](CApiBase* r) {
+             QVERIFY(r->readState().isUnreadable());
+             QVERIFY(r->getErrorCode() != 0);
+             QVERIFY(as<CGetFavoritedContentsByIsPremium>(r)->errorCode != 0);
+         }},
+        {"recent, unread", "GET", "/api/v1/consultds/contentsbyrecentlyaccessedandispremium/bIsPremium/false",
+         with<CGetContentsByRecentlyAccessedAndIsPremium>(nullptr), nullptr, R"({"errorCode":0,"bIsPremium":false})",
+         [](CApiBase* r) {
+             QVERIFY(r->readState().isUnreadable());
+             QVERIFY(r->getErrorCode() != 0);
+             QVERIFY(as<CGetContentsByRecentlyAccessedAndIsPremium>(r)->vecRecentContents.isEmpty());
+         }},
         {"rename content", "PATCH", "/api/v1/consultds/contentsbyidandnewname",
          with<CPatchContentsByIDAndNewName>([](CPatchContentsByIDAndNewName* r) {
              r->nContentId = 11;

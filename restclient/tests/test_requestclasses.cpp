@@ -5,6 +5,8 @@
 #include "crecordinghttpserver.h"
 #include "requesttable.h"
 #include "ctestenvironment.h"
+#include "fs/cdeletefilesbytypeandpath.h"
+#include "fs/cgetfilesbytypeandpath.h"
 #include "fs/cgetsysfilesbytype.h"
 #include "fs/cgetsysfilesnoconversionbytypeandpath.h"
 #include "fs/cpostfilesbychartnor2.h"
@@ -22,6 +24,8 @@
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 #include "x9ds/cpostimagesbychartno.h"
 #include "x9ds/cputimagesbyfileforacqmode.h"
+#include "zezedor/cgetpracticechairs.h"
+#include "zezedor/cgetpracticehours.h"
 #include "zezedor/cgetpractices.h"
 #include "zezedor/cgetraces.h"
 #include "zezedor/cgetsuperimpositions.h"
@@ -39,6 +43,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace kpquellarclient;
 
@@ -550,6 +555,122 @@ private slots:
         QVERIFY(finished.first().first().toBool());
         QCOMPARE(out.data(), zip);
         QCOMPARE(request.getErrorCode(), 0);
+    }
+
+    // Only the imaging server's own JSON error report on a 404 is its "none";
+    // a 404 a web server in front of it sends could not be read. A download's
+    // 404 leaves the caller's device empty, whatever its body.
+    void notFoundOnlyInTheServersWords_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("none");
+        const QByteArray html = "<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1>"
+                                "<hr><address>nginx</address></body></html>";
+        const QList<std::tuple<const char*, int, QByteArray, QByteArray, bool>> replies = {
+            {"bare 404", 404, QByteArray(), QByteArray(), false},
+            {"bare 404 said JSON", 404, "application/json", QByteArray(), false},
+            {"HTML 404", 404, "text/html", html, false},
+            {"HTML 404 said JSON", 404, "application/json", html, false},
+            {"text 404", 404, "text/plain", "404 Not Found", false},
+            {"text 404 with the report", 404, "text/plain", R"({"errorCode":404})", false},
+            {"JSON 404 without errorCode", 404, "application/json", R"({"error":"not found"})", false},
+            {"JSON 404 with a text errorCode", 404, "application/json", R"({"errorCode":"404"})", false},
+            {"JSON 404 list", 404, "application/json", R"([{"errorCode":404}])", false},
+            {"500 with the report", 500, "application/json", R"({"errorCode":500,"errorMessage":"Not found"})", false},
+            {"the server's 404", 404, "application/json; charset=utf-8",
+             R"({"errorCode":404,"errorMessage":"No practice record"})", true}};
+        for (const char* request : {"practices", "hours", "chairs", "download"})
+            for (const auto& [name, status, type, body, none] : replies)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(request), QLatin1String(name))))
+                    << QByteArray(request) << status << type << body << none;
+    }
+    void notFoundOnlyInTheServersWords()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, none);
+        m_server.clear();
+        // A session that has not read these records yet.
+        m_client.seenRecords()->clear();
+        ktest::SScriptedReply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.contentType = contentType;
+        m_server.enqueue(reply);
+        std::unique_ptr<CApiBase> read;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        if (request == "practices") {
+            read.reset(new zezedor::CGetPractices(&m_client));
+        } else if (request == "hours") {
+            read.reset(new zezedor::CGetPracticeHours(&m_client));
+        } else if (request == "chairs") {
+            read.reset(new zezedor::CGetPracticeChairs(&m_client));
+        } else {
+            auto* download = new fs::CGetFilesByTypeAndPath(&m_client);
+            download->type = QStringLiteral("OTG");
+            download->path = QStringLiteral("a.kavrtag");
+            QVERIFY(download->setOutputDevice(&out));
+            read.reset(download);
+        }
+        QSignalSpy finished(read.get(), &CApiBase::signalFinished);
+        QCOMPARE(read->send(), 0);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(read->isServersNotFound(), none);
+        QCOMPARE(read->readState().isNone(), none);
+        QCOMPARE(read->readState().isUnreadable(), !none);
+        bool made = false;
+        read->readState().ifNone([&](const kprestclient::CServerNone&) { made = true; });
+        QCOMPARE(made, none);
+        if (status == 404)
+            QCOMPARE(out.data(), QByteArray());
+    }
+
+    // A record read in this session is not taken for absent on a later
+    // "none" of the server's: that read could not be read. A delete of it
+    // from here makes the server's "none" count again.
+    void noneOfARecordSeenIsUnreadable()
+    {
+        m_server.clear();
+        m_client.seenRecords()->clear();
+        const QByteArray report = R"({"errorCode":404,"errorMessage":"File not found"})";
+        m_server.enqueueBytes(200, "<KalvoraTag/>");
+        m_server.enqueueBytes(404, report, "application/json");
+        m_server.enqueueBytes(200, R"({"errorCode":0})", "application/json");
+        m_server.enqueueBytes(404, report, "application/json");
+        std::vector<std::unique_ptr<QBuffer>> outs;
+        const auto download = [&](const QString& name) {
+            auto read = std::make_unique<fs::CGetFilesByTypeAndPath>(&m_client);
+            read->type = QStringLiteral("OTG");
+            read->path = name;
+            outs.push_back(std::make_unique<QBuffer>());
+            outs.back()->open(QIODevice::WriteOnly);
+            read->setOutputDevice(outs.back().get());
+            QSignalSpy finished(read.get(), &CApiBase::signalFinished);
+            if (read->send() != 0 || !finished.wait(5000))
+                return kprestclient::CReadState();
+            return read->readState();
+        };
+        QVERIFY(download(QStringLiteral("a.kavrtag")).isFound());
+        const kprestclient::CReadState again = download(QStringLiteral("a.kavrtag"));
+        QVERIFY(again.isUnreadable());
+        QVERIFY(!again.ifNone([](const kprestclient::CServerNone&) {}));
+
+        fs::CDeleteFilesByTypeAndPath remove(&m_client);
+        remove.type = QStringLiteral("OTG");
+        remove.path = QStringLiteral("a.kavrtag");
+        QSignalSpy removed(&remove, &CApiBase::signalFinished);
+        QCOMPARE(remove.send(), 0);
+        QVERIFY(removed.wait(5000));
+        QCOMPARE(m_server.last().method, QByteArray("DELETE"));
+        QCOMPARE(m_server.last().path, QByteArray("/api/v1/fs/filesbytypeandpath/type/OTG/path/a.kavrtag"));
+        QVERIFY(download(QStringLiteral("a.kavrtag")).isNone());
     }
 
     void wordLists_data()

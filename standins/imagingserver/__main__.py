@@ -87,7 +87,11 @@ Usage:
                    bad-numbers (numbers and numeric strings NaN, inf, -inf, 1e308,
                    -1e308, 2147483648 in turn); empty-body (200 with no body at
                    all) and empty-object (the body {}) replace the whole reply,
-                   errorCode too. An XML file reply: deep-nesting
+                   errorCode too; not-found-bare (404 with no body and no
+                   Content-Type), not-found-html (404 with a web server's HTML
+                   page), not-found-text (404 text/plain) and not-found-json
+                   (404 JSON without errorCode) answer any reply as a web server
+                   in front of the imaging server does. An XML file reply: deep-nesting
                    (100000 elements inside the root), entity-expansion (a DTD of
                    10^9 expansions used in the root), nulls (empty body),
                    wrong-types and bad-numbers (numeric attributes and texts),

@@ -9,7 +9,20 @@ import json
 import re
 
 KINDS = ("deep-nesting", "nulls", "wrong-types", "huge-strings", "huge-arrays", "bad-numbers",
-         "entity-expansion", "bad-coordinates", "oversized", "zip-large", "zip-many", "empty-body", "empty-object")
+         "entity-expansion", "bad-coordinates", "oversized", "zip-large", "zip-many", "empty-body", "empty-object",
+         "not-found-bare", "not-found-html", "not-found-text", "not-found-json")
+
+# What a web server in front of the imaging server answers for a path it does
+# not pass on: 404 without the server's JSON error report. Body and content
+# type (None: no Content-Type header).
+NOT_FOUND = {
+    "not-found-bare": (b"", None),
+    "not-found-html": (b"<html>\r\n<head><title>404 Not Found</title></head>\r\n<body>\r\n"
+                       b"<center><h1>404 Not Found</h1></center>\r\n<hr><center>nginx</center>\r\n"
+                       b"</body>\r\n</html>\r\n", "text/html"),
+    "not-found-text": (b"404 page not found\n", "text/plain; charset=utf-8"),
+    "not-found-json": (b'{"status":404,"error":"Not Found"}', "application/json"),
+}
 
 DEPTH = 100000
 HUGE_STRING = 10 * 1024 * 1024

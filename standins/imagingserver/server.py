@@ -120,7 +120,8 @@ class Handler(LowLatencyHandler):
             self.close_connection = True
             return
         self.send_response(status)
-        self.send_header("Content-Type", content_type)
+        if content_type is not None:
+            self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.send_header("Cache-Control", "no-store")
         for name, value in headers:
@@ -382,6 +383,12 @@ class Handler(LowLatencyHandler):
         if not found:
             return False
         kind, switch_method, regex = found
+        if kind in hostile.NOT_FOUND:
+            body, content_type = hostile.NOT_FOUND[kind]
+            self.record_fault("hostile", ["--hostile-reply", kind, switch_method, regex], kind=kind,
+                              fields=["404 " + (content_type or "without a body")], changed=1, bytes=len(body))
+            self._send(404, body, content_type)
+            return True
         if kind == "oversized":
             if not isinstance(reply, routing.FileReply):
                 return False

@@ -137,3 +137,30 @@ class HostileZipTest(LoggedServerTestCase):
         self.assertEqual([m["kind"] for m in met], ["zip-many"])
         with zipfile.ZipFile(io.BytesIO(replies[0])) as zf:
             self.assertEqual(len(zf.namelist()), 30000)
+
+
+class HostileNotFoundTest(LoggedServerTestCase):
+    """404 replies without the server's error report, as a web server in front
+    of it sends, in place of any reply: a record and a file."""
+    switches = ("--hostile-reply", "not-found-bare", "GET", "zezedor/practices$",
+                "--hostile-reply", "not-found-html", "GET", "zezedor/practicehours$",
+                "--hostile-reply", "not-found-text", "GET", "zezedor/practicechairs$",
+                "--hostile-reply", "not-found-json", "GET", "zezedor/recordsets/chartno/K0001$")
+
+    def test_each_kind_answers_404_without_the_report(self):
+        cases = [("/api/v1/zezedor/practices", "not-found-bare", None, b""),
+                 ("/api/v1/zezedor/practicehours", "not-found-html", "text/html", b"<title>404 Not Found</title>"),
+                 ("/api/v1/zezedor/practicechairs", "not-found-text", "text/plain; charset=utf-8", b"404"),
+                 ("/api/v1/zezedor/recordsets/chartno/K0001", "not-found-json", "application/json", b'"status":404')]
+        for path, kind, content_type, inside in cases:
+            with self.subTest(kind=kind):
+                replies = []
+                met = self.faults_of(lambda: replies.append(self.call("GET", path, expect=404)))
+                self.assertEqual([(m["kind"], m["path"]) for m in met], [(kind, path)])
+                reply = replies[0]
+                self.assertEqual(reply.headers.get("content-type"), content_type)
+                self.assertIn(inside, reply.body)
+                self.assertNotIn(b"errorCode", reply.body)
+        # The server's own 404 still carries its report.
+        reply = self.call("GET", "/api/v1/zezedor/nothing", expect=404)
+        self.assertEqual(json.loads(reply.body)["errorCode"], 404)

@@ -793,8 +793,10 @@ bool CPatientInformationDialog::loadAllowedCharacters()
     return ok;
 }
 
-QMap<QString, QString> CPatientInformationDialog::getRaceList()
+QMap<QString, QString> CPatientInformationDialog::getRaceList(bool* read)
 {
+    if (read)
+        *read = !s_raceCache.isEmpty();
     if (!s_raceCache.isEmpty())
         return s_raceCache;
     QMap<QString, QString> races;
@@ -820,6 +822,8 @@ QMap<QString, QString> CPatientInformationDialog::getRaceList()
     }
     if (ok)
         s_raceCache = races;
+    if (read)
+        *read = ok;
     return races;
 }
 

@@ -38,7 +38,8 @@ public:
     // The local file of a photo, downloaded when missing; empty when that fails.
     static QString getPhotoFilePath(const QString& photoIDName);
     // Race name to label, asked once per process (an empty answer is not kept).
-    static QMap<QString, QString> getRaceList();
+    // `read` (when given) says whether the server's races were read.
+    static QMap<QString, QString> getRaceList(bool* read = nullptr);
     // The server's attending doctors of the patient; `read` says whether the
     // server answered (an empty list is then the patient's).
     static QStringList getAttendingDoctors(const QString& chartNo, bool* read = nullptr);

@@ -274,6 +274,30 @@ private slots:
         QCOMPARE(image == QImage(QStringLiteral(":/images/img/img_default.png")), !placeholder);
     }
 
+    // While the server's races cannot be read, a patient's race does not show
+    // as "None": the field says that it could not be read. (Before any read
+    // of the races fills the process's list.)
+    void raceUnreadableIsTold()
+    {
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.start());
+        server.setDefaultReply({200, "{}", "application/json", {}, 0, false});
+        CHubFixture hub(server.baseUrl());
+        CPatientInfo patient;
+        patient.setChartNo(QStringLiteral("T1"));
+        patient.setRace(QStringLiteral("Caucasian"));
+        hub.patients()->setPatientInfo(patient);
+        CPatientInfoFrame frame;
+        frame.updatePatientInfo();
+        auto* race = frame.findChild<QLineEdit*>(QStringLiteral("edtPatientInfoRace"));
+        QCOMPARE(race->text(), QStringLiteral("Could not be read"));
+        QCOMPARE(race->toolTip(), QStringLiteral("The races could not be read from the server."));
+        bool asked = false;
+        for (const ktest::SRecordedRequest& r : server.requests())
+            asked = asked || r.path.startsWith("/api/v1/zezedor/races");
+        QVERIFY(asked);
+    }
+
     void informationOfTheDemoPatient()
     {
         CHubFixture hub(m_standin.baseUrl(), m_token);

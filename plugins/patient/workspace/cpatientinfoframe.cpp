@@ -189,13 +189,21 @@ void CPatientInfoFrame::updatePatientInfo()
 void CPatientInfoFrame::setRaceText(const QString& race)
 {
     m_pEdtRace->setText(kalvora::msg("None"));
+    m_pEdtRace->setToolTip(QString());
     if (race.isEmpty())
         return;
     if (race.startsWith(QLatin1Char('*'))) {
         m_pEdtRace->setText(race);
         return;
     }
-    const QMap<QString, QString> races = kalvora::CPatientInformationDialog::getRaceList();
+    bool read = false;
+    const QMap<QString, QString> races = kalvora::CPatientInformationDialog::getRaceList(&read);
+    // Without the server's races the patient's is not shown as none.
+    if (!read) {
+        m_pEdtRace->setText(kalvora::msg("Could not be read"));
+        m_pEdtRace->setToolTip(kalvora::msg("The races could not be read from the server."));
+        return;
+    }
     for (auto it = races.cbegin(); it != races.cend(); ++it) {
         if (it.key().contains(race, Qt::CaseInsensitive)) {
             m_pEdtRace->setText(it.value());

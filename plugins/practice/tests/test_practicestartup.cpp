@@ -14,6 +14,8 @@
 #include <QMap>
 #include <QtTest>
 
+#include <tuple>
+
 using namespace kalvora;
 
 namespace {
@@ -42,12 +44,14 @@ public:
         server.setResponder([this](const ktest::SRecordedRequest& request) { return answer(request); });
     }
 
-    // The reply to the first read of `path`: `status` with `body`.
-    void answerOnce(const QByteArray& path, int status, const QByteArray& body)
+    // The reply to the first read of `path`: `status` with `body` of `type`.
+    void answerOnce(const QByteArray& path, int status, const QByteArray& body,
+                    const QByteArray& type = QByteArrayLiteral("application/json"))
     {
         m_badPath = path;
         m_badStatus = status;
         m_badBody = body;
+        m_badType = type;
     }
     QMap<QByteArray, QByteArray> stored() const
     {
@@ -89,6 +93,7 @@ private:
             m_badPath.clear();
             reply.status = m_badStatus;
             reply.body = m_badBody;
+            reply.contentType = m_badType;
             return reply;
         }
         if (record.stored.isEmpty()) {
@@ -104,6 +109,7 @@ private:
     QByteArray m_badPath;
     int m_badStatus = 200;
     QByteArray m_badBody;
+    QByteArray m_badType;
 };
 
 // The plug-in as the host loads it at start-up.
@@ -135,6 +141,8 @@ private slots:
     void unreadableReplyWritesNothing_data()
     {
         QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
         QTest::addColumn<QByteArray>("body");
         const QList<QPair<const char*, QByteArray>> reads = {{"practice", kPractice}, {"hours", kHours}, {"chairs", kChairs}};
         const QMap<QByteArray, QByteArray> wrongTypes = {
@@ -151,17 +159,30 @@ private slots:
                 {"wrong types", wrongTypes.value(path)}};
             for (const auto& [kind, body] : bodies)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(kind))))
-                    << path << body;
+                    << path << 200 << QByteArray("application/json") << body;
+            // What a web server in front of the imaging server answers: no
+            // word of the server's.
+            const QList<std::tuple<const char*, QByteArray, QByteArray>> notFound = {
+                {"404 bare", QByteArray(), QByteArray()},
+                {"404 HTML", "text/html", "<html><head><title>404 Not Found</title></head><body>"
+                                          "<center><h1>404 Not Found</h1></center><hr><center>nginx</center></body></html>"},
+                {"404 text", "text/plain", "Not Found"},
+                {"404 JSON without errorCode", "application/json", R"({"message":"Not Found"})"}};
+            for (const auto& [kind, type, body] : notFound)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(kind))))
+                    << path << 404 << type << body;
         }
     }
     void unreadableReplyWritesNothing()
     {
         QFETCH(QByteArray, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
         QFETCH(QByteArray, body);
         CClinicServer clinic;
         QVERIFY(clinic.server.start());
         const QMap<QByteArray, QByteArray> before = clinic.stored();
-        clinic.answerOnce(path, 200, body);
+        clinic.answerOnce(path, status, body, type);
         CHubFixture hub(clinic.server.baseUrl(), QStringLiteral("token"));
         CModalDriver driver;
         driver.expectMessage();

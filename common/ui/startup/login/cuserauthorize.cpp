@@ -265,8 +265,11 @@ int CUserAuthorize::logout()
 
 bool CUserAuthorize::takeTagFileKey(kprestclient::CHttpClient* client)
 {
-    // The key of the shared secrets comes with the session; without it they read as not set.
-    loadClinicValueKey(client);
+    // The key of the shared secrets comes with the session; without it they
+    // read as not set, and the user is told.
+    if (loadClinicValueKey(client) != 0)
+        showWarning(msg("The clinic's key of the shared passwords could not be read from the server. The passwords "
+                        "of the shared settings read as not set and cannot be set until the next log-in."));
     if (!m_tagFileKeyReceiver)
         return true;
     quint64 key = 0;

@@ -256,7 +256,9 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("none");
-        QTest::newRow("not found") << 404 << QByteArray() << true;
+        QTest::newRow("not found") << 404 << QByteArray(R"({"errorCode":404,"errorMessage":"File not found"})") << true;
+        // A web server's 404 is no word of the imaging server's.
+        QTest::newRow("not found without the report") << 404 << QByteArray() << false;
         QTest::newRow("refused") << 500 << QByteArray(R"({"errorCode":500})") << false;
         QTest::newRow("empty body") << 200 << QByteArray() << false;
         QTest::newRow("not a point file") << 200 << QByteArray("{}") << false;
