@@ -251,6 +251,9 @@ private slots:
         m_client.setBearerToken(QStringLiteral("t0k"));
     }
 
+    // What one test leaves unsettled is not another's.
+    void init() { CCreateBase::keepUnsettledIn(QString()); }
+
     void foundAfterTheLoss_data() { ktest::addCaseRows(cases()); }
     void foundAfterTheLoss()
     {
@@ -387,6 +390,7 @@ private slots:
         const SCase& row = cases().at(index);
         for (const bool snapshotAhead : {false, true}) {
             for (const QByteArray& body : unreadableAnswers(row)) {
+                CCreateBase::keepUnsettledIn(QString());
                 m_server.clear();
                 m_server.enqueueBytes(200, snapshotAhead ? body : row.missing, "application/json");
                 m_server.enqueue(lost());
