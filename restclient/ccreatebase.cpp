@@ -449,11 +449,13 @@ void CCreateBase::onLookedUp(CApiBase* lookup, bool ok, EStep step)
             if (!findOwn(lookup, m_known, m_attempts.at(i)))
                 continue;
             if (!m_bSnapshotRead) {
-                // Equal to an attempt, but it may have been there before the first send.
+                // Equal to an attempt, but it may have been there before the first send: no later
+                // look can tell more, so the user is shown that record rather than asked to try again.
                 log(QStringLiteral("%1 : an equal record is stored; without the list from before the send "
                                    "it cannot be told from this one")
                         .arg(m_url.path()));
-                settle(eUnchecked, step == eCheck ? getNetworkError() : int(QNetworkReply::UnknownNetworkError));
+                forgetUnsettled(m_key);
+                settle(eFoundUnsure, step == eCheck ? getNetworkError() : int(QNetworkReply::UnknownNetworkError));
                 return;
             }
             found(i, step);

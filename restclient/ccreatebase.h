@@ -48,6 +48,9 @@ public:
         eUnchecked,    // no answer, and the lookup (or the snapshot) failed: it may have been stored
         eFoundEarlier, // an earlier press of this identity was stored, with what that press sent; this
                        // press's content was not sent (the outputs name the stored record)
+        eFoundUnsure,  // no answer, and the server holds an equal record; without the snapshot from
+                       // before the send it may be this one or one there before (errorCode kMayBeStored).
+                       // Settled: the user opens it from the list, a later create is a record of its own
     };
     // errorCode of a create left eUnchecked.
     static constexpr int kMayBeStored = -1031;
@@ -94,6 +97,8 @@ public:
     static QList<SUnsettledCreate> unsettledOf(int method, const QString& path, const QString& ownerPrefix);
     // True when this create's outcome leaves it unsettled, kept as above.
     bool leftUnsettled() const { return m_outcome == eUnchecked; }
+    // The outcome leaves the user to tell whether the record is on the server.
+    static bool inDoubt(int outcome) { return outcome == eUnchecked || outcome == eFoundUnsure; }
 
 protected:
     CCreateBase(kprestclient::IHttpClient* client, EMethod method = ePost);
