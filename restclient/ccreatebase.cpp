@@ -2,11 +2,18 @@
 
 #include "logsink.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -14,14 +21,18 @@ namespace kpquellarclient {
 
 namespace {
 
-// A create sent without an answer and not found since: the snapshot taken
-// before its first send and what each of its attempts sent.
+// A create sent without an answer and not found since: its owner, the
+// snapshot taken before its first send and what each of its attempts sent.
 struct SUnsettled
 {
     QStringList known;
     bool snapshotRead = false;
     QList<QJsonObject> attempts;
+    QString owner = {}; // kind and ownerKey(); empty: found by its key alone
+    qint64 order = 0;   // when it was kept: the oldest is settled first
 };
+
+void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
 
 QMutex& unsettledLock()
 {
@@ -35,6 +46,92 @@ QHash<QString, SUnsettled>& unsettled()
     return attempts;
 }
 
+// The file the unsettled creates are kept in; empty: in memory only.
+QString& unsettledFile()
+{
+    static QString path;
+    return path;
+}
+
+qint64 nextOrder()
+{
+    qint64 order = 0;
+    for (const SUnsettled& entry : unsettled())
+        order = qMax(order, entry.order);
+    return order + 1;
+}
+
+// Under the lock: the file holds what memory holds.
+void writeUnsettled()
+{
+    const QString& path = unsettledFile();
+    if (path.isEmpty())
+        return;
+    QJsonArray creates;
+    for (auto it = unsettled().constBegin(); it != unsettled().constEnd(); ++it) {
+        QJsonArray attempts;
+        for (const QJsonObject& attempt : it->attempts)
+            attempts.append(attempt);
+        creates.append(QJsonObject {{QStringLiteral("key"), it.key()},
+                                    {QStringLiteral("owner"), it->owner},
+                                    {QStringLiteral("order"), double(it->order)},
+                                    {QStringLiteral("known"), QJsonArray::fromStringList(it->known)},
+                                    {QStringLiteral("snapshotRead"), it->snapshotRead},
+                                    {QStringLiteral("attempts"), attempts}});
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(QJsonObject {{QStringLiteral("creates"), creates}}).toJson()) < 0
+        || !file.commit())
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("The creates that may have been stored could not be kept in %1")
+                                       .arg(path));
+}
+
+// Under the lock: what an earlier run left in the file.
+void readUnsettled()
+{
+    unsettled().clear();
+    QFile file(unsettledFile());
+    if (!file.exists())
+        return;
+    QJsonParseError error;
+    const QJsonDocument document =
+        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
+    file.close();
+    const QJsonValue creates = document.object().value(QStringLiteral("creates"));
+    if (!creates.isArray()) {
+        // Kept aside, not overwritten: what it names may still be on the server.
+        const QString aside = unsettledFile() + QStringLiteral(".unreadable");
+        QFile::remove(aside);
+        QFile::rename(unsettledFile(), aside);
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("The creates that may have been stored could not be read; set "
+                                                  "aside as %1")
+                                       .arg(aside));
+        return;
+    }
+    for (const QJsonValue& value : creates.toArray()) {
+        const QJsonObject create = value.toObject();
+        const QString key = create.value(QStringLiteral("key")).toString();
+        if (key.isEmpty())
+            continue;
+        SUnsettled entry;
+        entry.owner = create.value(QStringLiteral("owner")).toString();
+        entry.order = qint64(create.value(QStringLiteral("order")).toDouble());
+        for (const QJsonValue& id : create.value(QStringLiteral("known")).toArray())
+            entry.known << id.toString();
+        entry.snapshotRead = create.value(QStringLiteral("snapshotRead")).toBool();
+        for (const QJsonValue& attempt : create.value(QStringLiteral("attempts")).toArray())
+            entry.attempts << attempt.toObject();
+        if (!entry.attempts.isEmpty())
+            unsettled().insert(key, entry);
+    }
+    if (!unsettled().isEmpty())
+        log(QStringLiteral("Creates that may have been stored, to be checked: %1").arg(unsettled().size()));
+}
+
 bool takeUnsettled(const QString& key, SUnsettled* entry)
 {
     QMutexLocker locker(&unsettledLock());
@@ -46,24 +143,41 @@ bool takeUnsettled(const QString& key, SUnsettled* entry)
     return true;
 }
 
-void keepUnsettled(const QString& key, const SUnsettled& entry)
+// The oldest unsettled create of `owner` other than `key`.
+bool takeOwnersUnsettled(const QString& owner, const QString& key, QString* takenKey, SUnsettled* entry)
 {
     QMutexLocker locker(&unsettledLock());
+    bool taken = false;
+    for (auto it = unsettled().constBegin(); it != unsettled().constEnd(); ++it) {
+        if (it->owner != owner || it.key() == key || (taken && it->order >= entry->order))
+            continue;
+        *takenKey = it.key();
+        *entry = it.value();
+        taken = true;
+    }
+    return taken;
+}
+
+void keepUnsettled(const QString& key, SUnsettled entry)
+{
+    QMutexLocker locker(&unsettledLock());
+    const auto it = unsettled().constFind(key);
+    entry.order = it != unsettled().constEnd() ? it->order : nextOrder();
     unsettled().insert(key, entry);
+    writeUnsettled();
 }
 
 void forgetUnsettled(const QString& key)
 {
     QMutexLocker locker(&unsettledLock());
-    unsettled().remove(key);
+    if (unsettled().remove(key) > 0)
+        writeUnsettled();
 }
 
 QJsonDocument errorReply(int code, const QString& message)
 {
     return QJsonDocument(QJsonObject {{QStringLiteral("errorCode"), code}, {QStringLiteral("errorMessage"), message}});
 }
-
-void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
 
 } // namespace
 
@@ -81,6 +195,54 @@ QString CCreateBase::identityKey(int method, const QString& path, const QString&
     return QString::number(method) + QLatin1Char(' ') + path + QStringLiteral(" #") + attemptId;
 }
 
+void CCreateBase::keepUnsettledIn(const QString& path)
+{
+    QMutexLocker locker(&unsettledLock());
+    if (!path.isEmpty() && unsettledFile() == path)
+        return;
+    unsettledFile() = path;
+    readUnsettled();
+}
+
+QList<CCreateBase::SUnsettledCreate> CCreateBase::unsettledOf(int method, const QString& path,
+                                                              const QString& ownerPrefix)
+{
+    const QString kind = QString::number(method) + QLatin1Char(' ') + path + QStringLiteral(" @");
+    QList<QPair<qint64, SUnsettledCreate>> found;
+    {
+        QMutexLocker locker(&unsettledLock());
+        for (auto it = unsettled().constBegin(); it != unsettled().constEnd(); ++it) {
+            if (!it->owner.startsWith(kind + ownerPrefix) || it->attempts.isEmpty())
+                continue;
+            found.append({it->order, SUnsettledCreate {it.key(), it->owner.mid(kind.size()), it->attempts.last()}});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<SUnsettledCreate> creates;
+    for (const auto& one : found)
+        creates << one.second;
+    return creates;
+}
+
+bool CCreateBase::takeOverOwners()
+{
+    if (m_owner.isEmpty())
+        return false;
+    QString taken;
+    SUnsettled entry;
+    if (!takeOwnersUnsettled(m_owner, m_key, &taken, &entry))
+        return false;
+    // Another dialog's (or run's) create of this record had no answer: it is settled first.
+    m_key = taken;
+    m_known = entry.known;
+    m_bSnapshotRead = entry.snapshotRead;
+    m_attempts = entry.attempts;
+    m_bLost = true;
+    log(QStringLiteral("%1 : an earlier create of %2 had no answer; looking for it first").arg(m_url.path(), m_owner));
+    lookUp(m_attempts.value(0), eSettleFirst);
+    return true;
+}
+
 QString CCreateBase::attemptKey() const
 {
     return QString::number(m_method) + QLatin1Char(' ') + m_url.toString(QUrl::FullyEncoded) + QLatin1Char(' ')
@@ -96,6 +258,10 @@ bool CCreateBase::contentIsOwn(CApiBase*, const QJsonObject&) { return true; }
 bool CCreateBase::holdsSend()
 {
     m_key = m_attemptId.isEmpty() ? attemptKey() : identityKey(m_method, m_url.path(), m_attemptId);
+    m_ownKey = m_key;
+    const QString owner = ownerKey();
+    m_owner = owner.isEmpty() ? QString()
+                              : QString::number(m_method) + QLatin1Char(' ') + m_url.path() + QStringLiteral(" @") + owner;
     m_content = attemptContent();
     m_outcome = eNotSent;
     m_bLost = false;
@@ -110,6 +276,8 @@ bool CCreateBase::holdsSend()
         lookUp(m_attempts.value(0), eSettleFirst);
         return true;
     }
+    if (takeOverOwners())
+        return true;
     m_attempts.clear();
     m_known.clear();
     m_bSnapshotRead = false;
@@ -220,7 +388,7 @@ bool CCreateBase::holdsFinish(int networkError)
     m_bLost = true;
     m_attempts = {m_content};
     // Until found, a later create of this record looks first.
-    keepUnsettled(m_key, SUnsettled {m_known, m_bSnapshotRead, m_attempts});
+    keepUnsettled(m_key, SUnsettled {m_known, m_bSnapshotRead, m_attempts, m_owner});
     log(QStringLiteral("%1 : no answer (%2); looking whether it was stored").arg(m_url.path()).arg(networkError));
     lookUp(m_content, eCheck);
     return true;
@@ -281,11 +449,13 @@ void CCreateBase::onLookedUp(CApiBase* lookup, bool ok, EStep step)
             if (!findOwn(lookup, m_known, m_attempts.at(i)))
                 continue;
             if (!m_bSnapshotRead) {
-                // Equal to an attempt, but it may have been there before the first send.
+                // Equal to an attempt, but it may have been there before the first send: no later
+                // look can tell more, so the user is shown that record rather than asked to try again.
                 log(QStringLiteral("%1 : an equal record is stored; without the list from before the send "
                                    "it cannot be told from this one")
                         .arg(m_url.path()));
-                settle(eUnchecked, step == eCheck ? getNetworkError() : int(QNetworkReply::UnknownNetworkError));
+                forgetUnsettled(m_key);
+                settle(eFoundUnsure, step == eCheck ? getNetworkError() : int(QNetworkReply::UnknownNetworkError));
                 return;
             }
             found(i, step);
@@ -339,6 +509,9 @@ void CCreateBase::notFound(EStep step)
         // The earlier send was not stored: this one is a first send, after a snapshot of its own.
         m_attempts.clear();
         forgetUnsettled(m_key);
+        m_key = m_ownKey;
+        if (takeOverOwners())
+            return;
         lookUp(m_content, eSnapshot);
         return;
     }

@@ -19,6 +19,14 @@
 // it with setAttemptId() and passes the same id with every press, also after
 // an edit. Until an attempt is settled, a later create of that identity looks
 // first and sends only when the server holds none of its attempts.
+//
+// An unsettled create is a record of its own: kept (in the file given to
+// keepUnsettledIn(), so past a restart) with its kind, its owner (ownerKey():
+// the patient, the day, the category) and what each press sent. Every later
+// create of the same kind for the same owner, from any dialog, settles it
+// first as a press of its own identity would (eFoundFirst / eFoundEarlier
+// when found, a send of its own only when absent); lists show it
+// (unsettledOf()) and count it in their local checks.
 
 #include "capibase.h"
 
@@ -40,6 +48,9 @@ public:
         eUnchecked,    // no answer, and the lookup (or the snapshot) failed: it may have been stored
         eFoundEarlier, // an earlier press of this identity was stored, with what that press sent; this
                        // press's content was not sent (the outputs name the stored record)
+        eFoundUnsure,  // no answer, and the server holds an equal record; without the snapshot from
+                       // before the send it may be this one or one there before (errorCode kMayBeStored).
+                       // Settled: the user opens it from the list, a later create is a record of its own
     };
     // errorCode of a create left eUnchecked.
     static constexpr int kMayBeStored = -1031;
@@ -69,6 +80,25 @@ public:
     static bool isUnsettled(const QString& key);
     // The key of a create given an attempt id (see attemptKey()).
     static QString identityKey(int method, const QString& path, const QString& attemptId);
+
+    // Keeps the unsettled creates in `path` from now on, reading those an
+    // earlier run left there (those kept in memory before are dropped); an
+    // empty path keeps them in memory only, none to begin with.
+    static void keepUnsettledIn(const QString& path);
+    // A create whose answer was lost and that no lookup settled yet.
+    struct SUnsettledCreate
+    {
+        QString key;
+        QString owner;       // ownerKey() of the create
+        QJsonObject content; // what its last press sent
+    };
+    // The unsettled creates of the kind (method and path) whose owner begins
+    // with `ownerPrefix`, oldest first.
+    static QList<SUnsettledCreate> unsettledOf(int method, const QString& path, const QString& ownerPrefix);
+    // True when this create's outcome leaves it unsettled, kept as above.
+    bool leftUnsettled() const { return m_outcome == eUnchecked; }
+    // The outcome leaves the user to tell whether the record is on the server.
+    static bool inDoubt(int outcome) { return outcome == eUnchecked || outcome == eFoundUnsure; }
 
 protected:
     CCreateBase(kprestclient::IHttpClient* client, EMethod method = ePost);
@@ -104,6 +134,10 @@ protected:
     // body; a multipart create names its parts. With one, the attempt id
     // (with the method and the path) is the identity.
     virtual QString attemptKey() const;
+    // The owner of the record within its kind, after buildRequest(): every
+    // create of the kind for the same owner settles its unsettled ones
+    // first. Empty (the default): only its own identity does.
+    virtual QString ownerKey() const { return QString(); }
 
 private:
     bool holdsSend() final;
@@ -120,6 +154,11 @@ private:
     void notFound(EStep step);
     void sendNow();
     void settle(EOutcome outcome, int networkError);
+    // Takes over the next unsettled create of this one's owner, to settle it
+    // first; false when there is none.
+    bool takeOverOwners();
+    QString m_owner;
+    QString m_ownKey;
     void onSnapshotAhead(CApiBase* lookup, bool ok);
     // What a finished lookup gave: its list, the server's "none of that" (its
     // 404), or nothing to go by: a failure, or an answer its own parse did not

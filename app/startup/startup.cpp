@@ -36,6 +36,7 @@
 #include "transfer/coutbox.h"
 #include "clayoutfilemanager.h"
 #include "cmailcourier.h"
+#include "ccreatebase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -321,6 +322,8 @@ void CKalvoraMainWindow::sendOutbox()
 {
     kalvora::COutbox& outbox = kalvora::COutbox::instance();
     kalvora::CLayoutFileManager::joinOutbox();
+    // Creates an earlier run left unsettled are settled by the next create of their owner.
+    kpquellarclient::CCreateBase::keepUnsettledIn(kalvora::COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
     // The sign counts what waits, down while it goes now.
     if (m_pOutboxSign)
         m_pOutboxSign->refresh();

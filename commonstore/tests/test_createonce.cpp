@@ -20,6 +20,8 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <QtTest>
 
 using namespace kalvora;
@@ -104,6 +106,93 @@ class TestCreateOnce : public QObject
             }
         });
         return found;
+    }
+
+    // A create of one kind for one owner, with the first or the changed fields,
+    // from a dialog of its own (its identity), and what the server holds of it.
+    struct SOwnerCase
+    {
+        QString createPath;
+        QString lookupPath;
+        std::function<int(bool changed, const QString& identity, int* outcome)> create;
+        std::function<int(bool changed)> stored; // records holding those fields
+    };
+    SOwnerCase ownerCase(const QString& kind, int row)
+    {
+        if (kind == QLatin1String("recordset")) {
+            const QDate day = QDate(2026, 11, 1).addDays(row);
+            auto fields = [day](bool changed) {
+                return CRecordset(QStringLiteral("Progress"), SRecordsetKey(day, 1), 40, QStringLiteral("Class I"),
+                                  changed ? QStringLiteral("L3REOPEN, changed") : QStringLiteral("L3REOPEN"));
+            };
+            return {QStringLiteral("/api/v1/zezedor/recordsets"), QStringLiteral("/api/v1/zezedor/recordsets/chartno/"),
+                    [this, fields](bool changed, const QString& identity, int* outcome) {
+                        return m_clinic.data->addRecordsetToServer(fields(changed), outcome, identity);
+                    },
+                    [this, fields](bool changed) {
+                        const CRecordset sought = fields(changed);
+                        auto* request = new kpquellarclient::zezedor::CGetRecordsets(&m_client);
+                        request->chartNo = kChart;
+                        int found = -1;
+                        CBlockingCall::execute(request, QStringLiteral("CGetRecordsets"), 10000, [&](bool ok, int, int) {
+                            found = ok ? 0 : -1;
+                            for (const auto& info : request->recordsets)
+                                found += info.description == sought.getDescription()
+                                                 && info.createdDate == sought.getCreatedDate().toString(Qt::ISODate)
+                                             ? 1
+                                             : 0;
+                        });
+                        return found;
+                    }};
+        }
+        if (kind == QLatin1String("appointment")) {
+            const QDateTime start(QDate(2027, 2, 1).addDays(row), QTime(9, 0));
+            auto fields = [start](bool changed) {
+                kpquellarclient::zezedor::SSchedule schedule;
+                schedule.startTimestamp = start.toString(Qt::ISODate);
+                schedule.endTimestamp = start.addSecs(changed ? 2700 : 1800).toString(Qt::ISODate);
+                schedule.docName = QStringLiteral("Doctor 1");
+                schedule.chairName = QStringLiteral("Chair 1");
+                schedule.chartNo = kChart;
+                schedule.description = QStringLiteral("Reopened");
+                return schedule;
+            };
+            return {QStringLiteral("/api/v1/zezedor/schedulesr3"), QStringLiteral("/api/v1/zezedor/schedulesr3/"),
+                    [this, fields](bool changed, const QString& identity, int* outcome) {
+                        return CPracticesHelper::postSchedule(&m_client, fields(changed), nullptr, outcome, identity);
+                    },
+                    [this, start, fields](bool changed) {
+                        QVector<kpquellarclient::zezedor::SSchedule> schedules;
+                        if (CPracticesHelper::getSchedules(&m_client, start.addSecs(-3600), start.addSecs(3 * 3600),
+                                                           &schedules)
+                            != 0)
+                            return -1;
+                        int found = 0;
+                        for (const auto& schedule : schedules)
+                            found += schedule.endTimestamp == fields(changed).endTimestamp ? 1 : 0;
+                        return found;
+                    }};
+        }
+        const QString chartNo = QStringLiteral("K08%1").arg(row, 2, 10, QLatin1Char('0'));
+        auto fields = [chartNo](bool changed) {
+            CPatientInfo info;
+            info.setChartNo(chartNo);
+            info.setFirstName(changed ? QStringLiteral("Ada") : QStringLiteral("Aad"));
+            info.setLastName(QStringLiteral("Reopen"));
+            info.setDateOfBirth(QDate(2012, 5, 6));
+            return info;
+        };
+        return {QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/"),
+                [this, fields](bool changed, const QString& identity, int* outcome) {
+                    CPatientData patients(&m_client);
+                    return patients.addPatientToServer(fields(changed), identity, outcome);
+                },
+                [this, chartNo, fields](bool changed) {
+                    CPatientData stored(&m_client);
+                    if (stored.loadPatientFromServer(chartNo) != 0)
+                        return 0;
+                    return stored.getPatientInfo().getFirstName() == fields(changed).getFirstName() ? 1 : 0;
+                }};
     }
 
 private slots:
@@ -357,6 +446,59 @@ private slots:
         CPatientData stored(&m_client);
         QCOMPARE(stored.loadPatientFromServer(chartNo), 0);
         QCOMPARE(stored.getPatientInfo().getLastName(), QStringLiteral("Lost"));
+    }
+
+    // Add → OK, the answer and the check lost ("may have been stored"),
+    // Cancel; a new dialog of the same record (the same or changed fields,
+    // with `restart` after the program was started again) → OK: the first is
+    // settled before anything is sent, and the server holds one record with
+    // the last fields.
+    void newDialogSettlesTheUnsettled_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("restart");
+        QTest::addColumn<int>("row");
+        int row = 0;
+        for (const char* kind : {"recordset", "appointment", "patient"})
+            for (bool changed : {false, true})
+                for (bool restart : {false, true})
+                    QTest::addRow("%s, %s%s", kind, changed ? "changed" : "same", restart ? ", restarted" : "")
+                        << QString::fromLatin1(kind) << changed << restart << row++;
+    }
+    void newDialogSettlesTheUnsettled()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, changed);
+        QFETCH(bool, restart);
+        QFETCH(int, row);
+        QTemporaryDir kept;
+        const QString file = kept.filePath(QStringLiteral("Outbox/creates/unsettled.json"));
+        CCreateBase::keepUnsettledIn(file);
+        const SOwnerCase one = ownerCase(kind, row);
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        openPatient();
+        QVERIFY2(m_clinic.start(losing(one.createPath, true, one.lookupPath)), qPrintable(m_clinic.server.errorText()));
+        int outcome = -1;
+        QVERIFY(one.create(false, CCreateBase::newAttemptId(), &outcome) != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        QCOMPARE(one.stored(false), 1);
+        QCOMPARE(CCreateBase::unsettledOf(CCreateBase::ePost, one.createPath, QString()).size(), 1);
+        if (restart) {
+            // What this run kept is read again from the file alone.
+            CCreateBase::keepUnsettledIn(QString());
+            QVERIFY(CCreateBase::unsettledOf(CCreateBase::ePost, one.createPath, QString()).isEmpty());
+            CCreateBase::keepUnsettledIn(file);
+        }
+        QCOMPARE(CCreateBase::unsettledOf(CCreateBase::ePost, one.createPath, QString()).size(), 1);
+
+        QCOMPARE(one.create(changed, CCreateBase::newAttemptId(), &outcome), 0);
+        QCOMPARE(outcome, int(changed ? CCreateBase::eFoundEarlier : CCreateBase::eFoundFirst));
+        QCOMPARE(one.stored(changed), 1);
+        if (changed)
+            QCOMPARE(one.stored(false), 0);
+        QVERIFY(CCreateBase::unsettledOf(CCreateBase::ePost, one.createPath, QString()).isEmpty());
+        CCreateBase::keepUnsettledIn(QString());
     }
 
     // Manage Recordsets → a photo dropped → Save: the upload of the import

@@ -708,7 +708,7 @@ int CFileTransferHelper::startPreparedImageUpload(kpquellarclient::CApiBase* pre
                                                               [request, storedName] {
                                                                   *storedName = request->updatedFileName;
                                                               })](bool ok, int networkError, int errorCode) {
-            *unchecked = request->outcome() == kpquellarclient::CCreateBase::eUnchecked;
+            *unchecked = kpquellarclient::CCreateBase::inDoubt(request->outcome());
             log(ok, networkError, errorCode);
         },
         [done, storedName, unchecked](int result) {

@@ -251,6 +251,9 @@ private slots:
         m_client.setBearerToken(QStringLiteral("t0k"));
     }
 
+    // What one test leaves unsettled is not another's.
+    void init() { CCreateBase::keepUnsettledIn(QString()); }
+
     void foundAfterTheLoss_data() { ktest::addCaseRows(cases()); }
     void foundAfterTheLoss()
     {
@@ -355,7 +358,8 @@ private slots:
     }
 
     // Without the snapshot a record found cannot be told from one there
-    // before: sent all the same, and after the loss it "may have been stored".
+    // before: sent all the same, and after the loss it "may have been stored"
+    // as the equal record found (no later look could tell more: settled).
     void snapshotUnreadable_data() { ktest::addCaseRows(cases()); }
     void snapshotUnreadable()
     {
@@ -369,7 +373,7 @@ private slots:
         QObject owner;
         CCreateBase* request = nullptr;
         QVERIFY(!send(row, &request, &owner, identity));
-        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+        QCOMPARE(request->outcome(), CCreateBase::eFoundUnsure);
         QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
         QCOMPARE(line(m_server.requests().at(1)), row.create);
         QCOMPARE(m_server.requestCount(), 3);
@@ -387,6 +391,7 @@ private slots:
         const SCase& row = cases().at(index);
         for (const bool snapshotAhead : {false, true}) {
             for (const QByteArray& body : unreadableAnswers(row)) {
+                CCreateBase::keepUnsettledIn(QString());
                 m_server.clear();
                 m_server.enqueueBytes(200, snapshotAhead ? body : row.missing, "application/json");
                 m_server.enqueue(lost());
@@ -401,7 +406,8 @@ private slots:
                 if (snapshotAhead)
                     request->takeSnapshotAhead();
                 QVERIFY2(!sendMade(request), body.constData());
-                QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+                // Ahead unread, the check finds the equal record: it may be this one.
+                QCOMPARE(request->outcome(), snapshotAhead ? CCreateBase::eFoundUnsure : CCreateBase::eUnchecked);
                 QCOMPARE(request->getErrorCode(), CCreateBase::kMayBeStored);
                 QCOMPARE(line(m_server.requests().at(1)), row.create);
                 QCOMPARE(m_server.requestCount(), 3);

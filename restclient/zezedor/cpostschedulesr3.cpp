@@ -79,5 +79,10 @@ bool CPostSchedulesR3::findOwn(CApiBase* lookup, const QStringList& known, const
     return false;
 }
 
+QString CPostSchedulesR3::ownerKey() const
+{
+    return schedule.startTimestamp.left(10) + QLatin1Char('/') + schedule.chartNo;
+}
+
 } // namespace zezedor
 } // namespace kpquellarclient

@@ -28,6 +28,8 @@ protected:
     CApiBase* newLookup() override;
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    // The day and the patient of the appointment.
+    QString ownerKey() const override;
 };
 
 } // namespace zezedor

@@ -70,5 +70,7 @@ bool CPostPatientsR2::addIsUnsettled(const QString& chartNo, const QString& atte
     return CCreateBase::isUnsettled(patientKey(chartNo, attemptId));
 }
 
+QString CPostPatientsR2::ownerKey() const { return patientInfo.strChartNo; }
+
 } // namespace x9ds
 } // namespace kpquellarclient

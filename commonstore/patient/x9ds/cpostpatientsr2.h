@@ -38,6 +38,8 @@ protected:
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     // The chart number: a second try sends another registration time.
     QString attemptKey() const override;
+    // The chart number.
+    QString ownerKey() const override;
 };
 
 } // namespace x9ds

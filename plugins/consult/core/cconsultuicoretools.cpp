@@ -339,7 +339,7 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
             const QString checked = kalvora::createOutcomeText(
                 manager->lastContentOutcome(), 0, msg("The content \"%1\"").arg(manager->lastContentName()));
             const int lost = manager->lastContentOutcome();
-            if (lost == kpquellarclient::CCreateBase::eFoundFirst || lost == kpquellarclient::CCreateBase::eUnchecked
+            if (lost == kpquellarclient::CCreateBase::eFoundFirst || kpquellarclient::CCreateBase::inDoubt(lost)
                 || lost == kpquellarclient::CCreateBase::eNotFound)
                 showMessageBox(msg(saved ? "INFORMATION" : "WARNING"), checked, saved ? 1 : 2, m_pWorkspace);
             else if (saved)

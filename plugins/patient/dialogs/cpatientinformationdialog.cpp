@@ -946,7 +946,9 @@ bool CPatientInformationDialog::storePatient()
             m_patientInfo.setPhotoIDName(previousPhoto);
         }
         if (adding && (mayBeStored || code == kpquellarclient::CCreateBase::kNotStoredAfterLoss)) {
-            kalvora::tellCreateOutcome(mayBeStored ? kpquellarclient::CCreateBase::eUnchecked
+            kalvora::tellCreateOutcome(mayBeStored ? (outcome == kpquellarclient::CCreateBase::eFoundUnsure
+                                                              ? outcome
+                                                              : int(kpquellarclient::CCreateBase::eUnchecked))
                                                    : kpquellarclient::CCreateBase::eNotFound,
                                        code, msg("The patient %1").arg(who), this);
             return false;

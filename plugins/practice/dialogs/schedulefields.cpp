@@ -154,7 +154,7 @@ void showScheduleSaveFailure(QWidget* parent, int result)
 bool tellScheduleAdded(QWidget* parent, int result, int outcome, const kpquellarclient::zezedor::SScheduleInfo& record)
 {
     using kpquellarclient::CCreateBase;
-    const bool checked = outcome == CCreateBase::eFoundFirst || outcome == CCreateBase::eUnchecked
+    const bool checked = outcome == CCreateBase::eFoundFirst || CCreateBase::inDoubt(outcome)
                          || outcome == CCreateBase::eNotFound || outcome == CCreateBase::eFoundEarlier;
     if (!checked) {
         if (result != 0)

@@ -28,7 +28,12 @@ QString createOutcomeText(int outcome, int code, const QString& what)
             .arg(what);
     case CCreateBase::eUnchecked:
         return msg("%1 may have been stored: the server's answer was lost, and the program could not check "
-                   "the server. Trying again checks the server first and stores nothing twice.")
+                   "the server. Trying again, also from a new window or after a restart, checks the server first "
+                   "and stores nothing twice.")
+            .arg(what);
+    case CCreateBase::eFoundUnsure:
+        return msg("%1 may have been stored: the server's answer was lost, and the server holds one with these "
+                   "values; it may be this one. Open it from the list to change it.")
             .arg(what);
     case CCreateBase::eNotFound:
         return msg("%1 was not stored: the server's answer was lost, and the program checked: the server "

@@ -1553,6 +1553,14 @@ bool CImageImportDialog::carryOut(SPendingImageChange* change, const QString& ch
             log.Log(getOwner(), Logsink::Warning,
                     QStringLiteral("Failed to register image to recordset: %1").arg(change->fileName));
             failedNames->append(change->fileName);
+            // Its answer lost and not found since: the row may be on the server.
+            for (const auto& unsettled : kpquellarclient::CCreateBase::unsettledOf(
+                     kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/zezedor/recordsetimages"), QString()))
+                if (unsettled.content.value(QStringLiteral("fileName")).toString().compare(change->fileName,
+                                                                                         Qt::CaseInsensitive)
+                        == 0
+                    && unsettled.content.value(QStringLiteral("seqNo")).toInt() == m_currentKey.number)
+                    m_maybeStored.append(change->fileName);
             return false;
         }
         // Sent and finished before the image's next change or at the end of the Save.
@@ -1873,19 +1881,25 @@ void CImageImportDialog::slotRecordsetSave()
     updateThumbnailList(m_currentKey);
     handServerImagesToList();
     QApplication::restoreOverrideCursor();
+    // An image that may have been stored is never named as one that could not be.
+    QStringList unsure;
+    for (const QString& local : std::exchange(m_maybeStored, {})) {
+        const QString name = sourceNames.value(local.toLower(), local);
+        if (!unsure.contains(name, Qt::CaseInsensitive))
+            unsure << name;
+    }
     QStringList names;
     for (const SPendingImageChange* change : qAsConst(kept)) {
         const QString name = sourceNames.value(change->fileName.toLower(), change->fileName);
-        if (!names.contains(name, Qt::CaseInsensitive))
+        if (!names.contains(name, Qt::CaseInsensitive) && !unsure.contains(name, Qt::CaseInsensitive))
             names << name;
     }
-    QString text = msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
-    QStringList unsure;
-    for (const QString& local : std::exchange(m_maybeStored, {}))
-        unsure << sourceNames.value(local.toLower(), local);
+    QStringList parts;
+    if (!names.isEmpty())
+        parts << msg("These images could not be saved:") + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
     if (!unsure.isEmpty())
-        text += QStringLiteral("\n\n")
-                + kalvora::createOutcomeText(kpquellarclient::CCreateBase::eUnchecked, 0, unsure.join(QStringLiteral(", ")));
+        parts << kalvora::createOutcomeText(kpquellarclient::CCreateBase::eUnchecked, 0, unsure.join(QStringLiteral(", ")));
+    QString text = parts.join(QStringLiteral("\n\n"));
     if (!keptAll)
         text += QStringLiteral("\n\n") + kalvora::COutbox::notKeptMessage();
     kalvora::showMessageBox(QStringLiteral("WARNING"), text, 2, this);

@@ -249,7 +249,7 @@ void CRecordsetAddDialog::accepting()
             accept();
             return;
         }
-        if (outcome == kpquellarclient::CCreateBase::eUnchecked || outcome == kpquellarclient::CCreateBase::eNotFound)
+        if (kpquellarclient::CCreateBase::inDoubt(outcome) || outcome == kpquellarclient::CCreateBase::eNotFound)
             kalvora::tellCreateOutcome(outcome, result, what, this);
         else
             kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);

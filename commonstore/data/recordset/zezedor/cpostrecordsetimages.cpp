@@ -66,5 +66,11 @@ bool CPostRecordsetImages::findOwn(CApiBase* lookup, const QStringList& known, c
     return false;
 }
 
+QString CPostRecordsetImages::ownerKey() const
+{
+    return chartNo + QLatin1Char('/') + createdDate + QLatin1Char('/') + QString::number(seqNo) + QLatin1Char('/')
+           + fileName.toLower();
+}
+
 } // namespace zezedor
 } // namespace kpquellarclient

@@ -70,5 +70,7 @@ bool CPostRecordsets::findOwn(CApiBase* lookup, const QStringList& known, const 
     return false;
 }
 
+QString CPostRecordsets::ownerKey() const { return chartNo + QLatin1Char('/') + createdDate; }
+
 } // namespace zezedor
 } // namespace kpquellarclient

@@ -39,6 +39,8 @@ protected:
     CApiBase* newLookup() override;
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    // The patient and the day: one recordset a day.
+    QString ownerKey() const override;
 };
 
 } // namespace zezedor
