@@ -20,7 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QSet>
 
 namespace kalvora {
@@ -61,7 +61,7 @@ bool saveTag(CTagInfo* tagInfo, const QString& path, CDurableGroup* group)
         }
         return group->write(path, bytes);
     }
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     CTagWriter writer(tagInfo);
