@@ -4,7 +4,7 @@ uifx/core/durablefile (a temporary name, the whole content, sync, rename,
 sync the folder). Outside it no source opens a file for writing: no
 QSaveFile, no std::ofstream or std::fstream, no fopen() with a mode that
 writes (or one the check cannot read), no ::open() with O_WRONLY, O_RDWR or
-O_CREAT, no mkstemp() or creat(), and no open() of a QFile with WriteOnly, ReadWrite, Append or
+O_CREAT, no mkstemp() or creat(), no QImage or QPixmap saved to a path, and no open() of a QFile with WriteOnly, ReadWrite, Append or
 Truncate. A QFile is one declared so in the file or its header (a variable,
 a pointer, a member, a unique_ptr, a new QFile) or a QFile(...) temporary.
 
@@ -30,6 +30,8 @@ FOPEN = re.compile(r'(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:fopen|fopen64|freopen)\
 POSIX_OPEN = re.compile(r'(?<![\w.>])::\s*open(?:at)?\s*\(')
 TEMPORARY = re.compile(r'(?<![\w.>])(?:::\s*)?(?:mkstemp|mkostemp|mkstemps|creat)\s*\(')
 QFILE_OPEN = re.compile(r'(?:\b(\w+)\s*(?:\.|->)\s*|\bQFile\s*\(([^()]|\([^()]*\))*\)\s*\.\s*)open\s*\(')
+PICTURE_SAVE = re.compile(r'\b(\w+)\s*(?:\.|->)\s*save\s*\(')
+DEVICES = ('QIODevice', 'QBuffer', 'QFile', 'QFileDevice', 'CDurableFile')
 WRITE_FLAGS = re.compile(r'\b(?:WriteOnly|ReadWrite|Append|Truncate)\b')
 POSIX_FLAGS = re.compile(r'\b(?:O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)\b')
 
@@ -111,10 +113,10 @@ def arguments(text, start):
 NOT_TYPES = {'return', 'else', 'case', 'delete', 'throw', 'new', 'sizeof', 'co_return', 'goto'}
 
 
-def last_declaration(text, name, before):
-    """Whether the last declaration of `name` in text[:before] declares a QFile
-    (a variable, pointer, member or smart pointer of one, an auto made from a
-    new or make_unique QFile); None when there is none."""
+def last_declaration(text, name, before, types=('QFile',)):
+    """Whether the last declaration of `name` in text[:before] declares one of
+    `types` (a variable, pointer, member or smart pointer of one, an auto made
+    from a new or make_unique one); None when there is none."""
     pattern = re.compile(r'\b(\w+)\s*(>\s*)?[*&]?\s*\b%s\s*(?=[;({=,)\[])' % re.escape(name))
     verdict = None
     for match in pattern.finditer(text, 0, before):
@@ -123,18 +125,20 @@ def last_declaration(text, name, before):
             continue
         if kind == 'auto':
             rest = text[match.end():text.find(';', match.end())]
-            verdict = re.search(r'(?:\bnew\s+QFile\b|<\s*QFile\s*>)', rest) is not None
+            verdict = any(re.search(r'(?:\bnew\s+%s\b|<\s*%s\s*>|=\s*%s\s*\()' % (t, t, t), rest)
+                          for t in types)
         else:
-            verdict = kind == 'QFile'
+            verdict = kind in types
     return verdict
 
 
-def is_qfile(text, header, name, position):
-    """Whether `name` at `position` names a QFile: by its declaration before
-    it in the file, else by one in the file's header (a member)."""
-    verdict = last_declaration(text, name, position)
+def is_qfile(text, header, name, position, types=('QFile',)):
+    """Whether `name` at `position` names a QFile (or one of `types`): by its
+    declaration before it in the file, else by one in the file's header (a
+    member)."""
+    verdict = last_declaration(text, name, position, types)
     if verdict is None and header:
-        verdict = last_declaration(header, name, len(header))
+        verdict = last_declaration(header, name, len(header), types)
     return bool(verdict)
 
 
@@ -181,6 +185,21 @@ def writes(path):
         args = arguments(text, match.end())
         if args and WRITE_FLAGS.search(args[0]):
             found.append((line_of(text, match.start()), 'QFile opened for writing'))
+    def to_path(position, args):
+        """Whether a picture's save() goes to a path, not to a device."""
+        if not args or not args[0] or args[0].startswith('&'):
+            return False
+        return not (re.fullmatch(r'\w+', args[0])
+                    and is_qfile(text, header, args[0], position, DEVICES))
+
+    for match in PICTURE_SAVE.finditer(text):
+        if not is_qfile(text, header, match.group(1), match.start(), ('QImage', 'QPixmap', 'QPicture')):
+            continue
+        if to_path(match.start(), arguments(text, match.end())):
+            found.append((line_of(text, match.start()), 'picture saved to a path'))
+    for match in re.finditer(r'\b(?:QImage|QPixmap)\s*\(([^()]|\([^()]*\))*\)\s*\.\s*save\s*\(', text):
+        if to_path(match.start(), arguments(text, match.end())):
+            found.append((line_of(text, match.start()), 'picture saved to a path'))
     return sorted(set(found))
 
 

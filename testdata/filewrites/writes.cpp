@@ -44,6 +44,16 @@ void planted(const QString& path, const char* mode, SHolder* holder)
     buffer.open(QIODevice::WriteOnly);
     QIODevice* device = &buffer;
     device->open(QIODevice::ReadWrite);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.save(path, "PNG"); // writes
+    picture.save(&buffer, "PNG");
+    picture.save(device, "PNG");
+    const QPixmap pixmap;
+    pixmap.save(path); // writes
+    QImage(path).save(path + ".jpg"); // writes
+    QPainter painter;
+    painter.save();
+    kalvora::CDurableFile::savePicture(picture, path, "PNG");
     kalvora::CDurableFile durable(path);
     durable.open(QIODevice::WriteOnly);
 }

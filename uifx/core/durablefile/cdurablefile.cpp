@@ -105,6 +105,11 @@ bool CDurableFile::commit(ESync sync)
     return true;
 }
 
+QByteArray CDurableFile::pictureFormat(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
 bool CDurableFile::setPermissions(QFileDevice::Permissions permissions)
 {
     m_ownPermissions = m_temporary.setPermissions(permissions);

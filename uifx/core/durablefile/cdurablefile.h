@@ -9,6 +9,7 @@
 // Used as QSaveFile is: open(), write() (or hand the device to a writer or a
 // download), commit(). For bytes already in memory, CDurableFile::writeWhole().
 
+#include <QByteArray>
 #include <QFile>
 #include <QIODevice>
 #include <QString>
@@ -50,11 +51,30 @@ public:
     static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                            ESync sync = ESync::eNow);
 
+    // A picture (QImage, QPixmap) as the whole content of `path`, in
+    // `format` or the one its suffix names, as Picture::save(path) writes it.
+    template <class Picture>
+    static bool savePicture(const Picture& picture, const QString& path, const char* format = nullptr,
+                            int quality = -1, ESync sync = ESync::eNow)
+    {
+        const QByteArray suffix = format ? QByteArray(format) : pictureFormat(path);
+        CDurableFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (!picture.save(&file, suffix.constData(), quality)) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit(sync);
+    }
+
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 length) override;
 
 private:
+    // The picture format a file name's suffix names ("jpg", "png").
+    static QByteArray pictureFormat(const QString& path);
     bool fail(const QString& reason);
 
     QString m_path;

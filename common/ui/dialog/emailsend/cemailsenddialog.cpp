@@ -644,7 +644,7 @@ bool CEmailSendDialog::convertAttachments()
                 break;
         }
         const QImage image = kalvora::loadImageFile(path);
-        if (image.isNull() || !image.save(target)) {
+        if (image.isNull() || !kalvora::CDurableFile::savePicture(image, target)) {
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Cannot convert %1 to %2").arg(path, target));
             warn(msg("Failed to convert the image.") + QStringLiteral("\n(") + file.fileName() + QLatin1Char(')'));

@@ -471,7 +471,7 @@ bool CImageExportDialog::convertImages(const QString& format)
         const QString& copy = m_listCopies.at(i);
         const QImage image = kalvora::loadImageFile(copy);
         const QString target = QStringLiteral("%1/%2.%3").arg(m_strExportFolder, QFileInfo(copy).completeBaseName(), format);
-        if (image.isNull() || !image.save(target)) {
+        if (image.isNull() || !kalvora::CDurableFile::savePicture(image, target)) {
             m_strFailedFile = copy;
             return false;
         }

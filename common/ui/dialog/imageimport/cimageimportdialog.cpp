@@ -956,7 +956,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     preview = QImage();
     const QString plainThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, SRecordsetKey()));
     const QString keyedThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, m_currentKey));
-    if (!thumbnail.save(plainThumbnail))
+    if (!kalvora::CDurableFile::savePicture(thumbnail, plainThumbnail))
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Failed to save thumbnail: %1").arg(plainThumbnail));
     else if (keyedThumbnail != plainThumbnail) {
@@ -1015,7 +1015,7 @@ QString CImageImportDialog::modelThumbnailPath(int modalityIndex) const
     const QString path = imagesPath(name);
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(kalvora::getImagesFolder());
-        if (!QImage(QStringLiteral(":/images/img/") + name).save(path, "jpg"))
+        if (!kalvora::CDurableFile::savePicture(QImage(QStringLiteral(":/images/img/") + name), path, "jpg"))
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Failed to save thumbnail: %1").arg(path));
     }
