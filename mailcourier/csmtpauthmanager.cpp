@@ -15,7 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QStandardPaths>
 #include <QThread>
 
@@ -397,7 +397,7 @@ int CSMTPAuthManager::saveTokenInfo()
     QString cipher;
     if (kalvora::encipherStoredValue(refreshToken, cipher) != kalvora::CStringCipherHandle::eSuccess)
         return fail(QStringLiteral("Fail to encipher the refresh token."));
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return fail(QStringLiteral("Fail to OPEN Google OAuth Config File"));
     }

@@ -1,4 +1,5 @@
 #include "clandmarkdetector.h"
+#include "cdurablefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,17 +138,8 @@ int run(const QStringList& arguments)
         return -1;
     }
 
-    QFile file(result);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
     const QByteArray text = resultJson(namedPoints(parts, xOffset, yOffset));
-    if (file.write(text) != text.size()) {
-        file.close();
-        QFile::remove(result);
-        return -1;
-    }
-    file.close();
-    return 0;
+    return kalvora::CDurableFile::writeWhole(result, text) ? 0 : -1;
 }
 
 } // namespace Pointfinder

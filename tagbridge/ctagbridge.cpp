@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QMutex>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QThread>
 #include <QVector>
 
@@ -379,7 +379,7 @@ bool cipheredTag(CTagbridgePrivate& tag, const QString& path, QByteArray* bytes)
 int CTagbridgePrivate::writeCipheredTag(const QString& path)
 {
     // Written under a temporary name, so a failed write keeps the old file.
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         logLine(Logsink::Warning, QStringLiteral("Failed to write the tag file. - %1").arg(file.errorString()));
         return -1;

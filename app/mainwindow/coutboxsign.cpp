@@ -34,7 +34,30 @@ COutboxSign::COutboxSign(QWidget* parent)
             this, [this, text] { kalvora::showMessageBox(kalvora::msg("WARNING"), text, 2, window()); },
             Qt::QueuedConnection);
     });
+    connect(&outbox, &kalvora::COutbox::signalNotKept, this, &COutboxSign::tellNotKept);
     connect(this, &QToolButton::clicked, this, &COutboxSign::showList);
+}
+
+void COutboxSign::tellNotKept(const QString& text)
+{
+    // One box: a later item not kept joins the one still shown.
+    if (m_notKept) {
+        if (!m_notKept->textLabel()->text().contains(text))
+            m_notKept->setText(m_notKept->textLabel()->text() + QStringLiteral("\n\n") + text);
+        m_notKept->raise();
+        return;
+    }
+    m_notKept = new CUIFXMessageDialog(window());
+    m_notKept->setObjectName(QStringLiteral("dlgOutboxNotKept"));
+    m_notKept->setAttribute(Qt::WA_DeleteOnClose);
+    m_notKept->setWindowTitle(kalvora::msg("WARNING"));
+    m_notKept->setIconType(2);
+    m_notKept->setText(text);
+    m_notKept->buttonBox()->setStandardButtons(QDialogButtonBox::Ok);
+    m_notKept->translateButtonBox(m_notKept->buttonBox());
+    m_notKept->adjustSize();
+    m_notKept->setModal(false);
+    m_notKept->show();
 }
 
 // The last count stays shown until the worker's new one arrives.

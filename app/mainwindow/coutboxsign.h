@@ -2,10 +2,12 @@
 // The main window's sign of work the server has not taken yet: it shows
 // while items wait, counts them, and a click lists them (what each is and
 // since when). It goes once the last one is taken. Marks the outbox could
-// not read are told to the user in a box.
+// not read, and work it could not keep, are told to the user in a box.
 
+#include <QPointer>
 #include <QToolButton>
 
+class CUIFXMessageDialog;
 class QFrame;
 class QListWidget;
 
@@ -22,7 +24,11 @@ public:
 private:
     void showCount(int count);
     void showList();
+    // Work that could not be kept on this computer, told at once in a box
+    // that does not wait: a send may be under way.
+    void tellNotKept(const QString& text);
 
     QFrame* m_list = nullptr;
     QListWidget* m_items = nullptr;
+    QPointer<CUIFXMessageDialog> m_notKept;
 };

@@ -12,7 +12,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTemporaryDir>
 
 namespace kalvora {
@@ -57,7 +57,7 @@ bool replaceFile(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(target);
+    kalvora::CDurableFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
     if (out.write(in.readAll()) < 0 || in.error() != QFileDevice::NoError) {

@@ -29,7 +29,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegExpValidator>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -667,7 +667,7 @@ void CSettingPagePractice::showPractice(const SPracticeInfo& practice)
     if (!image.isNull()) {
         // Kept for the preview; a file that cannot be written changes nothing on the server.
         path = kalvora::CCommonstore::getInstance().getAppDataLocation() + QStringLiteral("/logo.png");
-        QSaveFile file(path);
+        kalvora::CDurableFile file(path);
         if (!(file.open(QIODevice::WriteOnly) && image.save(&file, "PNG", 100) && file.commit()))
             path.clear();
     }

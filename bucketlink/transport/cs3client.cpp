@@ -4,7 +4,7 @@
 #include "xmlnesting.h"
 
 #include <QIODevice>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -38,7 +38,7 @@ struct CS3Client::SRequest
     qint64 uploadSize = 0;
     qint64 uploadRead = 0;
     DataSentHandler dataSent;
-    QSaveFile* download = nullptr;
+    kalvora::CDurableFile* download = nullptr;
     QByteArray body;            // reply body that does not go to `download`
     long status = 0;
     CURL* handle = nullptr;
@@ -273,7 +273,7 @@ bool CS3Client::deleteObject(const QString& bucket, const QString& key, SS3Error
 
 bool CS3Client::getObject(const QString& bucket, const QString& key, const QString& target, SS3Error* error)
 {
-    QSaveFile file(target);
+    kalvora::CDurableFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = SS3Error();
         error->name = QStringLiteral("FileWriteFailed");

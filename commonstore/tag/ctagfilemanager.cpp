@@ -20,7 +20,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QSet>
 
 namespace kalvora {
@@ -61,7 +61,7 @@ bool saveTag(CTagInfo* tagInfo, const QString& path, CDurableGroup* group)
         }
         return group->write(path, bytes);
     }
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     CTagWriter writer(tagInfo);
@@ -242,6 +242,28 @@ void CTagFileManager::setUnsent(const QString& fileName, bool unsent, const QByt
 bool CTagFileManager::isUnsent(const QString& fileName)
 {
     return COutbox::holds(COutbox::eTag, fileName);
+}
+
+int CTagFileManager::markUnsentEdits()
+{
+    const QString suffix = QStringLiteral(".server");
+    int marked = 0;
+    const QStringList records = QDir(getTagFolder()).entryList({QLatin1Char('*') + suffix}, QDir::Files);
+    for (const QString& record : records) {
+        const QString fileName = record.left(record.size() - suffix.size());
+        QString path;
+        const QByteArray known = serverCopyRead(fileName);
+        if (known.isEmpty() || !localPath(fileName, &path) || !QFileInfo(path).isFile() || isUnsent(fileName)
+            || fileDigest(path) == known)
+            continue;
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("Tag file differs from the server's copy known here, kept unsent: %1")
+                                       .arg(fileName));
+        setUnsent(fileName, true, known);
+        if (isUnsent(fileName))
+            ++marked;
+    }
+    return marked;
 }
 
 int CTagFileManager::sendUnsentTagFiles()

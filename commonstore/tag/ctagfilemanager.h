@@ -89,6 +89,11 @@ public:
     static bool isUnsent(const QString& fileName);
     // Sends every tag file of the outbox again; the number still unsent.
     static int sendUnsentTagFiles();
+    // Marks unsent every local tag file that differs from the server copy
+    // last known here (its ".server" record) and has no mark: an edit whose
+    // mark could not be kept, or whose send the program did not live to end.
+    // Run before the outbox is counted at start-up; the number marked.
+    static int markUnsentEdits();
     // The outbox's sender of one tag file: not over another workstation's
     // copy stored since the item's base (COutbox::kChangedElsewhere).
     static int sendOutboxItem(const COutbox::SItem& item);

@@ -444,10 +444,15 @@ private slots:
         const QByteArray edit = "<TreatmentChart><Plan>kept on a full disk</Plan></TreatmentChart>";
         QVERIFY(rstest::writeImagesFile(QStringLiteral("full.xml"), edit));
         const int failedBefore = COutbox::failedKeeps();
+        QSignalSpy notKept(&COutbox::instance(), &COutbox::signalNotKept);
         const QString kept =
             CUnsentCharts::keep(QString(), kChart, 7, rstest::imagesPath(QStringLiteral("full.xml")), QString());
         QVERIFY2(kept.isEmpty(), qPrintable(kept));
         QCOMPARE(COutbox::failedKeeps(), failedBefore + 1);
+        // The user is told at once, before any send ended.
+        QVERIFY(notKept.wait(2000));
+        QCOMPARE(notKept.size(), 1);
+        QVERIFY(notKept.first().first().toString().contains(COutbox::notKeptMessage()));
         QCOMPARE(QDir(outbox + QStringLiteral("/chart")).entryList(QDir::Files), QStringList());
         QVERIFY(COutbox::notKeptMessage().contains(QDir::toNativeSeparators(outbox)));
         // The save now sends it unkept; the program ends before that send

@@ -203,6 +203,32 @@ private slots:
         QCOMPARE(CTagFileManager::serverCopyRead(name), QByteArray("absent"));
     }
 
+    // A local tag that differs from the server copy last known here is
+    // unsent work, also without its outbox mark (a full disk refused it, or
+    // the program died mid-send): marked at start-up and never replaced by
+    // the server's copy; one equal to it stays as it was.
+    void unmarkedEditIsUnsent()
+    {
+        const QString edited = QStringLiteral("CEPH07_rs20240301_1.kavrtag");
+        const QString same = QStringLiteral("CEPH07_rs20240301_2.kavrtag");
+        for (const QString& name : {edited, same}) {
+            m_server.enqueueBytes(200, "<KalvoraTag length=\"80.00\"/>");
+            QCOMPARE(CTagFileManager::downloadTagFile(name), 0);
+        }
+        const QByteArray edit = "<KalvoraTag length=\"91.92\"/>";
+        QVERIFY(writeLocal(edited, edit));
+        QVERIFY(!CTagFileManager::isUnsent(edited));
+        QCOMPARE(CTagFileManager::markUnsentEdits(), 1);
+        QVERIFY(CTagFileManager::isUnsent(edited));
+        QVERIFY(!CTagFileManager::isUnsent(same));
+        const int before = m_server.requestCount();
+        QCOMPARE(CTagFileManager::downloadTagFile(edited), 0);
+        QCOMPARE(m_server.requestCount(), before);
+        QCOMPARE(readLocal(edited), edit);
+        QCOMPARE(CTagFileManager::markUnsentEdits(), 0);
+        CTagFileManager::setUnsent(edited, false);
+    }
+
     void imagingFamilyDownloads()
     {
         QVERIFY(writeLocal(QStringLiteral("HAVE.tag"), "local"));

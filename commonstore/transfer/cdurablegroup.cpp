@@ -1,5 +1,7 @@
 #include "transfer/cdurablegroup.h"
 
+#include "cdurablefile.h"
+
 #include "cwaits.h"
 #include "logsink.h"
 #include "transfer/crequestgroup.h"
@@ -11,7 +13,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
-#include <QUuid>
 
 #include <atomic>
 #include <cerrno>
@@ -79,7 +80,7 @@ bool syncGroup(const QStringList& files, const QStringList& folders, QString* fa
 
 bool CDurableGroup::write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return place(path, error, [&bytes](QFile* file) { return file->write(bytes) == bytes.size(); });
+    return place(path, error, [&bytes](QIODevice* file) { return file->write(bytes) == bytes.size(); });
 }
 
 bool CDurableGroup::copy(const QString& source, const QString& target, QString* error)
@@ -91,7 +92,7 @@ bool CDurableGroup::copy(const QString& source, const QString& target, QString* 
             *error = from.errorString();
         return false;
     }
-    return place(target, error, [&from](QFile* file) {
+    return place(target, error, [&from](QIODevice* file) {
         constexpr qint64 kBlock = 1 << 20;
         QByteArray block;
         while (!(block = from.read(kBlock)).isEmpty())
@@ -101,33 +102,25 @@ bool CDurableGroup::copy(const QString& source, const QString& target, QString* 
     });
 }
 
-bool CDurableGroup::place(const QString& path, QString* error, const std::function<bool(QFile*)>& fill)
+bool CDurableGroup::place(const QString& path, QString* error, const std::function<bool(QIODevice*)>& fill)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    // In the target's folder, so that the rename replaces it in one step.
-    const QString temporary =
-        folder + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
-    QFile file(temporary);
+    // Renamed into place now, made durable by commit() with the rest.
+    CDurableFile file(path);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !fill(&file) || !file.flush())
-        reason = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("cannot read the source");
-    file.close();
-    if (reason.isEmpty() && target.exists())
-        file.setPermissions(QFile::permissions(path));
-    if (reason.isEmpty()
-        && std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (!file.open(QIODevice::WriteOnly))
+        reason = file.errorString();
+    else if (!fill(&file))
+        reason = file.writeFailed() ? file.errorString() : QStringLiteral("cannot read the source");
+    else if (!file.commit(CDurableFile::ESync::eByCaller))
+        reason = file.errorString();
     if (!reason.isEmpty()) {
-        QFile::remove(temporary);
+        file.cancelWriting();
         m_failed = true;
         if (error)
             *error = reason;
         return false;
     }
-    m_files.insert(target.absoluteFilePath());
-    m_folders.insert(folder);
+    add(path);
     return true;
 }
 
@@ -197,11 +190,8 @@ bool CDurableGroup::writeFile(CDurableGroup* group, const QString& path, const Q
         return group->write(path, bytes, error);
     // Not QSaveFile: its commit() answers true after a buffered write that
     // the disk refused (ENOSPC), leaving an empty file under the real name.
-    CDurableGroup alone;
-    if (!alone.write(path, bytes, error))
-        return false;
     QString failure;
-    if (syncGroup(alone.m_files.values(), alone.m_folders.values(), &failure))
+    if (CDurableFile::writeWhole(path, bytes, &failure))
         return true;
     logWarning(QStringLiteral("Cannot make %1 durable: %2").arg(path, failure));
     if (error)

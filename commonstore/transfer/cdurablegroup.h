@@ -20,7 +20,7 @@
 
 #include <functional>
 
-class QFile;
+class QIODevice;
 
 namespace kalvora {
 
@@ -71,7 +71,7 @@ public:
     static CDurableGroup* current();
 
     // `bytes` written to `path`: into `group` when there is one, else
-    // durably by itself through QSaveFile.
+    // durably by itself through the one writer (CDurableFile).
     static bool writeFile(CDurableGroup* group, const QString& path, const QByteArray& bytes, QString* error = nullptr);
     // Before a send: commits the current group's pending files. False when
     // the group failed, so that nothing of it is sent; true outside a scope.
@@ -90,7 +90,7 @@ public:
     };
 
 private:
-    bool place(const QString& path, QString* error, const std::function<bool(QFile*)>& fill);
+    bool place(const QString& path, QString* error, const std::function<bool(QIODevice*)>& fill);
 
     QSet<QString> m_files;   // absolute paths not yet durable
     QSet<QString> m_folders; // their folders

@@ -1,4 +1,5 @@
 #include "cfiletransferhelper.h"
+#include "cdurablefile.h"
 
 #include "ccreatebase.h"
 #include "creadresult.h"
@@ -43,7 +44,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -165,7 +165,7 @@ bool targetInsideFolder(const QString& folder, const QString& name, QString* tar
 
 // Opens the download target under a temporary name; it replaces the real file
 // only when the download succeeded.
-std::unique_ptr<QSaveFile> openDownloadTarget(const char* operation, const QString& folder, const QString& name)
+std::unique_ptr<CDurableFile> openDownloadTarget(const char* operation, const QString& folder, const QString& name)
 {
     const QString absoluteFolder = QDir(folder).absolutePath();
     if (!QDir(absoluteFolder).exists())
@@ -175,7 +175,7 @@ std::unique_ptr<QSaveFile> openDownloadTarget(const char* operation, const QStri
         logOpenFailure(operation, QDir(absoluteFolder).filePath(name));
         return nullptr;
     }
-    auto file = std::make_unique<QSaveFile>(target);
+    auto file = std::make_unique<CDurableFile>(target);
     if (!file->open(QIODevice::WriteOnly)) {
         logOpenFailure(operation, target);
         return nullptr;
@@ -221,23 +221,31 @@ private:
     qint64 m_size = 0;
 };
 
-// Runs a download into `file`, committing it on success.
-int runDownload(CApiBase* request, const QString& name, QSaveFile* file, const CBlockingCall::FinishHandler& onFinished)
+// Runs a download into `file`, committing it on success. `onFinished` hears
+// of a success only once the file was kept: a download whose file the disk
+// refused is a failed download.
+int runDownload(CApiBase* request, const QString& name, CDurableFile* file, const CBlockingCall::FinishHandler& onFinished)
 {
     CDownloadSink sink(file);
     request->setOutputDevice(&sink);
     request->setTimeout(CWaits::transfer());
-    int result = CBlockingCall::execute(request, name, CWaits::transfer(), onFinished);
+    int result = CBlockingCall::execute(request, name, CWaits::transfer(), [&onFinished](bool ok, int net, int errorCode) {
+        if (!ok && onFinished)
+            onFinished(ok, net, errorCode);
+    });
     if (result == 0 && sink.errorCode() != 0) {
         CBlockingCall::logFailure(name, 0, sink.errorCode(), QFileInfo(file->fileName()).fileName());
         result = -1;
     }
     if (result == 0 && !file->commit()) {
-        logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(file->fileName()));
+        logInfo(name + QStringLiteral(" : Failed to write file, the download is not kept (%1): %2")
+                           .arg(file->fileName(), file->errorString()));
         result = -1;
     }
     if (result != 0)
         file->cancelWriting();
+    else if (onFinished)
+        onFinished(true, 0, 0);
     return result;
 }
 
@@ -297,7 +305,7 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
     const QString name = QStringLiteral("CPostMultiFilesInOne");
     struct SPending
     {
-        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<CDurableFile> file;
         std::unique_ptr<CDownloadSink> sink;
         int member = -1;
     };
@@ -341,7 +349,8 @@ void CFileTransferHelper::downloadMultiFilePackagesFromServer(kprestclient::CHtt
         else if (one.sink->errorCode() != 0)
             CBlockingCall::logFailure(name, 0, one.sink->errorCode(), package.archiveFileName);
         else if (!one.file->commit())
-            logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(one.file->fileName()));
+            logInfo(name + QStringLiteral(" : Failed to write file, the download is not kept (%1): %2")
+                        .arg(one.file->fileName(), one.file->errorString()));
         else
             package.result = 0;
         if (package.result != 0)
@@ -360,7 +369,7 @@ bool CFileTransferHelper::startMultiFilePackageDownload(kprestclient::CHttpClien
     // What the download needs while it runs; it goes when the download ended.
     struct SFetch : QObject
     {
-        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<CDurableFile> file;
         std::unique_ptr<CDownloadSink> sink;
         // Declared after the sink: the group goes first and aborts a reply still running.
         CRequestGroup group;
@@ -388,7 +397,8 @@ bool CFileTransferHelper::startMultiFilePackageDownload(kprestclient::CHttpClien
         else if (fetch->sink->errorCode() != 0)
             CBlockingCall::logFailure(name, 0, fetch->sink->errorCode(), archive);
         else if (!fetch->file->commit())
-            logInfo(name + QStringLiteral(" : Failed to write file (%1)").arg(fetch->file->fileName()));
+            logInfo(name + QStringLiteral(" : Failed to write file, the download is not kept (%1): %2")
+                        .arg(fetch->file->fileName(), fetch->file->errorString()));
         else
             result = 0;
         if (result != 0)
@@ -411,7 +421,7 @@ int CFileTransferHelper::downloadSystemFileFromServer(kprestclient::CHttpClient*
 {
     if (!isSystemType(fileType))
         return kRefused;
-    std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadSystemFileFromServer", folder, fileName);
+    std::unique_ptr<CDurableFile> file = openDownloadTarget("downloadSystemFileFromServer", folder, fileName);
     if (!file)
         return kRefused;
     const QString name = QStringLiteral("CGetSysFilesNoConversionByTypeAndPath");
@@ -848,7 +858,7 @@ int CFileTransferHelper::downloadPatientFileFromServer(kprestclient::CHttpClient
         *read = kprestclient::CReadState();
     if (!isPatientType(fileType))
         return kRefused;
-    std::unique_ptr<QSaveFile> file = openDownloadTarget("downloadPatientFileFromServer", localFolder, serverFileName);
+    std::unique_ptr<CDurableFile> file = openDownloadTarget("downloadPatientFileFromServer", localFolder, serverFileName);
     if (!file)
         return kRefused;
     const QString name = QStringLiteral("CGetFilesByTypeAndPath");

@@ -218,6 +218,11 @@ bool COutbox::put(const SItem& item, CDurableGroup* group)
     if (!written) {
         ++s_failedKeeps;
         log(Logsink::Warning, QStringLiteral("Cannot keep %1 in the outbox: %2").arg(item.name, error));
+        const FDescribe ownWords = senders().value(item.kind).describe;
+        const QString text = (ownWords ? ownWords(item) : kindWords(item)) + QStringLiteral("\n\n") + notKeptMessage();
+        // Told from the program's loop, which also runs while a send waits.
+        QMetaObject::invokeMethod(
+            &instance(), [text] { emit instance().signalNotKept(text); }, Qt::QueuedConnection);
         return false;
     }
     if (group)

@@ -156,6 +156,9 @@ signals:
     void signalWaitingChanged(int count);
     // Marks that could not be read were found (repairUnreadable()): what the user is told.
     void signalUnreadable(const QString& text);
+    // A put could not keep its item (its mark did not reach the disk): what
+    // the user is told at once, also while the item's send is still under way.
+    void signalNotKept(const QString& text);
 
 private:
     COutbox();

@@ -17,6 +17,7 @@
 // --series reads the files as one series (counts and result), sets texts of the
 // Patient, GeneralStudy, GeneralSeries or GeneralEquipment record, and writes the
 // file with the key back to PATH in a transfer syntax index (-1: its own).
+#include "cdurablefile.h"
 #include "cdicomimage.h"
 #include "kpdicomfile.h"
 #include "kpdicomwrapper.h"
@@ -321,10 +322,8 @@ QJsonObject imageResult(KpDICOMFile& file, const SProbeOptions& options)
                                               static_cast<int>(samples.size())),
                                           QCryptographicHash::Sha1).toHex()));
         if (!options.samplesPath.isEmpty()) {
-            QFile out(options.samplesPath);
-            if (!out.open(QIODevice::WriteOnly)
-                || out.write(reinterpret_cast<const char*>(samples.data()), static_cast<qint64>(samples.size()))
-                       != static_cast<qint64>(samples.size()))
+            const QByteArray bytes(reinterpret_cast<const char*>(samples.data()), static_cast<int>(samples.size()));
+            if (!kalvora::CDurableFile::writeWhole(options.samplesPath, bytes))
                 result.insert(QStringLiteral("samplesWritten"), false);
         }
     }

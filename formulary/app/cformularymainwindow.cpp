@@ -43,7 +43,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QResource>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -582,7 +582,7 @@ void CFormularyMainWindow::slotExport()
     paths->setLastAnalysisEditExImPath(QFileInfo(path).absolutePath());
 
     // Written whole or not at all: a failure leaves no partial file.
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     bool written = file.open(QIODevice::WriteOnly)
                    && formulary::exchange::writeAnalysis(*m_pAnalysisData, m_strAnalysisType, name, &file);
     written = written && file.commit();

@@ -2,8 +2,14 @@
 
 #include "fkerror.h"
 
+#include "cdurablefile.h"
+
+#include <QByteArray>
+#include <QString>
+
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <sys/stat.h>
@@ -83,12 +89,9 @@ std::string readFile(const std::string& path)
 
 void writeFile(const std::string& path, const std::string& data)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw CError("Facekit: cannot create " + path);
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    if (!out)
+    const QByteArray bytes(data.data(), static_cast<int>(data.size()));
+    if (data.size() > size_t(std::numeric_limits<int>::max())
+        || !kalvora::CDurableFile::writeWhole(QString::fromStdString(path), bytes))
         throw CError("Facekit: cannot write " + path);
 }
 

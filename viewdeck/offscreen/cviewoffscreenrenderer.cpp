@@ -1,4 +1,5 @@
 #include "offscreen/cviewoffscreenrenderer.h"
+#include "cdurablefile.h"
 
 #include "layout/viewcontroller.h"
 #include "quickpartsplugin.h"
@@ -195,7 +196,8 @@ void CViewOffScreenRenderer::renderNextFrame()
     ++m_frameIndex;
     const QString path = m_folder + QLatin1Char('/') + frameFileName(m_prefix, m_frameIndex, m_extension);
     const QImage frame = m_fbo->toImage();
-    if (!frame.save(path, m_extension.toLatin1().constData())) {
+    if (!kalvora::CDurableFile::savePicture(frame, path, m_extension.toLatin1().constData(), -1,
+                                             kalvora::CDurableFile::ESync::eByCaller)) {
         fail(QStringLiteral("Cannot write the frame %1").arg(path));
         return;
     }

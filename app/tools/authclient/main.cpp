@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTextStream>
 
 #include <cstdio>
@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
         }
         existing.close();
     }
-    QSaveFile file(args.at(1));
+    kalvora::CDurableFile file(args.at(1));
     if (!file.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "KalvoraAuthClientSetup: cannot write %s\n", qPrintable(args.at(1)));
         return 1;

@@ -16,7 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -142,7 +142,7 @@ int CLayoutFileManager::downloadLayouts(int type)
                 QStringLiteral("The server's visible layout list could not be read; the local one is kept"));
             return -1;
         }
-        QSaveFile target(local);
+        kalvora::CDurableFile target(local);
         if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
             log(Logsink::Warning, QStringLiteral("Cannot store the visible layout list %1").arg(local));
             return -1;

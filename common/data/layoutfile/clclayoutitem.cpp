@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "cdurablefile.h"
 
 namespace kalvora {
 
@@ -69,7 +69,7 @@ bool CLCLayoutItem::saveLayoutInfo()
     if (!m_layoutInfo)
         return false;
     QDir().mkpath(m_folder);
-    QSaveFile file(getPath());
+    kalvora::CDurableFile file(getPath());
     CLayoutInfoWriter writer(m_layoutInfo.get());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !writer.write(&file) || !file.commit()) {
         Logsink::GetInstance().Log("Main", Logsink::Warning,

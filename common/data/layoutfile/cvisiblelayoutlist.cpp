@@ -5,7 +5,7 @@
 #include "xmlnesting.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include "cdurablefile.h"
 
 namespace kalvora {
 
@@ -86,7 +86,7 @@ bool CVisibleLayoutListWriter::write(QIODevice* pDevice)
 
 bool CVisibleLayoutListWriter::writeFile(const QString& path)
 {
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !write(&file) || !file.commit()) {
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

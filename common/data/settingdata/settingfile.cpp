@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "cdurablefile.h"
 
 namespace kalvora {
 
@@ -91,7 +91,7 @@ bool writeSettingDocument(const QString& path, CSettingData* pSettingData, bool 
 {
     if (!pSettingData)
         return false;
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Cannot write setting file %1: %2").arg(path, file.errorString()));
@@ -181,7 +181,7 @@ bool writeSettingBytes(const QString& path, const QByteArray& bytes, bool* pWrit
     if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
         return true;
     current.close();
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Cannot write setting file %1: %2").arg(path, file.errorString()));

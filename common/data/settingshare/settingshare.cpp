@@ -20,7 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTemporaryDir>
@@ -311,7 +311,7 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
     }
     // The server keeps its copy, so this computer keeps what it held too.
     *settings->getSharingSettingData() = before;
-    QSaveFile back(path);
+    kalvora::CDurableFile back(path);
     const bool restored = existed ? back.open(QIODevice::WriteOnly) && back.write(former) == former.size() && back.commit()
                                   : QFile::remove(path);
     if (!restored)

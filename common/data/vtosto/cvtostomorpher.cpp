@@ -1,4 +1,5 @@
 #include "cvtostomorpher.h"
+#include "cdurablefile.h"
 
 #include "appfolders.h"
 #include "cvtostorenderer.h"
@@ -210,7 +211,7 @@ void CVtoStoMorpher::writeNextFrame()
         const QString file = m_writeFolder + QLatin1Char('/') + m_writeName + QLatin1Char('_')
                              + QStringLiteral("%1").arg(f, 3, 10, QLatin1Char('0')) + QStringLiteral(".bmp");
         // A frame that cannot be written ends the export as a failure.
-        if (!image.save(file, "BMP")) {
+        if (!kalvora::CDurableFile::savePicture(image, file, "BMP", -1, kalvora::CDurableFile::ESync::eByCaller)) {
             endWriting(false);
             return;
         }

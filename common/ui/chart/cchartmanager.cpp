@@ -1,4 +1,5 @@
 #include "cchartmanager.h"
+#include "cdurablefile.h"
 
 #include "cchartitem.h"
 #include "cchartitemlabel.h"
@@ -652,7 +653,7 @@ bool CChartManager::writeChartPdf(const QString& path)
 bool CChartManager::saveThumbnail(const QString& path, const QString& format)
 {
     const QPixmap picture = renderPage(0, QSize(160, 160), false);
-    return !picture.isNull() && picture.save(path, format.toUtf8().constData());
+    return !picture.isNull() && kalvora::CDurableFile::savePicture(picture, path, format.toUtf8().constData());
 }
 
 bool CChartManager::isModified() const

@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QSet>
 
 #include <functional>
@@ -188,7 +188,7 @@ bool mendPdfTextLayer(const QString& path)
     if (mended == 0)
         return true;
     // Same length: the file's cross-reference table stays right.
-    QSaveFile out(path);
+    kalvora::CDurableFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));

@@ -1,4 +1,5 @@
 #include "cvieweranalysisuicore.h"
+#include "cdurablefile.h"
 
 #include "boundedpicture.h"
 #include "cziphelper.h"
@@ -920,7 +921,7 @@ bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QSt
     const QString suffix = target.suffix().toLower();
     const char* format = suffix == QLatin1String("png") ? "PNG" : suffix == QLatin1String("bmp") ? "BMP" : "JPG";
     // The folder and the audit follow only a written file.
-    if (!picture.save(chosen, format)) {
+    if (!kalvora::CDurableFile::savePicture(picture, chosen, format)) {
         log(Logsink::Warning, QStringLiteral("Export with overlay: cannot write %1").arg(chosen));
         showMessageBox(msg("WARNING"), msg("The image could not be written to %1.").arg(chosen), 2, workspaceWidget());
         return false;

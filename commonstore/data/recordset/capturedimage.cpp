@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "cdurablefile.h"
 
 namespace kalvora {
 
@@ -26,7 +26,7 @@ constexpr int kThumbnailFileType = 1;
 
 bool writeJpegFile(const QImage& image, const QString& path)
 {
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (!image.save(&file, "JPG", 100)) {

@@ -1,4 +1,5 @@
 #include "data/recordset/crecordsetimage.h"
+#include "cdurablefile.h"
 
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
@@ -202,7 +203,7 @@ bool CRecordsetImage::beginThumbnailSend(bool* answer, SSideFileSend* send)
     const QString path = localPath(name);
     QDir().mkpath(getImagesFolder());
     // Nothing to send when the file could not be written.
-    if (!m_thumbnail.save(path) || !QFileInfo(path).exists())
+    if (!kalvora::CDurableFile::savePicture(m_thumbnail, path) || !QFileInfo(path).exists())
         return false;
     setFileUnsent(name, true, m_fileName);
     send->name = name;

@@ -2,6 +2,7 @@
 // the start with its questions and the file to trace, and the two answers of
 // the tracing object.
 #include "canalysisuicore.h"
+#include "cdurablefile.h"
 
 #include "ccontrolitemanalysis.h"
 #include "ccontrolitemimage.h"
@@ -85,7 +86,7 @@ QString CAnalysisUICore::setDicomBmpCopy(const QString& imagePath)
     // The BMP writer takes no 16-bit grey: the copy is written in 24-bit colour.
     if (!image.isNull() && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.isNull() || !image.save(temporary, "BMP")) {
+    if (image.isNull() || !kalvora::CDurableFile::savePicture(image, temporary, "BMP")) {
         QFile::remove(temporary);
         log(Logsink::Warning, QStringLiteral("Failed to write the image to trace: %1").arg(bmp));
         return QString();

@@ -24,7 +24,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProgressDialog>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -386,7 +386,7 @@ bool CDoviDadaTracingNimbrel::writeResultFile(const QString& imagePath, const QS
             }
         }
     }
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
     file.write(QJsonDocument(result).toJson());

@@ -1,5 +1,6 @@
 // The consultation tab's pointer tool and keyboard shortcuts.
 #include "cconsultuicore.h"
+#include "cdurablefile.h"
 
 #include "ccreatebase.h"
 #include "cconsultcontentseditdialog.h"
@@ -321,7 +322,7 @@ void CConsultUICore::addConsultContent(viewdeck::CView* view, const CRecordsetIm
     auto* view2D = qobject_cast<viewdeck::CView2D*>(view);
     const QImage picture = view2D ? view2D->captureImage(viewdeck::CView2D::CaptureWithOverlays, 1.0f) : QImage();
     // A picture that cannot be written opens no editor.
-    if (path.isEmpty() || picture.isNull() || !picture.save(path, "JPG")) {
+    if (path.isEmpty() || picture.isNull() || !kalvora::CDurableFile::savePicture(picture, path, "JPG")) {
         warn(msg("Failed to write the captured image."));
         return;
     }

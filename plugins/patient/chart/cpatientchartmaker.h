@@ -53,7 +53,8 @@ public:
     CPatientChartInfo* fetchChart(int chartType, const QString& fileName, QByteArray* chartFile = nullptr);
     // The kind's template, downloaded into "<app data>/Layouts/..." once.
     bool readTemplate(int chartType, CPatientChartInfo* info);
-    // The kind's template file, fetched from the server when missing; its path.
+    // The kind's template file, fetched from the server when the cached copy
+    // is missing or does not read as a template (left empty or cut); its path.
     static QString fetchTemplate(int chartType);
     // Writes and stores the chart with its thumbnail; a new chart (empty name)
     // gets the server's name plus ".xml". False when any step failed.

@@ -108,6 +108,48 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     return info.release();
 }
 
+namespace {
+
+// The chart reader of the kind, reading into `info`.
+std::unique_ptr<CPatientChartReader> chartReader(int chartType, CPatientChartInfo* info)
+{
+    if (chartType == eTreatmentChart) {
+        if (auto* treatment = dynamic_cast<CTreatmentInfo*>(info))
+            return std::make_unique<CTreatmentInfoReader>(treatment);
+    } else if (chartType == eHistoryChart) {
+        if (auto* history = dynamic_cast<CHistoryInfo*>(info))
+            return std::make_unique<CHistoryInfoReader>(history);
+    }
+    return nullptr;
+}
+
+// Reads the chart or template file at `path` into `info`: a file larger than
+// any chart download or one the reader refuses reads as nothing.
+bool readChartFile(int chartType, const QString& path, CPatientChartInfo* info)
+{
+    const std::unique_ptr<CPatientChartReader> reader = chartReader(chartType, info);
+    QFile file(path);
+    if (!reader || !file.open(QIODevice::ReadOnly) || file.size() > kprestclient::CReplyBound::kDocumentBytes)
+        return false;
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    return file.error() == QFileDevice::NoError && !bytes.isEmpty() && buffer.open(QIODevice::ReadOnly)
+           && reader->read(&buffer);
+}
+
+// Whether the cached template reads as one of its kind.
+bool templateReads(int chartType, const QString& path)
+{
+    std::unique_ptr<CPatientChartInfo> probe;
+    if (chartType == eTreatmentChart)
+        probe = std::make_unique<CTreatmentInfo>();
+    else
+        probe = std::make_unique<CHistoryInfo>();
+    return QFile::exists(path) && readChartFile(chartType, path, probe.get());
+}
+
+} // namespace
+
 QString CPatientChartMaker::fetchTemplate(int chartType)
 {
     const bool treatment = chartType == eTreatmentChart;
@@ -117,7 +159,9 @@ QString CPatientChartMaker::fetchTemplate(int chartType)
                                                   : QStringLiteral("/Layouts/HistoryChart"));
     const QString name = treatment ? QStringLiteral("TreatmentChart.tpl") : QStringLiteral("HistoryChart.tpl");
     const QString path = folder + QDir::separator() + name;
-    if (!QFile::exists(path)) {
+    // A cached template is used only when it reads: one left empty or cut by
+    // a full disk is fetched again, never taken as present by its name.
+    if (!templateReads(chartType, path)) {
         QDir().mkpath(folder);
         CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(),
                                                           treatment ? kTreatmentTemplate : kHistoryTemplate, name,
@@ -128,25 +172,10 @@ QString CPatientChartMaker::fetchTemplate(int chartType)
 
 bool CPatientChartMaker::readTemplate(int chartType, CPatientChartInfo* info)
 {
-    std::unique_ptr<CPatientChartReader> reader;
-    if (chartType == eTreatmentChart) {
-        auto* treatment = dynamic_cast<CTreatmentInfo*>(info);
-        if (!treatment)
-            return false;
-        reader.reset(new CTreatmentInfoReader(treatment));
-    } else if (chartType == eHistoryChart) {
-        auto* history = dynamic_cast<CHistoryInfo*>(info);
-        if (!history)
-            return false;
-        reader.reset(new CHistoryInfoReader(history));
-    } else {
+    if (!chartReader(chartType, info))
         return false;
-    }
     const QString path = fetchTemplate(chartType);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (!reader->read(&file)) {
+    if (!readChartFile(chartType, path, info)) {
         warn(QStringLiteral("Patient chart - read template open failed(%1)").arg(path));
         return false;
     }

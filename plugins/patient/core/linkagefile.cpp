@@ -1,4 +1,5 @@
 #include "linkagefile.h"
+#include "cdurablefile.h"
 
 #include "hub/ccommonstore.h"
 #include "patient/cpatientdata.h"
@@ -76,8 +77,8 @@ QString writeLinkageFile(const QString& upperModelPath, const QString& lowerMode
     const QString path = QStringLiteral("%1/%2_%3.ini")
                              .arg(folder, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
                                   linkageFileNamePart(patient.getChartNo()));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    kalvora::CDurableFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return QString();
     kpquellarclient::zezedor::SPracticeInfo practice;
     if (CPracticesHelper::getPractices(hub.getHttpClient(), &practice) != 0)
@@ -102,8 +103,7 @@ QString writeLinkageFile(const QString& upperModelPath, const QString& lowerMode
     entry("Mx", upperModelPath);
     entry("Md", lowerModelPath);
     out.flush();
-    file.close();
-    return file.error() == QFileDevice::NoError ? path : QString();
+    return out.status() == QTextStream::Ok && file.commit() ? path : QString();
 }
 
 } // namespace kalvora

@@ -1,4 +1,5 @@
 #include "cexportpatientprivacy.h"
+#include "cdurablefile.h"
 
 #include "analyticsevents.h"
 #include "chttpclient.h"
@@ -263,8 +264,8 @@ void CExportPatientPrivacy::slotClickedButtonBox(QAbstractButton* button)
 
 int CExportPatientPrivacy::writePrivacyCsv(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    kalvora::CDurableFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
         showExportFailure();
@@ -279,11 +280,9 @@ int CExportPatientPrivacy::writePrivacyCsv(const QString& path)
             stream << "\n";
     }
     stream.flush();
-    file.close();
-    if (stream.status() != QTextStream::Ok || file.error() != QFileDevice::NoError) {
+    if (stream.status() != QTextStream::Ok || !file.commit()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-        QFile::remove(path);
         showExportFailure();
         return -1;
     }

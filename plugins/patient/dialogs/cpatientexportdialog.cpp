@@ -45,7 +45,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -680,7 +680,7 @@ bool CPatientExportDialog::fetchPatientCharts()
 bool CPatientExportDialog::writePatientExportTempXmlFile()
 {
     const QString path = m_tempFolder + patientexport::indexFileName();
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok) {
         CPatientExportWriter writer(m_pExportData.get());

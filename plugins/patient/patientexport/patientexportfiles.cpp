@@ -12,7 +12,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTime>
 
 namespace kalvora {
@@ -151,7 +151,7 @@ QString recordInformationText(const CPatientExportItem& patient, const CPatientE
 
 bool writeInformationFile(const QString& path, const QString& text, const char* component)
 {
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toLocal8Bit()) < 0 || !file.commit()) {
         Logsink::GetInstance().Log(component, Logsink::Warning,
                                    QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

@@ -8,6 +8,7 @@
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "crecordinghttpserver.h"
+#include "fulldisk.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
 #include "logcapture.h"
@@ -53,6 +54,9 @@ private slots:
     void cleanupTestCase();
     void againstStandin();
     void presentTemplateReadLocally();
+    void templateOnFullDiskIsFetchedOnceSpaceReturns();
+    void brokenCachedTemplateIsFetchedAgain_data();
+    void brokenCachedTemplateIsFetchedAgain();
     void brokenChartIsNoChart();
     void refusedChangeReportFailsSave();
 
@@ -177,6 +181,87 @@ void TestPatientChartStore::presentTemplateReadLocally()
     QVERIFY(maker.readTemplate(eHistoryChart, &info));
     QVERIFY(m_server.requests().isEmpty());
     QCOMPARE(info.getContent()->m_vecPage.size(), 2);
+}
+
+namespace {
+
+QByteArray serverTemplate()
+{
+    QFile file(qEnvironmentVariable("KALVORA_TESTDATA_DIR")
+               + QStringLiteral("/../standins/imagingserver/democharts/TreatmentChart.tpl"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A template downloaded onto a full disk is a failed download: nothing is
+// left under its name and the log does not call it downloaded; once space
+// returns the next chart reads it without a restart and without a hand.
+void TestPatientChartStore::templateOnFullDiskIsFetchedOnceSpaceReturns()
+{
+    CCommonstore::getInstance().setHttpClient(&m_standinClient);
+    const QString layouts = m_appData->path() + QStringLiteral("/Layouts");
+    const QString path = layouts + QStringLiteral("/TreatmentChart/TreatmentChart.tpl");
+    ktest::CFullDisk disk(layouts);
+    if (!disk.mounted())
+        QSKIP("no rights to mount a small file system");
+    QVERIFY(disk.filled());
+    {
+        CLogCapture log({QStringLiteral("Main"), QStringLiteral("Patient")});
+        CTreatmentInfo info;
+        CTestPatientManager manager(eTreatmentChart, &info);
+        CPatientChartMaker maker(&manager);
+        QVERIFY(!maker.readTemplate(eTreatmentChart, &info));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        bool toldDownloaded = false;
+        bool toldNotKept = false;
+        for (const QString& line : log.lines()) {
+            toldDownloaded = toldDownloaded || line.contains(QLatin1String("A system file has been downloaded"));
+            toldNotKept = toldNotKept || line.contains(QLatin1String("the download is not kept"));
+        }
+        QVERIFY(!toldDownloaded);
+        QVERIFY(toldNotKept);
+    }
+    QVERIFY(disk.free());
+    CTreatmentInfo info;
+    CTestPatientManager manager(eTreatmentChart, &info);
+    CPatientChartMaker maker(&manager);
+    QVERIFY(maker.readTemplate(eTreatmentChart, &info));
+    QCOMPARE(info.getContent()->m_vecToothBox.size(), 1);
+    QFile stored(path);
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), serverTemplate());
+}
+
+void TestPatientChartStore::brokenCachedTemplateIsFetchedAgain_data()
+{
+    QTest::addColumn<QByteArray>("cached");
+    const QByteArray whole = serverTemplate();
+    QVERIFY(!whole.isEmpty());
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut") << whole.left(whole.size() / 2);
+    QTest::newRow("not a template") << QByteArray("<html>Service unavailable</html>");
+}
+
+// A cached template that does not read as one is fetched again, never taken
+// as present by its name.
+void TestPatientChartStore::brokenCachedTemplateIsFetchedAgain()
+{
+    QFETCH(QByteArray, cached);
+    CCommonstore::getInstance().setHttpClient(&m_standinClient);
+    const QString folder = m_appData->path() + QStringLiteral("/Layouts/TreatmentChart");
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/TreatmentChart.tpl"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(cached) == cached.size());
+    file.close();
+    CTreatmentInfo info;
+    CTestPatientManager manager(eTreatmentChart, &info);
+    CPatientChartMaker maker(&manager);
+    QVERIFY(maker.readTemplate(eTreatmentChart, &info));
+    QCOMPARE(info.getContent()->m_vecToothBox.size(), 1);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), serverTemplate());
 }
 
 void TestPatientChartStore::brokenChartIsNoChart()

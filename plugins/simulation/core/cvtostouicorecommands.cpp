@@ -3,6 +3,7 @@
 // item's layer switches, fitting, and the checks before the dialogs.
 
 #include "cvtostouicore.h"
+#include "cdurablefile.h"
 
 #include "c3dphotocreatedialog.h"
 #include "ccontrolitemimage.h"
@@ -168,7 +169,7 @@ bool CVTOSTOUICore::exportImageWithOverlay(viewdeck::CView* view, const QString&
         return false;
     if (local)
         local->setLastImageImportdPath(QFileInfo(file).absolutePath());
-    if (!image.save(file)) {
+    if (!kalvora::CDurableFile::savePicture(image, file)) {
         // A write that fails is reported, not passed over.
         log(Logsink::Warning, QStringLiteral("Export with overlay failed: %1").arg(file));
         showMessageBox(msg("WARNING"), msg("The image could not be written to the chosen file."), 2, mainWidget());

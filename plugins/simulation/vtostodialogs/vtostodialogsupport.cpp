@@ -1,4 +1,5 @@
 #include "vtostodialogsupport.h"
+#include "cdurablefile.h"
 
 #include "analysis/imagetypes.h"
 #include "c3dphotomodifier.h"
@@ -130,7 +131,7 @@ QString warpAndSavePhoto(viewdeck::CView2D* view, CVtoStoMovement& movement, con
         view->setOpacity(it.value(), it.key());
     const QString path = warpedPhotoPath(photo);
     QDir().mkpath(getImagesFolder());
-    if (picture.isNull() || !picture.save(path, "JPG", 100))
+    if (picture.isNull() || !kalvora::CDurableFile::savePicture(picture, path, "JPG", 100))
         return QString();
     return path;
 }

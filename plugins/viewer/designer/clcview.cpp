@@ -1,4 +1,5 @@
 #include "clcview.h"
+#include "cdurablefile.h"
 
 #include "clclayout.h"
 #include "clclayoutitem.h"
@@ -173,7 +174,7 @@ bool CLCView::createThumbnail(CLCLayoutItem* layout, bool focused)
     }
     const QString path = layout->getPath();
     const QString target = path.left(path.size() - 4) + (focused ? QStringLiteral("_focused.png") : QStringLiteral("_normal.png"));
-    return canvas.copy(2, 2, 130, 112).save(target, "PNG");
+    return kalvora::CDurableFile::savePicture(canvas.copy(2, 2, 130, 112), target, "PNG");
 }
 
 void CLCView::slotSelectionChanged()

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QStringList>
 #include <QStandardPaths>
 
@@ -133,7 +133,7 @@ struct IniText
 
     bool save(const QString& path) const
     {
-        QSaveFile file(path);
+        kalvora::CDurableFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                        QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
@@ -167,11 +167,7 @@ bool ensureFile(const QString& path)
 {
     if (QFileInfo::exists(path))
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.close();
-    return true;
+    return kalvora::CDurableFile::writeWhole(path, QByteArray());
 }
 } // namespace
 

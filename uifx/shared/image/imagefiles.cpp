@@ -1,4 +1,5 @@
 #include "imagefiles.h"
+#include "cdurablefile.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -10,7 +11,7 @@ namespace kalvora {
 
 bool saveImage(const QImage& image, const QString& path)
 {
-    return image.save(path);
+    return CDurableFile::savePicture(image, path);
 }
 
 void copyImageFileToClipboard(const QString& path)

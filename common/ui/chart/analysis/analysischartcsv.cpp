@@ -8,7 +8,7 @@
 #include "spatientdisplayinfo.h"
 #include "translation.h"
 
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTextStream>
 
 namespace kalvora {
@@ -72,7 +72,7 @@ bool writeAnalysisChartCSV(const QString& fileName, const QString& dentalAge,
         patient = data->getPatientInfo();
     const QVector<SMeasurementsGroup> groups = analysis ? analysis->getMeasurementGroups() : QVector<SMeasurementsGroup>();
 
-    QSaveFile file(fileName);
+    kalvora::CDurableFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
 

@@ -27,7 +27,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QWidget>
 
 namespace {
@@ -352,7 +352,7 @@ bool CAnalysisChartManager::outputImages(bool withChart, const QString& filePath
         if (n > 1 || !imageFileName.isEmpty())
             name += QLatin1Char('_') + QString::number(i + 1);
         const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
-        QSaveFile file(path);
+        kalvora::CDurableFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
             *failure = path;
             ok = false;
@@ -380,7 +380,7 @@ bool CAnalysisChartManager::outputImages(bool withChart, const QString& filePath
         }
         const QString name = withChart ? base + QLatin1Char('_') + QString::number(n + 1) : base;
         const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') + suffix;
-        QSaveFile file(path);
+        kalvora::CDurableFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !image.save(&file, suffix.toUtf8().constData()) || !file.commit()) {
             *failure = path;
             ok = false;

@@ -27,7 +27,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -81,7 +81,7 @@ void keepPractice(const kpquellarclient::zezedor::SPracticeInfo& practice)
 {
     const QString path = keptPracticePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
+    kalvora::CDurableFile file(path);
     const QByteArray bytes = QJsonDocument(practice.toJson()).toJson(QJsonDocument::Compact);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         Logsink::GetInstance().Log("Patient", Logsink::Warning,

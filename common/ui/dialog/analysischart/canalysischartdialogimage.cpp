@@ -3,6 +3,7 @@
 // file rendered from the view.
 
 #include "canalysischartdialog.h"
+#include "cdurablefile.h"
 
 #include "ccontrolitemanalysis.h"
 #include "ccontrolitemanalysisimage.h"
@@ -730,7 +731,7 @@ QString CAnalysisChartDialog::captureAnalysisImage(bool applyOtherOverlays)
     const QString name = chartImageFileName(QDateTime::currentDateTime());
     const QString folder = getImagesFolder();
     QDir().mkpath(folder);
-    if (!rendered.save(folder + QLatin1Char('/') + name, "BMP")) {
+    if (!kalvora::CDurableFile::savePicture(rendered, folder + QLatin1Char('/') + name, "BMP")) {
         Logsink::GetInstance().Log("Analysis", Logsink::Warning,
                                    QStringLiteral("Failed to write the chart image %1").arg(name));
         return QString();

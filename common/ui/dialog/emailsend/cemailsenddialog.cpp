@@ -32,7 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "cdurablefile.h"
 #include <QSpacerItem>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -511,7 +511,7 @@ void CEmailSendDialog::saveRecentRecipients()
     QStringList all = m_listRecent;
     all += splitAddresses(m_pEdtTo->text() + QLatin1Char(';') + m_pEdtCC->text());
     all.removeDuplicates();
-    QSaveFile file(recentRecipientsPath());
+    kalvora::CDurableFile file(recentRecipientsPath());
     QDir().mkpath(QFileInfo(file.fileName()).absolutePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(all.join(QLatin1Char(';')).toUtf8()) < 0 || !file.commit())
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
@@ -644,7 +644,7 @@ bool CEmailSendDialog::convertAttachments()
                 break;
         }
         const QImage image = kalvora::loadImageFile(path);
-        if (image.isNull() || !image.save(target)) {
+        if (image.isNull() || !kalvora::CDurableFile::savePicture(image, target)) {
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Cannot convert %1 to %2").arg(path, target));
             warn(msg("Failed to convert the image.") + QStringLiteral("\n(") + file.fileName() + QLatin1Char(')'));

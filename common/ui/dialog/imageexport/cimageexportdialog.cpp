@@ -1,4 +1,5 @@
 #include "cimageexportdialog.h"
+#include "cdurablefile.h"
 
 #include "analyticsevents.h"
 #include "appfolders.h"
@@ -470,7 +471,7 @@ bool CImageExportDialog::convertImages(const QString& format)
         const QString& copy = m_listCopies.at(i);
         const QImage image = kalvora::loadImageFile(copy);
         const QString target = QStringLiteral("%1/%2.%3").arg(m_strExportFolder, QFileInfo(copy).completeBaseName(), format);
-        if (image.isNull() || !image.save(target)) {
+        if (image.isNull() || !kalvora::CDurableFile::savePicture(image, target)) {
             m_strFailedFile = copy;
             return false;
         }
@@ -569,15 +570,13 @@ void CImageExportDialog::writeDicomInfoFile(const QString& filePath, bool anonym
 void CImageExportDialog::saveInfoText(const QString& imageFilePath, const QStringList& lines)
 {
     const QFileInfo image(imageFilePath);
-    QFile file(image.absolutePath() + QLatin1Char('/') + image.baseName() + QStringLiteral(".txt"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                   QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    const QString path = image.absolutePath() + QLatin1Char('/') + image.baseName() + QStringLiteral(".txt");
+    QString error;
+    if (!kalvora::CDurableFile::writeWhole(path, lines.join(QLatin1Char('\n')).toLocal8Bit(), &error)) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot write %1: %2").arg(path, error));
         return;
     }
-    m_listInfoFiles << QFileInfo(file).absoluteFilePath();
-    QTextStream stream(&file);
-    stream << lines.join(QLatin1Char('\n'));
+    m_listInfoFiles << QFileInfo(path).absoluteFilePath();
 }
 
 CRecordsetImage CImageExportDialog::findImageByFileName(const QString& filePath) const

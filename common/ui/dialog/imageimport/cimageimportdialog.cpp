@@ -1,4 +1,5 @@
 #include "cimageimportdialog.h"
+#include "cdurablefile.h"
 
 #include "ccreatebase.h"
 #include "createoutcome.h"
@@ -161,15 +162,10 @@ QString writeImportThumbnail(const QString& imagePath, QFuture<QByteArray> made)
     QDir().mkpath(kalvora::getTempFolder());
     const QString path =
         kalvora::getTempFolder() + QLatin1Char('/') + QFileInfo(imagePath).completeBaseName() + QStringLiteral("_import_t.jpg");
-    QFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(jpeg) == jpeg.size() && file.flush();
-    const QString error = file.errorString();
-    file.close();
-    if (!written) {
+    QString error;
+    if (!kalvora::CDurableFile::writeWhole(path, jpeg, &error)) {
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("Failed to save thumbnail: %1: %2").arg(path, error));
-        QFile::remove(path);
         return QString();
     }
     return path;
@@ -960,7 +956,7 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     preview = QImage();
     const QString plainThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, SRecordsetKey()));
     const QString keyedThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, m_currentKey));
-    if (!thumbnail.save(plainThumbnail))
+    if (!kalvora::CDurableFile::savePicture(thumbnail, plainThumbnail))
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Failed to save thumbnail: %1").arg(plainThumbnail));
     else if (keyedThumbnail != plainThumbnail) {
@@ -1019,7 +1015,7 @@ QString CImageImportDialog::modelThumbnailPath(int modalityIndex) const
     const QString path = imagesPath(name);
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(kalvora::getImagesFolder());
-        if (!QImage(QStringLiteral(":/images/img/") + name).save(path, "jpg"))
+        if (!kalvora::CDurableFile::savePicture(QImage(QStringLiteral(":/images/img/") + name), path, "jpg"))
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Failed to save thumbnail: %1").arg(path));
     }

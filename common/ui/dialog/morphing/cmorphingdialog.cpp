@@ -1,4 +1,5 @@
 #include "cmorphingdialog.h"
+#include "cdurablefile.h"
 
 #include "dimensionchoice.h"
 #include "cdialogviewtools.h"
@@ -77,11 +78,9 @@ bool writeFrameFile(const QString& path, const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    // A frame for the encoder in the temporary folder, gone after the encode:
+    // whole or not at all, without a sync of each of hundreds of frames.
+    return kalvora::CDurableFile::writeWhole(path, bytes, nullptr, kalvora::CDurableFile::ESync::eByCaller);
 }
 
 // A frame that repeats the one in "first": a hard link where the file system has

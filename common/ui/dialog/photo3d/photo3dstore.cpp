@@ -1,4 +1,5 @@
 #include "photo3dstore.h"
+#include "cdurablefile.h"
 
 #include "creadresult.h"
 #include "data/recordset/crecordset.h"
@@ -179,7 +180,7 @@ bool makeThumbnailFile(QString* path)
         return true;
     const QImage picture(kThumbnailResource);
     // Written in the format its name says.
-    return !picture.isNull() && picture.save(target, "PNG");
+    return !picture.isNull() && kalvora::CDurableFile::savePicture(picture, target, "PNG");
 }
 
 namespace {
@@ -193,7 +194,7 @@ void storeRecordsetThumbnail(const SRecordsetKey& key, const QString& fileName, 
     const QString path = imagesPath(name);
     const QImage picture(thumbnail);
     QFile::remove(path);
-    if (picture.isNull() || !picture.save(path, "JPG")) {
+    if (picture.isNull() || !kalvora::CDurableFile::savePicture(picture, path, "JPG")) {
         log(Logsink::Warning, QStringLiteral("Failed to save thumbnail: %1").arg(path));
         return;
     }

@@ -1,4 +1,5 @@
 #include "photolandmarks.h"
+#include "cdurablefile.h"
 
 #include "appfolders.h"
 #include "cwaits.h"
@@ -191,7 +192,7 @@ QString saveDetectionImage(const QImage& image, int maxSize, const QString& fold
     QDir().mkpath(folder);
     const QString path = folder + QLatin1Char('/')
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".jpg");
-    if (!scaled.save(path, "jpg", 60)) {
+    if (!kalvora::CDurableFile::savePicture(scaled, path, "jpg", 60)) {
         log(Logsink::Warning, QStringLiteral("Failed to save the image for landmark detection: %1").arg(path));
         return QString();
     }

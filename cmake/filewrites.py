@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Every file the program writes goes through the one writer,
+uifx/core/durablefile (a temporary name, the whole content, sync, rename,
+sync the folder). Outside it no source opens a file for writing: no
+QSaveFile, no std::ofstream or std::fstream, no fopen() with a mode that
+writes (or one the check cannot read), no ::open() with O_WRONLY, O_RDWR or
+O_CREAT, no mkstemp() or creat(), no QImage or QPixmap saved to a path, and no open() of a QFile with WriteOnly, ReadWrite, Append or
+Truncate. A QFile is one declared so in the file or its header (a variable,
+a pointer, a member, a unique_ptr, a new QFile) or a QFile(...) temporary.
+
+    filewrites.py <source folder> <exceptions>
+        no such write in the tree but in the writer itself, in tests and test
+        helpers, and in the files the exceptions list names with a reason
+    filewrites.py --cases <file>...
+        the lines marked "// writes" are exactly those found
+
+Comments are passed over; a call may span lines."""
+import os
+import re
+import sys
+
+EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx')
+SKIPPED = ('build', 'testdata', 'standins', 'testsupport')
+OWN = 'uifx/core/durablefile'
+MARK = '// writes'
+
+SAVEFILE = re.compile(r'\bQSaveFile\b')
+STREAM = re.compile(r'\b(?:std\s*::\s*)?(?:basic_)?o?fstream\b')
+FOPEN = re.compile(r'(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:fopen|fopen64|freopen)\s*\(')
+POSIX_OPEN = re.compile(r'(?<![\w.>])::\s*open(?:at)?\s*\(')
+TEMPORARY = re.compile(r'(?<![\w.>])(?:::\s*)?(?:mkstemp|mkostemp|mkstemps|creat)\s*\(')
+QFILE_OPEN = re.compile(r'(?:\b(\w+)\s*(?:\.|->)\s*|\bQFile\s*\(([^()]|\([^()]*\))*\)\s*\.\s*)open\s*\(')
+PICTURE_SAVE = re.compile(r'\b(\w+)\s*(?:\.|->)\s*save\s*\(')
+DEVICES = ('QIODevice', 'QBuffer', 'QFile', 'QFileDevice', 'CDurableFile')
+WRITE_FLAGS = re.compile(r'\b(?:WriteOnly|ReadWrite|Append|Truncate)\b')
+POSIX_FLAGS = re.compile(r'\b(?:O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)\b')
+
+
+def literal_end(text, i):
+    """Where the string or character literal opening at i ends (past its quote)."""
+    j = i + 1
+    while j < len(text) and text[j] != text[i]:
+        j += 2 if text[j] == '\\' else 1
+    return j + 1
+
+
+def blank(text, strings=False):
+    """The text with comments and preprocessor lines replaced by spaces (line
+    breaks kept), strings untouched or, with `strings`, blanked inside their
+    quotes."""
+    out = []
+    i = 0
+    n = len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start and c == '#':
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+            continue
+        if c == '\n':
+            line_start = True
+        elif not c.isspace():
+            line_start = False
+        if c in '"\'':
+            j = literal_end(text, i)
+            out.append(c + re.sub(r'[^\n]', ' ', text[i + 1:j - 1]) + text[j - 1:j] if strings else text[i:j])
+            i = j
+        elif text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def arguments(text, start):
+    """The top-level arguments of the call whose "(" ends at start, or None."""
+    depth = 0
+    args = []
+    current = start
+    i = start
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if c in '"\'':
+            i = literal_end(text, i)
+            continue
+        if c in '([{':
+            depth += 1
+        elif c in ')]}':
+            if depth == 0:
+                args.append(text[current:i].strip())
+                return args
+            depth -= 1
+        elif c == ',' and depth == 0:
+            args.append(text[current:i].strip())
+            current = i + 1
+        i += 1
+    return None
+
+
+NOT_TYPES = {'return', 'else', 'case', 'delete', 'throw', 'new', 'sizeof', 'co_return', 'goto'}
+
+
+def last_declaration(text, name, before, types=('QFile',)):
+    """Whether the last declaration of `name` in text[:before] declares one of
+    `types` (a variable, pointer, member or smart pointer of one, an auto made
+    from a new or make_unique one); None when there is none."""
+    pattern = re.compile(r'\b(\w+)\s*(>\s*)?[*&]?\s*\b%s\s*(?=[;({=,)\[])' % re.escape(name))
+    verdict = None
+    for match in pattern.finditer(text, 0, before):
+        kind = match.group(1)
+        if kind in NOT_TYPES:
+            continue
+        if kind == 'auto':
+            rest = text[match.end():text.find(';', match.end())]
+            verdict = any(re.search(r'(?:\bnew\s+%s\b|<\s*%s\s*>|=\s*%s\s*\()' % (t, t, t), rest)
+                          for t in types)
+        else:
+            verdict = kind in types
+    return verdict
+
+
+def is_qfile(text, header, name, position, types=('QFile',)):
+    """Whether `name` at `position` names a QFile (or one of `types`): by its
+    declaration before it in the file, else by one in the file's header (a
+    member)."""
+    verdict = last_declaration(text, name, position, types)
+    if verdict is None and header:
+        verdict = last_declaration(header, name, len(header), types)
+    return bool(verdict)
+
+
+def writes_mode(mode):
+    """Whether a fopen() mode argument writes (or cannot be read)."""
+    literal = re.fullmatch(r'"([^"\\]*)"', mode.strip())
+    return literal is None or re.search(r'[wa+]', literal.group(1)) is not None
+
+
+def line_of(text, position):
+    return text.count('\n', 0, position) + 1
+
+
+def writes(path):
+    """(line, what) of every write outside the writer in the file."""
+    with open(path, encoding='utf-8', errors='replace') as source:
+        raw = source.read()
+    text = blank(raw)
+    names = blank(raw, strings=True)
+    header_path = os.path.splitext(path)[0] + '.h'
+    header = ''
+    if header_path != path and os.path.exists(header_path):
+        with open(header_path, encoding='utf-8', errors='replace') as source:
+            header = blank(source.read())
+    found = []
+    for match in SAVEFILE.finditer(names):
+        found.append((line_of(text, match.start()), 'QSaveFile'))
+    for match in STREAM.finditer(names):
+        found.append((line_of(text, match.start()), match.group(0).replace(' ', '')))
+    for match in FOPEN.finditer(text):
+        args = arguments(text, match.end())
+        if args is None or len(args) < 2 or writes_mode(args[1]):
+            found.append((line_of(text, match.start()), 'fopen() that writes'))
+    for match in POSIX_OPEN.finditer(text):
+        args = arguments(text, match.end())
+        if args is None or any(POSIX_FLAGS.search(a) for a in args[1:]):
+            found.append((line_of(text, match.start()), '::open() that writes'))
+    for match in TEMPORARY.finditer(text):
+        found.append((line_of(text, match.start()), 'a file made for writing'))
+    for match in QFILE_OPEN.finditer(text):
+        receiver = match.group(1)
+        if receiver is not None and not is_qfile(text, header, receiver, match.start()):
+            continue
+        args = arguments(text, match.end())
+        if args and WRITE_FLAGS.search(args[0]):
+            found.append((line_of(text, match.start()), 'QFile opened for writing'))
+    def to_path(position, args):
+        """Whether a picture's save() goes to a path, not to a device."""
+        if not args or not args[0] or args[0].startswith('&'):
+            return False
+        return not (re.fullmatch(r'\w+', args[0])
+                    and is_qfile(text, header, args[0], position, DEVICES))
+
+    for match in PICTURE_SAVE.finditer(text):
+        if not is_qfile(text, header, match.group(1), match.start(), ('QImage', 'QPixmap', 'QPicture')):
+            continue
+        if to_path(match.start(), arguments(text, match.end())):
+            found.append((line_of(text, match.start()), 'picture saved to a path'))
+    for match in re.finditer(r'\b(?:QImage|QPixmap)\s*\(([^()]|\([^()]*\))*\)\s*\.\s*save\s*\(', text):
+        if to_path(match.start(), arguments(text, match.end())):
+            found.append((line_of(text, match.start()), 'picture saved to a path'))
+    return sorted(set(found))
+
+
+def read_exceptions(path):
+    """{relative path: reason} of the exceptions file; every entry has a reason."""
+    exceptions = {}
+    with open(path, encoding='utf-8') as listing:
+        for number, line in enumerate(listing, 1):
+            line = line.strip()
+            if not line or line.startswith('#'):
+                continue
+            name, _, reason = line.partition(':')
+            if not reason.strip():
+                raise SystemExit('%s:%d: an exception without its reason' % (path, number))
+            exceptions[name.strip()] = reason.strip()
+    return exceptions
+
+
+def tree(source, exceptions_path):
+    exceptions = read_exceptions(exceptions_path)
+    failed = False
+    used = set()
+    for root, dirs, names in os.walk(source):
+        rel = os.path.relpath(root, source).replace(os.sep, '/')
+        dirs[:] = sorted(d for d in dirs if not d.startswith('.') and not (rel == '.' and d in SKIPPED)
+                         and d != 'tests' and not os.path.exists(os.path.join(root, d, 'CMakeCache.txt')))
+        if rel == OWN or rel.startswith(OWN + '/'):
+            continue
+        for name in sorted(names):
+            if not name.endswith(EXTENSIONS):
+                continue
+            path = os.path.join(root, name)
+            relative = os.path.relpath(path, source).replace(os.sep, '/')
+            found = writes(path)
+            if relative in exceptions:
+                used.add(relative)
+                continue
+            for line, what in found:
+                print('%s:%d: %s outside the one writer: write through kalvora::CDurableFile (%s)'
+                      % (relative, line, what, OWN))
+                failed = True
+    for stale in sorted(set(exceptions) - used):
+        print('%s: listed as an exception but not in the tree' % stale)
+        failed = True
+    if not failed:
+        print('no file is written outside %s but the %d listed exceptions' % (OWN, len(exceptions)))
+    return 1 if failed else 0
+
+
+def cases(files):
+    failed = False
+    for path in files:
+        with open(path, encoding='utf-8', errors='replace') as source:
+            marked = {number for number, line in enumerate(source, 1) if MARK in line}
+        found = {line for line, _ in writes(path)}
+        for line in sorted(marked - found):
+            print('%s:%d: marked but not found' % (path, line))
+            failed = True
+        for line in sorted(found - marked):
+            print('%s:%d: found but not marked' % (path, line))
+            failed = True
+        if not marked:
+            print('%s: nothing is marked' % path)
+            failed = True
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == '--cases':
+        return cases(argv[1:])
+    if len(argv) == 2 and not argv[0].startswith('-'):
+        return tree(argv[0], argv[1])
+    print(__doc__)
+    return 2
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

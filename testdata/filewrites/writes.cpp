@@ -1,0 +1,59 @@
+// Planted cases of cmake/filewrites.py: the lines marked "writes" open a file
+// for writing outside the one writer; the others only read or look alike.
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+
+struct SHolder
+{
+    QFile m_file;
+};
+
+void planted(const QString& path, const char* mode, SHolder* holder)
+{
+    QSaveFile saved(path); // writes
+    QFile file(path);
+    file.open(QIODevice::WriteOnly); // writes
+    file.open(QIODevice::ReadOnly);
+    QFile* pointer = new QFile(path);
+    pointer->open(QIODevice::ReadWrite // writes
+                  | QIODevice::Text);
+    auto owned = std::make_unique<QFile>(path);
+    owned->open(QFile::Append); // writes
+    holder->m_file.open(QIODevice::WriteOnly | QIODevice::Truncate); // writes
+    QFile(path).open(QIODevice::WriteOnly); // writes
+    QFile(path).open(QIODevice::ReadOnly);
+    std::ofstream out("x.txt"); // writes
+    std::ifstream in("x.txt");
+    std::fstream both("x.txt"); // writes
+    std::FILE* a = std::fopen("x.txt", "wb"); // writes
+    std::FILE* b = fopen("x.txt", "a+"); // writes
+    std::FILE* c = std::fopen("x.txt", "rb");
+    std::FILE* d = std::fopen("x.txt", mode); // writes
+    const int e = ::open("x.txt", O_RDONLY | O_CLOEXEC);
+    const int f = ::open("x.txt", O_WRONLY | O_CREAT, 0600); // writes
+    char name[] = "x.XXXXXX";
+    const int g = ::mkstemp(name); // writes
+    // QSaveFile in a comment; file.open(QIODevice::WriteOnly) in a comment.
+    /* std::ofstream out; */
+    const char* text = "QSaveFile is named in a string";
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QIODevice* device = &buffer;
+    device->open(QIODevice::ReadWrite);
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.save(path, "PNG"); // writes
+    picture.save(&buffer, "PNG");
+    picture.save(device, "PNG");
+    const QPixmap pixmap;
+    pixmap.save(path); // writes
+    QImage(path).save(path + ".jpg"); // writes
+    QPainter painter;
+    painter.save();
+    kalvora::CDurableFile::savePicture(picture, path, "PNG");
+    kalvora::CDurableFile durable(path);
+    durable.open(QIODevice::WriteOnly);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The one writer of files. A file is written whole or not at all: its bytes go
+// to a temporary name in the target's folder, and commit() syncs them, renames
+// the temporary name over the target and syncs the folder, answering whether
+// the file was kept. Before commit() the target is untouched; a file never
+// committed leaves nothing behind. A write the disk refused (also one refused
+// only when the data reaches the disk) makes commit() fail.
+//
+// Used as QSaveFile is: open(), write() (or hand the device to a writer or a
+// download), commit(). For bytes already in memory, CDurableFile::writeWhole().
+
+#include <QByteArray>
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+namespace kalvora {
+
+class CDurableFile : public QIODevice
+{
+public:
+    // When commit() makes the file durable: at once, or by the caller's later
+    // sync of the file and its folder (a group of files synced together).
+    enum class ESync { eNow, eByCaller };
+
+    explicit CDurableFile(const QString& path);
+    ~CDurableFile() override;
+    CDurableFile(const CDurableFile&) = delete;
+    CDurableFile& operator=(const CDurableFile&) = delete;
+
+    // Opens the temporary name for writing; `mode` must ask for writing.
+    bool open(OpenMode mode) override;
+    bool isSequential() const override { return true; }
+    // True when the whole content is under the target's name (and, with
+    // ESync::eNow, durable there). On false the target is as it was and
+    // errorString() says why.
+    bool commit(ESync sync = ESync::eNow);
+    // Drops what was written; the target stays as it was.
+    void cancelWriting();
+
+    // The file's permissions once kept (after open()); without a call a
+    // replaced file keeps its own.
+    bool setPermissions(QFileDevice::Permissions permissions);
+    // A write to the temporary name was refused.
+    bool writeFailed() const { return m_writeFailed; }
+    // The target's name.
+    QString fileName() const { return m_path; }
+
+    // `bytes` as the whole content of `path` (durable with ESync::eNow).
+    // False when not kept; `error` tells why.
+    static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                           ESync sync = ESync::eNow);
+
+    // A picture (QImage, QPixmap) as the whole content of `path`, in
+    // `format` or the one its suffix names, as Picture::save(path) writes it.
+    template <class Picture>
+    static bool savePicture(const Picture& picture, const QString& path, const char* format = nullptr,
+                            int quality = -1, ESync sync = ESync::eNow)
+    {
+        const QByteArray suffix = format ? QByteArray(format) : pictureFormat(path);
+        CDurableFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        if (!picture.save(&file, suffix.constData(), quality)) {
+            file.cancelWriting();
+            return false;
+        }
+        return file.commit(sync);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override;
+
+private:
+    // The picture format a file name's suffix names ("jpg", "png").
+    static QByteArray pictureFormat(const QString& path);
+    bool fail(const QString& reason);
+
+    QString m_path;
+    QFile m_temporary;
+    bool m_writeFailed = false;
+    bool m_ownPermissions = false;
+};
+
+} // namespace kalvora

@@ -1,0 +1,121 @@
+// The one writer: a committed file holds the whole content under its name; a
+// write the disk refuses, a cancelled or an abandoned one leaves the old file
+// as it was and no temporary name behind.
+#include "cdurablefile.h"
+#include "ctestenvironment.h"
+#include "fulldisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kalvora::CDurableFile;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestDurableFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keptOrUntouched_data();
+    void keptOrUntouched();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void replacedFileKeepsItsPermissions();
+};
+
+void TestDurableFile::keptOrUntouched_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("committed") << "commit" << true;
+    QTest::newRow("cancelled") << "cancel" << false;
+    QTest::newRow("abandoned") << "none" << false;
+}
+
+void TestDurableFile::keptOrUntouched()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.xml"));
+    QVERIFY(CDurableFile::writeWhole(path, "old"));
+    {
+        CDurableFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        QCOMPARE(file.write("new content"), qint64(11));
+        // Nothing under the real name before the commit.
+        QCOMPARE(readAll(path), QByteArray("old"));
+        if (end == QLatin1String("commit"))
+            QVERIFY(file.commit());
+        else if (end == QLatin1String("cancel"))
+            file.cancelWriting();
+    }
+    QCOMPARE(readAll(path), kept ? QByteArray("new content") : QByteArray("old"));
+    QCOMPARE(namesIn(dir.path()), QStringList {QStringLiteral("a.xml")});
+}
+
+void TestDurableFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("small") << 100;
+    QTest::newRow("past the disk") << 64 * 1024;
+}
+
+void TestDurableFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("full"));
+    ktest::CFullDisk disk(folder);
+    if (!disk.mounted())
+        QSKIP("no rights to mount a small file system");
+    QVERIFY(disk.free());
+    const QString path = folder + QStringLiteral("/TreatmentChart.tpl");
+    QVERIFY(CDurableFile::writeWhole(path, "old"));
+    // Fill the small disk again beside the file.
+    QFile filler(folder + QStringLiteral("/fill"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(64 * 1024, 'f'));
+    filler.close();
+    QString error;
+    QVERIFY(!CDurableFile::writeWhole(path, QByteArray(size, 'x'), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(path), QByteArray("old"));
+    QStringList names = namesIn(folder);
+    names.sort();
+    QCOMPARE(names, (QStringList {QStringLiteral("TreatmentChart.tpl"), QStringLiteral("fill")}));
+    // A write into a folder of the target's name is refused, not taken.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("taken"))));
+    CDurableFile taken(dir.filePath(QStringLiteral("taken")));
+    QVERIFY(!taken.open(QIODevice::WriteOnly));
+}
+
+void TestDurableFile::replacedFileKeepsItsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QVERIFY(CDurableFile::writeWhole(path, "a=1"));
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(path, own));
+    QVERIFY(CDurableFile::writeWhole(path, "a=2"));
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), own);
+    QCOMPARE(readAll(path), QByteArray("a=2"));
+}
+
+KALVORA_TEST_MAIN(TestDurableFile)
+#include "test_durablefile.moc"
