@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSaveFile>
 
 namespace kalvora {
 
@@ -189,6 +190,15 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
             walk.refusal = QStringLiteral("it is no picture the walker knows");
         if (walk.refusal.isEmpty())
             walk.refusal = pictureSizeRefusal(walk.size, walk.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+        // The loader is handed the texture as a decoder of ours is: without
+        // its text chunks or its many comments.
+        if (leavesOutDropped(walk)) {
+            QSaveFile kept(result.texFilePath);
+            const QByteArray bytes = withoutDropped(&texture, walk);
+            texture.close();
+            if (!kept.open(QIODevice::WriteOnly) || kept.write(bytes) != bytes.size() || !kept.commit())
+                walk.refusal = QStringLiteral("it cannot be written without its text");
+        }
         if (!walk.refusal.isEmpty()) {
             Logsink::GetInstance().Log("Main", Logsink::Warning,
                                        QStringLiteral("unpack3DPhotoFile : the texture of %1 is refused (%2)")
