@@ -49,7 +49,8 @@ QImage CDicomImage::toImage(int windowCenter, int windowWidth)
     NSDICOMWRAPPER::SImageInfo info;
     unsigned int count = 0;
     void* bitmap = nullptr;
-    const int result = file->getImage(nullptr, &count, &info, &bitmap, 24, 0, static_cast<double>(windowCenter),
+    // The picture is the first frame: it is decoded alone.
+    const int result = file->getImage(nullptr, &count, &info, 0, 1, &bitmap, 24, 0, static_cast<double>(windowCenter),
                                        static_cast<double>(windowWidth));
     if (result != NSDICOMWRAPPER::eResultSuccess || !bitmap || info.nColumns == 0 || info.nRows == 0) {
         delete[] static_cast<Uint8*>(bitmap);

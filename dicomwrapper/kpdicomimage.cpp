@@ -6,7 +6,11 @@
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dccodec.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcpixel.h>
+#include <dcmtk/dcmdata/dcpixseq.h>
+#include <dcmtk/dcmdata/dcpxitem.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmdata/dcrleerg.h>
 #include <dcmtk/dcmimage/dicopx.h>
@@ -143,6 +147,54 @@ void narrowTo16(const T* source, void* buffer, unsigned long count)
         for (unsigned long i = 0; i < count; ++i)
             out[i] = static_cast<Uint16>(std::min<double>(65535, std::max<double>(0, source[i])));
     }
+}
+
+// The copy's encapsulated pixel data cut to the frames asked (from
+// firstFrame, frameCount of them): a decoder decodes every frame it is
+// given, and one frame of a file of many is shown by itself.
+int keepAskedFrames(DcmDataset* dataset, unsigned long firstFrame, unsigned long frameCount)
+{
+    Sint32 frames = 1;
+    if (frameCount == 0 || dataset->findAndGetSint32(DCM_NumberOfFrames, frames).bad() || frames <= 1)
+        return eResultSuccess;
+    if (firstFrame >= static_cast<unsigned long>(frames))
+        return eResultBadArgument;
+    const unsigned long end = std::min<unsigned long>(static_cast<unsigned long>(frames), firstFrame + frameCount);
+    if (firstFrame == 0 && end == static_cast<unsigned long>(frames))
+        return eResultSuccess;
+    DcmElement* element = nullptr;
+    DcmPixelData* pixelData = nullptr;
+    if (dataset->findAndGetElement(DCM_PixelData, element, OFFalse).good())
+        pixelData = dynamic_cast<DcmPixelData*>(element);
+    if (!pixelData)
+        return eResultNoData;
+    E_TransferSyntax xfer = EXS_Unknown;
+    const DcmRepresentationParameter* parameter = nullptr;
+    pixelData->getOriginalRepresentationKey(xfer, parameter);
+    DcmPixelSequence* sequence = nullptr;
+    if (pixelData->getEncapsulatedRepresentation(xfer, parameter, sequence).bad() || !sequence)
+        return eResultToolkitFailure;
+    const Uint32 items = static_cast<Uint32>(sequence->card());
+    Uint32 start = 0;
+    Uint32 stop = items;
+    if (DcmCodec::determineStartFragment(static_cast<Uint32>(firstFrame), frames, sequence, start).bad()
+        || (end < static_cast<unsigned long>(frames)
+            && DcmCodec::determineStartFragment(static_cast<Uint32>(end), frames, sequence, stop).bad())
+        || start < 1 || stop <= start || stop > items)
+        return eResultUnsupportedSyntax;
+    // Fragments walked from one to the next: found by index, each would be sought from the first.
+    std::unique_ptr<DcmPixelSequence> kept(new DcmPixelSequence(DCM_PixelSequenceTag));
+    kept->insert(new DcmPixelItem(DcmTag(DCM_Item, EVR_OB))); // an empty offset table
+    Uint32 index = 0;
+    for (DcmObject* item = sequence->nextInContainer(nullptr); item && index < stop; item = sequence->nextInContainer(item), ++index) {
+        if (index >= start)
+            kept->insert(new DcmPixelItem(*static_cast<DcmPixelItem*>(item)));
+    }
+    const OFString count = std::to_string(end - firstFrame).c_str();
+    if (dataset->putAndInsertOFStringArray(DCM_NumberOfFrames, count).bad())
+        return eResultToolkitFailure;
+    pixelData->putOriginalRepresentation(xfer, parameter, kept.release());
+    return eResultSuccess;
 }
 
 } // namespace
@@ -306,12 +358,16 @@ int KpDICOMFile::getImage(void* buffer, unsigned int* count, SImageInfo* info, u
         if (decode)
             copy.reset(new DcmDataset(*dataset));
         DcmDataset* work = decode ? copy.get() : dataset;
-        if (decode)
+        // Only the frames asked are decoded; the copy then begins with them.
+        const unsigned long first = decode && frameCount > 0 ? 0 : firstFrame;
+        if (decode && frameCount > 0)
+            result = keepAskedFrames(work, firstFrame, frameCount);
+        if (decode && result == eResultSuccess)
             result = decompressPixelData(work, fromToolkitTransferSyntax(original));
         if (result == eResultSuccess && !work->canWriteXfer(EXS_LittleEndianExplicit, EXS_Unknown))
             result = eResultUnsupportedSyntax;
         if (result == eResultSuccess)
-            result = convertImage(work, buffer, count ? count : &localCount, info ? info : &localInfo, firstFrame,
+            result = convertImage(work, buffer, count ? count : &localCount, info ? info : &localInfo, first,
                               frameCount, bitmap, bits, bitmapFrame, windowCenter, windowWidth);
     } catch (const std::bad_alloc& e) {
         const char* what = e.what();

@@ -2,6 +2,7 @@
 #include "kpdicombounds.h"
 #include "kpdicomfile.h"
 #include "kpdicomj2k.h"
+#include "picturewalk.h"
 
 #include <dcmtk/dcmdata/dccodec.h>
 #include <dcmtk/dcmdata/dcdatset.h>
@@ -213,6 +214,35 @@ bool withinDecoderWall(const opj_image_t* image)
     return true;
 }
 
+// A frame's code stream as the picture walker reads it.
+class CStreamBytes : public kalvora::CPictureBytes
+{
+public:
+    CStreamBytes(const Uint8* data, Uint32 length) : m_data(data), m_length(length) {}
+    qint64 read(quint64 offset, uchar* into, qint64 count) override
+    {
+        if (offset >= m_length)
+            return 0;
+        const qint64 got = std::min<qint64>(count, qint64(m_length - offset));
+        std::memcpy(into, m_data + offset, size_t(got));
+        return got;
+    }
+
+private:
+    const Uint8* m_data;
+    Uint32 m_length;
+};
+
+// Whether the stream's main header declares the data set's samples a pixel:
+// OpenJPEG sets up every component of every tile while it reads the header,
+// so one that does not is refused before it is given the stream.
+bool componentsAreSamples(const Uint8* data, Uint32 length, Uint16 samples)
+{
+    CStreamBytes bytes(data, length);
+    kalvora::SCodeStreamFrame frame;
+    return kalvora::walkJpeg2000MainHeader(bytes, length, &frame, nullptr) && frame.components.size() == samples;
+}
+
 } // namespace
 
 int KpDICOMFile::findPixelDataElement(DcmDataset* dataset, DcmPixelData** pixelData)
@@ -337,6 +367,9 @@ int KpDICOMFile::decodeJpeg2000(DcmDataset* dataset)
     Sint32 frameCount = 1;
     if (dataset->findAndGetSint32(DCM_NumberOfFrames, frameCount).bad() || frameCount < 1)
         frameCount = 1;
+    Uint16 samples = 1;
+    if (dataset->findAndGetUint16(DCM_SamplesPerPixel, samples).bad() || samples == 0)
+        samples = 1;
     const Uint32 items = static_cast<Uint32>(sequence->card());
     if (items < 2)
         return eResultToolkitFailure;
@@ -379,6 +412,8 @@ int KpDICOMFile::decodeJpeg2000(DcmDataset* dataset)
             data = joined.data();
             length = static_cast<Uint32>(joined.size());
         }
+        if (!componentsAreSamples(data, length, samples))
+            return eResultUnsupportedSyntax;
         opj_image* image = nullptr;
         if (decodeJpeg2000Stream(data, length, &image) != eResultSuccess)
             return eResultToolkitFailure;

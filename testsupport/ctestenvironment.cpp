@@ -156,6 +156,12 @@ int runFromProgramFolder(int argc, char** argv)
         qCritical("cannot copy %s into the program folder", qPrintable(self));
         return 2;
     }
+    // The picture decode helper goes beside it, as it is beside the program.
+    const QString helper = env.buildDir() + QStringLiteral("/bin/kalvora-decode");
+    if (QFileInfo::exists(helper) && env.installFile(helper).isEmpty()) {
+        qCritical("cannot copy %s into the program folder", qPrintable(helper));
+        return 2;
+    }
     QProcessEnvironment childEnv = env.processEnvironment();
     childEnv.insert(QLatin1String(kRootVariable), env.root());
     childEnv.insert(QLatin1String(kRelocatedVariable), QStringLiteral("1"));

@@ -2,13 +2,17 @@
 // Small hostile pictures made at test time: a JPEG behind a flood of comment
 // segments, a JPEG whose marker without a length is followed by bytes that a
 // careless walk reads as a length onto a false frame header, and a run-length
-// coded BMP whose data end before its rows; and a slow one, a large
-// progressive JPEG of noise.
+// coded BMP whose data end before its rows; a PNG of compressed text chunks
+// that inflate to megabytes each, a progressive JPEG that repeats its last
+// scan; and a slow one, a large progressive JPEG of noise.
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace ktest {
 
@@ -78,6 +82,44 @@ inline QByteArray jpegMarkerBeforeFalseFrame(QByteArray jpeg, uchar code, int si
     inserted += QByteArray("\xff\xe5\xff\xf0", 4);
     inserted += payload;
     return jpeg.insert(2, inserted);
+}
+
+// A 64 x 48 PNG.
+inline QByteArray smallPng()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, "png").write(picture) ? bytes : QByteArray();
+}
+
+// The PNG with `count` zTXt chunks before its end chunk, each of `inflated`
+// spaces deflated (8 MB to some 8 KB): libpng keeps each up to its own cut.
+inline QByteArray pngWithTextFlood(const QByteArray& png, int count, int inflated)
+{
+    QByteArray data("Comment\0\0", 9);
+    data += qCompress(QByteArray(inflated, ' '), 9).mid(4); // without Qt's size prefix: a zlib stream
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    const QByteArray typed = QByteArray("zTXt") + data;
+    chunk += typed;
+    QByteArray sum(4, '\0');
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), sum.data());
+    chunk += sum;
+    return png.left(png.size() - 12) + chunk.repeated(count) + png.right(12); // IEND is 12 bytes
+}
+
+// The progressive JPEG with its last scan (its SOS segment and data, up to
+// the end marker) repeated `count` times in all.
+inline QByteArray jpegRepeatingLastScan(const QByteArray& jpeg, int count)
+{
+    const int last = jpeg.lastIndexOf(QByteArray("\xff\xda", 2));
+    const int end = jpeg.lastIndexOf(QByteArray("\xff\xd9", 2));
+    if (last < 0 || end < last)
+        return QByteArray();
+    return jpeg.left(last) + jpeg.mid(last, end - last).repeated(count) + jpeg.mid(end);
 }
 
 // A run-length coded (RLE8) BMP of side x side whose data are only the

@@ -1,5 +1,6 @@
 
 #include "boundedpicture.h"
+#include "decodewall.h"
 #include "cdicomimage.h"
 #include "cziphelper.h"
 #include "kpdicombounds.h"
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
+#include <QSaveFile>
 
 namespace kalvora {
 
@@ -41,50 +45,34 @@ void dicomWindow(int* center, int* width)
     }
 }
 
-QImage readPreview(const QString& path, int maxSide);
-
 } // namespace
-
-QImage readPictureFile(const QString& path)
-{
-    // A few bytes may claim a picture of gigabytes: the walker refuses what
-    // its header claims past the bound before a pixel is decoded.
-    return decodeAwayFromUiThread([path]() {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        QString failure;
-        const QImage image = readWholePicture(reader, &failure);
-        if (image.isNull())
-            Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
-        return image;
-    });
-}
-
-QImage readPicturePreview(const QString& path, int maxSide)
-{
-    return decodeAwayFromUiThread([path, maxSide]() { return readPreview(path, maxSide); });
-}
 
 namespace {
 
-QImage readPreview(const QString& path, int maxSide)
+// The picture decoded behind the wall, its refusal logged.
+QImage readBehindWall(const QString& path, int maxSide)
 {
-    // The stored size as the walker reads it: a quarter turn is applied after scaling.
-    QFile file(path);
-    const QSize stored = file.open(QIODevice::ReadOnly) ? walkPicture(&file).size : QSize();
-    file.close();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
-        reader.setScaledSize(stored.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QString failure;
-    const QImage image = readWholePicture(reader, &failure);
+    const QImage image = decodePictureFileBehindWall(path, maxSide, &failure);
     if (image.isNull())
         Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
     return image;
 }
 
 } // namespace
+
+QImage readPictureFile(const QString& path)
+{
+    // A few bytes may claim a picture of gigabytes: the walker refuses what
+    // its header claims past the bound before a pixel is decoded; the
+    // decoder then runs in the helper, under the wall's limits.
+    return decodeAwayFromUiThread([path]() { return readBehindWall(path, 0); });
+}
+
+QImage readPicturePreview(const QString& path, int maxSide)
+{
+    return decodeAwayFromUiThread([path, maxSide]() { return readBehindWall(path, std::max(maxSide, 1)); });
+}
 
 QSize readPictureFileSize(const QString& path)
 {
@@ -189,6 +177,15 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
             walk.refusal = QStringLiteral("it is no picture the walker knows");
         if (walk.refusal.isEmpty())
             walk.refusal = pictureSizeRefusal(walk.size, walk.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+        // The loader is handed the texture as a decoder of ours is: without
+        // its text chunks or its many comments.
+        if (leavesOutDropped(walk)) {
+            QSaveFile kept(result.texFilePath);
+            const QByteArray bytes = withoutDropped(&texture, walk);
+            texture.close();
+            if (!kept.open(QIODevice::WriteOnly) || kept.write(bytes) != bytes.size() || !kept.commit())
+                walk.refusal = QStringLiteral("it cannot be written without its text");
+        }
         if (!walk.refusal.isEmpty()) {
             Logsink::GetInstance().Log("Main", Logsink::Warning,
                                        QStringLiteral("unpack3DPhotoFile : the texture of %1 is refused (%2)")

@@ -5,6 +5,8 @@
 // as it loads: unpacked, then each thumbnail read as its pane asks for it.
 // That case reports the process's processor time and the UI thread's longest
 // stall (a 5 ms timer's largest gap) as counters "cpu_ms" and "stall_ms".
+// The decode through the helper (the user's path) reports the walker's share
+// beside it.
 #include "boundedpicture.h"
 #include "hostilepictures.h"
 #include "imagefile/imagefileloading.h"
@@ -141,6 +143,37 @@ void BM_DecodePictureUnwalked(benchmark::State& state)
     state.SetLabel(picture.name);
 }
 
+// The decode as the user meets it: walked in the program, decoded in the
+// helper behind the wall, the pixels taken from its shared memory. The
+// walker's share of the whole is counted as "walk_share", the helper's cost
+// beside a decode in the program (BM_DecodePicture) follows from the two.
+void BM_DecodePictureThroughHelper(benchmark::State& state)
+{
+    const SPicture& picture = kPictures[state.range(0)];
+    if (!makePictures()) {
+        state.SkipWithError("the pictures cannot be made");
+        return;
+    }
+    double walkMs = 0;
+    double wholeMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QFile file(picturePath(picture));
+        file.open(QIODevice::ReadOnly);
+        const kalvora::SPictureWalk walk = kalvora::walkPicture(&file);
+        file.close();
+        walkMs += double(timer.nsecsElapsed()) / 1e6;
+        const QImage image = kalvora::readPictureFile(picturePath(picture));
+        wholeMs += double(timer.nsecsElapsed()) / 1e6;
+        if (image.isNull() || !walk.refusal.isEmpty())
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["walk_share"] = wholeMs > 0 ? walkMs / (wholeMs - walkMs) : 0;
+    state.SetLabel(picture.name);
+}
+
 double processorMs()
 {
     timespec now {};
@@ -226,6 +259,7 @@ void BM_CommentFloodPackage(benchmark::State& state)
 BENCHMARK(BM_WalkPicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureUnwalked)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePictureThroughHelper)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommentFloodPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -254,6 +254,16 @@ private slots:
             << QSize(40000, 40000) << false << none;
         QTest::newRow("40000 x 40000 behind TEM and a false frame header")
             << "tem.jpg" << ktest::jpegMarkerBeforeFalseFrame(ktest::smallJpeg(), 0x01, 40000) << QSize(40000, 40000) << false << none;
+        // A few hundred kilobytes of grammar that hand the decoder gigabytes
+        // or minutes: compressed text chunks (left out), a scan repeated
+        // (counted and refused).
+        QTest::newRow("64 x 48 PNG behind 50 zTXt chunks of 8 MB")
+            << "ztxt.png" << ktest::pngWithTextFlood(ktest::smallPng(), 50, 8 << 20) << QSize(64, 48) << true << none;
+        const QString scans = QStringLiteral("its JPEG stream holds more than %1 scans").arg(kalvora::kMaxJpegScans);
+        QTest::newRow("progressive JPEG repeating its last scan 1000 times")
+            << "scans1000.jpg" << ktest::jpegRepeatingLastScan(progressive, 1000) << QSize() << false << scans;
+        QTest::newRow("progressive JPEG repeating its last scan 10000 times")
+            << "scans10000.jpg" << ktest::jpegRepeatingLastScan(progressive, 10000) << QSize() << false << scans;
         QTest::newRow("8000 x 8000 RLE BMP whose data end at once")
             << "cut-rle.bmp" << ktest::rleBmpWithoutRows(8000) << QSize(8000, 8000) << false
             << QStringLiteral("its BMP data end before the picture does");
@@ -480,6 +490,39 @@ private slots:
             << "skin.jpg" << ktest::jpegMarkerBeforeFalseFrame(ktest::smallJpeg(), 0xd0, 60000);
         QTest::newRow("a cut RLE bitmap") << "skin.bmp" << ktest::rleBmpWithoutRows(8000);
         QTest::newRow("text named a picture") << "skin.png" << QByteArray("not a picture");
+        QTest::newRow("a JPEG repeating its last scan 1000 times")
+            << "skin.jpg" << ktest::jpegRepeatingLastScan(ktest::smallJpeg(true), 1000);
+    }
+
+    // A texture the walker passes is handed on as a decoder of ours reads it:
+    // a PNG without its text chunks, a JPEG without its many comments; the
+    // loader then has the picture's own work only.
+    void texturesAreHandedOnWithoutText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("texture");
+        QTest::addColumn<QByteArray>("handed"); // what the loader reads
+        const QByteArray png = ktest::smallPng();
+        const QByteArray jpeg = ktest::smallJpeg();
+        QTest::newRow("a PNG behind 50 zTXt chunks of 8 MB") << "skin.png" << ktest::pngWithTextFlood(png, 50, 8 << 20) << png;
+        QTest::newRow("a JPEG behind 65,536 comments") << "skin.jpg" << ktest::jpegBehindComments(jpeg, 65536) << jpeg;
+        QTest::newRow("a plain PNG") << "skin.png" << png << png;
+    }
+    void texturesAreHandedOnWithoutText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, texture);
+        QFETCH(QByteArray, handed);
+        const QString folder = ktest::environment().root() + QStringLiteral("/3dtext/") + QTest::currentDataTag();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString package = folder + QStringLiteral("/face.3dp");
+        QVERIFY(rstest::makeZip(package, {{QStringLiteral("mesh.obj"), QByteArray("v 0 0 0\n")}, {name, texture}}));
+        const S3DPhotoFile result = kalvora::unpack3DPhotoFile(package);
+        QVERIFY(result.textureRefusal.isEmpty());
+        QFile file(result.texFilePath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), handed);
     }
     void hostileTexturesAreNotHandedOn()
     {

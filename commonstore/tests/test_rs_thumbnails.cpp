@@ -293,16 +293,30 @@ private slots:
     // A package of six thumbnails, each a small picture behind a quarter of a
     // million comment segments (within a thumbnail entry's megabyte; Qt's
     // reader walks a list of those it read for each new one, some minutes a
-    // picture): each is refused by the walker when its pane asks for it, the
-    // reason in the log, the process's peak within some megabytes.
-    void commentFloodThumbnailsAreRefused()
+    // picture), or a progressive one repeating its last scan a thousand
+    // times (each decoded over the whole picture): each is refused by the
+    // walker when its pane asks for it, the reason in the log, the process's
+    // peak within some megabytes.
+    void floodThumbnailsAreRefused_data()
     {
+        QTest::addColumn<QString>("flood");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("comments") << "comments"
+                                  << QStringLiteral("its JPEG stream holds more than %1 comment segments").arg(kalvora::kMaxJpegComments);
+        QTest::newRow("scans") << "scans" << QStringLiteral("its JPEG stream holds more than %1 scans").arg(kalvora::kMaxJpegScans);
+    }
+    void floodThumbnailsAreRefused()
+    {
+        QFETCH(QString, flood);
+        QFETCH(QString, reason);
         QMap<QString, QByteArray> entries;
         QStringList images;
         for (int i = 1; i <= 6; ++i) {
             images << QStringLiteral("F_0%1.dcm").arg(i);
             entries.insert(QStringLiteral("Ft_0%1_rs20240201_2.jpg").arg(i),
-                           ktest::jpegBehindComments(ktest::smallJpeg(i % 2 == 0), 250000));
+                           flood == QLatin1String("comments")
+                               ? ktest::jpegBehindComments(ktest::smallJpeg(i % 2 == 0), 250000)
+                               : ktest::jpegRepeatingLastScan(ktest::smallJpeg(true), 1000));
         }
         QList<QPair<QString, QByteArray>> zip;
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
@@ -322,13 +336,11 @@ private slots:
             QVERIFY(image.getThumbnailImage().isNull());
         }
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-            const QString refusal = QStringLiteral("Cannot read %1: its JPEG stream holds more than %2 comment segments.")
-                                        .arg(rstest::imagesPath(it.key()))
-                                        .arg(kalvora::kMaxJpegComments);
+            const QString refusal = QStringLiteral("Cannot read %1: %2.").arg(rstest::imagesPath(it.key()), reason);
             QVERIFY2(m_log->contains(refusal), qPrintable(m_log->lines().join(QLatin1Char('\n'))));
         }
         const qint64 grown = ktest::peakResident() - before;
-        qInfo().noquote() << QStringLiteral("comment flood thumbnails: peak %1 KiB more").arg(grown / 1024);
+        qInfo().noquote() << QStringLiteral("%1 flood thumbnails: peak %2 KiB more").arg(flood).arg(grown / 1024);
         QVERIFY2(grown < qint64(48) * 1024 * 1024, qPrintable(QString::number(grown / 1024)));
     }
 

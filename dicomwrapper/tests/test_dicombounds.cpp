@@ -222,6 +222,9 @@ void TestDicomBounds::decodedSize_data()
         QStringList modes{QStringLiteral("image"), QStringLiteral("picture"), QStringLiteral("export")};
         if (!native)
             modes << QStringLiteral("pixel data");
+        // The picture is the first frame alone: many frames claimed do not make it large.
+        if (file.contains(QLatin1String("frames")))
+            modes.removeOne(QStringLiteral("picture"));
         if (!file.contains(QLatin1String("frames")))
             modes << QStringLiteral("multi-frame");
         for (const QString& mode : modes)
@@ -295,6 +298,8 @@ void TestDicomBounds::pictureMemory_data()
                                                   {"jpeg-rst0-sof40000.dcm", false},
                                                   {"jpeg-rst7-sof40000-progressive.dcm", false},
                                                   {"jpeg-tem-sof40000.dcm", false},
+                                                  {"j2k-tiles65535-c40.dcm", false},
+                                                  {"j2k-tiles65535.dcm", false},
                                                   {"mono8_2048_jpeg.dcm", true},
                                                   {"rgb8_1024_j2k.dcm", true}};
     for (const auto& [file, shown] : files) {
@@ -379,6 +384,13 @@ void TestDicomBounds::streamGeometry_data()
     QTest::newRow("40000 x 40000 behind RST7 and a false frame header, progressive")
         << "jpeg-rst7-sof40000-progressive.dcm" << exceeds;
     QTest::newRow("40000 x 40000 behind TEM and a false frame header") << "jpeg-tem-sof40000.dcm" << exceeds;
+    // The work a JPEG 2000 main header hands its decoder before any size is
+    // checked: a tile grid of one-pixel tiles.
+    // 4096: the walker's kMaxJpeg2000TileComponents.
+    const QString tiles = QStringLiteral("its JPEG 2000 stream holds 65535 tiles of %1 components, more than 4096 tile "
+                                         "components; ") + unreadable;
+    QTest::newRow("65,535 tiles of 40 components") << "j2k-tiles65535-c40.dcm" << tiles.arg(40);
+    QTest::newRow("65,535 tiles of one component") << "j2k-tiles65535.dcm" << tiles.arg(1);
 }
 
 void TestDicomBounds::streamGeometry()

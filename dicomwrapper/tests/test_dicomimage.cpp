@@ -216,6 +216,7 @@ private slots:
     void variants();
     void refusals_data();
     void refusals();
+    void firstFrameDecodedAlone();
     void bitmapKinds();
     void windows_data();
     void windows();
@@ -311,6 +312,31 @@ void TestDicomImage::refusals()
         QVERIFY(image->toImage(0, 0).isNull());
     }
     QVERIFY(!kalvora::CDicomImage::load(temp(QStringLiteral("missing.dcm"))));
+}
+
+// The picture of a file of many frames is its first frame, decoded alone: a
+// second frame that does not decode leaves it shown (decoded with it, every
+// frame would be refused), and all of its frames together are refused.
+void TestDicomImage::firstFrameDecodedAlone()
+{
+    const QString file = QStringLiteral("jpeg-second-frame-damaged.dcm");
+    const auto image = kalvora::CDicomImage::load(dicomtest::fixture(file));
+    QVERIFY(image);
+    QCOMPARE(image->toImage(0, 0).size(), QSize(64, 48));
+    KpDICOMFile dicom;
+    QCOMPARE(dicom.loadFile(dicomtest::fixturePath(file).constData()), 0);
+    SImageInfo info;
+    unsigned int count = 0;
+    void* bitmap = nullptr;
+    QCOMPARE(dicom.getImage(nullptr, &count, &info, 1, 1, &bitmap, 24, 0, 0, 0) == 0, false);
+    delete[] static_cast<Uint8*>(bitmap);
+    bitmap = nullptr;
+    QCOMPARE(dicom.getImage(nullptr, &count, &info, 0, 1, &bitmap, 24, 0, 0, 0), 0);
+    QCOMPARE(info.nFrames, 1u);
+    delete[] static_cast<Uint8*>(bitmap);
+    bitmap = nullptr;
+    QVERIFY(dicom.getImage(nullptr, &count, &info, 0, 0, &bitmap, 24, 0, 0, 0) != 0);
+    delete[] static_cast<Uint8*>(bitmap);
 }
 
 void TestDicomImage::bitmapKinds()
@@ -441,6 +467,7 @@ void TestDicomImage::jpeg2000Layouts()
         {"rgb8", rgb, "8,8,3,8,u", {8, 8, 3, 8, 1, false}, 0, eVROB, {}},
         {"seven bits", seven, "8,8,1,7,u", {8, 8, 1, 7, 1, false}, -50003, -1, {}},
         {"four components", rgba, "8,8,4,8,u", {8, 8, 3, 8, 1, false}, -50003, -1, {}},
+        {"three components for one sample", rgb, "8,8,3,8,u", {8, 8, 1, 8, 1, false}, -50003, -1, {}},
         {"grey8 odd", odd8, "13,9,1,8,u", {9, 13, 1, 8, 1, false}, 0, eVROB, {}},
         {"grey16 odd", odd16, "13,9,1,16,u", {9, 13, 1, 16, 1, false}, 0, eVROW, odd16Stored},
     };

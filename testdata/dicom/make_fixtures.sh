@@ -280,6 +280,31 @@ for offset in (8, 12, 24, 28):  # Xsiz, Ysiz, XTsiz, YTsiz
 open('huge_j2k_stream.dcm', 'wb').write(bytes(data))
 PY
 
+# JPEG 2000 streams whose main header hands the decoder work a size check
+# comes too late for: 255 x 257 in tiles of one pixel (65,535 tiles) of 40
+# components and of one.
+python3 - <<'PY'
+import struct
+source = bytes(open('mono12_j2k.dcm', 'rb').read())
+def stream(name, width, height, tile, components):
+    data = bytearray(source)
+    at = data.find(b'\xff\x4f\xff\x51')
+    length = struct.unpack_from('<I', data, at - 4)[0]  # the fragment's item length
+    had = struct.unpack_from('>H', data, at + 40)[0]
+    extra = bytes(data[at + 42:at + 45]) * (components - had)
+    data[at + 42 + 3 * had:at + 42 + 3 * had] = extra
+    struct.pack_into('>H', data, at + 4, 38 + 3 * components)  # Lsiz
+    struct.pack_into('>H', data, at + 40, components)          # Csiz
+    struct.pack_into('>IIIIIIII', data, at + 8, width, height, 0, 0, tile, tile, 0, 0)
+    pad = len(extra) % 2
+    end = at + length + len(extra)
+    data[end:end] = b'\0' * pad
+    struct.pack_into('<I', data, at - 4, length + len(extra) + pad)
+    open(name, 'wb').write(bytes(data))
+stream('j2k-tiles65535-c40.dcm', 255, 257, 1, 40)
+stream('j2k-tiles65535.dcm', 255, 257, 1, 1)
+PY
+
 # Small files whose code streams claim a picture no screen shows: a JPEG
 # baseline grey frame whose SOF segment (and rows and columns) say 30000 x
 # 30000, and a JPEG 2000 RGB stream whose SIZ segment says 18000 x 18000.
@@ -319,6 +344,20 @@ for base in mono8 mono8_2048 rgb8_1024; do
 done
 dcmcjpeg -q +eb mono8.dcm mono8_jpeg_baseline.dcm
 dcmcjpeg -q +eb mono8_2048.dcm mono8_2048_jpeg.dcm
+# Two JPEG frames, the second's Huffman table damaged: the first frame is
+# shown when it is decoded alone.
+variant mono8_jpeg_baseline.dcm jpeg-second-frame-damaged.dcm -i "(0028,0008)=2"
+python3 - <<'PY'
+import struct
+data = bytearray(open('jpeg-second-frame-damaged.dcm', 'rb').read())
+soi = data.find(b'\xff\xd8\xff')
+length = struct.unpack_from('<I', data, soi - 4)[0]
+frame = bytearray(data[soi:soi + length])
+dht = frame.find(b'\xff\xc4')
+frame[dht + 5:dht + 21] = b'\xff' * 16  # counts of 4080 codes
+data[soi + length:soi + length] = b'\xfe\xff\x00\xe0' + struct.pack('<I', len(frame)) + bytes(frame)
+open('jpeg-second-frame-damaged.dcm', 'wb').write(bytes(data))
+PY
 gdcmconv --j2k rgb8_1024.dcm rgb8_1024_j2k.dcm
 rm -f mono8_2048.dcm rgb8_1024.dcm
 variant mono8_jpeg_baseline.dcm jpeg-sof30000.dcm -m "(0028,0010)=30000" -m "(0028,0011)=30000"

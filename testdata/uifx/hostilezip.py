@@ -6,6 +6,7 @@ hostilezip.py ZIP shared     19 more central entries point at the largest entry'
 hostilezip.py ZIP inflating  the largest entry declares half its size, with that half's CRC
 hostilezip.py ZIP entries    20,000 empty files are added below extra/
 hostilezip.py ZIP duplicate  an entry of the first entry's name is added, with other bytes
+hostilezip.py ZIP corrupt    bytes in the middle of the largest entry's stored data are changed
 hostilezip.py ZIP none       the zip is left as it is
 """
 import struct
@@ -47,6 +48,13 @@ def mutate(path, how):
     if how == "shared":
         # Names of the same length, as the local header's.
         records += [largest[:46] + b"%02d" % i + largest[48:] for i in range(1, 20)]
+    elif how == "corrupt":
+        local = struct.unpack_from("<I", largest, 42)[0]
+        n, e = struct.unpack_from("<HH", data, local + 26)
+        stored = struct.unpack_from("<I", largest, 20)[0]
+        middle = local + 30 + n + e + stored // 2
+        for i in range(8):
+            data[middle + i] ^= 0x5A
     elif how == "inflating":
         n = struct.unpack_from("<H", largest, 28)[0]
         with zipfile.ZipFile(path) as z:

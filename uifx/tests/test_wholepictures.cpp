@@ -117,6 +117,18 @@ private slots:
         for (int row = 0; row < 48; ++row)
             rle += QByteArray("\x40\x07\x00\x00", 4); // 64 pixels of colour 7, end of line
         rle += QByteArray("\x00\x01", 2);
+        // The work a grammatical stream hands its decoder: text chunks left
+        // out (50 of 8 MB each would take gigabytes), scans counted.
+        QTest::newRow("PNG behind 50 zTXt chunks of 8 MB") << ktest::pngWithTextFlood(png, 50, 8 << 20) << QString();
+        QTest::newRow("progressive JPEG whose last scan comes 100 times")
+            << ktest::jpegRepeatingLastScan(progressive, 100 - (ktest::jpegRepeatingLastScan(progressive, 1).count("\xff\xda") - 1))
+            << QString();
+        const QString scans = QStringLiteral("the logo that does not decode whole: its JPEG stream holds more than %1 scans")
+                                  .arg(kalvora::kMaxJpegScans);
+        QTest::newRow("progressive JPEG whose last scan comes 1000 times")
+            << ktest::jpegRepeatingLastScan(progressive, 1000) << scans;
+        QTest::newRow("progressive JPEG whose last scan comes 10000 times")
+            << ktest::jpegRepeatingLastScan(progressive, 10000) << scans;
         QTest::newRow("RLE BMP") << rle << QString();
         QTest::newRow("RLE BMP a row short") << rle.left(rle.size() - 6) + QByteArray("\x00\x01", 2)
                                              << QStringLiteral("the logo that does not decode whole: its BMP data end before the picture does");

@@ -49,6 +49,9 @@
 
 namespace kalvora {
 
+static_assert(CPatientImportDialog::kPatientZipBound.entryBytes >= k3DPhotoZipBound.totalBytes,
+              "a patient package's file holds a 3D photo package");
+
 namespace {
 
 constexpr int kThumbnailFileType = 1; // "THM"
@@ -183,9 +186,25 @@ void CPatientImportDialog::openZipFile()
         showMessageBox(msg("WARNING"), msg("The patient information of the package could not be read."), 2, this);
     else if (result == CZipHelper::eBadArgument)
         showMessageBox(msg("WARNING"), msg("The package could not be unpacked."), 2, this);
-    else if (!showRefusedPackage(result))
+    else if (!showRefusedPackage(result == CZipHelper::eReadFailed && !packageIsEncrypted(path) ? CZipHelper::eDamaged : result))
         showPasswordDialog(path);
     removeImportFolder();
+}
+
+bool CPatientImportDialog::packageIsEncrypted(const QString& zipPath)
+{
+    unzFile handle = nullptr;
+    if (CZipHelper::openZip(QFile::encodeName(zipPath).constData(), &handle) != CZipHelper::eOk)
+        return false;
+    bool encrypted = false;
+    quint64 walked = 0;
+    for (int at = unzGoToFirstFile(handle); at == UNZ_OK && !encrypted && walked++ < kPatientZipBound.entries;
+         at = unzGoToNextFile(handle)) {
+        unz_file_info64 info {};
+        encrypted = unzGetCurrentFileInfo64(handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK && (info.flag & 1);
+    }
+    CZipHelper::closeZip(handle);
+    return encrypted;
 }
 
 int CPatientImportDialog::unzipPatientPackage(const QString& password, const QString& zipPath)

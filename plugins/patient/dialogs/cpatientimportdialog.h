@@ -48,11 +48,13 @@ public:
     enum EUnzipResult { eUnzipOk = 0, eUnzipNothing = 104, eUnzipNotPackage = 107, eUnzipIndexUnreadable = 108 };
 
     // What a patient package may unpack. It holds every image of a patient's
-    // visits: 20 GiB in all. One file is at most a DICOM image the viewer can
-    // open (2 GiB of decoded pixels) and its other elements, so 3 GiB; that
-    // is also below the 4 GiB where zip64 sizes begin. The export writes a
-    // few files an image; a patient has some thousands of images.
-    static constexpr SZipBound kPatientZipBound {quint64(20) << 30, quint64(3) << 30, 200000};
+    // visits: 20 GiB in all. Its largest file is a 3D photo package, which
+    // unpacks to at most 1 GiB (k3DPhotoZipBound) and is at most that stored;
+    // a DICOM image the viewer can open holds less (its pixels take 30 bytes
+    // and more each on their 2 GiB way to the screen, so its stored samples
+    // are some hundred megabytes at most). So 1 GiB a file. The export
+    // writes a few files an image; a patient has some thousands of images.
+    static constexpr SZipBound kPatientZipBound {quint64(20) << 30, quint64(1) << 30, 200000};
 
     explicit CPatientImportDialog(QWidget* parent = nullptr);
     ~CPatientImportDialog() override;
@@ -68,6 +70,9 @@ public:
     // entries that stay inside hold no patient information; empty otherwise.
     // Names are read without the password, so this is told before one is asked.
     static QString escapingEntryOfPackage(const QString& zipPath);
+    // Whether an entry of the package is enciphered: a read error of one
+    // that is not is damage, never a wrong password.
+    static bool packageIsEncrypted(const QString& zipPath);
     void VerifyChartNumber();
     void addNewPatient(const QString& chartNo);
     CPatientInfo makeNewPatientInfo();

@@ -1161,6 +1161,8 @@ private slots:
         const QString damaged = QStringLiteral("The package is damaged; it is not unpacked.");
         QTest::newRow("entries sharing one record") << "shared" << "K9012" << damaged;
         QTest::newRow("an entry inflating past its size") << "inflating" << "K9013" << damaged;
+        // Not enciphered: a read error is damage, never a wrong password.
+        QTest::newRow("an entry whose data are damaged") << "corrupt" << "K9026" << damaged;
         QTest::newRow("two entries of one name")
             << "duplicate" << "K9025" << "The package holds two entries of one name; it is not unpacked.";
         QTest::newRow("more than the bound")
@@ -1210,8 +1212,8 @@ private slots:
     // Packages refused for what their entries declare or where they lead,
     // told before any password is asked for and before a byte is unpacked:
     // honest entries of zeros (testdata/uifx/bombzip.py) that add up past
-    // the bound, a zip64 entry of 10 GiB (refused as too large, not as
-    // damaged), more entries than a package may list, and entries that all
+    // the bound, a zip64 entry of 10 GiB and one of 2.9 GiB (refused as too
+    // large, not as damaged), more entries than a package may list, and entries that all
     // lead out of the package's folder. Each row's peak is printed ("package bomb:").
     void oversizedPackagesAreToldBeforeUnpacking_data()
     {
@@ -1222,11 +1224,16 @@ private slots:
             << QStringList {"patientExport.xml=100", "K9031.dcm=10737418240"}
             << QStringLiteral("The package holds a file larger than a patient package may (%1); it is not unpacked.")
                    .arg(QLocale().formattedDataSize(qint64(bound.entryBytes)));
-        QStringList seven {"patientExport.xml=100"};
-        for (int i = 0; i < 7; ++i)
-            seven << QStringLiteral("K9032_%1.dcm=3113851289").arg(i); // 2.9 GiB each
-        QTest::newRow("entries of 20.3 GiB in all")
-            << seven
+        // A file is at most a 3D photo package; the entry is refused before a byte is written.
+        QTest::newRow("an entry of 2.9 GiB")
+            << QStringList {"patientExport.xml=100", "K9036.dcm=3113851289"}
+            << QStringLiteral("The package holds a file larger than a patient package may (%1); it is not unpacked.")
+                   .arg(QLocale().formattedDataSize(qint64(bound.entryBytes)));
+        QStringList many {"patientExport.xml=100"};
+        for (int i = 0; i < 22; ++i)
+            many << QStringLiteral("K9032_%1.dcm=1000000000").arg(i); // 0.93 GiB each
+        QTest::newRow("entries of 20.5 GiB in all")
+            << many
             << QStringLiteral("The package holds more data than a patient package may (%1); it is not unpacked.")
                    .arg(QLocale().formattedDataSize(qint64(bound.totalBytes)));
         QTest::newRow("more entries than a package may")

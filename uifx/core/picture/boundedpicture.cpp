@@ -27,18 +27,8 @@ CWalkedPicture::CWalkedPicture(QIODevice* device)
     m_walk = walkPicture(device);
     if (!m_walk.refusal.isEmpty())
         return;
-    // A stream of many comments is given to its decoder without them.
-    if (m_walk.dropped.size() > kKeptComments) {
-        const qint64 start = device->pos();
-        quint64 at = 0;
-        for (const auto& [from, length] : qAsConst(m_walk.dropped)) {
-            device->seek(start + qint64(at));
-            m_kept += device->read(qint64(from - at));
-            at = from + length;
-        }
-        device->seek(start + qint64(at));
-        m_kept += device->readAll();
-        device->seek(start);
+    if (leavesOutDropped(m_walk)) {
+        m_kept = withoutDropped(device, m_walk);
         m_buffer.setBuffer(&m_kept);
         m_buffer.open(QIODevice::ReadOnly);
         device = &m_buffer;
@@ -48,6 +38,27 @@ CWalkedPicture::CWalkedPicture(QIODevice* device)
 }
 
 CWalkedPicture::~CWalkedPicture() = default;
+
+bool leavesOutDropped(const SPictureWalk& walk)
+{
+    return walk.refusal.isEmpty() && walk.dropped.size() > (walk.format == "png" ? 0 : kKeptComments);
+}
+
+QByteArray withoutDropped(QIODevice* device, const SPictureWalk& walk)
+{
+    QByteArray kept;
+    const qint64 start = device->pos();
+    quint64 at = 0;
+    for (const auto& [from, length] : qAsConst(walk.dropped)) {
+        device->seek(start + qint64(at));
+        kept += device->read(qint64(from - at));
+        at = from + length;
+    }
+    device->seek(start + qint64(at));
+    kept += device->readAll();
+    device->seek(start);
+    return kept;
+}
 
 QSize CWalkedPicture::orientedSize()
 {

@@ -52,12 +52,20 @@ public:
     QSize orientedSize();
 
 private:
-    static constexpr int kKeptComments = 16;
     SPictureWalk m_walk;
     QByteArray m_kept;
     QBuffer m_buffer;
     std::unique_ptr<QImageReader> m_reader;
 };
+
+// Whether a decoder is given a walked stream without the ranges the walk
+// dropped: a PNG always (its text chunks), a JPEG of more than kKeptComments
+// comments (Qt's reader walks the list of those it read for each new one).
+constexpr int kKeptComments = 16;
+bool leavesOutDropped(const SPictureWalk& walk);
+// The device's stream from its position without the walk's dropped ranges;
+// the device is left at that position.
+QByteArray withoutDropped(QIODevice* device, const SPictureWalk& walk);
 
 // Why a picture of that size and decoded format is not decoded: empty when
 // its way to the screen fits kMaxPictureBytes. A size that is not known is

@@ -222,6 +222,8 @@ public:
                 if (!sawFrame)
                     return noFrame();
                 sawScan = true;
+                if (++m_scans > kMaxJpegScans)
+                    return QStringLiteral("its JPEG stream holds more than %1 scans").arg(kMaxJpegScans);
             } else if (code == 0xFE || (code >= 0xE0 && code <= 0xEF)) {
                 const bool comment = code == 0xFE;
                 if (++(comment ? m_comments : m_applications) > (comment ? kMaxJpegComments : kMaxJpegAppSegments))
@@ -272,6 +274,7 @@ private:
     bool m_toFrame = false;
     int m_comments = 0;
     int m_applications = 0;
+    int m_scans = 0;
     qint64 m_textBytes = 0;
 };
 
@@ -290,6 +293,7 @@ void walkPng(CCursor& cursor, SPictureWalk* walk)
     int chunks = 0;
     int others = 0;
     for (;;) {
+        const quint64 chunkAt = cursor.position();
         uchar head[8];
         if (!cursor.read(head, 8)) {
             walk->refusal = pngCut();
@@ -341,6 +345,10 @@ void walkPng(CCursor& cursor, SPictureWalk* walk)
         }
         if (type == QLatin1String("IEND"))
             return;
+        // Text carries no pixels, and a compressed one inflates to megabytes
+        // the decoder would keep: the whole chunk is left out.
+        if (type == QLatin1String("tEXt") || type == QLatin1String("zTXt") || type == QLatin1String("iTXt"))
+            walk->dropped.append(qMakePair(chunkAt, cursor.position() - chunkAt));
     }
 }
 
@@ -670,6 +678,18 @@ bool walkJpeg2000MainHeader(CPictureBytes& bytes, quint64 length, SCodeStreamFra
         return fail(QStringLiteral("its JPEG 2000 SIZ segment claims no pixels"));
     frame->width = xsiz - xo;
     frame->height = ysiz - yo;
+    // The tile grid: tiles of XTsiz x YTsiz from (XTOsiz, YTOsiz), which the
+    // first tile reaches past the image's offset.
+    const quint64 xt = big32(siz + 24);
+    const quint64 yt = big32(siz + 28);
+    const quint64 xto = big32(siz + 32);
+    const quint64 yto = big32(siz + 36);
+    if (xt == 0 || yt == 0 || xto > xo || yto > yo || xto + xt <= xo || yto + yt <= yo)
+        return fail(QStringLiteral("its JPEG 2000 SIZ segment has a tile grid that does not cover its image"));
+    frame->tiles = ((xsiz - xto + xt - 1) / xt) * ((ysiz - yto + yt - 1) / yt);
+    if (frame->tiles * components > kMaxJpeg2000TileComponents)
+        return fail(QStringLiteral("its JPEG 2000 stream holds %1 tiles of %2 components, more than %3 tile components")
+                        .arg(frame->tiles).arg(components).arg(kMaxJpeg2000TileComponents));
     frame->components.clear();
     for (quint32 c = 0; c < components; ++c) {
         uchar entry[3];

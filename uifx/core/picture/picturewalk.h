@@ -5,13 +5,15 @@
 //  - JPEG (and JPEG-LS): every marker, with a length or without one (SOI,
 //    TEM, RST0-7), fill bytes, the segments before the frame header and, for
 //    a whole file, the scans up to the end-of-image marker; COM and APPn
-//    segments are bounded in count and in bytes.
-//  - PNG: every chunk to IEND, each with its check sum, their count bounded.
+//    segments are bounded in count and in bytes, and the scans in count.
+//  - PNG: every chunk to IEND, each with its check sum, their count bounded;
+//    its text chunks (tEXt, zTXt, iTXt) are left out of what a decoder reads.
 //  - GIF: the logical screen and the first frame's descriptor.
 //  - BMP: its headers, and its rows: uncompressed ones by their size, RLE4
 //    and RLE8 data read to their end.
 //  - TIFF: the first directory; WebP: its first chunk's frame header.
-//  - JPEG 2000 code streams: the main header from SIZ up to the first tile.
+//  - JPEG 2000 code streams: the main header from SIZ up to the first tile,
+//    its tiles times components bounded.
 // A stream the walker cannot follow to its frame header is refused.
 
 #include <QByteArray>
@@ -30,12 +32,21 @@ namespace kalvora {
 constexpr int kMaxJpegComments = 1 << 16;
 constexpr int kMaxJpegAppSegments = 1024;
 constexpr qint64 kMaxJpegTextBytes = qint64(16) << 20;
+// Scans of a JPEG: a progressive photo has about a dozen (one a component and
+// band); each is decoded over the whole coefficient buffer, so a stream that
+// repeats one costs the decoder the picture's work again each time.
+constexpr int kMaxJpegScans = 100;
 // Chunks of a PNG: image data may come in many; others are few in any real file.
 constexpr int kMaxPngChunks = 1 << 16;
 constexpr int kMaxPngOtherChunks = 1024;
 // Entries of a TIFF directory, marker segments of a JPEG 2000 main header.
 constexpr int kMaxTiffEntries = 1024;
 constexpr int kMaxJpeg2000Segments = 1 << 16;
+// Tiles times components of a JPEG 2000 code stream: its decoder sets up
+// every tile's components (some 10 KB each) while it reads the main header,
+// before a size can be checked. A real image has one tile, or a few hundred
+// of a large one.
+constexpr quint64 kMaxJpeg2000TileComponents = 4096;
 
 // Bytes of a stream by position.
 class CPictureBytes
@@ -52,7 +63,8 @@ struct SPictureWalk
     QSize size;        // the size the decoder fills, valid once walked
     bool wide = false; // samples of 16 bits: decoded at 8 bytes a pixel
     QString refusal;   // why it is not decoded; empty when it may be
-    // Byte ranges (start, length) a decoder is not given: JPEG comments.
+    // Byte ranges (start, length) a decoder may be given without: JPEG
+    // comments, PNG text chunks.
     QVector<QPair<quint64, quint64>> dropped;
 };
 
@@ -81,6 +93,7 @@ struct SCodeStreamFrame
         int dy = 1;
     };
     QVector<SComponent> components;
+    quint64 tiles = 1; // a JPEG 2000 stream's tile grid
 };
 
 // A JPEG or JPEG-LS code stream from its SOI up to its frame header (SOFn),

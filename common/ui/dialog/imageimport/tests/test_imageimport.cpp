@@ -1711,10 +1711,12 @@ private slots:
     // photo) or behind a marker without a length and a false frame header,
     // a deflated data set that inflates a thousandfold, a photo behind a
     // million comment segments, an RLE BMP whose data end before its rows,
+    // a progressive photo repeating its last scan 1,000 and 10,000 times,
     // millions of items or elements in a few megabytes, a valid 14000
-    // x 14000 16-bit PNG. Each is refused with a message; a large honest photo
-    // and a DICOM image are taken, previewed at preview size. The program's
-    // resident memory stays within a few hundred megabytes of where it began.
+    // x 14000 16-bit PNG. Each is refused with a message; a large honest
+    // photo, a small one behind 50 zTXt chunks of 8 MB and a DICOM image are
+    // taken, previewed at preview size. The program's resident memory stays
+    // within a few hundred megabytes of where it began.
     void hostileFolderHoldsLittle()
     {
         openPatient(QStringLiteral("K0001"));
@@ -1744,7 +1746,9 @@ private slots:
         // 8000 x 8000 whose data end at once.
         const QList<QPair<QString, QByteArray>> pictures {
             {QStringLiteral("/comments-1000000.jpg"), ktest::jpegBehindComments(ktest::smallJpeg(), 1000000)},
-            {QStringLiteral("/cut-rle-8000.bmp"), ktest::rleBmpWithoutRows(8000)}};
+            {QStringLiteral("/cut-rle-8000.bmp"), ktest::rleBmpWithoutRows(8000)},
+            {QStringLiteral("/scans-1000.jpg"), ktest::jpegRepeatingLastScan(ktest::noiseJpeg(512), 1000)},
+            {QStringLiteral("/scans-10000.jpg"), ktest::jpegRepeatingLastScan(ktest::noiseJpeg(512), 10000)}};
         for (const auto& [name, bytes] : pictures) {
             refused << folder + name;
             QFile file(refused.last());
@@ -1775,6 +1779,14 @@ private slots:
             QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
         }
         QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({photo})));
+        // An honest small photo behind 50 compressed text chunks of 8 MB: taken, its text left out.
+        const QString texts = folder + QStringLiteral("/ztxt-50.png");
+        {
+            QFile file(texts);
+            const QByteArray bytes = ktest::pngWithTextFlood(ktest::smallPng(), 50, 8 << 20);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        }
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), urlDrop({texts})));
         QVERIFY(drop(QStringLiteral("Panorama"), urlDrop({xray})));
         QVERIFY(!slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
         const qint64 grown = ktest::peakResident() - start;

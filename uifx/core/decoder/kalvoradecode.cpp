@@ -1,0 +1,97 @@
+// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS
+// decodes one picture file into the shared memory on descriptor 3, under
+// the limits it is given, set before a byte of the file is read.
+#include "decodewall.h"
+#include "decodewallformat.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QStringList>
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+void limit(int resource, rlim_t value)
+{
+    const rlimit bound {value, value};
+    setrlimit(resource, &bound);
+}
+
+// A decoder planted by the tests of the wall (KALVORA_DECODER_PLANT): one
+// that allocates without bound, one that loops, one that waits.
+void runPlant()
+{
+    const QByteArray plant = qgetenv("KALVORA_DECODER_PLANT");
+    if (plant == "allocate") {
+        for (;;) {
+            void* block = std::malloc(size_t(64) << 20);
+            if (!block)
+                std::exit(kalvora::kWallExitLimit);
+            std::memset(block, 1, size_t(64) << 20);
+        }
+    }
+    if (plant == "loop") {
+        for (volatile quint64 i = 0;; i = i + 1) {
+        }
+    }
+    if (plant == "wait") {
+        for (;;)
+            pause();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6)
+        return 64;
+    limit(RLIMIT_AS, rlim_t(std::strtoull(argv[3], nullptr, 10)));
+    limit(RLIMIT_CPU, rlim_t(std::strtoull(argv[4], nullptr, 10)));
+    limit(RLIMIT_CORE, 0);
+    std::set_new_handler([] { std::_Exit(kalvora::kWallExitLimit); });
+    struct stat shared {};
+    if (fstat(kalvora::kWallDescriptor, &shared) != 0 || quint64(shared.st_size) < kalvora::kWallHeaderBytes)
+        return 65;
+    void* mapping = mmap(nullptr, size_t(shared.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, kalvora::kWallDescriptor, 0);
+    if (mapping == MAP_FAILED)
+        return 65;
+    auto* header = new (mapping) kalvora::SWallHeader;
+    header->magic = kalvora::kWallMagic;
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setLibraryPaths(QFile::decodeName(argv[5]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    runPlant();
+
+    QString failure;
+    QImage image = kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]), &failure);
+    // A palette does not travel: such a picture goes as the colours it shows.
+    if (!image.isNull() && image.colorCount() > 0)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const quint64 bytes = image.isNull() ? 0 : quint64(image.bytesPerLine()) * quint64(image.height());
+    if (!image.isNull() && kalvora::kWallHeaderBytes + bytes > quint64(shared.st_size)) {
+        image = QImage();
+        failure = QStringLiteral("it decodes to more pixels than its header says");
+    }
+    if (image.isNull()) {
+        const QByteArray text = failure.toUtf8().left(int(sizeof(header->failure)) - 1);
+        std::memcpy(header->failure, text.constData(), size_t(text.size()));
+        return kalvora::kWallExitFailure;
+    }
+    std::memcpy(static_cast<uchar*>(mapping) + kalvora::kWallHeaderBytes, image.constBits(), size_t(bytes));
+    header->width = image.width();
+    header->height = image.height();
+    header->format = int(image.format());
+    header->bytesPerLine = image.bytesPerLine();
+    header->dotsX = image.dotsPerMeterX();
+    header->dotsY = image.dotsPerMeterY();
+    return kalvora::kWallExitPicture;
+}
