@@ -253,14 +253,23 @@ private slots:
     {
         QVERIFY(open());
         const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {100, 100}, {100, 120});
-        const QSharedPointer<Overlay> b = landmark(QStringLiteral("B"), {105, 100}, {105, 120});
+        const QSharedPointer<Overlay> b = landmark(QStringLiteral("B"), {104, 100}, {104, 120});
         const QSharedPointer<Overlay> c = landmark(QStringLiteral("C"), {30, 30}, {30, 50});
         m_host->setOverlays({a, b, c});
         QSignalSpy under(m_host, &OverlayItem::overlaysUnderCursor);
         QObject* window = m_harness->window();
 
-        // Two overlapping, neither selected.
+        // Two overlapping, neither selected: the nearer is pressed; pressed
+        // as near to both, neither is and both are offered.
+        QVERIFY(press({103, 100}));
+        release({103, 100});
+        QCOMPARE(m_host->selectedOverlay(), b.data());
+        QCOMPARE(under.count(), 0);
+        press({170, 20});
+        release({170, 20});
+        QVERIFY(!m_host->selectedOverlay());
         QVERIFY(press({102, 100}));
+        QVERIFY(!m_host->selectedOverlay());
         release({102, 100});
         QCOMPARE(under.count(), 1);
         QStringList names = under.first().first().toStringList();
