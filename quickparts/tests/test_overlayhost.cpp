@@ -249,6 +249,29 @@ private slots:
         QCOMPARE(created.count(), 1);
     }
 
+    // The memo tool's placing press puts the memo where pressed, with or
+    // without the pointer moving over the picture first (a touch or pen tap).
+    void memoPlacedAtThePress_data()
+    {
+        QTest::addColumn<QVector<QVector2D>>("hovers");
+        QTest::newRow("a tap, no move before") << QVector<QVector2D>();
+        QTest::newRow("moved elsewhere before") << QVector<QVector2D> {{20, 30}};
+        QTest::newRow("moved onto the point before") << QVector<QVector2D> {{70, 60}, {80, 90}};
+    }
+    void memoPlacedAtThePress()
+    {
+        QFETCH(QVector<QVector2D>, hovers);
+        QVERIFY(open());
+        m_host->addMemo();
+        auto* memo = qobject_cast<MemoOverlay*>(m_host->selectedOverlay());
+        QVERIFY(memo);
+        for (const QVector2D& p : hovers)
+            hover(p);
+        QVERIFY(press({80, 90}));
+        release({80, 90});
+        QCOMPARE(memo->anchor(), QVector2D(80, 90));
+    }
+
     void pressesAndMenus()
     {
         QVERIFY(open());
