@@ -611,20 +611,16 @@ bool CViewerAnalysisUICore::calibrationDiffersFromDicom(CView* view)
     QSizeF spacing;
     if (!readPixelSpacing(image.getLocalFileName(), &spacing))
         return false;
-    switch (tag->getCalibrationState()) {
-    case UserCalibration:
-        return true;
-    case DICOMTag:
+    const ECalibrationState state = tag->getCalibrationState();
+    if (state == DICOMTag)
         return false;
-    default:
-        break;
-    }
+    // Compared also when calibrated by hand.
     const QPair<double, double> own = tag->getPixelSpacing();
-    if (fuzzyEqual(own.first, spacing.width()) && fuzzyEqual(own.second, spacing.height())) {
+    if (!kalvora::spacingAgrees(own.first, own.second, spacing))
+        return true;
+    if (state != UserCalibration)
         tag->setCalibarationSate(DICOMTag);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CViewerAnalysisUICore::updateRecentlyViewedPatient()

@@ -293,9 +293,14 @@ private slots:
         QTest::addColumn<double>("spacing");
         QTest::addColumn<bool>("differs");
         QTest::addColumn<int>("stateAfter");
-        QTest::newRow("user") << 1 << 0.5 << true << 1;
+        // The demo cephalogram's header says 0.5 mm; values agree to a tenth of a percent.
+        QTest::newRow("user, equal") << 1 << 0.5 << false << 1;
+        QTest::newRow("user, within a tenth of a percent") << 1 << 0.5004 << false << 1;
+        QTest::newRow("user, past a tenth of a percent") << 1 << 0.5006 << true << 1;
+        QTest::newRow("user, other") << 1 << 0.4 << true << 1;
         QTest::newRow("header") << 2 << 0.3 << false << 2;
         QTest::newRow("none, equal") << 0 << 0.5000001 << false << 2;
+        QTest::newRow("none, within a tenth of a percent") << 0 << 0.4996 << false << 2;
         QTest::newRow("none, other") << 0 << 0.4 << true << 0;
     }
     void calibrationAgainstTheHeader()
