@@ -760,6 +760,12 @@ private slots:
                          0);
                 if (image.getModality() == QLatin1String("Cephalo_Lateral")) {
                     ++cephs;
+                    // The copied DICOM file names the new patient.
+                    QFile dicom(folder + QLatin1Char('/') + image.getFileName());
+                    QVERIFY(dicom.open(QIODevice::ReadOnly));
+                    const QByteArray bytes = dicom.readAll();
+                    QVERIFY(bytes.contains("K9001"));
+                    QVERIFY(!bytes.contains("K0001"));
                     QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 2,
                                                                                 CRecordsetImage::getX9TagFileName(image.getFileName()), folder),
                              0);
