@@ -736,6 +736,39 @@ private slots:
         QCOMPARE(capturedCount(), before + 2);
     }
 
+    // A capture of views that show no picture stores nothing and says so.
+    void captureOfEmptyViewsStoresNothing()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        const SRecordsetKey key = hub.first().getRecordsetKey();
+        auto capturedCount = [&] {
+            hub.hub.recordsets()->loadRecordsetImagesFromServer(key);
+            int count = 0;
+            for (const CRecordsetImage& image : hub.hub.recordsets()->getRecordsetImages(key))
+                count += image.getModality() == QLatin1String("Captured") ? 1 : 0;
+            return count;
+        };
+        const int before = capturedCount();
+        tab.core->removeAllViewImages();
+        QVERIFY(tab.core->viewsWithImages().isEmpty());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        for (const int button : {int(CViewerAnalysisUICore::eBtnCaptureViewFrame), int(CViewerAnalysisUICore::eBtnCaptureSelected)}) {
+            if (button == CViewerAnalysisUICore::eBtnCaptureSelected)
+                tab.cephView()->layoutTile()->setSelected(true);
+            bar->checkButton(button);
+            auto* overlay = tab.page->findChild<CCaptureOverlayWidget*>();
+            QVERIFY(overlay && overlay->isVisible());
+            CModalDriver driver;
+            driver.expectMessage();
+            emit overlay->signalCapture(true);
+            QVERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The capture was not stored: the view shows no image.")});
+            QCOMPARE(capturedCount(), before);
+        }
+    }
+
     // The pointer and the reference lines take the controls until they are left.
     void pointerAndReferenceLineModes()
     {
