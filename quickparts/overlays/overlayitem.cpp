@@ -1083,6 +1083,7 @@ QVector<OverlayItem::SHit> OverlayItem::nearestFirst(QVector<SHit> hits, const Q
 //   several, nearest a curve | S not hit, or none             | that curve's key point
 //   several, a nearest mark  | S not hit, or none             | that mark (a curve's body is no mark)
 //   several, marks as near   | S not hit, or none             | the chooser, nearest first
+//   several, < 2 landmarks   | S not hit, or none             | the landmark, else the first but a value text
 OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, const QVector2D& p) const
 {
     // Only a tie: the same distance but for the float's rounding.
@@ -1130,10 +1131,23 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
     } else if (hits.size() > 1) {
         // The nearest mark is pressed; only marks as near need the chooser,
         // which offers landmarks only: a curve's key point is taken at once.
-        if (nearest && (isCurve(nearest) || asNear == 1))
+        // Without two landmarks under the press there is nothing to choose:
+        // the landmark, else the first overlay that is no value text (a
+        // length or angle under a value's text) takes it.
+        const auto landmarks = std::count_if(hits.cbegin(), hits.cend(), [](const SHit& hit) {
+            return qobject_cast<LandmarkOverlayImpl*>(hit.painter) != nullptr;
+        });
+        if (nearest && (isCurve(nearest) || asNear == 1)) {
             target.painter = nearest;
-        else
+        } else if (landmarks >= 2) {
             target.chooser = nearestFirst(hits, p);
+        } else {
+            const auto taken = std::find_if(hits.cbegin(), hits.cend(), [landmarks](const SHit& hit) {
+                return landmarks ? qobject_cast<LandmarkOverlayImpl*>(hit.painter) != nullptr
+                                 : !qobject_cast<SimpleTextOverlayImpl*>(hit.painter);
+            });
+            target.painter = taken != hits.cend() ? taken->painter : hits.first().painter;
+        }
     }
     return target;
 }

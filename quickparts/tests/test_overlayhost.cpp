@@ -272,6 +272,68 @@ private slots:
         QCOMPARE(memo->anchor(), QVector2D(80, 90));
     }
 
+    // With no tool on, a finished length or angle is selected by a press on
+    // its line and dragged by a press on its end: also beside another
+    // overlay's value text and beside a landmark.
+    void finishedMeasureSelectedAndDragged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("neighbour");
+        for (const char* kind : {"length", "angle"})
+            for (const char* neighbour : {"none", "value text", "landmark"})
+                QTest::addRow("%s, %s", kind, neighbour) << QString::fromLatin1(kind) << QString::fromLatin1(neighbour);
+    }
+    void finishedMeasureSelectedAndDragged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, neighbour);
+        QVERIFY(open());
+        QSharedPointer<Overlay> measure;
+        const QVector2D end(40, 60);
+        if (kind == QLatin1String("length")) {
+            auto length = QSharedPointer<SingleLengthOverlay>::create();
+            length->setPoint1(end);
+            length->setPoint2({160, 60});
+            length->setLabelPosition({100, 90});
+            measure = length;
+        } else {
+            auto angle = QSharedPointer<AngleOverlay>::create();
+            angle->setPoint1(end);
+            angle->setPointCenter({100, 60});
+            angle->setPoint2({100, 150});
+            angle->setLabelPosition({130, 90});
+            measure = angle;
+        }
+        measure->setName(QStringLiteral("M"));
+        QVector<QSharedPointer<Overlay>> overlays {measure};
+        if (neighbour == QLatin1String("value text"))
+            overlays << valueText(QStringLiteral("SNA"), QStringLiteral("82.02"), {70, 66});
+        else if (neighbour == QLatin1String("landmark"))
+            overlays << landmark(QStringLiteral("N"), {150, 30}, {150, 10});
+        m_host->setOverlays(overlays);
+        m_harness->frame();
+        QVERIFY(!m_host->selectedOverlay());
+        // A press on the line selects it.
+        hover({70, 58});
+        QVERIFY(press({70, 60}));
+        release({70, 60});
+        QCOMPARE(m_host->selectedOverlay(), measure.data());
+        // Deselected, a press-drag on its end moves that end.
+        press({170, 190});
+        release({170, 190});
+        QVERIFY(!m_host->selectedOverlay());
+        hover({38, 58});
+        hover(end);
+        QVERIFY(press(end));
+        for (int i = 1; i <= 4; ++i)
+            move(end + QVector2D(0, 5 * i), Qt::LeftButton);
+        release(end + QVector2D(0, 20));
+        QCOMPARE(m_host->selectedOverlay(), measure.data());
+        const QVector2D moved = kind == QLatin1String("length") ? qobject_cast<SingleLengthOverlay*>(measure.data())->point1()
+                                                                : qobject_cast<AngleOverlay*>(measure.data())->point1();
+        QCOMPARE(moved, end + QVector2D(0, 20));
+    }
+
     void pressesAndMenus()
     {
         QVERIFY(open());
