@@ -3,6 +3,7 @@
 
 #include "commonstore_global.h"
 
+#include <QtGlobal>
 #include <QSizeF>
 #include <QString>
 
@@ -19,6 +20,13 @@ COMMONSTORE_EXPORT bool isDicomImageFile(const QString& path);
 // Horizontal (column) and vertical (row) pixel spacing; false (spacing
 // untouched) when the file does not load or its image information cannot be had.
 COMMONSTORE_EXPORT bool readPixelSpacing(const QString& path, QSizeF* spacing);
+// A calibration (column, row spacing) that agrees with the header's: the
+// same to a tenth of a percent.
+inline bool spacingAgrees(double column, double row, const QSizeF& header)
+{
+    const auto agrees = [](double own, double other) { return qAbs(own - other) <= 1e-3 * qAbs(other); };
+    return agrees(column, header.width()) && agrees(row, header.height());
+}
 // The name the analysis workspace uses.
 inline bool readDicomPixelSpacing(const QString& path, QSizeF* spacing) { return readPixelSpacing(path, spacing); }
 

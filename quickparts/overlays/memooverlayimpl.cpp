@@ -82,6 +82,8 @@ void MemoOverlayImpl::mousePress(const QVector2D& p, bool doubleClick)
     if (isCreating()) {
         switch (m_state) {
         case Placing:
+            // Placed where pressed, also without a move before it (a tap).
+            m_data->setAnchor(p);
             m_label->setReadOnly(false);
             emit addLabel(m_label);
             m_state = Typing;

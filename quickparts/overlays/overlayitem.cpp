@@ -1081,8 +1081,9 @@ QVector<OverlayItem::SHit> OverlayItem::nearestFirst(QVector<SHit> hits, const Q
 //   several                  | S hit off its mark, a mark hit | that mark (nearest first)
 //   several, no mark hit     | S hit (a label, a line)        | S
 //   several, nearest a curve | S not hit, or none             | that curve's key point
-//   several, one landmark hit| S not hit, or none             | that landmark (a curve's body is no mark)
-//   several, otherwise       | S not hit, or none             | the chooser, nearest first
+//   several, a nearest mark  | S not hit, or none             | that mark (a curve's body is no mark)
+//   several, marks as near   | S not hit, or none             | the chooser, nearest first
+//   several, < 2 landmarks   | S not hit, or none             | the landmark, else the first but a value text
 OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, const QVector2D& p) const
 {
     // Only a tie: the same distance but for the float's rounding.
@@ -1094,8 +1095,7 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
     float best = 0.0f;
     bool selectedHit = false;
     float selectedMark = -1.0f;
-    OverlayImpl* landmarkHit = nullptr;
-    int landmarksHit = 0;
+    QVector<float> marks;
     for (const SHit& hit : hits) {
         const bool selected = hit.painter == m_selected;
         selectedHit = selectedHit || selected;
@@ -1104,17 +1104,18 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
         const float distance = markDistance(hit.painter, p);
         if (distance < 0.0f)
             continue;
-        if (qobject_cast<LandmarkOverlayImpl*>(hit.painter)) {
-            landmarkHit = hit.painter;
-            ++landmarksHit;
-        }
         if (selected) {
             selectedMark = distance;
-        } else if (!nearest || distance < best) {
-            nearest = hit.painter;
-            best = distance;
+        } else {
+            marks.append(distance);
+            if (!nearest || distance < best) {
+                nearest = hit.painter;
+                best = distance;
+            }
         }
     }
+    // Marks other than the selection's as near as the nearest.
+    const auto asNear = std::count_if(marks.cbegin(), marks.cend(), [best](float d) { return d < best + kPressTie; });
 
     SPressTarget target;
     if (m_selected && m_selected->isCreating()) {
@@ -1128,14 +1129,25 @@ OverlayItem::SPressTarget OverlayItem::pressTarget(const QVector<SHit>& hits, co
             nearer = selectedMark < 0.0f || best + kPressTie < selectedMark;
         target.painter = nearer ? nearest : m_selected;
     } else if (hits.size() > 1) {
-        // The chooser offers landmarks only: a curve's key point is taken at once.
-        // A chooser of one is no chooser.
-        if (nearest && isCurve(nearest))
+        // The nearest mark is pressed; only marks as near need the chooser,
+        // which offers landmarks only: a curve's key point is taken at once.
+        // Without two landmarks under the press there is nothing to choose:
+        // the landmark, else the first overlay that is no value text (a
+        // length or angle under a value's text) takes it.
+        const auto landmarks = std::count_if(hits.cbegin(), hits.cend(), [](const SHit& hit) {
+            return qobject_cast<LandmarkOverlayImpl*>(hit.painter) != nullptr;
+        });
+        if (nearest && (isCurve(nearest) || asNear == 1)) {
             target.painter = nearest;
-        else if (landmarksHit == 1)
-            target.painter = landmarkHit;
-        else
+        } else if (landmarks >= 2) {
             target.chooser = nearestFirst(hits, p);
+        } else {
+            const auto taken = std::find_if(hits.cbegin(), hits.cend(), [landmarks](const SHit& hit) {
+                return landmarks ? qobject_cast<LandmarkOverlayImpl*>(hit.painter) != nullptr
+                                 : !qobject_cast<SimpleTextOverlayImpl*>(hit.painter);
+            });
+            target.painter = taken != hits.cend() ? taken->painter : hits.first().painter;
+        }
     }
     return target;
 }
@@ -1156,6 +1168,7 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     event->setAccepted(false);
     const QVector<SHit> hits = hitTest(p);
     m_pressedPlaced = nullptr;
+    m_pressChooser = false;
 
     if (event->buttons() & Qt::RightButton) {
         if (event->modifiers() == Qt::ShiftModifier)
@@ -1201,6 +1214,7 @@ void OverlayItem::onPress(QMouseEvent* event, const QVector2D& p)
     } else {
         select(nullptr);
         if (!target.chooser.isEmpty()) {
+            m_pressChooser = true;
             QStringList names;
             for (const SHit& hit : target.chooser)
                 names << hit.painter->overlay()->name();
@@ -1271,12 +1285,14 @@ void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
             return;
         }
     }
-    const QVector<SHit> hits = hitTest(p);
+    // The chooser of a press that met marks as near: where the press was,
+    // the nearest to it taken and listed first.
+    const QVector<SHit> hits = m_pressChooser ? hitTest(m_pressPos) : QVector<SHit>();
+    m_pressChooser = false;
     if (!m_selected && hits.size() > 1) {
-        // The chooser: the nearest landmark is taken and listed first.
         QStringList names;
         OverlayImpl* first = nullptr;
-        for (const SHit& hit : nearestFirst(hits, p)) {
+        for (const SHit& hit : nearestFirst(hits, m_pressPos)) {
             if (!qobject_cast<LandmarkOverlayImpl*>(hit.painter))
                 continue;
             names << hit.painter->overlay()->name();
@@ -1286,7 +1302,7 @@ void OverlayItem::onRelease(QMouseEvent* event, const QVector2D& p)
         if (first)
             select(first);
         if (names.size() > 1)
-            emit landmarksUnderCursor(names, mapToGlobal(p.toPointF()).toPoint());
+            emit landmarksUnderCursor(names, mapToGlobal(m_pressPos.toPointF()).toPoint());
     }
     repaint();
 }

@@ -223,6 +223,8 @@ private:
     // A placed mark pressed while a landmark waits: a move drags it, a
     // release without one places the waiting landmark.
     OverlayImpl* m_pressedPlaced = nullptr;
+    // The last left press met marks as near as each other: its release opens the chooser.
+    bool m_pressChooser = false;
     bool m_pressDoubleClick = false;
     LabelsModel* m_labels = nullptr;
     QVector2D m_lastPos;

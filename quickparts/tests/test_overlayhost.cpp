@@ -249,18 +249,112 @@ private slots:
         QCOMPARE(created.count(), 1);
     }
 
+    // The memo tool's placing press puts the memo where pressed, with or
+    // without the pointer moving over the picture first (a touch or pen tap).
+    void memoPlacedAtThePress_data()
+    {
+        QTest::addColumn<QVector<QVector2D>>("hovers");
+        QTest::newRow("a tap, no move before") << QVector<QVector2D>();
+        QTest::newRow("moved elsewhere before") << QVector<QVector2D> {{20, 30}};
+        QTest::newRow("moved onto the point before") << QVector<QVector2D> {{70, 60}, {80, 90}};
+    }
+    void memoPlacedAtThePress()
+    {
+        QFETCH(QVector<QVector2D>, hovers);
+        QVERIFY(open());
+        m_host->addMemo();
+        auto* memo = qobject_cast<MemoOverlay*>(m_host->selectedOverlay());
+        QVERIFY(memo);
+        for (const QVector2D& p : hovers)
+            hover(p);
+        QVERIFY(press({80, 90}));
+        release({80, 90});
+        QCOMPARE(memo->anchor(), QVector2D(80, 90));
+    }
+
+    // With no tool on, a finished length or angle is selected by a press on
+    // its line and dragged by a press on its end: also beside another
+    // overlay's value text and beside a landmark.
+    void finishedMeasureSelectedAndDragged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("neighbour");
+        for (const char* kind : {"length", "angle"})
+            for (const char* neighbour : {"none", "value text", "landmark"})
+                QTest::addRow("%s, %s", kind, neighbour) << QString::fromLatin1(kind) << QString::fromLatin1(neighbour);
+    }
+    void finishedMeasureSelectedAndDragged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, neighbour);
+        QVERIFY(open());
+        QSharedPointer<Overlay> measure;
+        const QVector2D end(40, 60);
+        if (kind == QLatin1String("length")) {
+            auto length = QSharedPointer<SingleLengthOverlay>::create();
+            length->setPoint1(end);
+            length->setPoint2({160, 60});
+            length->setLabelPosition({100, 90});
+            measure = length;
+        } else {
+            auto angle = QSharedPointer<AngleOverlay>::create();
+            angle->setPoint1(end);
+            angle->setPointCenter({100, 60});
+            angle->setPoint2({100, 150});
+            angle->setLabelPosition({130, 90});
+            measure = angle;
+        }
+        measure->setName(QStringLiteral("M"));
+        QVector<QSharedPointer<Overlay>> overlays {measure};
+        if (neighbour == QLatin1String("value text"))
+            overlays << valueText(QStringLiteral("SNA"), QStringLiteral("82.02"), {70, 66});
+        else if (neighbour == QLatin1String("landmark"))
+            overlays << landmark(QStringLiteral("N"), {150, 30}, {150, 10});
+        m_host->setOverlays(overlays);
+        m_harness->frame();
+        QVERIFY(!m_host->selectedOverlay());
+        // A press on the line selects it.
+        hover({70, 58});
+        QVERIFY(press({70, 60}));
+        release({70, 60});
+        QCOMPARE(m_host->selectedOverlay(), measure.data());
+        // Deselected, a press-drag on its end moves that end.
+        press({170, 190});
+        release({170, 190});
+        QVERIFY(!m_host->selectedOverlay());
+        hover({38, 58});
+        hover(end);
+        QVERIFY(press(end));
+        for (int i = 1; i <= 4; ++i)
+            move(end + QVector2D(0, 5 * i), Qt::LeftButton);
+        release(end + QVector2D(0, 20));
+        QCOMPARE(m_host->selectedOverlay(), measure.data());
+        const QVector2D moved = kind == QLatin1String("length") ? qobject_cast<SingleLengthOverlay*>(measure.data())->point1()
+                                                                : qobject_cast<AngleOverlay*>(measure.data())->point1();
+        QCOMPARE(moved, end + QVector2D(0, 20));
+    }
+
     void pressesAndMenus()
     {
         QVERIFY(open());
         const QSharedPointer<Overlay> a = landmark(QStringLiteral("A"), {100, 100}, {100, 120});
-        const QSharedPointer<Overlay> b = landmark(QStringLiteral("B"), {105, 100}, {105, 120});
+        const QSharedPointer<Overlay> b = landmark(QStringLiteral("B"), {104, 100}, {104, 120});
         const QSharedPointer<Overlay> c = landmark(QStringLiteral("C"), {30, 30}, {30, 50});
         m_host->setOverlays({a, b, c});
         QSignalSpy under(m_host, &OverlayItem::overlaysUnderCursor);
         QObject* window = m_harness->window();
 
-        // Two overlapping, neither selected.
+        // Two overlapping, neither selected: the nearer is pressed; pressed
+        // as near to both, neither is and both are offered.
+        QVERIFY(press({103, 100}));
+        release({103, 100});
+        QCOMPARE(m_host->selectedOverlay(), b.data());
+        QCOMPARE(under.count(), 0);
+        press({170, 20});
+        release({170, 20});
+        QVERIFY(!m_host->selectedOverlay());
         QVERIFY(press({102, 100}));
+        QVERIFY(!m_host->selectedOverlay());
         release({102, 100});
         QCOMPARE(under.count(), 1);
         QStringList names = under.first().first().toStringList();

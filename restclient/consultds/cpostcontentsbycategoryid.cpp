@@ -4,7 +4,7 @@ namespace kpquellarclient {
 namespace consultds {
 
 CPostContentsByCategoryId::CPostContentsByCategoryId(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CPagedReadBase(client, ePost)
 {
 }
 
@@ -24,7 +24,11 @@ void CPostContentsByCategoryId::parseReply()
         errorCode = getErrorCode();
         return;
     }
-    contentList = readContents(reply.value(QStringLiteral("contentList")));
+    if (firstPage())
+        contentList.clear();
+    const QVector<SConsultContent> page = readContents(reply.value(QStringLiteral("contentList")));
+    if (takePage(page.size(), page.isEmpty() ? QString() : QString::number(page.first().nContentId)))
+        contentList += page;
 }
 
 } // namespace consultds

@@ -1,13 +1,13 @@
 #pragma once
-// One page of the contents of a category.
+// The contents of a category, asked for page by page to the list's end.
 
-#include "capibase.h"
+#include "cpagedreadbase.h"
 #include "consultds/sconsultcategory.h"
 
 namespace kpquellarclient {
 namespace consultds {
 
-class CPostContentsByCategoryId : public CApiBase
+class CPostContentsByCategoryId : public CPagedReadBase
 {
     Q_OBJECT
 public:
@@ -15,9 +15,7 @@ public:
 
     // inputs
     int nCategoryId = 0;
-    int pageNum = 0;
-    int numItems = 0;
-    // outputs
+    // outputs; the list holds every page in the server's order
     int errorCode = 0;
     QVector<SConsultContent> contentList;
 

@@ -7,7 +7,7 @@ namespace kpquellarclient {
 namespace x9ds {
 
 CPostImagesByChartNo::CPostImagesByChartNo(kprestclient::IHttpClient* client)
-    : CApiBase(client, ePost)
+    : CPagedReadBase(client, ePost)
 {
 }
 
@@ -32,6 +32,9 @@ void CPostImagesByChartNo::parseReply()
         return;
     }
     const QJsonArray list = reply.value(QStringLiteral("vecImageInfo")).toArray();
+    const QString first = list.isEmpty() ? QString() : list.first().toObject().value(QStringLiteral("strImgFileName")).toString();
+    if (!takePage(list.size(), first))
+        return;
     for (const QJsonValue& item : list)
         imageList.append(SImageInfo::fromJson(item.toObject()));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// One page of a patient's image list.
+// A patient's image list, asked for page by page to the list's end.
 
-#include "capibase.h"
+#include "cpagedreadbase.h"
 #include "simageinfo.h"
 
 #include <QVector>
@@ -9,7 +9,7 @@
 namespace kpquellarclient {
 namespace x9ds {
 
-class CPostImagesByChartNo : public CApiBase
+class CPostImagesByChartNo : public CPagedReadBase
 {
     Q_OBJECT
 public:
@@ -17,9 +17,7 @@ public:
 
     // inputs
     QString chartNo;
-    int pageNum = 0;
-    int numItems = 0;
-    // outputs; the list is appended to by each parse
+    // outputs; the list is appended to by each read, its pages in the server's order
     int errorCode = 0;
     QVector<SImageInfo> imageList;
 

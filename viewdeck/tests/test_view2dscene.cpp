@@ -677,18 +677,22 @@ private slots:
             << false << QStringLiteral("Pog") << QVector2D(68, 62) << drag << QStringLiteral("Lower profile") << 1 << none;
         QTest::newRow("landmark beside the selected profile")
             << false << QStringLiteral("Lower profile") << QVector2D(60, 72) << drag << QStringLiteral("Pog") << -1 << none;
-        QTest::newRow("chooser, pressed on the later landmark")
-            << false << QString() << QVector2D(51, 83) << QVector2D() << QString() << -1
-            << QStringList {QStringLiteral("Gn"), QStringLiteral("Pog")};
-        QTest::newRow("chooser, pressed nearer the later landmark")
-            << false << QString() << QVector2D(54, 79) << QVector2D() << QString() << -1
-            << QStringList {QStringLiteral("Gn"), QStringLiteral("Pog")};
-        QTest::newRow("chooser, pressed on the earlier landmark")
-            << false << QString() << QVector2D(60, 72) << QVector2D() << QString() << -1
+        // Nothing selected: the nearest mark is pressed; only one as near
+        // to another asks, with the chooser where the press was.
+        QTest::newRow("landmark 14 pixels from another, pressed on the later one")
+            << false << QString() << QVector2D(51, 83) << drag << QStringLiteral("Gn") << -1 << none;
+        QTest::newRow("landmark 14 pixels from another, pressed nearer the later one")
+            << false << QString() << QVector2D(54, 79) << drag << QStringLiteral("Gn") << -1 << none;
+        QTest::newRow("landmark 14 pixels from another, pressed on the earlier one")
+            << false << QString() << QVector2D(60, 72) << drag << QStringLiteral("Pog") << -1 << none;
+        QTest::newRow("landmark 11 pixels from another, pressed a pixel off")
+            << false << QString() << QVector2D(72, 46) << drag << QStringLiteral("Ar") << -1 << none;
+        QTest::newRow("chooser, pressed as near to both")
+            << false << QString() << QVector2D(50, 73) << QVector2D() << QString() << -1
             << QStringList {QStringLiteral("Pog"), QStringLiteral("Gn")};
-        QTest::newRow("chooser, dragged")
-            << false << QString() << QVector2D(51, 83) << QVector2D(3, -2) << QString() << -1
-            << QStringList {QStringLiteral("Gn"), QStringLiteral("Pog")};
+        QTest::newRow("chooser, pressed as near to both and dragged")
+            << false << QString() << QVector2D(50, 73) << QVector2D(3, -2) << QString() << -1
+            << QStringList {QStringLiteral("Pog"), QStringLiteral("Gn")};
         QTest::newRow("2 pixels of jitter beside a landmark, while a landmark waits")
             << true << QString() << QVector2D(61, 73) << QVector2D(2, 1) << QString() << -1 << none;
         QTest::newRow("2 pixels of jitter on a profile point, while a landmark waits")
@@ -768,7 +772,10 @@ private slots:
         if (!chooser.isEmpty()) {
             QCOMPARE(offered.count(), 1);
             QCOMPARE(offered.first().first().toStringList(), chooser);
+            QCOMPARE(offered.first().at(1).toPoint(), scene.window()->mapToGlobal(at));
             QCOMPARE(scene.controller->getSelectedOverlay().strName, chooser.first());
+        } else {
+            QCOMPARE(offered.count(), 0);
         }
 
         if (!waiting || placed)

@@ -225,6 +225,30 @@ bool anonymizeDicomFile(const QString& path, const QString& value, QString* erro
     return true;
 }
 
+bool setDicomPatientId(const QString& path, const QString& patientId, QString* error)
+{
+    auto fail = [&](const QString& reason) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot set the patient ID of %1: %2").arg(path, reason));
+        if (error)
+            *error = reason;
+        return false;
+    };
+    KpDICOMFile file;
+    int result = file.loadFile(localPath(path).constData());
+    if (result != NSDICOMWRAPPER::eResultSuccess)
+        return fail(QStringLiteral("not loaded (%1)").arg(result));
+    if (getDicomTagText(file, dicomTag(0x0010, 0x0020)) == patientId)
+        return true;
+    result = setDicomTagText(file, dicomTag(0x0010, 0x0020), patientId);
+    if (result != NSDICOMWRAPPER::eResultSuccess)
+        return fail(QStringLiteral("not written (%1)").arg(result));
+    result = file.saveFile(nullptr, -1);
+    if (result != NSDICOMWRAPPER::eResultSuccess)
+        return fail(QStringLiteral("not saved (%1)").arg(result));
+    return true;
+}
+
 bool readDicomDateTimePair(KpDICOMFile& file, const NSDICOMWRAPPER::STagDescriptor& dateTag,
                            const NSDICOMWRAPPER::STagDescriptor& timeTag, QDateTime* result)
 {

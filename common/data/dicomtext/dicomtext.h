@@ -52,6 +52,12 @@ const QVector<NSDICOMWRAPPER::STagDescriptor>& anonymizedPatientTags();
 // written or the file cannot be saved; the file is then unchanged.
 bool anonymizeDicomFile(const QString& path, const QString& value, QString* error = nullptr);
 
+// Sets the file's PatientID (0010,0020) to `patientId` and saves it in place
+// in its own transfer syntax (a file that holds it already is left as it
+// is); false, with the reason in `error`, when it
+// does not load or save (the file is then unchanged).
+bool setDicomPatientId(const QString& path, const QString& patientId, QString* error = nullptr);
+
 // Both attributes read as a DICOM date and time; false unless both are valid.
 bool readDicomDateTimePair(KpDICOMFile& file, const NSDICOMWRAPPER::STagDescriptor& dateTag,
                            const NSDICOMWRAPPER::STagDescriptor& timeTag, QDateTime* result);

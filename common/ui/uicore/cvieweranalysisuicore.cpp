@@ -612,20 +612,16 @@ bool CViewerAnalysisUICore::calibrationDiffersFromDicom(CView* view)
     QSizeF spacing;
     if (!readPixelSpacing(image.getLocalFileName(), &spacing))
         return false;
-    switch (tag->getCalibrationState()) {
-    case UserCalibration:
-        return true;
-    case DICOMTag:
+    const ECalibrationState state = tag->getCalibrationState();
+    if (state == DICOMTag)
         return false;
-    default:
-        break;
-    }
+    // Compared also when calibrated by hand.
     const QPair<double, double> own = tag->getPixelSpacing();
-    if (fuzzyEqual(own.first, spacing.width()) && fuzzyEqual(own.second, spacing.height())) {
+    if (!kalvora::spacingAgrees(own.first, own.second, spacing))
+        return true;
+    if (state != UserCalibration)
         tag->setCalibarationSate(DICOMTag);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CViewerAnalysisUICore::updateRecentlyViewedPatient()
@@ -934,7 +930,14 @@ bool CViewerAnalysisUICore::saveExportedPicture(const QImage& picture, const QSt
 
 void CViewerAnalysisUICore::uploadCaptureImageToServer(const QImage& image, CView* pView)
 {
-    Q_UNUSED(pView) // the captured view does not change what is stored
+    // A view without a picture gives a blank capture: nothing is stored.
+    const bool shown = pView ? m_mapViewImages.contains(pView) : !viewsWithImages().isEmpty();
+    if (image.isNull() || !shown) {
+        log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : no image is shown"));
+        showMessageBox(msg("WARNING"), msg("The capture was not stored: the view shows no image."), 2,
+                       workspaceWidget());
+        return;
+    }
     const CRecordset recordset = m_pRecordsetItem ? m_pRecordsetItem->getSelectedRecordset() : CRecordset();
     if (recordset.getStage().isEmpty()) {
         log(Logsink::Warning, QStringLiteral("uploadCaptureImageToServer : recordset stage is empty"));

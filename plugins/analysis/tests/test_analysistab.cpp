@@ -422,12 +422,18 @@ class TestAnalysisTab : public QObject
 
     // K0002's visit of 2024-09-10 chosen and opened with "Edit Tracing":
     // the view's widget and the overlay item over the image `key`.
-    void startEditTracing(const QString& key, QQuickWidget** widget, QQuickItem** picture)
+    void startEditTracing(const QString& key, QQuickWidget** widget, QQuickItem** picture,
+                          const QString& visit = QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)"),
+                          const QString& analysis = QString())
     {
         auto* visits = core()->recordsetItem()->findChild<QComboBox*>(QStringLiteral("cmbControlRecordset"));
         QVERIFY(visits);
-        QVERIFY(chooseFromPopup(visits, QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)")));
+        QVERIFY(chooseFromPopup(visits, visit));
         QTRY_COMPARE(core()->currentFileName(), key);
+        if (!analysis.isEmpty()) {
+            core()->mainAnalysisItem()->selectAnalysisByName(analysis);
+            QCOMPARE(core()->mainAnalysisItem()->getSelectedAnalysis(), analysis);
+        }
         *widget = qobject_cast<QQuickWidget*>(core()->viewWidget());
         QVERIFY(*widget && (*widget)->rootObject());
         (*widget)->grabFramebuffer();
@@ -1826,8 +1832,142 @@ private slots:
                                         .arg(it.value().y())));
     }
 
-    // Two landmarks under one press, nothing selected: the chooser lists the
-    // nearer first and takes it; the one chosen in it is selected in the view
+    // Every traced landmark of each demo tracing, also one with another
+    // landmark a few pixels away, press-dragged 20 px with nothing selected:
+    // the pressed one moves, no chooser opens but for a landmark on the very
+    // point of another, and after "Yes" the stored tag holds exactly the
+    // release points.
+    void pressDragMovesThePressedLandmark_data()
+    {
+        QTest::addColumn<QString>("analysis");
+        QTest::addColumn<QString>("visit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tagName");
+        const QString simulation = QStringLiteral("Progress : 2024-09-10 (Class II Division 1/)");
+        QTest::newRow("Steiner") << QStringLiteral("Steiner") << simulation << QStringLiteral("20240910_0001.dcm")
+                                 << QStringLiteral("20240910_0001_rs20240910_1.kavrtag");
+        QTest::newRow("Downs") << QStringLiteral("Downs") << simulation << QStringLiteral("20240910_0001.dcm")
+                               << QStringLiteral("20240910_0001_rs20240910_1.kavrtag");
+        QTest::newRow("Ricketts") << QStringLiteral("Ricketts")
+                                  << QStringLiteral("Progress : 2025-09-16 (Class II Division 1/)")
+                                  << QStringLiteral("20250916_0001.dcm")
+                                  << QStringLiteral("20250916_0001_rs20250916_1.kavrtag");
+    }
+    void pressDragMovesThePressedLandmark()
+    {
+        QFETCH(QString, analysis);
+        QFETCH(QString, visit);
+        QFETCH(QString, key);
+        QFETCH(QString, tagName);
+        QQuickWidget* widget = nullptr;
+        QQuickItem* picture = nullptr;
+        startEditTracing(key, &widget, &picture, visit, analysis);
+        const auto ending = qScopeGuard([this] { endTracingUnstored(); });
+        if (QTest::currentTestFailed())
+            return;
+        widget->grabFramebuffer();
+        // A chooser that opens is counted; the wanted landmark is taken in it.
+        CAnalysisData* registry = CCommonstore::getInstance().getAnalysisData();
+        QVERIFY(registry);
+        const auto label = [&](const QString& name) {
+            const CLandmark* landmark = registry->getLandmarkByModalityAndName(core()->currentModality(), name);
+            return landmark ? landmark->getLabel() : QString();
+        };
+        int choosers = 0;
+        QString wanted;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            ++choosers;
+            for (QAction* action : menu->actions())
+                if (!wanted.isEmpty() && action->toolTip() == label(wanted)) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+                    return;
+                }
+            menu->close();
+        });
+        chooser.start(20);
+
+        // The traced landmarks shown that the tag holds (not the constructed ones).
+        const QString stored = QString::fromUtf8(storedTags().value(tagName));
+        QStringList names;
+        QVector<QVector2D> points;
+        for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key))
+            if (o.type == viewdeck::OverlayLandmark && !o.points.isEmpty()
+                && stored.contains(QStringLiteral("<Landmark Name=\"%1\"").arg(o.strName.toHtmlEscaped()))) {
+                names << o.strName;
+                points << o.points.value(0);
+            }
+        QVERIFY2(names.size() >= 8, qPrintable(names.join(QLatin1Char(','))));
+        // Some have a neighbour within 16 px.
+        QStringList crowded;
+        for (int i = 0; i < points.size(); ++i)
+            for (int j = 0; j < points.size(); ++j)
+                if (i != j && (points.at(i) - points.at(j)).length() < 16 && !crowded.contains(names.at(i)))
+                    crowded << names.at(i);
+        QVERIFY2(crowded.size() >= 2, qPrintable(crowded.join(QLatin1Char(','))));
+
+        // Another landmark on the very same point (a tracing's own and the
+        // profile's name for one spot): a press there is a tie, so the
+        // chooser asks which; the one taken is then dragged.
+        const auto twin = [&](const QString& name, const QVector2D& at) {
+            for (const viewdeck::SOverlayInfo& o : view()->getOverlays(key))
+                if (o.type == viewdeck::OverlayLandmark && o.strName != name && !o.points.isEmpty()
+                    && (o.points.value(0) - at).length() < 1e-3f)
+                    return true;
+            return false;
+        };
+        QMap<QString, QVector2D> dragged;
+        int ties = 0;
+        for (const QString& name : qAsConst(names)) {
+            view()->setOverlaySelected(view()->getSelectedOverlay().strName, false);
+            QVERIFY(view()->getSelectedOverlay().strName.isEmpty());
+            const QVector2D from = view()->getOverlay(name, key).points.value(0);
+            const QVector2D to = from + QVector2D(0, 20);
+            if (twin(name, from)) {
+                ++ties;
+                wanted = name;
+                dragOnPicture(widget, picture, from, from);
+                wanted.clear();
+                QTRY_COMPARE(choosers, ties);
+                QCOMPARE(view()->getSelectedOverlay().strName, name);
+            }
+            dragOnPicture(widget, picture, from, to);
+            const QVector2D at = view()->getOverlay(name, key).points.value(0);
+            QVERIFY2(at == to, qPrintable(QStringLiteral("%1 at (%2, %3), dragged to (%4, %5)")
+                                              .arg(name).arg(at.x()).arg(at.y()).arg(to.x()).arg(to.y())));
+            dragged.insert(name, to);
+        }
+        QTest::qWait(50);
+        QCOMPARE(choosers, ties);
+        chooser.stop();
+
+        CModalDriver driver;
+        driver.expect(clickButton(QStringLiteral("Yes")));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QVERIFY(!driver.pending());
+        QVERIFY(!core()->isTracingMode());
+        const auto storedPoint = [&](const QString& name) {
+            const QString tag = QString::fromUtf8(storedTags().value(tagName));
+            const QRegularExpression row(QStringLiteral("<Landmark Name=\"%1\"[^>]* X=\"([-\\d.eE]+)\" Y=\"([-\\d.eE]+)\"")
+                                             .arg(QRegularExpression::escape(name.toHtmlEscaped())));
+            const QRegularExpressionMatch m = row.match(tag);
+            return m.hasMatch() ? QVector2D(m.captured(1).toFloat(), m.captured(2).toFloat()) : QVector2D(-1, -1);
+        };
+        for (auto it = dragged.constBegin(); it != dragged.constEnd(); ++it)
+            QTRY_VERIFY2((storedPoint(it.key()) - it.value()).length() < 0.01f,
+                         qPrintable(QStringLiteral("%1 stored at (%2, %3), dragged to (%4, %5)")
+                                        .arg(it.key())
+                                        .arg(storedPoint(it.key()).x())
+                                        .arg(storedPoint(it.key()).y())
+                                        .arg(it.value().x())
+                                        .arg(it.value().y())));
+    }
+
+    // Two landmarks as near to one press, nothing selected: the chooser lists
+    // both and takes the first; the one chosen in it is selected in the view
     // and becomes the landmark list's current row.
     void chooserChoiceIsTheListsRow()
     {
@@ -1875,11 +2015,18 @@ private slots:
         const QVector2D first = view()->getOverlay(pair.at(0), key).points.value(0);
         QVERIFY((first - second - QVector2D(6, 0)).length() < 1);
         QVERIFY(alone(pair.at(1), pair.at(0)));
+        // The first put where a whole pixel beside the second is as near to both.
+        const QVector2D press(float(qRound(second.x() + 3)), float(qRound(second.y())));
+        QVector<viewdeck::SOverlayInfo> all = view()->getOverlays(key);
+        for (viewdeck::SOverlayInfo& o : all)
+            if (o.type == viewdeck::OverlayLandmark && o.strName == pair.at(0))
+                o.points[0] = press * 2 - second;
+        view()->setOverlays(all, key);
+        widget->grabFramebuffer();
         view()->setOverlaySelected(view()->getSelectedOverlay().strName, false);
         QVERIFY(view()->getSelectedOverlay().strName.isEmpty());
 
-        // Pressed nearer the first: the chooser offers both, the first on top;
-        // the second is chosen.
+        // Pressed as near to both: the chooser offers both; the second is chosen.
         QStringList offered;
         QTimer chooser;
         connect(&chooser, &QTimer::timeout, this, [&] {
@@ -1896,7 +2043,6 @@ private slots:
                 menu->close();
         });
         chooser.start(20);
-        const QVector2D press = first + (second - first) / 3;
         dragOnPicture(widget, picture, press, press);
         CAnalysisData* data = CCommonstore::getInstance().getAnalysisData();
         QVERIFY(data);
@@ -1904,10 +2050,13 @@ private slots:
             const CLandmark* landmark = data->getLandmarkByModalityAndName(core()->currentModality(), name);
             return landmark ? landmark->getLabel() : QString();
         };
-        QCOMPARE(offered, (QStringList {label(pair.at(0)), label(pair.at(1))}));
-        QCOMPARE(view()->getSelectedOverlay().strName, pair.at(1));
+        QCOMPARE(offered.size(), 2);
+        QVERIFY2(QSet<QString>(offered.begin(), offered.end()) == (QSet<QString> {label(pair.at(0)), label(pair.at(1))}),
+                 qPrintable(offered.join(QLatin1Char(','))));
+        const QString chosen = offered.at(1) == label(pair.at(1)) ? pair.at(1) : pair.at(0);
+        QCOMPARE(view()->getSelectedOverlay().strName, chosen);
         QVERIFY(list->currentItem());
-        QCOMPARE(list->currentItem()->data(CControlitemLandmarkList::eRoleName).toString(), pair.at(1));
+        QCOMPARE(list->currentItem()->data(CControlitemLandmarkList::eRoleName).toString(), chosen);
     }
 
     // K0002's model photo with a length, an angle, a multi-length, every

@@ -12,6 +12,7 @@
 #include "ccreatebase.h"
 #include "transfer/cfiletransferhelper.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -218,6 +219,60 @@ private slots:
         m_routes->set("DELETE", "/api/v1/consultds/contentsbyid/id/1", rstest::ok());
         m_man->deleteContentsByID(content);
         QCOMPARE(deleted.at(0).at(1).value<SConsultContent>().nContentId, 1);
+    }
+
+    // A category of 250 contents read from a server that answers 100 a
+    // page: every content shown in the server's order, page after page until
+    // the list ends. A server that answers every page with the first, or
+    // refuses a later page, is no list of the first page alone.
+    void contentsOfEveryPage_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("250 in pages") << 250 << QStringLiteral("pages") << true << 250 << 3;
+        QTest::newRow("200, the last page empty") << 200 << QStringLiteral("pages") << true << 200 << 3;
+        QTest::newRow("99") << 99 << QStringLiteral("pages") << true << 99 << 1;
+        QTest::newRow("every page the first") << 250 << QStringLiteral("first page") << true << 100 << 2;
+        QTest::newRow("second page refused") << 250 << QStringLiteral("refused") << false << 0 << 2;
+    }
+    void contentsOfEveryPage()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, server);
+        QFETCH(bool, read);
+        QFETCH(int, shown);
+        QFETCH(int, asked);
+        m_server.setResponder([&](const ktest::SRecordedRequest& request) {
+            const QJsonObject body = request.json();
+            const int page = server == QLatin1String("first page") ? 0 : body.value(QStringLiteral("pageNum")).toInt();
+            const int size = body.value(QStringLiteral("numItems")).toInt();
+            if (server == QLatin1String("refused") && page > 0)
+                return rstest::reply(500, "{\"errorCode\":500,\"errorMessage\":\"busy\"}");
+            QByteArray items;
+            for (int i = page * size; i < qMin(stored, (page + 1) * size); ++i)
+                items += (items.isEmpty() ? "" : ",")
+                         + QStringLiteral(R"({"nContentId":%1,"nCategoryType":2,"strContentName":"Bulk %2"})")
+                               .arg(1000 - i)
+                               .arg(i, 3, 10, QLatin1Char('0'))
+                               .toUtf8();
+            return rstest::reply(200, "{\"errorCode\":0,\"contentList\":[" + items + "]}");
+        });
+        const auto restore = qScopeGuard([this] { m_routes = std::make_unique<rstest::CRoutes>(&m_server); });
+        QSignalSpy ready(m_man, &CConsultDtMan::signalContentReady);
+        m_man->postContentsByCategoryId(7, 2);
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(ready.first().at(0).toBool(), read);
+        const auto contents = ready.first().at(4).value<QVector<SConsultContent>>();
+        QCOMPARE(contents.size(), shown);
+        for (int i = 0; i < contents.size(); ++i)
+            QCOMPARE(contents.at(i).strContentName, QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0')));
+        QCOMPARE(m_server.requestCount(), asked);
+        for (int i = 0; i < asked; ++i)
+            QCOMPARE(m_server.requests().at(i).json(),
+                     (QJsonObject {{"nCategoryId", 7}, {"pageNum", i}, {"numItems", 100}}));
     }
 
     void waits()

@@ -435,6 +435,20 @@ void CPatientExportDialog::collectPatientInfo()
         item.setJob(value(patient.getJob()));
     if (chkExportPatientRace->isChecked())
         item.setRace(value(patient.getRace()));
+    if (anonymize) {
+        // The index says what it leaves out, so a merge keeps the stored values.
+        const QList<QPair<QCheckBox*, const char*>> fields {
+            {chkExportPatientNme, "FirstName LastName MiddleName"}, {chkExportPatientBirth, "DOB"},
+            {chkExportPatientGender, "Gender"}, {chkExportPatientSocialID, "SocialID"},
+            {chkExportPatientAddress, "Address"}, {chkExportPatientZipCode, "Zip"},
+            {chkExportPatientEmail, "Email"}, {chkExportPatientMobile, "Mobile"},
+            {chkExportPatientPhone, "Phone"}, {chkExportPatientJob, "Job"}, {chkExportPatientRace, "Race"}};
+        QStringList withheld;
+        for (const auto& field : fields)
+            if (field.first->isChecked())
+                withheld << QString::fromLatin1(field.second);
+        item.setWithheld(withheld.join(QLatin1Char(' ')));
+    }
     item.setChartNo(patient.getChartNo());
     // Neither names the person: they go as the record has them.
     item.setClassification(patient.getClassification());
@@ -558,6 +572,8 @@ bool CPatientExportDialog::collectRecordSetInfo()
                         m_missing << msg("Image Information File") + QStringLiteral(" (") + infoName + QLatin1Char(')');
                 }
             }
+            if (isAnonymize())
+                anonymizeImageFiles(key, image.getFileName());
             const QString name = image.getFileName();
             if (image.getModality() == QLatin1String("Photo_Lateral") || image.getModality() == QLatin1String("Photo_PA")) {
                 const QString bpt = patientexport::bptName(name, key);
@@ -621,6 +637,19 @@ void CPatientExportDialog::collectImageFiles(const CPatientExportRecordSet&, con
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("Patient Information Export record download Kalvora Tag file at %1 %2")
                                    .arg(tag, QString::number(result)));
+}
+
+void CPatientExportDialog::anonymizeImageFiles(const SRecordsetKey& key, const QString& name)
+{
+    // The identity goes from the image and its tags as from the index; a
+    // file that keeps it is not packed.
+    for (const QString& file : {name, CRecordsetImage::getX9TagFileName(name), CRecordsetImage::getKVATagFileName(key, name)}) {
+        const QString path = m_tempFolder + file;
+        if (!QFileInfo::exists(path) || patientexport::anonymizePackageFile(path, getOwner()))
+            continue;
+        QFile::remove(path);
+        m_missing << msg("Anonymized file") + QStringLiteral(" (") + file + QLatin1Char(')');
+    }
 }
 
 bool CPatientExportDialog::fetchPatientCharts()

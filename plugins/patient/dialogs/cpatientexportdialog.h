@@ -61,6 +61,8 @@ private:
     int createZipFile(const QString& zipPath);
     QString makeExportSummary() const;
 
+    // An anonymised package's copies of the image and its tags, without the patient's identity.
+    void anonymizeImageFiles(const SRecordsetKey& key, const QString& name);
     void collectImageFiles(const CPatientExportRecordSet& recordSet, const SRecordsetKey& key,
                            CPatientExportImage& image);
     // Downloads one patient file into the work folder unless it is there

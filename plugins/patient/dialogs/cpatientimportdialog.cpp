@@ -17,6 +17,7 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "datetimetext.h"
+#include "dicomtext.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
@@ -607,6 +608,12 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     const QString imagePath = packageFile(fileName, msg("Image"));
     if (imagePath.isEmpty())
         return false;
+    // The DICOM images name the patient they are stored for, also one added
+    // under another chart number (the package's unpacked copy is changed).
+    if (kalvora::isDicomFileContent(imagePath) && !kalvora::setDicomPatientId(imagePath, chartNo)) {
+        m_failures << msg("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+        return false;
+    }
     const QString thumbnail = packageFile(CThumbnailManager::getThumbnailFileNameFromImage(fileName), QString(), false);
     // The package keeps one time per image; it is the image's acquisition time too.
     const QDateTime acquired = isoDateTime(image.getImportedDatetime());

@@ -139,6 +139,9 @@ private:
     void showField(EField field, bool checked);
     QString importFieldText(EField field) const;
     QString serverFieldText(EField field) const;
+    // The package marks the field withheld (anonymised), or has no value for it.
+    bool isWithheld(EField field) const;
+    bool importFieldEmpty(EField field) const;
     static void showPicture(QLabel* label, const QString& path);
     void updateImportPatientInfoUI();
     void updateKalvoraPatientInfoUI();

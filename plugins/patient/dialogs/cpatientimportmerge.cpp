@@ -74,24 +74,25 @@ const int kChartKey = 2;
 struct SFieldName {
     const char* object = nullptr; // the part after chkImportPatient / edtImportPatient
     const char* label = nullptr;
+    const char* keys = nullptr;   // the package's keys of the field, one space between them
 };
 
 // In the order of CPatientImportDialog::EField.
 const SFieldName kFieldNames[] = {
-    {"Photo", QT_TRANSLATE_NOOP("messages", "Profile Photo")},
-    {"Name", QT_TRANSLATE_NOOP("messages", "Name")},
-    {"Gender", QT_TRANSLATE_NOOP("messages", "Gender")},
-    {"Birth", QT_TRANSLATE_NOOP("messages", "Date of Birth")},
-    {"Race", QT_TRANSLATE_NOOP("messages", "Race")},
-    {"Doctor1", QT_TRANSLATE_NOOP("messages", "Doctor 1")},
-    {"Doctor2", QT_TRANSLATE_NOOP("messages", "Doctor 2")},
-    {"Job", QT_TRANSLATE_NOOP("messages", "Job")},
-    {"SocialID", QT_TRANSLATE_NOOP("messages", "Social ID")},
-    {"Phone", QT_TRANSLATE_NOOP("messages", "Phone")},
-    {"Mobile", QT_TRANSLATE_NOOP("messages", "Mobile")},
-    {"Email", QT_TRANSLATE_NOOP("messages", "Email")},
-    {"Address", QT_TRANSLATE_NOOP("messages", "Address")},
-    {"Zipcode", QT_TRANSLATE_NOOP("messages", "Zip Code")},
+    {"Photo", QT_TRANSLATE_NOOP("messages", "Profile Photo"), "PhotoId"},
+    {"Name", QT_TRANSLATE_NOOP("messages", "Name"), "FirstName LastName"},
+    {"Gender", QT_TRANSLATE_NOOP("messages", "Gender"), "Gender"},
+    {"Birth", QT_TRANSLATE_NOOP("messages", "Date of Birth"), "DOB"},
+    {"Race", QT_TRANSLATE_NOOP("messages", "Race"), "Race"},
+    {"Doctor1", QT_TRANSLATE_NOOP("messages", "Doctor 1"), "Doctors"},
+    {"Doctor2", QT_TRANSLATE_NOOP("messages", "Doctor 2"), "Doctors"},
+    {"Job", QT_TRANSLATE_NOOP("messages", "Job"), "Job"},
+    {"SocialID", QT_TRANSLATE_NOOP("messages", "Social ID"), "SocialID"},
+    {"Phone", QT_TRANSLATE_NOOP("messages", "Phone"), "Phone"},
+    {"Mobile", QT_TRANSLATE_NOOP("messages", "Mobile"), "Mobile"},
+    {"Email", QT_TRANSLATE_NOOP("messages", "Email"), "Email"},
+    {"Address", QT_TRANSLATE_NOOP("messages", "Address"), "Address"},
+    {"Zipcode", QT_TRANSLATE_NOOP("messages", "Zip Code"), "Zip"},
 };
 
 // The order "Select All" and the upload walk the fields in.
@@ -318,6 +319,25 @@ QString CPatientImportDialog::serverFieldText(EField field) const
     }
 }
 
+bool CPatientImportDialog::isWithheld(EField field) const
+{
+    const CPatientExportItem patient = m_pExportData->getPatient();
+    for (const QString& key : QString::fromLatin1(kFieldNames[field].keys).split(QLatin1Char(' ')))
+        if (patient.isWithheld(key))
+            return true;
+    return false;
+}
+
+bool CPatientImportDialog::importFieldEmpty(EField field) const
+{
+    const CPatientExportItem patient = m_pExportData->getPatient();
+    switch (field) {
+    case ePhoto: return patient.getPhotoId().isEmpty();
+    case eName: return patient.getFirstName().isEmpty() && patient.getLastName().isEmpty();
+    default: return importFieldText(field).isEmpty();
+    }
+}
+
 void CPatientImportDialog::showField(EField field, bool checked)
 {
     if (field == ePhoto) {
@@ -331,10 +351,13 @@ void CPatientImportDialog::showField(EField field, bool checked)
 
 void CPatientImportDialog::slotClickedChkPatientAll(bool bIsAll)
 {
+    // A field the package withholds is never taken.
     for (EField field : kAllOrder)
-        emit m_fields[field].check->clicked(bIsAll);
+        if (m_fields[field].check->isEnabled())
+            emit m_fields[field].check->clicked(bIsAll);
     for (EField field : kAllOrder)
-        m_fields[field].check->setChecked(bIsAll);
+        if (m_fields[field].check->isEnabled())
+            m_fields[field].check->setChecked(bIsAll);
 }
 
 QString CPatientImportDialog::serverFile(int fileType, const QString& name)
@@ -384,6 +407,16 @@ void CPatientImportDialog::updateImportPatientInfoUI()
         if (f == eBirth)
             text = birth.isValid() ? birth.toString(getDateFormat()) : QString();
         m_fields[f].importEdit->setText(noneIfEmpty(text));
+    }
+    // What an anonymised package left out is shown as such and cannot be taken.
+    for (int f = 0; f < eFieldCount; ++f) {
+        const bool withheld = isWithheld(EField(f));
+        m_fields[f].check->setEnabled(!withheld);
+        if (withheld) {
+            m_fields[f].check->setChecked(false);
+            if (m_fields[f].importEdit)
+                m_fields[f].importEdit->setText(msg("withheld"));
+        }
     }
 }
 
@@ -930,7 +963,10 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
         return false;
     CPatientInfo info = server.getPatientInfo();
     const CPatientInfo package = exported.toPatientInfo();
-    auto ticked = [this](EField field) { return m_fields[field].check->isChecked(); };
+    // A field the package withholds or leaves empty never replaces a stored value.
+    auto ticked = [this](EField field) {
+        return m_fields[field].check->isChecked() && !isWithheld(field) && !importFieldEmpty(field);
+    };
     for (EField field : kAllOrder) {
         if (!ticked(field))
             continue;
@@ -951,10 +987,6 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
         case eJob: info.setJob(exported.getJob()); break;
         case ePhoto: {
             const QString name = exported.getPhotoId();
-            if (name.isEmpty()) {
-                info.setPhotoIDName(QString());
-                break;
-            }
             const QString local = packageFile(name, msg("Profile Photo"));
             QString stored;
             const int result = local.isEmpty() ? CFileTransferHelper::kRefused

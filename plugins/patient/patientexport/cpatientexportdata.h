@@ -47,6 +47,10 @@ public:
     // Attributes of the patient element, absent from older packages.
     KALVORA_PE_TEXT(MiddleName)
     KALVORA_PE_TEXT(RegisteredDateTime)
+    // An anonymised package's fields left out on purpose: their keys, one
+    // space between them ("FirstName LastName DOB"); absent otherwise.
+    KALVORA_PE_TEXT(Withheld)
+    bool isWithheld(const QString& key) const { return getWithheld().split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(key); }
     QStringList getDoctors() const { return m_properties.value(QStringLiteral("Doctors")).toStringList(); }
     void setDoctors(const QStringList& value) { m_properties.insert(QStringLiteral("Doctors"), value); }
     // Chart and simulation entry.

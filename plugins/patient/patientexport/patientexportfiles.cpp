@@ -10,7 +10,9 @@
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLocale>
 #include "cdurablefile.h"
 #include <QTime>
@@ -158,6 +160,39 @@ bool writeInformationFile(const QString& path, const QString& text, const char* 
         return false;
     }
     return true;
+}
+
+bool anonymizePackageFile(const QString& path, const char* component)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QString error;
+    if (suffix == QLatin1String("kavrtag") || suffix == QLatin1String("tag")) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString();
+        } else {
+            const QString text = QString::fromUtf8(file.readAll());
+            file.close();
+            // The patient box's text goes; its place and look stay.
+            static const QRegularExpression box(QStringLiteral("(<PatientInfo\\b[^>]*>)[^<]+(</PatientInfo>)"));
+            QString out = text;
+            out.replace(box, QStringLiteral("\\1\\2"));
+            if (out == text)
+                return true;
+            QSaveFile save(path);
+            if (save.open(QIODevice::WriteOnly) && save.write(out.toUtf8()) >= 0 && save.commit())
+                return true;
+            error = save.errorString();
+        }
+    } else if (kalvora::isDicomFileContent(path)) {
+        if (kalvora::anonymizeDicomFile(path, QStringLiteral("****"), &error))
+            return true;
+    } else {
+        return true;
+    }
+    Logsink::GetInstance().Log(component, Logsink::Warning,
+                               QStringLiteral("Cannot anonymise %1: %2").arg(path, error));
+    return false;
 }
 
 } // namespace patientexport

@@ -44,6 +44,12 @@ QString recordInformationText(const CPatientExportItem& patient, const CPatientE
 // decimals and the unit text; empty for an empty attribute.
 QString doseText(const QString& attribute, int doseUnit);
 
+// The patient's identity taken out of a file the package holds, in place:
+// a DICOM file's patient attributes with the program's DICOM anonymisation,
+// a tag file's patient box text. True when the file holds none or was
+// rewritten; false (the reason logged under component) when it could not be.
+bool anonymizePackageFile(const QString& path, const char* component);
+
 // Writes the text (each line already ending in a line feed) to path;
 // false, with the reason logged under component, when it could not be saved.
 bool writeInformationFile(const QString& path, const QString& text, const char* component);

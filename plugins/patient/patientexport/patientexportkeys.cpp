@@ -16,7 +16,7 @@ const QStringList& patientKeys()
 const QStringList& patientAttributeKeys()
 {
     static const QStringList keys = {QStringLiteral("MiddleName"), QStringLiteral("Classification"),
-                                     QStringLiteral("RegisteredDateTime")};
+                                     QStringLiteral("RegisteredDateTime"), QStringLiteral("Withheld")};
     return keys;
 }
 

@@ -331,6 +331,48 @@ private slots:
                  photo.out.constData());
     }
 
+    // Export Patient with "Anonymize Patient Information: Use" and every
+    // field ticked: no byte of the package (images, tags, index, information
+    // files) holds the name or the birth date; the chart number stays in the
+    // index, which says what it withholds.
+    void anonymisedPackageHoldsNoIdentity_data()
+    {
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QStringList>("identity");
+        QTest::newRow("K0001") << QStringLiteral("K0001")
+                               << QStringList {"Jane", "Marie", "Doe^", "Doe,", "Doe ", "1990-04-12", "19900412"};
+        QTest::newRow("K0002") << QStringLiteral("K0002")
+                               << QStringList {"Min-jun", "Kim^", "Kim,", "Kim ", "2008-09-30", "20080930"};
+    }
+    void anonymisedPackageHoldsNoIdentity()
+    {
+        QFETCH(QString, chartNo);
+        QFETCH(QStringList, identity);
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        selectPatient(hub, chartNo);
+        hub.settings()->getSharingSettingData()->getPrivacyPolicy()->setUsePrivacyPolicySetting(true);
+        hub.settings()->getSharingSettingData()->getPrivacyPolicy()->setUseAnonymizeExport(true);
+        const QString zip = ktest::environment().root() + QStringLiteral("/anonymous-%1.zip").arg(chartNo);
+        QCOMPARE(exportToFile(zip, QString(), true), QStringList());
+        const QStringList entries = zipEntries(zip);
+        QVERIFY(entries.size() > 3);
+        bool dicom = false;
+        bool tracing = false;
+        for (const QString& entry : entries) {
+            const SRun file = run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+            QCOMPARE(file.code, 0);
+            dicom = dicom || entry.endsWith(QLatin1String(".dcm"));
+            tracing = tracing || (entry.endsWith(QLatin1String(".kavrtag")) && file.out.contains("<PatientInfo"));
+            for (const QString& text : qAsConst(identity))
+                QVERIFY2(!file.out.contains(text.toUtf8()), qPrintable(entry + QStringLiteral(" holds ") + text));
+        }
+        QVERIFY(dicom);
+        QCOMPARE(tracing, chartNo == QLatin1String("K0002"));
+        const SRun index = run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, QStringLiteral("patientExport.xml")});
+        QVERIFY(index.out.contains(QStringLiteral("<ChartNo>%1</ChartNo>").arg(chartNo).toUtf8()));
+        QVERIFY2(index.out.contains("Withheld=\"FirstName LastName MiddleName DOB Gender"), index.out.constData());
+    }
+
     void whatCouldNotBeFetchedIsTold()
     {
         CHubFixture hub(m_standin.baseUrl(), m_token);

@@ -401,6 +401,26 @@ const SRecordsetKey kProgress(QDate(2024, 8, 20), 1);
 
 } // namespace
 
+// The clinic's privacy policy with anonymised export on while it lives.
+class CPrivacyPolicyGuard
+{
+public:
+    explicit CPrivacyPolicyGuard(CHubFixture& hub)
+        : m_policy(hub.settings()->getSharingSettingData()->getPrivacyPolicy())
+    {
+        m_policy->setUsePrivacyPolicySetting(true);
+        m_policy->setUseAnonymizeExport(true);
+    }
+    ~CPrivacyPolicyGuard()
+    {
+        m_policy->setUsePrivacyPolicySetting(false);
+        m_policy->setUseAnonymizeExport(false);
+    }
+
+private:
+    CSharingSettingData::CPrivacyPolicy* m_policy;
+};
+
 class TestPatientImport : public QObject
 {
     Q_OBJECT
@@ -740,6 +760,12 @@ private slots:
                          0);
                 if (image.getModality() == QLatin1String("Cephalo_Lateral")) {
                     ++cephs;
+                    // The copied DICOM file names the new patient.
+                    QFile dicom(folder + QLatin1Char('/') + image.getFileName());
+                    QVERIFY(dicom.open(QIODevice::ReadOnly));
+                    const QByteArray bytes = dicom.readAll();
+                    QVERIFY(bytes.contains("K9001"));
+                    QVERIFY(!bytes.contains("K0001"));
                     QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 2,
                                                                                 CRecordsetImage::getX9TagFileName(image.getFileName()), folder),
                              0);
@@ -949,9 +975,13 @@ private:
         CPatientInfo patient;
         QJsonObject recordBefore, recordAfter; // the server's K0001
         QStringList chartUploads; // "attachedFileName" of each chart sent
+        QStringList shown; // "field: text, ticked or not, enabled or not" of the merge view after the clicks
     };
+    // `source`: a package to merge as it is (else the plain package with a
+    // changed name and e-mail); `selectAll`: "Select All" clicked after the fields.
     void runMerge(const QString& folder, const QStringList& refusal, bool recordset, bool charts, SMergeRun* run,
-                  const QList<int>& fields = {CPatientImportDialog::eName})
+                  const QList<int>& fields = {CPatientImportDialog::eName}, const QString& source = QString(),
+                  bool selectAll = false)
     {
         ktest::CImagingServerStandin server;
         const QString requestLog = ktest::environment().root() + QLatin1Char('/') + folder + QStringLiteral("-requests.jsonl");
@@ -960,9 +990,12 @@ private:
                                   + (refusal.isEmpty() ? QStringList() : QStringList{QStringLiteral("--refuse-request")} + refusal)),
                  qPrintable(server.errorText()));
         const QString package = ktest::environment().root() + QLatin1Char('/') + folder + QStringLiteral(".zip");
-        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K0001"), QString(),
-                       {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>"),
-                        QStringLiteral("jane.doe@example.invalid"), QStringLiteral("jane@new.invalid")}));
+        QVERIFY(repack(source.isEmpty() ? m_plainPackage : source, package, QStringLiteral("K0001"), QString(),
+                       source.isEmpty() ? QStringList {QStringLiteral("<LastName>Doe</LastName>"),
+                                                       QStringLiteral("<LastName>Dough</LastName>"),
+                                                       QStringLiteral("jane.doe@example.invalid"),
+                                                       QStringLiteral("jane@new.invalid")}
+                                        : QStringList()));
         const QString token = server.requestUserToken();
         CHubFixture hub(server.baseUrl(), token);
         prepare(hub);
@@ -993,6 +1026,16 @@ private:
                     return false;
                 for (int field : fields)
                     dialog.fieldCheckBox(CPatientImportDialog::EField(field))->click();
+                if (selectAll)
+                    dialog.selectAllCheckBox()->click();
+                for (int f = 0; f < CPatientImportDialog::eFieldCount; ++f) {
+                    QCheckBox* box = dialog.fieldCheckBox(CPatientImportDialog::EField(f));
+                    auto* edit = dialog.findChild<QLineEdit*>(box->objectName().replace(QLatin1String("chk"), QLatin1String("edt")));
+                    run->shown << QStringLiteral("%1: %2, %3, %4")
+                                      .arg(box->text(), edit ? edit->text() : QString(),
+                                           box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked"),
+                                           box->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+                }
                 if (recordset)
                     tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
                 if (charts)
@@ -1055,6 +1098,44 @@ private slots:
         QVERIFY2(run.chartUploads.at(0).endsWith(QLatin1String(".xml|Treatment"))
                      || run.chartUploads.at(0).endsWith(QLatin1String(".xml|History")),
                  qPrintable(run.chartUploads.join('|')));
+    }
+
+    // Export Patient of K0001 with "Anonymize Patient Information: Use",
+    // then Import Patient of that package into the clinic that holds K0001 →
+    // Merge → "Select All" → OK: the merge view shows the withheld fields as
+    // such, unticked; the stored name, birth date, gender and race stay.
+    void mergeOfAnAnonymisedPackageKeepsTheIdentity()
+    {
+        const QString anonymous = ktest::environment().root() + QStringLiteral("/k0001-anonymous.zip");
+        {
+            CHubFixture hub(m_standin.baseUrl(), m_token);
+            prepare(hub);
+            QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+            hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+            QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+            CPrivacyPolicyGuard policy(hub);
+            CModalDriver driver;
+            CPatientExportDialog dialog;
+            answerFile(driver, anonymous, true);
+            QTimer::singleShot(0, &dialog, [&dialog] {
+                dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+            });
+            dialog.exec();
+            QVERIFY(QFileInfo::exists(anonymous));
+        }
+        SMergeRun run;
+        runMerge(QStringLiteral("anonymous"), {}, false, false, &run, {}, anonymous, true);
+        QCOMPARE(run.done, 1);
+        for (const char* field : {"Name", "Date of Birth", "Gender", "Race"})
+            QVERIFY2(run.shown.contains(QStringLiteral("%1: withheld, unticked, disabled").arg(QLatin1String(field))),
+                     qPrintable(run.shown.join(QStringLiteral(" | "))));
+        QCOMPARE(run.patient.getFirstName(), QStringLiteral("Jane"));
+        QCOMPARE(run.patient.getLastName(), QStringLiteral("Doe"));
+        QCOMPARE(run.patient.getDateOfBirth(), QDate(1990, 4, 12));
+        QCOMPARE(run.patient.getGender(), QStringLiteral("F"));
+        QCOMPARE(run.patient.getRace(), QStringLiteral("Caucasian"));
+        for (const char* key : {"strFirstName", "strLastName", "strMiddleName", "dtBirthdate", "strGender", "strRace"})
+            QCOMPARE(run.recordAfter.value(QLatin1String(key)), run.recordBefore.value(QLatin1String(key)));
     }
 
     void mergeKeepsEveryFieldNotTicked_data()

@@ -11,7 +11,8 @@ CAnalysisGraphWidget::CAnalysisGraphWidget(QWidget* parent)
 {
 }
 
-void CAnalysisGraphWidget::setValues(float mean, float sd, float before, float after, bool meanKnown)
+void CAnalysisGraphWidget::setValues(float mean, float sd, std::optional<float> before, std::optional<float> after,
+                                     bool meanKnown)
 {
     m_mean = mean;
     m_sd = sd;
@@ -62,7 +63,7 @@ void CAnalysisGraphWidget::paintEvent(QPaintEvent*)
     const int unit = w / 8;
     const double cx = w / 2;
     const double cy = h * 0.5;
-    const int step = tickStep(m_sd, m_before);
+    const int step = tickStep(m_sd, m_before.value_or(0.0f));
     const double p = double(unit) / step;
 
     QFont labelFont = painter.font();
@@ -87,9 +88,11 @@ void CAnalysisGraphWidget::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(cx, h), QPointF(cx - d, cy));
         painter.drawLine(QPointF(cx, h), QPointF(cx + d, cy));
     }
-    const auto marker = [&](float value, const char* color) {
+    const auto marker = [&](std::optional<float> value, const char* color) {
+        if (!value)
+            return;
         painter.setPen(QColor(QString::fromLatin1(color)));
-        const double x = qBound(0.0, (value - m_mean) * p + cx, double(w));
+        const double x = qBound(0.0, (*value - m_mean) * p + cx, double(w));
         painter.drawLine(QPointF(cx, 0), QPointF(x, cy));
         painter.drawLine(QPointF(cx, h), QPointF(x, cy));
     };

@@ -14,6 +14,12 @@ namespace {
 
 constexpr float kMissing = -999999.0f;
 
+// A value that could not be computed is no value on the graph.
+std::optional<float> known(float value)
+{
+    return value == kMissing ? std::nullopt : std::optional<float>(value);
+}
+
 QLabel* label(QWidget* parent, const char* name, int points, bool bold, int height, int indent)
 {
     auto* l = new QLabel(parent);
@@ -118,8 +124,7 @@ void CAnalysisResultWidget::setResult(const QString& title, float mean, float sd
     setMeanText(mean, sd);
     m_pLblBefore->setText(QString());
     m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(tr("Result"), valueText(value)));
-    const float v = value == kMissing ? 0.0f : value;
-    m_pGraph->setValues(mean == kMissing ? 0.0f : mean, sd == kMissing ? 0.0f : sd, v, v,
+    m_pGraph->setValues(mean == kMissing ? 0.0f : mean, sd == kMissing ? 0.0f : sd, known(value), known(value),
                         mean != kMissing && sd != kMissing);
 }
 
@@ -129,8 +134,7 @@ void CAnalysisResultWidget::setBeforeAfter(const QString& title, float mean, flo
     setMeanText(mean, sd);
     m_pLblBefore->setText(QStringLiteral("<font color=#0000ff>%1 %2</font>").arg(tr("Before"), valueText(before)));
     m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(tr("After"), valueText(after)));
-    m_pGraph->setValues(mean == kMissing ? 0.0f : mean, sd == kMissing ? 0.0f : sd,
-                        before == kMissing ? 0.0f : before, after == kMissing ? 0.0f : after,
+    m_pGraph->setValues(mean == kMissing ? 0.0f : mean, sd == kMissing ? 0.0f : sd, known(before), known(after),
                         mean != kMissing && sd != kMissing);
 }
 

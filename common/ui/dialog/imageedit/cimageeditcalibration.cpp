@@ -115,8 +115,7 @@ void CImageEditDialog::checkCalibrationAgainstDicom()
     bool mismatch = false;
     if (!readHeaderSpacing(&header) || (tag && tag->getCalibrationState() == ECalibrationState::DICOMTag)) {
         mismatch = false;
-    } else if (std::fabs(m_pixelSpacing.first - header.width()) <= 1e-6
-               && std::fabs(m_pixelSpacing.second - header.height()) <= 1e-6) {
+    } else if (kalvora::spacingAgrees(m_pixelSpacing.first, m_pixelSpacing.second, header)) {
         if (tag)
             tag->setCalibarationSate(ECalibrationState::DICOMTag);
     } else {

@@ -1262,7 +1262,8 @@ void CImageImportDialog::checkCalibration(const CRecordsetImage& image)
         return;
     CRecordsetImage copy = image;
     const QSharedPointer<CTagbridge> tag = copy.getX9Tag(false);
-    if (tag && tag->isCalibrated())
+    // Calibrated, or carrying the file's own pixel spacing: nothing to ask.
+    if (tag && (tag->isCalibrated() || tag->getCalibrationState() == DICOMTag))
         return;
     Logsink::GetInstance().Log(
         getOwner(), Logsink::Warning,

@@ -293,9 +293,14 @@ private slots:
         QTest::addColumn<double>("spacing");
         QTest::addColumn<bool>("differs");
         QTest::addColumn<int>("stateAfter");
-        QTest::newRow("user") << 1 << 0.5 << true << 1;
+        // The demo cephalogram's header says 0.5 mm; values agree to a tenth of a percent.
+        QTest::newRow("user, equal") << 1 << 0.5 << false << 1;
+        QTest::newRow("user, within a tenth of a percent") << 1 << 0.5004 << false << 1;
+        QTest::newRow("user, past a tenth of a percent") << 1 << 0.5006 << true << 1;
+        QTest::newRow("user, other") << 1 << 0.4 << true << 1;
         QTest::newRow("header") << 2 << 0.3 << false << 2;
         QTest::newRow("none, equal") << 0 << 0.5000001 << false << 2;
+        QTest::newRow("none, within a tenth of a percent") << 0 << 0.4996 << false << 2;
         QTest::newRow("none, other") << 0 << 0.4 << true << 0;
     }
     void calibrationAgainstTheHeader()
@@ -729,6 +734,39 @@ private slots:
         emit overlay->signalCapture(true);
         QVERIFY(!overlay->isVisible());
         QCOMPARE(capturedCount(), before + 2);
+    }
+
+    // A capture of views that show no picture stores nothing and says so.
+    void captureOfEmptyViewsStoresNothing()
+    {
+        SHub hub(m_standin.baseUrl(), m_token);
+        STab tab(false, twoViews());
+        tab.choose(hub.first());
+        const SRecordsetKey key = hub.first().getRecordsetKey();
+        auto capturedCount = [&] {
+            hub.hub.recordsets()->loadRecordsetImagesFromServer(key);
+            int count = 0;
+            for (const CRecordsetImage& image : hub.hub.recordsets()->getRecordsetImages(key))
+                count += image.getModality() == QLatin1String("Captured") ? 1 : 0;
+            return count;
+        };
+        const int before = capturedCount();
+        tab.core->removeAllViewImages();
+        QVERIFY(tab.core->viewsWithImages().isEmpty());
+        CViewAnalysisToolBar* bar = tab.core->toolBar();
+        for (const int button : {int(CViewerAnalysisUICore::eBtnCaptureViewFrame), int(CViewerAnalysisUICore::eBtnCaptureSelected)}) {
+            if (button == CViewerAnalysisUICore::eBtnCaptureSelected)
+                tab.cephView()->layoutTile()->setSelected(true);
+            bar->checkButton(button);
+            auto* overlay = tab.page->findChild<CCaptureOverlayWidget*>();
+            QVERIFY(overlay && overlay->isVisible());
+            CModalDriver driver;
+            driver.expectMessage();
+            emit overlay->signalCapture(true);
+            QVERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The capture was not stored: the view shows no image.")});
+            QCOMPARE(capturedCount(), before);
+        }
     }
 
     // The pointer and the reference lines take the controls until they are left.

@@ -288,7 +288,27 @@ private slots:
         QCOMPARE(before->text(), QString());
         QCOMPARE(after->text(), QStringLiteral("<font color=#ff0000>Result Insufficient</font>"));
         QVERIFY(!panel.graph()->meanKnown());
-        QCOMPARE(panel.graph()->before(), 0.0f);
+        QVERIFY(!panel.graph()->before() && !panel.graph()->after());
+        // No marker for a value that is not there: nothing red or blue is drawn.
+        const auto drawn = [&panel](const char* color) {
+            panel.graph()->resize(400, 60);
+            const QImage image = panel.graph()->grab().toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == QColor(QLatin1String(color));
+            return count;
+        };
+        QCOMPARE(drawn("#ff0000"), 0);
+        QCOMPARE(drawn("#0000ff"), 0);
+        panel.setResult(QStringLiteral("SNA"), 82, 2, 84);
+        QVERIFY(drawn("#ff0000") > 0);
+        panel.setBeforeAfter(QStringLiteral("SNA"), 82, 2, -999999, 84);
+        QCOMPARE(drawn("#0000ff"), 0);
+        QVERIFY(drawn("#ff0000") > 0);
+        panel.setBeforeAfter(QStringLiteral("SNA"), 82, 2, 80, -999999);
+        QVERIFY(drawn("#0000ff") > 0);
+        QCOMPARE(drawn("#ff0000"), 0);
 
         panel.setBeforeAfter(QStringLiteral("SNB"), 80, 2, 79.5f, 1000);
         QCOMPARE(before->text(), QStringLiteral("<font color=#0000ff>Before 79.50</font>"));

@@ -1676,6 +1676,39 @@ private slots:
         QCOMPARE(after.value("strRace").toString(), QStringLiteral("Caucasian"));
     }
 
+    // A radiograph whose file carries its pixel spacing takes that spacing
+    // and asks for no calibration; one without asks.
+    void xrayCalibrationAskedOnlyWithoutSpacing_data()
+    {
+        QTest::addColumn<QStringList>("attributes");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("pixel spacing") << QStringList {QStringLiteral("(0028,0030)=0.1\\0.1")} << false;
+        QTest::newRow("no spacing") << QStringList() << true;
+    }
+    void xrayCalibrationAskedOnlyWithoutSpacing()
+    {
+        QFETCH(QStringList, attributes);
+        QFETCH(bool, asked);
+        openPatient(QStringLiteral("K0001"));
+        const QString path = dicom(m_files.path(), QStringLiteral("spacing_%1.dcm").arg(attributes.size()), attributes);
+        QVERIFY(!path.isEmpty());
+        CLogCapture log({kComponent});
+        m_editAnswer = QDialog::Rejected;
+        m_editedFiles.clear();
+        QVERIFY(drop(QStringLiteral("Cephalo_PA"), urlDrop({path})));
+        const CRecordsetImage image = slotImage(QStringLiteral("Cephalo_PA"));
+        QTest::qWait(50);
+        QCOMPARE(m_editedFiles.size(), asked ? 1 : 0);
+        QCOMPARE(log.contains(QStringLiteral("Do calibration for recordset image 12:%1").arg(image.getFileName())), asked);
+        if (!asked) {
+            const QSharedPointer<CTagbridge> tag = CRecordsetImage(image).getX9Tag(false);
+            QVERIFY(tag);
+            QCOMPARE(int(tag->getCalibrationState()), int(DICOMTag));
+            QCOMPARE(tag->getPixelSpacing(), qMakePair(0.1, 0.1));
+        }
+        button("btnRSRestore")->click();
+    }
+
     void uncalibratedXrayOpensTheEditor()
     {
         openPatient(QStringLiteral("K0001"));
