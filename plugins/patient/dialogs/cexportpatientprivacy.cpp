@@ -1,4 +1,5 @@
 #include "cexportpatientprivacy.h"
+#include "showntext.h"
 
 #include "analyticsevents.h"
 #include "chttpclient.h"
@@ -78,7 +79,7 @@ void CExportPatientPrivacy::buildForm()
     for (int column = 0; column < 2; ++column) {
         const QString text = msg(column == 0 ? "Field" : "Value");
         auto* header = new QTableWidgetItem(text); // the table owns its header items
-        header->setToolTip(text);
+        header->setToolTip(kalvora::plainToolTip(text));
         tblPrivacy->setHorizontalHeaderItem(column, header);
     }
     tblPrivacy->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -182,7 +183,7 @@ void CExportPatientPrivacy::fillTable()
         for (int column = 0; column < 2; ++column) {
             const QString text = column == 0 ? list.at(row).first : list.at(row).second;
             auto* cell = new QTableWidgetItem(text); // the table owns its cells
-            cell->setToolTip(text);
+            cell->setToolTip(kalvora::plainToolTip(text));
             tblPrivacy->setItem(row, column, cell);
         }
     }
