@@ -1,11 +1,13 @@
 // Entry of the main program Kalvora.
 #include "mainwindow/ckalvoramainwindow.h"
 #include "startup/programsetup.h"
+#include "useronly.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    kalvora::keepFilesToUser();
     QApplication app(argc, argv);
     kalvora::prepareProgram();
 

@@ -6,12 +6,15 @@
 #include "logsink.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace auth_helper {
 
@@ -37,7 +40,72 @@ SAuthResult resultFrom(const QJsonObject& message)
     result.state = o.value(QStringLiteral("state")).toString();
     return result;
 }
+// An address of /proc/net/tcp or tcp6: 32-bit words in hex, each in host
+// (little-endian) order.
+QHostAddress procAddress(const QByteArray& hex)
+{
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    if (bytes.size() == 4)
+        return QHostAddress(quint32(quint8(bytes[3])) << 24 | quint32(quint8(bytes[2])) << 16
+                            | quint32(quint8(bytes[1])) << 8 | quint32(quint8(bytes[0])));
+    if (bytes.size() != 16)
+        return QHostAddress();
+    Q_IPV6ADDR address;
+    for (int word = 0; word < 4; ++word)
+        for (int i = 0; i < 4; ++i)
+            address[word * 4 + i] = quint8(bytes[word * 4 + 3 - i]);
+    return QHostAddress(address);
+}
+
+bool sameEnd(const QByteArray& field, const QHostAddress& address, quint16 port)
+{
+    const int colon = field.indexOf(':');
+    if (colon < 0)
+        return false;
+    bool ok = false;
+    const uint fieldPort = field.mid(colon + 1).toUInt(&ok, 16);
+    return ok && fieldPort == port
+        && procAddress(field.left(colon)).isEqual(address, QHostAddress::ConvertV4MappedToIPv4);
+}
+
 } // namespace
+
+qint64 tcpSocketOwner(const QHostAddress& local, quint16 localPort, const QHostAddress& remote, quint16 remotePort,
+                      const QString& procFolder)
+{
+    for (const char* table : {"/tcp", "/tcp6"}) {
+        QFile file(procFolder + QLatin1String(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine(); // the column names
+        // A kernel table with one line per socket of this network namespace.
+        for (int lines = 0; lines < 1000000 && !file.atEnd(); ++lines) {
+            const QList<QByteArray> fields = file.readLine(4096).simplified().split(' ');
+            if (fields.size() < 8 || !sameEnd(fields.at(1), local, localPort) || !sameEnd(fields.at(2), remote, remotePort))
+                continue;
+            bool ok = false;
+            const qint64 uid = fields.at(7).toLongLong(&ok);
+            return ok ? uid : -1;
+        }
+    }
+    return -1;
+}
+
+QString checkAgentPeer(const QTcpSocket& socket, quint16 registryPort, const QString& procFolder)
+{
+    const QHostAddress peer = socket.peerAddress();
+    if (!peer.isLoopback())
+        return QStringLiteral("the peer %1 is not on the loopback address").arg(peer.toString());
+    if (socket.peerPort() != registryPort)
+        return QStringLiteral("the peer's port %1 is not the registry's %2").arg(socket.peerPort()).arg(registryPort);
+    // The agent's end of this connection: its address and port are our peer's.
+    const qint64 owner = tcpSocketOwner(peer, socket.peerPort(), socket.localAddress(), socket.localPort(), procFolder);
+    if (owner < 0)
+        return QStringLiteral("the owner of the peer's socket cannot be found");
+    if (owner != qint64(::getuid()))
+        return QStringLiteral("the peer's process belongs to user %1, not to this user (%2)").arg(owner).arg(::getuid());
+    return QString();
+}
 
 CAuthenticationTcpClient::CAuthenticationTcpClient(QObject* parent)
     : QObject(parent), m_socket(new QTcpSocket(this))
@@ -102,6 +170,16 @@ EAuthHelperError CAuthenticationTcpClient::connectToAgent()
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         disconnect(onConnected);
         if (isConnected()) {
+            // Only this user's agent, at the registry's port on loopback, is
+            // taken: another local process could end the session or sign in
+            // to an account of its choosing.
+            const QString refused = checkAgentPeer(*m_socket, static_cast<quint16>(port), QStringLiteral("/proc/net"));
+            if (!refused.isEmpty()) {
+                m_socket->abort();
+                Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                           QStringLiteral("The web agent link is refused: %1.").arg(refused));
+                return eWebAgentNotConnected;
+            }
             connect(m_socket, &QTcpSocket::readyRead, this, &CAuthenticationTcpClient::slotReadyRead, Qt::UniqueConnection);
             return eNoError;
         }

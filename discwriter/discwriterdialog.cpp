@@ -1,4 +1,5 @@
 #include "discwriterdialog.h"
+#include "showntext.h"
 
 #include "discwritertext.h"
 #include "eventhandler.h"
@@ -115,7 +116,7 @@ DiscwriterDialog::DiscwriterDialog(const QStringList& folderList, const QStringL
     m_lblDataSize->setText(text("Data Size", u"Data Size"));
     m_lblDevice->setText(text("Device", u"Device"));
     m_lblVolumeLabel->setText(text("Volume Label", u"Volume Label"));
-    m_btnClose->setToolTip(text("Close", u"Close"));
+    m_btnClose->setToolTip(kalvora::plainToolTip(text("Close", u"Close")));
     m_btnClose->setEnabled(true);
     setWindowIcon(QIcon(QStringLiteral(":/images/Discwriter.png")));
     m_txtVolumeLabel->setValidator(new QRegularExpressionValidator(labelPattern(), m_txtVolumeLabel));

@@ -3,6 +3,7 @@
 
 #include "discwriterentry.h"
 #include "idiscwriter.h"
+#include "useronly.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,6 +25,7 @@ QString enginePath()
 
 int main(int argc, char** argv)
 {
+    kalvora::keepFilesToUser();
     void* library = dlopen(QFile::encodeName(enginePath()).constData(), RTLD_NOW | RTLD_LOCAL);
     auto factory = library ? reinterpret_cast<AllocDiscwriterFunction>(dlsym(library, DISCWRITER_FACTORY_NAME))
                            : nullptr;

@@ -1,4 +1,5 @@
 #include "qkpmessagebox.h"
+#include "showntext.h"
 
 #include "discwritertext.h"
 
@@ -161,7 +162,7 @@ void QKpMessageBox::SetTitle(const QString& title)
 {
     const QFontMetrics metrics(m_lblTitle->font());
     m_lblTitle->setText(metrics.elidedText(title, Qt::ElideRight, m_lblTitle->width()));
-    m_wdgTop->setToolTip(title);
+    m_wdgTop->setToolTip(kalvora::plainToolTip(title));
 }
 
 void QKpMessageBox::SetText(const QString& text)

@@ -3,12 +3,14 @@
 #include "cformularymainwindow.h"
 #include "cuifxmessagedialog.h"
 #include "translation.h"
+#include "useronly.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char* argv[])
 {
+    kalvora::keepFilesToUser();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     // The executable's base name: the setting writer keeps the editor's

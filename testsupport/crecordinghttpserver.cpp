@@ -386,6 +386,11 @@ bool CTestPki::run(const QStringList& arguments)
 
 bool CTestPki::create(const QString& folder, const QString& prefix)
 {
+    return createFor(folder, prefix, QString(), false);
+}
+
+bool CTestPki::createFor(const QString& folder, const QString& prefix, const QString& host, bool selfSigned)
+{
     QDir().mkpath(folder);
     m_folder = folder;
     m_caKey = QDir(folder).filePath(prefix + QStringLiteral("-ca.key"));
@@ -401,15 +406,22 @@ bool CTestPki::create(const QString& folder, const QString& prefix)
     extFile.write("basicConstraints=CA:FALSE\n"
                   "keyUsage=digitalSignature,keyEncipherment\n"
                   "extendedKeyUsage=serverAuth\n"
-                  "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+                  + (host.isEmpty() ? QByteArray("subjectAltName=IP:127.0.0.1,DNS:localhost\n")
+                                    : "subjectAltName=DNS:" + host.toLatin1() + '\n'));
     extFile.close();
+    const QString subject = QStringLiteral("/CN=") + (host.isEmpty() ? QStringLiteral("127.0.0.1") : host);
+    if (selfSigned) {
+        m_caCert = m_serverCert;
+        return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", m_serverKey, "-out", m_serverCert,
+                    "-days", "2", "-subj", subject, "-addext", "subjectAltName=DNS:" + host});
+    }
 
     return run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", m_caKey, "-out", m_caCert,
                 "-days", "2", "-subj", "/CN=Kalvora Test CA " + prefix,
                 "-addext", "basicConstraints=critical,CA:TRUE",
                 "-addext", "keyUsage=critical,keyCertSign,cRLSign"})
         && run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", m_serverKey, "-out", csr,
-                "-subj", "/CN=127.0.0.1"})
+                "-subj", subject})
         && run({"x509", "-req", "-in", csr, "-CA", m_caCert, "-CAkey", m_caKey, "-CAcreateserial",
                 "-out", m_serverCert, "-days", "2", "-sha256", "-extfile", ext});
 }

@@ -136,6 +136,10 @@ class CTestPki
 public:
     // Makes a CA and a server certificate for 127.0.0.1 / localhost.
     bool create(const QString& folder, const QString& prefix = QStringLiteral("test"));
+    // Makes a CA and a server certificate that names only `host` (a trusted
+    // CA's certificate with the wrong name for 127.0.0.1), or with selfSigned
+    // a server certificate that is its own issuer.
+    bool createFor(const QString& folder, const QString& prefix, const QString& host, bool selfSigned);
     QString errorText() const { return m_error; }
 
     QString caCertificatePath() const { return m_caCert; }

@@ -1,4 +1,5 @@
 #include "discovery/csearchserverdialog.h"
+#include "showntext.h"
 
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
@@ -76,7 +77,7 @@ void CSearchServerDialog::buildForm()
     const QStringList headers {msg("IP Address"), msg("PC Name")};
     for (int column = 0; column < headers.size(); ++column) {
         auto* header = new QTableWidgetItem(headers.at(column));
-        header->setToolTip(headers.at(column));
+        header->setToolTip(kalvora::plainToolTip(headers.at(column)));
         m_pTable->setHorizontalHeaderItem(column, header);
     }
     m_pTable->setColumnWidth(0, 160);
@@ -111,7 +112,7 @@ void CSearchServerDialog::fillTable()
         const QStringList cells {server.address.toString(), server.hostName};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells.at(column));
-            item->setToolTip(cells.at(column));
+            item->setToolTip(kalvora::plainToolTip(cells.at(column)));
             m_pTable->setItem(row, column, item);
         }
     }

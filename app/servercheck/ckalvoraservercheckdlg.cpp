@@ -1,4 +1,5 @@
 #include "ckalvoraservercheckdlg.h"
+#include "serveraddress/tlsrefusal.h"
 
 #include "auth/cgetping.h"
 #include "creplybound.h"
@@ -9,6 +10,7 @@
 #include "logsink.h"
 #include "transfer/crequestgroup.h"
 #include "translation.h"
+#include "labeltext.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -192,8 +194,10 @@ int CKalvoraServerCheckDlg::pingServer(kprestclient::IHttpClient* client, int ti
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(QStringLiteral("%1/api/v1/auth/ping").arg(client->baseUrl())));
     kalvora::askUncompressed(request);
+    m_strLastRefusal.clear();
     QNetworkReply* reply = manager.get(request);
     kalvora::boundReply(reply, kPingReplyBytes);
+    kalvora::keepTlsRefusal(reply, &m_strLastRefusal);
 
     kalvora::CRequestGroup group;
     group.setReason(QStringLiteral("asking the server"));
@@ -384,7 +388,7 @@ void CKalvoraServerCheckDlg::showServerStatus(int status)
     if (!icon.isNull())
         icon = icon.scaled(m_lblIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_lblIcon->setPixmap(icon);
-    m_lblMsg->setText(text);
+    kalvora::setPlainLabelText(m_lblMsg, text);
     m_messagePending = true;
     showMessage();
 }

@@ -42,6 +42,9 @@ public:
 
     // Names the main window's host uses.
     int ping(kprestclient::IHttpClient* client, int timeoutMs) { return pingServer(client, timeoutMs); }
+    // Why the last ping's certificate was refused (host, reason, issuer);
+    // empty when it was not.
+    QString lastRefusal() const { return m_strLastRefusal; }
     void startPeriodicCheck() { startServerCheck(); }
     void moveCentre(const QPoint& globalCenter) { moveToCenter(globalCenter); }
     void showPendingMessage() { showMessage(); }
@@ -83,4 +86,5 @@ private:
     int m_checkInterval = 10;
     int m_serverStatus = 0;
     bool m_checkStarted = false;
+    QString m_strLastRefusal;
 };

@@ -1,4 +1,5 @@
 #include "csettingpageenvironment.h"
+#include "showntext.h"
 
 #include "account/caccountinfo.h"
 #include "locale/clanguagelist.h"
@@ -436,8 +437,8 @@ void CSettingPageEnvironment::updateDisplayLimitEnabled(int listType)
                                    "To set it on this computer, choose Local in Setting Location on the General tab "
                                    "and press OK.")
                              : QString();
-    m_pCmbDisplayLimit->setToolTip(why);
-    m_pLblDisplayLimitHeld->setToolTip(why);
+    m_pCmbDisplayLimit->setToolTip(kalvora::plainToolTip(why));
+    m_pLblDisplayLimitHeld->setToolTip(kalvora::plainToolTip(why));
     m_pLblDisplayLimitHeld->setVisible(held);
 }
 

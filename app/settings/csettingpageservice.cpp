@@ -1,4 +1,5 @@
 #include "csettingpageservice.h"
+#include "showntext.h"
 
 #include "cuifxmessagedialog.h"
 #include "cwaits.h"
@@ -119,7 +120,7 @@ void CSettingPageService::initControls()
     const kalvora::CLocalSettingData* local = localSettings();
     const QString web = local ? local->getNimbrelWebAddress() : QString();
     m_pLblUrl->setTextFormat(Qt::RichText);
-    m_pLblUrl->setText(QStringLiteral("<a href=\"https://%1/\">%2</a>").arg(web.toHtmlEscaped(), web.toHtmlEscaped()));
+    m_pLblUrl->setText(kalvora::webLinkMarkup(web));
     m_pLblUrl->setOpenExternalLinks(true);
 }
 

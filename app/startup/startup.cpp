@@ -242,6 +242,7 @@ bool CKalvoraMainWindow::createServerCheckDialog()
     }
     kalvora::SServerCheckHooks hooks;
     hooks.ping = [this](int timeoutMs) { return pingServer(timeoutMs); };
+    hooks.refusal = [this] { return m_pServerCheckDialog ? m_pServerCheckDialog->lastRefusal() : QString(); };
     hooks.showQuickSettings = [this] { return showQuickSettings(); };
     return kalvora::checkWebServerReachable(m_httpClient, this, hooks);
 }

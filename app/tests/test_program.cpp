@@ -12,14 +12,17 @@
 #include <QSettings>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,6 +109,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    // First, while the program has made nothing here yet.
+    void writtenFilesAreTheUsersAlone();
     void startupAndShutdown();
     void secondInstanceHandsOver();
     void jobRouting();
@@ -155,6 +160,39 @@ int countOf(const QList<SLogged>& requests, const QString& prefix)
     for (const SLogged& r : requests)
         n += r.line.startsWith(prefix) ? 1 : 0;
     return n;
+}
+
+// Every file and folder under the folders the program writes (home, the XDG
+// folders, the program folder tree, the temporary folder); the stand-ins'
+// own folders are not among them.
+QSet<QString> writtenPaths()
+{
+    const ktest::CTestEnvironment& env = ktest::environment();
+    QSet<QString> paths;
+    for (const QString& root : {env.home(), env.root() + QStringLiteral("/xdg"), env.programRoot(),
+                                env.root() + QStringLiteral("/tmp")}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths.insert(it.next());
+    }
+    return paths;
+}
+
+// The paths made since `before` that another user may read, write or enter,
+// with their modes: what the program makes is 0600 or 0700.
+QStringList openToOthers(const QSet<QString>& before)
+{
+    QStringList open;
+    for (const QString& path : writtenPaths()) {
+        struct stat st {};
+        if (before.contains(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode))
+            continue;
+        if ((st.st_mode & 077) != 0)
+            open << QStringLiteral("%1 %2").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(path);
+    }
+    open.sort();
+    return open;
 }
 
 const QString kNoAuth = QStringLiteral("GET /api/v1/settings/settingvaluesp2noauth/section/");
@@ -274,6 +312,27 @@ QProcessEnvironment TestProgram::environment() const
     QProcessEnvironment env = ktest::environment().processEnvironment();
     env.remove(QStringLiteral("KALVORA_TESTPLUGIN_BUSY"));
     return env;
+}
+
+// A first run writes its application data, scratch, log and registry
+// entries: every file and folder it made is this user's alone (0600, 0700),
+// whatever the umask it was started with.
+void TestProgram::writtenFilesAreTheUsersAlone()
+{
+    // The test plug-ins' job folder is this test's, not the program's.
+    QDir().mkpath(ktest::environment().runtimeFolder(QStringLiteral("control")));
+    const QSet<QString> before = writtenPaths();
+    {
+        CProgram program(environment());
+        QVERIFY2(program.waitForStartFinished(), qPrintable(program.dump()));
+        QVERIFY2(program.waitFor(QStringLiteral("[Patient] doJob select_default_patient")), qPrintable(program.dump()));
+        control(QStringLiteral("Viewer"), {QStringLiteral("closewindow")});
+        QVERIFY(program.finish());
+    }
+    const QSet<QString> made = writtenPaths() - before;
+    QVERIFY2(made.size() >= 3, qPrintable(QStringList(made.cbegin(), made.cend()).join(QLatin1Char('\n'))));
+    const QStringList open = openToOthers(before);
+    QVERIFY2(open.isEmpty(), qPrintable(open.join(QLatin1Char('\n'))));
 }
 
 void TestProgram::startupAndShutdown()

@@ -1,5 +1,6 @@
 // The web server address and its migration from the local settings, the
-// reachability check with its repair loop, and the version gate.
+// reachability check with its repair loop, a refused certificate named in its
+// box, and the version gate.
 #include "chttpclient.h"
 #include "crecordinghttpserver.h"
 #include "ctestenvironment.h"
@@ -7,12 +8,16 @@
 #include "hub/ccommonstore.h"
 #include "kpserverconfig.h"
 #include "serveraddress/webserveraddress.h"
+#include "servercheck/ckalvoraservercheckdlg.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QSettings>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -56,6 +61,7 @@ class TestServerAddress : public QObject
 
     kprestclient::CHttpClient m_client;
     kalvora::CSettingData m_settings {&m_client};
+    QTemporaryDir m_dir;
 
 private slots:
     void initTestCase() { kalvora::CCommonstore::getInstance().setHttpClient(&m_client); }
@@ -155,6 +161,60 @@ private slots:
             QCOMPARE(wait, 3000); // the configured 1000 ms is raised to 3 s
         if (QTest::currentDataTag() == QByteArray("repaired"))
             QCOMPARE(m_client.baseUrl(), QStringLiteral("http://10.9.8.8:9000"));
+    }
+
+    // The real ping against a server whose certificate is refused: the box
+    // names the host asked, the reason and the certificate's issuer, and no
+    // request reached the server.
+    void certificateRefusal_data()
+    {
+        QTest::addColumn<bool>("selfSigned");
+        QTest::addColumn<QList<int>>("reasons"); // QSslError::SslError, each named
+        QTest::addColumn<QString>("issuer");
+        QTest::newRow("self-signed for another host")
+            << true << QList<int>{int(QSslError::SelfSignedCertificate), int(QSslError::HostNameMismatch)}
+            << "records.example.org";
+        QTest::newRow("trusted, with the wrong name")
+            << false << QList<int>{int(QSslError::HostNameMismatch)} << "Kalvora Test CA wrongname";
+    }
+    void certificateRefusal()
+    {
+        QFETCH(bool, selfSigned);
+        QFETCH(QList<int>, reasons);
+        QFETCH(QString, issuer);
+        ktest::CTestPki pki;
+        QVERIFY2(pki.createFor(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())),
+                               selfSigned ? QStringLiteral("selfsigned") : QStringLiteral("wrongname"),
+                               QStringLiteral("records.example.org"), selfSigned),
+                 qPrintable(pki.errorText()));
+        const QSslConfiguration kept = QSslConfiguration::defaultConfiguration();
+        if (!selfSigned)
+            QVERIFY(pki.trustInDefaultConfiguration());
+        ktest::CRecordingHttpServer server;
+        QVERIFY(server.startTls(pki.serverCertificatePath(), pki.serverKeyPath()));
+        writeConfig(QStringLiteral("127.0.0.1"), QUrl(server.baseUrl()).port(), 1);
+        QCOMPARE(kalvora::setupWebServerAddress(m_client, nullptr, {}), QStringLiteral("127.0.0.1"));
+        QVERIFY(m_client.baseUrl().startsWith(QLatin1String("https://127.0.0.1:")));
+
+        CKalvoraServerCheckDlg check(nullptr, 10);
+        MessageBoxWatcher boxes;
+        kalvora::SServerCheckHooks hooks;
+        hooks.ping = [&](int wait) { return check.ping(&m_client, wait); };
+        hooks.refusal = [&] { return check.lastRefusal(); };
+        hooks.isWebServerInstalled = [] { return false; };
+        hooks.showQuickSettings = [] { return false; };
+        const bool reached = kalvora::checkWebServerReachable(m_client, nullptr, hooks);
+        QSslConfiguration::setDefaultConfiguration(kept);
+        QVERIFY(!reached);
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString text = boxes.texts.first();
+        QVERIFY2(text.startsWith(QLatin1String("Failed to connect to server.")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Host: 127.0.0.1")), qPrintable(text));
+        for (int reason : reasons)
+            QVERIFY2(text.contains(QSslError(QSslError::SslError(reason)).errorString()), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Issued by: ") + issuer), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Issued to: records.example.org")), qPrintable(text));
+        QCOMPARE(server.requestCount(), 0);
     }
 
     void versionGate_data()

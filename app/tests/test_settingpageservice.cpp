@@ -75,8 +75,9 @@ private slots:
         CSettingPageService page(&m_settings);
         QCOMPARE(child<QLineEdit>(page, "edtSetNimbrelID")->text(), QStringLiteral("stored@clinic.test"));
         QCOMPARE(child<QLineEdit>(page, "edtSetNimbrelPassword")->echoMode(), QLineEdit::Password);
+        // An address that is no host name is shown escaped, without a link.
         QCOMPARE(child<QLabel>(page, "lblSetNimbrelURL")->text(),
-                 QStringLiteral("<a href=\"https://tracing.example/&lt;b&gt;join&lt;/b&gt;/\">tracing.example/&lt;b&gt;join&lt;/b&gt;</a>"));
+                 QStringLiteral("tracing.example/&lt;b&gt;join&lt;/b&gt;"));
         child<QPushButton>(page, "btnSetNimbrelClear")->click();
         QVERIFY(child<QLineEdit>(page, "edtSetNimbrelID")->text().isEmpty());
         QCOMPARE(service()->getNIMBRELId(), QStringLiteral("stored@clinic.test")); // clearing writes nothing

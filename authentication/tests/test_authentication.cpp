@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +16,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace auth_helper;
 using ktest::clientGrant;
@@ -254,6 +257,74 @@ private slots:
         QVERIFY2(log.lines().filter(QStringLiteral("Reply of the web agent refused")).size() == 1,
                  qPrintable(log.lines().join(QLatin1Char('\n'))));
         QVERIFY(!client.isConnected());
+    }
+
+    // An agent of this user is taken; one whose process belongs to another
+    // user (the same listener run as "nobody") is refused before anything is
+    // read from it, and the log says whose it is.
+    void agentOfAnotherUserIsRefused_data()
+    {
+        QTest::addColumn<bool>("otherUser");
+        QTest::newRow("this user") << false;
+        QTest::newRow("another user") << true;
+    }
+    void agentOfAnotherUserIsRefused()
+    {
+        QFETCH(bool, otherUser);
+        // Listens on loopback, says its port, answers a log-in at once.
+        const QString script = QStringLiteral(
+            "import socket,sys,time\n"
+            "s=socket.socket(); s.bind(('127.0.0.1',0)); s.listen(1)\n"
+            "print(s.getsockname()[1], flush=True)\n"
+            "c,_=s.accept(); c.sendall(b'{\"type\":\"authorize\",\"data\":{\"code\":\"planted\",\"state\":\"s\"}}\\x0c')\n"
+            "time.sleep(5)\n");
+        QStringList arguments {QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), script};
+        if (otherUser) {
+            if (::getuid() != 0)
+                QSKIP("another user's process needs root here (setpriv)");
+            arguments = QStringList {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                     QStringLiteral("--clear-groups")} + arguments;
+        }
+        QProcess agent;
+        agent.start(otherUser ? QStringLiteral("setpriv") : arguments.takeFirst(), arguments);
+        QVERIFY(agent.waitForStarted());
+        QVERIFY2(agent.waitForReadyRead(10000), agent.readAllStandardError().constData());
+        const int port = agent.readLine().trimmed().toInt();
+        QVERIFY(port > 0);
+        pointConfigAt(quint16(port));
+
+        CLogCapture log({QStringLiteral("Authentication")});
+        CAuthenticationTcpClient client;
+        QSignalSpy login(&client, &CAuthenticationTcpClient::signalReplyLogin);
+        QCOMPARE(client.connectToAgent(), otherUser ? eWebAgentNotConnected : eNoError);
+        if (otherUser) {
+            QTest::qWait(300);
+            QCOMPARE(login.count(), 0);
+            QVERIFY(!client.isConnected());
+            QVERIFY2(log.lines().filter(QStringLiteral("belongs to user 65534")).size() == 1,
+                     qPrintable(log.lines().join(QLatin1Char('\n'))));
+        } else {
+            QTRY_COMPARE(login.count(), 1);
+            QCOMPARE(login.at(0).at(0).value<SAuthResult>().code, QStringLiteral("planted"));
+        }
+        agent.kill();
+        agent.waitForFinished();
+    }
+
+    // The kernel's table is read as it is written: both ends of one
+    // connection of this process, each owned by this user.
+    void socketOwnerFromTheKernelTable()
+    {
+        CAuthenticationTcpClient client;
+        QCOMPARE(client.connectToAgent(), eNoError);
+        QTRY_VERIFY(m_agent->peer);
+        const QTcpSocket* peer = m_agent->peer;
+        QCOMPARE(tcpSocketOwner(peer->localAddress(), peer->localPort(), peer->peerAddress(), peer->peerPort(),
+                                QStringLiteral("/proc/net")),
+                 qint64(::getuid()));
+        QCOMPARE(tcpSocketOwner(peer->localAddress(), peer->localPort(), peer->peerAddress(), quint16(peer->peerPort() + 1),
+                                QStringLiteral("/proc/net")),
+                 qint64(-1));
     }
 
     void missingPortFallsBackAndIsWritten()

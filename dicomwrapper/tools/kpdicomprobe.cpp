@@ -23,6 +23,7 @@
 #include "kpdicomwrapper.h"
 #include "peakresident.h"
 #include "recordjson.h"
+#include "useronly.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
@@ -335,6 +336,7 @@ QJsonObject imageResult(KpDICOMFile& file, const SProbeOptions& options)
 
 int main(int argc, char** argv)
 {
+    kalvora::keepFilesToUser();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {

@@ -14,6 +14,7 @@
 // adds "failure: <why>", with a refusing peer's status and its meaning.
 #include "kpdicomwrapper.h"
 #include "network/kpdicomscu.h"
+#include "useronly.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ void setPair(const QString& text, Sint32* value, std::string* custom)
 
 int main(int argc, char** argv)
 {
+    kalvora::keepFilesToUser();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("DICOM echo and store through the wrapper's network client."));

@@ -52,6 +52,8 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 10
         wrapMode: Text.Wrap
+        // Patient and image texts from outside: shown as text, never as markup.
+        textFormat: Text.PlainText
         text: box.model ? box.model.text : ""
         color: box.model ? box.colorOf(box.model.color, "#ffff00") : "#ffff00"
         horizontalAlignment: box.model ? box.model.horizontalAlignment : Text.AlignLeft

@@ -91,6 +91,7 @@ Rectangle {
             onItemRemoved: display.spread()
             Text {
                 objectName: "informationListText"
+                textFormat: Text.PlainText
                 text: modelData
                 onWidthChanged: display.spread()
                 color: display.model ? display.colorOf(display.model.color, "#ffff00") : "#ffff00"

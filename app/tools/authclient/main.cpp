@@ -6,6 +6,7 @@
 // Key=value pairs (host names, as the mail provider's section keeps them) are
 // written as they are, not enciphered.
 #include "cstringcipherhandle.h"
+#include "useronly.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 int main(int argc, char* argv[])
 {
+    kalvora::keepFilesToUser();
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {

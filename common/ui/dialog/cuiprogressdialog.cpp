@@ -2,6 +2,7 @@
 
 #include "translation.h"
 #include "ui_cuiprogressdialog.h"
+#include "labeltext.h"
 
 #include <QKeyEvent>
 
@@ -12,7 +13,7 @@ CUIProgressDialog::CUIProgressDialog(const QString& text, int minimum, int maxim
     m_ui->setupUi(this);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    m_ui->lblText->setText(text);
+    kalvora::setPlainLabelText(m_ui->lblText, text);
     m_ui->prgProgressRate->setRange(minimum, maximum);
     m_ui->prgProgressRate->setValue(minimum);
     setCancelable(cancelable);
@@ -46,7 +47,7 @@ void CUIProgressDialog::setCancelable(bool cancelable)
 
 void CUIProgressDialog::setText(const QString& text)
 {
-    m_ui->lblText->setText(text);
+    kalvora::setPlainLabelText(m_ui->lblText, text);
 }
 
 void CUIProgressDialog::setMinimum(int minimum)

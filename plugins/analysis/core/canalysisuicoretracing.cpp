@@ -1,6 +1,7 @@
 // Tooth figures on the traced landmarks, and the tracing slots of the tab.
 
 #include "canalysisuicore.h"
+#include "showntext.h"
 
 #include "analysis/canalysisdata.h"
 #include "analysis/clandmark.h"
@@ -758,7 +759,7 @@ void CAnalysisUICore::slotLandmarksUnderCursor(viewdeck::CView2D* pView, QString
             continue;
         const QString label = landmark->getLabel();
         QAction* action = menu.addAction(metrics.elidedText(label, Qt::ElideRight, 190));
-        action->setToolTip(label);
+        action->setToolTip(kalvora::plainToolTip(label));
         auto select = [this, pView, label]() {
             CAnalysisData* d = CCommonstore::getInstance().getAnalysisData();
             const CLandmark* found = d ? d->getLandmarkByModalityAndLabel(currentModality(), label) : nullptr;
@@ -965,7 +966,7 @@ void CAnalysisUICore::slotHoveredOverlayChanged(viewdeck::CView*, viewdeck::SOve
     }
     const QString text = measurementTooltip(overlayInfo);
     if (!text.isEmpty())
-        QToolTip::showText(QPoint(int(globalPos.x()), int(globalPos.y())), text);
+        QToolTip::showText(QPoint(int(globalPos.x()), int(globalPos.y())), kalvora::plainToolTip(text));
 }
 
 // ---- model-photo measurements ----

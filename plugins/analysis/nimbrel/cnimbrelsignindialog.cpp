@@ -1,4 +1,5 @@
 #include "cnimbrelsignindialog.h"
+#include "showntext.h"
 
 #include "hub/ccommonstore.h"
 #include "settings/clocalsettingdata.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSpacerItem>
 
 namespace {
@@ -135,7 +135,7 @@ CNimbrelSigninDialog::CNimbrelSigninDialog(QWidget* parent)
     if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
         web = settings->getLocalSettingData()->getNimbrelWebAddress();
     ui->lblNimbrelSigninURL->setTextFormat(Qt::RichText);
-    ui->lblNimbrelSigninURL->setText(linkText(web));
+    ui->lblNimbrelSigninURL->setText(kalvora::webLinkMarkup(web));
     ui->lblNimbrelSigninURL->setOpenExternalLinks(true);
     connect(ui->buttonBox, &QDialogButtonBox::clicked, this, &CNimbrelSigninDialog::slotClickedButtonBox);
 }
@@ -150,12 +150,7 @@ bool CNimbrelSigninDialog::isRemembered() const { return ui->chkNimbrelUserRemeb
 
 QString CNimbrelSigninDialog::linkText(const QString& webAddress)
 {
-    static const QRegularExpression host(QStringLiteral(
-        "^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*(:[0-9]{1,5})?$"));
-    const QString escaped = webAddress.toHtmlEscaped();
-    if (!host.match(webAddress).hasMatch())
-        return escaped;
-    return QStringLiteral("<a href=\"https://%1/\">%1</a>").arg(escaped);
+    return kalvora::webLinkMarkup(webAddress);
 }
 
 void CNimbrelSigninDialog::slotClickedButtonBox(QAbstractButton* button)

@@ -15,6 +15,8 @@
 #include "controller/cviewcontrollervideo.h"
 #include "cpatientselectdialog.h"
 #include "dragdrop/objectmimedata.h"
+#include "hostiletext.h"
+#include "showntext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -175,6 +178,23 @@ private slots:
         item.setSubCategories({category(3, 3, "Outer")});
         disconnect(during);
         QCOMPARE(texts(item.subCombo()), QStringList {"Second (User)"});
+    }
+
+    // A content's name from the server shows as text in the list and in its
+    // tool tip: no local picture is read, nothing drawn as markup.
+    void hostileContentNames()
+    {
+        QTemporaryDir folder;
+        CContentListWidget list;
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            SConsultContent c = content(7, "Cases/smile.jpg");
+            c.strContentName = row.name;
+            auto* item = new CContentListWidgetItem(c, &list, false); // the list owns it
+            QCOMPARE(item->text(), row.name);
+            const ktest::SShown tip = ktest::shownText(item->toolTip());
+            QVERIFY2(tip.text == ktest::expectedToolTipText(row.name, kalvora::kShownToolTipLimit), row.tag);
+            QVERIFY2(tip.resources == 0 && !tip.markup, row.tag);
+        }
     }
 
     void contentItemsAndDragData()

@@ -1,4 +1,5 @@
 #include "ccontentlistwidgetitem.h"
+#include "showntext.h"
 
 #include "consultfiles.h"
 
@@ -9,7 +10,7 @@ CContentListWidgetItem::CContentListWidgetItem(const consultds::SConsultContent&
     const QImage thumbnail = kalvora::getConsultContentThumbnail(content.strContentFilePath);
     setData(Qt::DisplayRole, content.strContentName);
     setData(Qt::DecorationRole, thumbnail);
-    setData(Qt::ToolTipRole, content.strContentName);
+    setData(Qt::ToolTipRole, kalvora::plainToolTip(content.strContentName));
     setData(kContentRole, QVariant::fromValue(content));
     if (bShowFavorite)
         setData(kFavoriteRole, content.bFavorite);

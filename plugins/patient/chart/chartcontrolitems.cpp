@@ -1,4 +1,5 @@
 #include "chartcontrolitems.h"
+#include "showntext.h"
 
 #include "ccolorbutton.h"
 #include "labeltext.h"
@@ -44,7 +45,7 @@ QPushButton* squareButton(QWidget* parent, const QString& name, const char* tip,
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(26, 26);
-    button->setToolTip(msg(tip));
+    button->setToolTip(kalvora::plainToolTip(msg(tip)));
     button->setCheckable(checkable);
     return button;
 }
@@ -54,7 +55,7 @@ CColorButton* makeColorButton(QWidget* parent, const QString& name, const char* 
     auto* button = new CColorButton(parent);
     button->setObjectName(name);
     button->setFixedSize(26, 26);
-    button->setToolTip(msg(tip));
+    button->setToolTip(kalvora::plainToolTip(msg(tip)));
     const int side = (button->width() - 18) / 2;
     button->setMargins(QMargins(side, button->height() - 8, side, 4));
     return button;

@@ -1,5 +1,6 @@
 #include "cexportpatientprivacy.h"
 #include "cdurablefile.h"
+#include "showntext.h"
 
 #include "analyticsevents.h"
 #include "chttpclient.h"
@@ -79,7 +80,7 @@ void CExportPatientPrivacy::buildForm()
     for (int column = 0; column < 2; ++column) {
         const QString text = msg(column == 0 ? "Field" : "Value");
         auto* header = new QTableWidgetItem(text); // the table owns its header items
-        header->setToolTip(text);
+        header->setToolTip(kalvora::plainToolTip(text));
         tblPrivacy->setHorizontalHeaderItem(column, header);
     }
     tblPrivacy->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -183,7 +184,7 @@ void CExportPatientPrivacy::fillTable()
         for (int column = 0; column < 2; ++column) {
             const QString text = column == 0 ? list.at(row).first : list.at(row).second;
             auto* cell = new QTableWidgetItem(text); // the table owns its cells
-            cell->setToolTip(text);
+            cell->setToolTip(kalvora::plainToolTip(text));
             tblPrivacy->setItem(row, column, cell);
         }
     }

@@ -1,4 +1,5 @@
 #include "cpatientimportdialog.h"
+#include "showntext.h"
 
 #include "account/caccountinfo.h"
 #include "analysis/imagetypes.h"
@@ -388,7 +389,9 @@ void CPatientImportDialog::VerifyChartNumber()
     const QString name = formatPatientName(exported.getFirstName(), exported.getLastName());
     CAccountInfo* account = CCommonstore::getInstance().getAccountInfo();
     const bool luminor = account && account->isLoginLuminor();
-    const QString head = QStringLiteral("%1 : %2<br>%3 : %4<br><br>").arg(msg("Patient ID"), chartNo, msg("Name"), name);
+    // The package's chart number and name inside the message's own markup.
+    const QString head = QStringLiteral("%1 : %2<br>%3 : %4<br><br>")
+                             .arg(msg("Patient ID"), kalvora::escapedText(chartNo), msg("Name"), kalvora::escapedText(name));
     if (!luminor) {
         if (!exists) {
             addNewPatient(chartNo);

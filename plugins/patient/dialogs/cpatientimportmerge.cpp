@@ -33,6 +33,7 @@
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "zezedor/cgetpatientcharts.h"
+#include "labeltext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -397,7 +398,7 @@ void CPatientImportDialog::updateImportPatientInfoUI()
     const CPatientExportItem patient = m_pExportData->getPatient();
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : updateImportPatientInfoUI import name %1 %2")
                                                                .arg(patient.getFirstName(), patient.getLastName()));
-    m_pLblImportChart->setText(patient.getChartNo());
+    kalvora::setPlainLabelText(m_pLblImportChart, patient.getChartNo());
     showPicture(m_pImportPhoto, packageFile(patient.getPhotoId(), QString(), false));
     const QDate birth = patient.toPatientInfo().getDateOfBirth();
     for (int f = 0; f < eFieldCount; ++f) {
@@ -434,7 +435,7 @@ void CPatientImportDialog::updateKalvoraPatientInfoUI()
         if (policy->isUsePrivacyPolicySetting() && policy->isUseAnonymizeDateOfBirth())
             m_serverBirthText = QStringLiteral("********");
     }
-    m_pLblImportChartKalvora->setText(info.getChartNo());
+    kalvora::setPlainLabelText(m_pLblImportChartKalvora, info.getChartNo());
     for (int f = 0; f < eFieldCount; ++f)
         showField(EField(f), false);
 }

@@ -1,4 +1,5 @@
 #include "ccontrolitempatientlist.h"
+#include "showntext.h"
 
 #include "hub/ccommonstore.h"
 #include "itemform.h"
@@ -8,6 +9,7 @@
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "labeltext.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,14 +55,14 @@ QTableWidgetItem* cell(const QString& text, bool withToolTip)
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (withToolTip)
-        item->setToolTip(text);
+        item->setToolTip(kalvora::plainToolTip(text));
     return item;
 }
 
 // A cell keeps its item when its text and tool tip stay as they are.
 bool sameCell(const QTableWidgetItem* item, const QString& text, bool withToolTip)
 {
-    return item && item->text() == text && item->toolTip() == (withToolTip ? text : QString());
+    return item && item->text() == text && item->toolTip() == (withToolTip ? kalvora::plainToolTip(text) : QString());
 }
 
 // Holds the columns that size to their contents at their width while rows are
@@ -421,7 +423,7 @@ void CControlitemPatientList::setMatchCount(int matched, const QString& searched
 {
     const int shown = m_pTable->rowCount();
     const QString count = kalvora::msg("Patients found: %1, shown: %2").arg(qMax(matched, shown)).arg(shown);
-    m_pLblCount->setText(searched.isEmpty() ? count : searched + QLatin1Char('\n') + count);
+    kalvora::setPlainLabelText(m_pLblCount, searched.isEmpty() ? count : searched + QLatin1Char('\n') + count);
     m_pLblCount->setVisible(shown > 0);
 }
 

@@ -1,6 +1,7 @@
 // The search, doctor and patient-list items, and the plug-in's helpers:
 // doctor kinds, input patterns, unpacking an archive into a folder.
 #include "ctestenvironment.h"
+#include "hostiletext.h"
 #include "layoutcheck.h"
 #include "ccontrolitemdoctor.h"
 #include "ccontrolitempatientlist.h"
@@ -10,6 +11,7 @@
 #include "logcapture.h"
 #include "patienthelpers.h"
 #include "patienttabfixture.h"
+#include "showntext.h"
 #include "uifxtypes.h"
 
 #include <QComboBox>
@@ -318,6 +320,27 @@ private slots:
         QCOMPARE(table->item(0, 1)->toolTip(), name);
         const QStringList cut = ktest::itemTextFindings(table);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
+    // A patient's names and chart number from the server show as text in
+    // the list's cells and their tool tips.
+    void hostilePatientNames()
+    {
+        CHubFixture hub(kClosedPort);
+        QTemporaryDir folder;
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            CControlitemPatientList item;
+            item.fillPatientList({{row.name, row.name, QStringLiteral("Ann"), QStringLiteral("1990-04-12")}});
+            QTableWidget* table = item.getTable();
+            QCOMPARE(table->item(0, 0)->text(), row.name);
+            QVERIFY2(table->item(0, 1)->text().contains(row.name), row.tag);
+            for (int column = 0; column < 2; ++column) {
+                const ktest::SShown tip = ktest::shownText(table->item(0, column)->toolTip());
+                QVERIFY2(tip.text == ktest::expectedToolTipText(table->item(0, column)->text(), kalvora::kShownToolTipLimit),
+                         row.tag);
+                QVERIFY2(tip.resources == 0 && !tip.markup, row.tag);
+            }
+        }
     }
 
     void listSelection()

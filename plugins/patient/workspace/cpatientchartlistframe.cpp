@@ -1,4 +1,5 @@
 #include "cpatientchartlistframe.h"
+#include "showntext.h"
 
 #include "chttpclient.h"
 #include "cpatientchartdialog.h"
@@ -202,7 +203,7 @@ void CPatientChartListFrame::addChartRow(const SPatientChartInfo& info)
     for (QTableWidgetItem* cell : {date, type}) {
         cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         cell->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        cell->setToolTip(cell->text());
+        cell->setToolTip(kalvora::plainToolTip(cell->text()));
     }
     m_pTable->setItem(row, 0, date);
     m_pTable->setItem(row, 1, type);

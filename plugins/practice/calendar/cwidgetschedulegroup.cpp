@@ -10,6 +10,7 @@
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "labeltext.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -409,12 +410,12 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
     } else if (m_pSchedule->isClinicSchedule()) {
         // A clinic's own hours name themselves and their doctor.
         const QString what = m_pSchedule->description.trimmed();
-        m_pLblTitle->setText(what.isEmpty() ? kalvora::msg("Clinic Schedule") : what);
-        m_pLblChair->setText(m_pSchedule->docName);
+        kalvora::setPlainLabelText(m_pLblTitle, what.isEmpty() ? kalvora::msg("Clinic Schedule") : what);
+        kalvora::setPlainLabelText(m_pLblChair, m_pSchedule->docName);
     } else {
         const QString name = kalvora::formatPatientName(m_pSchedule->patFirstName, m_pSchedule->patLastName);
-        m_pLblTitle->setText(kalvora::maskText(name, m_anonymizeName, false));
-        m_pLblChair->setText(m_pSchedule->chairName);
+        kalvora::setPlainLabelText(m_pLblTitle, kalvora::maskText(name, m_anonymizeName, false));
+        kalvora::setPlainLabelText(m_pLblChair, m_pSchedule->chairName);
     }
     // The name first: the second text only where the name leaves room for
     // it on a line of its own (beside the name in the month).
@@ -425,7 +426,7 @@ void CWidgetScheduleItem::setItemGeometry(const QRect& rect)
     if (m_mode == eCalendarMonth) {
         // A name longer than the day cell ends in an ellipsis inside it; the
         // hover's details give it whole.
-        m_pLblTitle->setText(
+        kalvora::setPlainLabelText(m_pLblTitle,
             QFontMetrics(m_pLblTitle->font()).elidedText(m_pLblTitle->text(), Qt::ElideRight, qMax(0, width)));
         const int needed = QFontMetrics(m_pLblTitle->font()).horizontalAdvance(m_pLblTitle->text()) + m_pLayout->spacing()
             + secondMetrics.horizontalAdvance(second);
@@ -564,12 +565,12 @@ void CWidgetScheduleItemDetail::setSchedule(const ScheduleData* s, int clockType
     };
     m_pLblTxtStart->setText(text(s->start));
     m_pLblTxtEnd->setText(text(s->end));
-    m_pLblTxtDoctor->setText(s->docName);
+    kalvora::setPlainLabelText(m_pLblTxtDoctor, s->docName);
     m_pLblPatName->setText(kalvora::msg("Patient"));
     const QString name = kalvora::formatPatientName(s->patFirstName, s->patLastName);
-    m_pLblTxtPatient->setText(kalvora::maskText(name, isAnonymizeNameSetting(), false));
-    m_pLblTxtChair->setText(s->chairName);
-    m_pLblTxtDesc->setText(s->description);
+    kalvora::setPlainLabelText(m_pLblTxtPatient, kalvora::maskText(name, isAnonymizeNameSetting(), false));
+    kalvora::setPlainLabelText(m_pLblTxtChair, s->chairName);
+    kalvora::setPlainLabelText(m_pLblTxtDesc, s->description);
 }
 
 int CWidgetScheduleItemDetail::requiredHeight() const

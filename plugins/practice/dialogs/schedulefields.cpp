@@ -1,4 +1,5 @@
 #include "schedulefields.h"
+#include "showntext.h"
 
 #include "ccreatebase.h"
 #include "cschedulechange.h"
@@ -85,7 +86,7 @@ bool fillScheduleChairs(QComboBox* combo)
         const QString words = msg("The chairs could not be read from the server.");
         combo->clear();
         combo->setPlaceholderText(words);
-        combo->setToolTip(words);
+        combo->setToolTip(kalvora::plainToolTip(words));
         combo->setCurrentIndex(-1);
         combo->setEnabled(false);
         return false;

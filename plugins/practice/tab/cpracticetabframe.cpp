@@ -10,6 +10,7 @@
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "translation.h"
+#include "labeltext.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -277,7 +278,7 @@ void CPracticeTabFrame::setDate(const QDateTime& date, bool select)
         break;
     }
     m_currentDate = date;
-    m_pLblCurrent->setText(title);
+    kalvora::setPlainLabelText(m_pLblCurrent, title);
     m_pDay->setDate(date, false);
     m_pWeek->setDate(date, false);
     m_pMonth->setDate(date, select);

@@ -1,6 +1,7 @@
 #include "canalysisresultwidget.h"
 
 #include "canalysisgraphwidget.h"
+#include "labeltext.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -120,7 +121,7 @@ void CAnalysisResultWidget::setMeanText(float mean, float sd)
 
 void CAnalysisResultWidget::setResult(const QString& title, float mean, float sd, float value)
 {
-    m_pLblTitle->setText(title);
+    kalvora::setPlainLabelText(m_pLblTitle, title);
     setMeanText(mean, sd);
     m_pLblBefore->setText(QString());
     m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(tr("Result"), valueText(value)));
@@ -130,7 +131,7 @@ void CAnalysisResultWidget::setResult(const QString& title, float mean, float sd
 
 void CAnalysisResultWidget::setBeforeAfter(const QString& title, float mean, float sd, float before, float after)
 {
-    m_pLblTitle->setText(title);
+    kalvora::setPlainLabelText(m_pLblTitle, title);
     setMeanText(mean, sd);
     m_pLblBefore->setText(QStringLiteral("<font color=#0000ff>%1 %2</font>").arg(tr("Before"), valueText(before)));
     m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(tr("After"), valueText(after)));

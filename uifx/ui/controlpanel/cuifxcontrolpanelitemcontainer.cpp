@@ -87,7 +87,7 @@ CUIFXControlPanelitemContainer::CUIFXControlPanelitemContainer(const QString& ti
     if (title.isEmpty())
         m_pWdgTitle->hide();
     m_pLblPanelTitle->setMinimumWidth(widthClass == 0 ? 384 : widthClass == 1 ? 246 : 204);
-    m_pLblPanelTitle->setText(title);
+    kalvora::setPlainLabelText(m_pLblPanelTitle, title);
     kalvora::elideLabelText(m_pLblPanelTitle);
 
     m_pBtnRefresh->hide();

@@ -1,4 +1,5 @@
 #include "cuifxtoolbarex.h"
+#include "showntext.h"
 
 #include "cuifxtoolbuttonaction.h"
 #include "cuifxtoolbuttonactiongroup.h"
@@ -72,7 +73,7 @@ bool CUIFXToolBarEx::appendToolBarItem(int nItemId, const QIcon& icon, const QSt
     auto* action = new CUIFXToolButtonAction(nItemId, icon, strText, owner);
     action->setData(QVariant(nItemId));
     action->setStatusTip(strToolTip);
-    action->setToolTip(strToolTip);
+    action->setToolTip(kalvora::plainToolTip(strToolTip));
     action->setCheckable(bCheckable);
     action->setAutoRelease(bAutoRelease);
     group->addAction(action);

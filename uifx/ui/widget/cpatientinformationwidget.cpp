@@ -1,4 +1,5 @@
 #include "cpatientinformationwidget.h"
+#include "showntext.h"
 
 #include "translation.h"
 
@@ -182,7 +183,7 @@ void CPatientInformationWidget::paintEvent(QPaintEvent* event)
             tip += QLatin1Char('\n') + m_strThird;
         const int left = shown.first().x;
         m_pToolTipArea->setGeometry(left, area.y(), qMax(0, areaRight - left), area.height());
-        m_pToolTipArea->setToolTip(tip);
+        m_pToolTipArea->setToolTip(kalvora::plainToolTip(tip));
         m_pToolTipArea->show();
     } else {
         m_pToolTipArea->hide();

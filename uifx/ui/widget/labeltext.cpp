@@ -1,5 +1,7 @@
 #include "labeltext.h"
 
+#include "showntext.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QFontMetrics>
@@ -18,7 +20,7 @@ void elideButton(QAbstractButton* button)
         QFontMetrics(button->font()).elidedText(text, Qt::ElideRight, button->contentsRect().width());
     button->setText(elided);
     if (elided != text)
-        button->setToolTip(text);
+        button->setToolTip(plainToolTip(text));
 }
 } // namespace
 
@@ -55,10 +57,19 @@ void elideLabelText(QLabel* label, int width)
     const QString text = label->text();
     if (!isTextWiderThanWidget(label, text))
         return;
+    // The text is cut by characters: it is shown as text, cut markup is no markup.
     const QString elided = QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, width);
-    label->setText(elided);
+    setPlainLabelText(label, elided);
     if (elided != text)
-        label->setToolTip(text);
+        label->setToolTip(plainToolTip(text));
+}
+
+void setPlainLabelText(QLabel* label, const QString& text)
+{
+    if (!label)
+        return;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
 }
 
 void elideText(QWidget* widget, const QFont& font, int width)
@@ -71,7 +82,7 @@ void elideText(QWidget* widget, const QFont& font, int width)
         const QString elided = metrics.elidedText(text, Qt::ElideRight, width + 16);
         action->setText(elided);
         if (elided != text)
-            action->setToolTip(text);
+            action->setToolTip(plainToolTip(text));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "cchartitemtextbox.h"
+#include "showntext.h"
 
 #include "cchartpage.h"
 
@@ -19,6 +20,8 @@ CChartItemTextBox::CChartItemTextBox(QGraphicsItem* parent)
     : QGraphicsTextItem(parent)
     , CChartItemBox(this, CTracker::EMode::eBox)
 {
+    // A chart's text comes from the server: its markup draws no local file.
+    setDocument(new kalvora::CResourcelessTextDocument(this));
     setType(eTypeTextBox);
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
     setTextInteractionFlags(Qt::NoTextInteraction);

@@ -22,6 +22,7 @@
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
 #include "settings/csettingdata.h"
+#include "useronly.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -139,6 +140,7 @@ bool exportChart(CAnalysisChartManager& manager, kalvora::CSettingData& settings
 
 int main(int argc, char* argv[])
 {
+    kalvora::keepFilesToUser();
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders an analysis chart into PDF, page images or CSV."));

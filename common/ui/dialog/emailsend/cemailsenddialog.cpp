@@ -1,4 +1,5 @@
 #include "cemailsenddialog.h"
+#include "showntext.h"
 
 #include "analyticsevents.h"
 #include "appfolders.h"
@@ -458,7 +459,7 @@ void CEmailSendDialog::createRecentRecipientButtons()
         auto* button = new QPushButton(m_pGridRecentTo->parentWidget());
         button->setObjectName(QStringLiteral("btnSendEmailRecentTo"));
         button->setStyleSheet(QStringLiteral("border:none;"));
-        button->setToolTip(address);
+        button->setToolTip(kalvora::plainToolTip(address));
         m_pGridRecentTo->addWidget(button, i / 5, i % 5);
         connect(button, &QPushButton::clicked, this, &CEmailSendDialog::slotAddSendTo);
     }

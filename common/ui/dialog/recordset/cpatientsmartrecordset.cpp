@@ -1,4 +1,5 @@
 #include "cpatientsmartrecordset.h"
+#include "showntext.h"
 
 #include "analysis/imagetypes.h"
 #include "csmartrecordsetitemdelegate.h"
@@ -88,7 +89,7 @@ QVariant CSmartRecordsetImageModel::data(const QModelIndex& index, int role) con
         return image.cachedThumbnailImage();
     }
     case Qt::ToolTipRole:
-        return CThumbnailWidget::makeItemCaption(image.getModality(), image.getImportedDateTime());
+        return kalvora::plainToolTip(CThumbnailWidget::makeItemCaption(image.getModality(), image.getImportedDateTime()));
     case Qt::UserRole:
         return image.getFileName();
     default:

@@ -80,6 +80,11 @@ bool checkWebServerReachable(kprestclient::CHttpClient& client, QWidget* parent,
         return hooks.isWebServerInstalled ? hooks.isWebServerInstalled() : isWebServerInstalled();
     };
     const auto ping = [&hooks](int timeoutMs) { return hooks.ping ? hooks.ping(qMax(timeoutMs, 3000)) : -1; };
+    // A refused certificate is named with the failure: the host, the reason, the issuer.
+    const auto withRefusal = [&hooks](const QString& text) {
+        const QString why = hooks.refusal ? hooks.refusal() : QString();
+        return why.isEmpty() ? text : text + QStringLiteral("\n\n") + why;
+    };
 
     SServerConf conf;
     readWebServerSettings(conf);
@@ -89,7 +94,7 @@ bool checkWebServerReachable(kprestclient::CHttpClient& client, QWidget* parent,
     if (!conf.strIPAddress.isEmpty() && installed()) {
         const MessageButtons buttons {{msg("Yes"), QDialogButtonBox::YesRole},
                                       {msg("No"), QDialogButtonBox::NoRole}};
-        const QString text = QStringLiteral("%1\n%2").arg(msg("Server IP checking error."),
+        const QString text = QStringLiteral("%1\n%2").arg(withRefusal(msg("Server IP checking error.")),
                                                           msg("Open Server Control Panel?"));
         if (showMessageBoxEx(msg("Question"), text, 4, buttons, parent) == 1) {
             const QString panel = getServerPanelProgramPath();
@@ -99,8 +104,7 @@ bool checkWebServerReachable(kprestclient::CHttpClient& client, QWidget* parent,
             return false;
         }
     } else if (!installed()) {
-        showMessageBox(msg("WARNING"), msg("Failed to connect to server."), 2,
-                       parent);
+        showMessageBox(msg("WARNING"), withRefusal(msg("Failed to connect to server.")), 2, parent);
     }
     if (ping(conf.nServerSearchTimeout) == 0)
         return true;

@@ -36,6 +36,9 @@ struct SServerCheckHooks
 {
     // 0 when the web server answered the ping within the time-out (ms).
     std::function<int(int timeoutMs)> ping;
+    // Why the last ping failed where its connection could say (a refused
+    // certificate, as tlsrefusal.h tells it); empty otherwise.
+    std::function<QString()> refusal;
     // The quick settings dialog; true when accepted.
     std::function<bool()> showQuickSettings;
     // Defaults: the registry look-up and a detached start of the control panel.

@@ -1,4 +1,5 @@
 #include "ccontrolitemimagelist.h"
+#include "showntext.h"
 
 #include "analysis/imagetypes.h"
 #include "cdirectorytreewidget.h"
@@ -158,7 +159,6 @@ CControlitemImageList::CControlitemImageList(QLayout* thumbnailLayout, QWidget* 
         combo->setItemDelegate(new QStyledItemDelegate(combo)); // the combo owns it
 
     // 4. The help of the Smart Recordset button.
-    QStringList steps;
     for (const char* step : {
         QT_TRANSLATE_NOOP("messages", "Set the image list option to [Server]."),
         QT_TRANSLATE_NOOP("messages", "Select a lateral cephalometric radiograph."),
@@ -166,10 +166,7 @@ CControlitemImageList::CControlitemImageList(QLayout* thumbnailLayout, QWidget* 
         QT_TRANSLATE_NOOP("messages", "Enter recordset information in the Smart Recordset window."),
         QT_TRANSLATE_NOOP("messages", "Images acquired on the same date with the cephalometric image are registered to the recordset."),
     })
-        steps << msg(step);
-    m_strSmartRecordsetHelp = QStringLiteral("<div style=\"max-width:300px;\"><h3>") + msg("Create a Smart Recordset")
-                              + QStringLiteral("</h3><ol><li>") + steps.join(QStringLiteral("</li><li>"))
-                              + QStringLiteral("</li></div>");
+        m_smartRecordsetSteps << msg(step);
 
     connect(m_pRdoServer, &QRadioButton::clicked, this, &CControlitemImageList::slotImageServer);
     connect(m_pRdoLocal, &QRadioButton::clicked, this, &CControlitemImageList::slotImageLocal);
@@ -386,7 +383,7 @@ CThumbPane* CControlitemImageList::addDatePane(const QString& dateText)
     pane->setHeaderSelectable(false);
     pane->setSmartRecordsetButtonsVisible(true);
     pane->getSmartRecordsetButton()->setText(msg("Smart Recordset"));
-    pane->getHelpButton()->setToolTip(m_strSmartRecordsetHelp);
+    pane->getHelpButton()->setToolTip(kalvora::stepsToolTip(msg("Create a Smart Recordset"), m_smartRecordsetSteps));
     connect(pane, &CThumbPane::signalSmartRecordsetClicked, this, &CControlitemImageList::slotSmartRecordset);
     connect(pane, &CThumbPane::signalSmartRecordsetHelpClicked, this, &CControlitemImageList::slotSmartRecordsetHelp);
     return pane;
@@ -434,9 +431,14 @@ void CControlitemImageList::setThumbnailRatio(float ratio)
 
 void CControlitemImageList::slotSmartRecordset(CThumbPane* pane) { emit signalSmartRecordset(pane); }
 
+QString CControlitemImageList::smartRecordsetHelp() const
+{
+    return kalvora::stepsToolTip(msg("Create a Smart Recordset"), m_smartRecordsetSteps);
+}
+
 void CControlitemImageList::slotSmartRecordsetHelp(const QPoint& global)
 {
-    QToolTip::showText(global, m_strSmartRecordsetHelp, this);
+    QToolTip::showText(global, kalvora::stepsToolTip(msg("Create a Smart Recordset"), m_smartRecordsetSteps), this);
 }
 
 void CControlitemImageList::slotModalityChanged(int) { rebuildPanes(); }

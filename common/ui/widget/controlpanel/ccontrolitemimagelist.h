@@ -47,7 +47,7 @@ public:
     CThumbSet* thumbSet() const { return m_pThumbSet; }
     CThumbnailWidget* localThumbnails() const { return m_pLocalThumbnails; }
     CDirectoryTreeWidget* directoryTree() const { return m_pTree; }
-    QString smartRecordsetHelp() const { return m_strSmartRecordsetHelp; }
+    QString smartRecordsetHelp() const;
     bool isLoadingLocalImages() const;
 
     // Names the dialog's services use for the same members.
@@ -94,7 +94,7 @@ private:
     QVector<SServerEntry> m_vecEntries;
     QStringList m_lstUnassigned;
     bool m_bUpdatesEnabled = true;
-    QString m_strSmartRecordsetHelp;
+    QStringList m_smartRecordsetSteps; // the help's steps, translated
     QLayout* m_pThumbnailLayout = nullptr;
     float m_fRatio = 1.0f;
     std::unique_ptr<CLocalImageUpdater> m_pLoader;

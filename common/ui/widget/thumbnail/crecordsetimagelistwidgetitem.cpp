@@ -1,4 +1,5 @@
 #include "crecordsetimagelistwidgetitem.h"
+#include "showntext.h"
 
 #include "cthumbnaillistwidgetitem.h"
 #include "data/recordset/crecordsetdata.h"
@@ -27,7 +28,7 @@ void CRecordsetImageListWidgetItem::setRecordsetImage(const kalvora::CRecordsetI
 
     setData(Qt::DisplayRole, m_image.getModality());
     showThumbnail();
-    setData(Qt::ToolTipRole, CThumbnailListWidgetItem::makeItemCaption(m_image.getModality(), acquired));
+    setData(Qt::ToolTipRole, kalvora::plainToolTip(CThumbnailListWidgetItem::makeItemCaption(m_image.getModality(), acquired)));
     setData(5, SThumbnailInfo::kRecordsetImageSlot);
     setData(kFileNameRole, fileName);
     setData(kImportedRole, m_image.getImportedDateTime());

@@ -1,4 +1,5 @@
 #include "cthumbnaillistwidgetitem.h"
+#include "showntext.h"
 
 #include "datetimetext.h"
 #include "spatientdisplayinfo.h"
@@ -21,9 +22,9 @@ QString CThumbnailListWidgetItem::makeItemCaption(const QString& text, const QDa
 {
     const QString shown = displayName(text);
     if (!when.isValid())
-        return QStringLiteral("<P align=center>%1</P>").arg(shown);
+        return shown;
     const QString stamp = kalvora::dateTimeToString(when, kalvora::getDateFormat() + QStringLiteral(" hh:mm:ss"));
-    return QStringLiteral("<P align=center>%1</P>").arg(QStringLiteral("%1<br>%2").arg(shown, stamp));
+    return shown + QLatin1Char('\n') + stamp;
 }
 
 void CThumbnailListWidgetItem::setThumbnailInfo(const SThumbnailInfo& info)
@@ -31,6 +32,6 @@ void CThumbnailListWidgetItem::setThumbnailInfo(const SThumbnailInfo& info)
     m_info = info;
     setData(Qt::DisplayRole, info.text);
     setData(Qt::DecorationRole, QPixmap::fromImage(info.image));
-    setData(Qt::ToolTipRole, displayName(info.name));
+    setData(Qt::ToolTipRole, kalvora::plainToolTip(displayName(info.name)));
     setData(5, info.id); // the item kind
 }

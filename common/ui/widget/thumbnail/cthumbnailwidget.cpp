@@ -5,6 +5,7 @@
 #include "cthumbnaillistwidgetitem.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "data/recordset/crecordsetimage.h"
+#include "labeltext.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,7 +68,7 @@ void CThumbnailWidget::setTitle(const QString& title)
         m_pLblTitle->hide();
         return;
     }
-    m_pLblTitle->setText(title);
+    kalvora::setPlainLabelText(m_pLblTitle, title);
     m_pLblTitle->show();
 }
 

@@ -1,4 +1,5 @@
 #include "cwarpinghistorytablemodel.h"
+#include "showntext.h"
 
 CWarpingHistoryTableModel::CWarpingHistoryTableModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -46,7 +47,9 @@ QVariant CWarpingHistoryTableModel::headerData(int section, Qt::Orientation orie
 {
     if (orientation != Qt::Horizontal || section < 0 || section > 3)
         return QVariant();
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    if (role == Qt::ToolTipRole)
+        return kalvora::plainToolTip(headerData(section, orientation, Qt::DisplayRole).toString());
+    if (role == Qt::DisplayRole) {
         switch (section) {
         case 0:
             return tr("Landmark");

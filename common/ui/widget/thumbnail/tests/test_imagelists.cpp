@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(item.data(CRecordsetImageListWidgetItem::kFileNameRole).toString(), QStringLiteral("face.3dp"));
         QCOMPARE(item.data(CRecordsetImageListWidgetItem::kTracedRole).toUInt(), 1u);
         // Without the hub's image list the imported time stands in for the acquisition.
-        QCOMPARE(item.toolTip(), QStringLiteral("<P align=center>3D_Photo<br>2024-03-05 09:30:00</P>"));
+        QCOMPARE(item.toolTip(), QStringLiteral("3D_Photo\n2024-03-05 09:30:00"));
         QVERIFY(!item.data(Qt::DecorationRole).value<QPixmap>().isNull());
     }
 

@@ -398,10 +398,10 @@ private slots:
     void itemCaption()
     {
         QCOMPARE(CThumbnailWidget::makeItemCaption(QStringLiteral("Photo_3D"), QDateTime()),
-                 QStringLiteral("<P align=center>3D_Photo</P>"));
+                 QStringLiteral("3D_Photo"));
         QCOMPARE(CThumbnailWidget::makeItemCaption(QStringLiteral("Panorama"),
                                                    QDateTime(QDate(2024, 3, 5), QTime(9, 30, 7))),
-                 QStringLiteral("<P align=center>Panorama<br>2024-03-05 09:30:07</P>"));
+                 QStringLiteral("Panorama\n2024-03-05 09:30:07"));
     }
 
     void addOrUpdate()
