@@ -504,6 +504,60 @@ private slots:
         QFile::remove(CUnsentCharts::chartPath(lost));
     }
 
+    // A tracing edit saved while the outbox's disk is full and the send
+    // never ends (the program dies): the user is told at once; after a
+    // restart with space freed the local edit is found as unsent work, is not
+    // replaced by the server's copy when the tab loads, and reaches the
+    // server once, byte-equal.
+    void tracingEditOnAFullDiskSentAfterRestart()
+    {
+        // The earlier versions' tag taken in above is not this test's work.
+        for (const QString& name : {QStringLiteral("old.kavrtag"), QStringLiteral("old.kavrtag.server")})
+            QFile::remove(rstest::imagesPath(name));
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        const QString outbox = COutbox::folder();
+        QVERIFY(QDir().mkpath(outbox));
+        ktest::CFullDisk disk(outbox);
+        if (!disk.mounted())
+            QSKIP("no tmpfs can be mounted here");
+        QVERIFY(disk.filled());
+        CRecordsetImage ceph = readCeph();
+        COutbox::instance().setServerReachable(false);
+        m_server.stop();
+        QSignalSpy notKept(&COutbox::instance(), &COutbox::signalNotKept);
+        ceph.getKVATag(kKey, false)->setName(QStringLiteral("91.92 mm on a full disk"));
+        QVERIFY(ceph.storeKVATag(false) != EStoreResult::eStored);
+        QVERIFY(notKept.count() > 0 || notKept.wait(2000));
+        QVERIFY(!CTagFileManager::isUnsent(kTagName));
+        QFile local(rstest::imagesPath(kTagName));
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        const QByteArray edit = local.readAll();
+        local.close();
+        QVERIFY(edit.contains("91.92 mm on a full disk"));
+
+        // Started again with space freed: found before the outbox is counted.
+        QVERIFY(disk.free());
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        QCOMPARE(CTagFileManager::markUnsentEdits(), 1);
+        QVERIFY(CTagFileManager::isUnsent(kTagName));
+        QCOMPARE(CTagFileManager::downloadTagFile(kTagName), 0);
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        QCOMPARE(local.readAll(), edit);
+        local.close();
+        COutbox::instance().setServerReachable(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+        QCOMPARE(tagUploads(), 1);
+        QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                                    into.path()),
+                 0);
+        QFile stored(into.filePath(kTagName));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), edit);
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QCOMPARE(tagUploads(), 1);
+    }
+
     // A save refused by this computer's disk names the folder; one that
     // failed otherwise does not blame it.
     void localFolderNamed()

@@ -14,7 +14,9 @@
 #include "x9ds/simageinfo.h"
 #include "zezedor/spracticeinfo.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,6 +128,42 @@ private slots:
         m_log = new CLogLines;
     }
     void cleanupTestCase() { delete m_log; }
+
+    // A cached download is used only when it reads as its kind; one left
+    // empty or cut short (a full disk, an earlier version's write) is not.
+    void cachedFileIsChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("usable");
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        const QByteArray layout = "<?xml version=\"1.0\"?><Layout Name=\"a\"><View ID=\"1\"/></Layout>";
+        QTest::newRow("layout") << "VWR_a.lay" << layout << true;
+        QTest::newRow("layout empty") << "VWR_b.lay" << QByteArray() << false;
+        QTest::newRow("layout cut") << "VWR_c.lay" << layout.left(layout.size() / 2) << false;
+        QTest::newRow("template not XML") << "Chart.tpl" << QByteArray("Service unavailable") << false;
+        QTest::newRow("thumbnail") << "a.png" << png << true;
+        QTest::newRow("thumbnail cut to its signature") << "b.png" << png.left(8) << false;
+        QTest::newRow("other kind") << "movie.mp4" << QByteArray("data") << true;
+        QTest::newRow("other kind empty") << "empty.mp4" << QByteArray() << false;
+    }
+    void cachedFileIsChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, usable);
+        const QString path = m_dir.filePath(QStringLiteral("cache/") + name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QCOMPARE(CFileTransferHelper::isCacheUsable(path), usable);
+        QVERIFY(!CFileTransferHelper::isCacheUsable(m_dir.filePath(QStringLiteral("cache/absent.lay"))));
+    }
     void init()
     {
         m_server.clear();

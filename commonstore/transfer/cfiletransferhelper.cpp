@@ -32,6 +32,10 @@
 #include "x9ds/cputimagesbyfileforacqmode.h"
 #include "zezedor/cputpatientcharts.h"
 
+#include "boundedpicture.h"
+#include "xmlnesting.h"
+
+#include <QXmlStreamReader>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -270,6 +274,34 @@ private:
 };
 
 } // namespace
+
+bool CFileTransferHelper::isCacheUsable(const QString& path)
+{
+    static const QStringList xmlKinds {QStringLiteral("xml"), QStringLiteral("lay"), QStringLiteral("tpl"),
+                                       QStringLiteral("kavrtag")};
+    static const QStringList pictureKinds {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("bmp")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (xmlKinds.contains(suffix)) {
+        QXmlStreamReader reader;
+        if (!startXmlReader(reader, &file, "Main", QStringLiteral("cached file")))
+            return false;
+        while (!reader.atEnd())
+            reader.readNext();
+        return !reader.hasError();
+    }
+    if (pictureKinds.contains(suffix)) {
+        // The header as our own walker reads it: a picture cut short or
+        // left empty gives no size.
+        constexpr qint64 kHead = qint64(4) << 20;
+        const SPictureHeader header = readPictureHeader(file.read(kHead), QFileInfo(path).fileName());
+        return !header.format.isEmpty() && header.size.isValid() && !header.size.isEmpty();
+    }
+    return true;
+}
 
 QString CFileTransferHelper::fileTypeCode(int fileType)
 {

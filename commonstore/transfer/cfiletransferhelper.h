@@ -39,6 +39,12 @@ public:
 
     // The server's three-letter code of a file-type index; empty outside the list.
     static QString fileTypeCode(int fileType);
+    // Whether a cached download may be used as it is: not empty, and by its
+    // name's suffix an XML document (layouts, templates, charts, tags, setting
+    // files) that reads to its end within the nesting bound, or a picture whose
+    // header gives its size. One that fails is fetched again, never taken as
+    // present by its name.
+    static bool isCacheUsable(const QString& path);
 
     // Images, system files, PDF documents and lists.
     static int deleteImageFromServer(kprestclient::CHttpClient* client, const QString& chartNo,

@@ -496,7 +496,7 @@ QString CConsultUICore::locateLayoutFile(const QString& name)
         log(Logsink::Warning, QStringLiteral("Refused the layout name \"%1\"").arg(name));
         return QString();
     }
-    if (QFile::exists(path))
+    if (CFileTransferHelper::isCacheUsable(path))
         return path;
     QDir().mkpath(folder);
     if (CFileTransferHelper::downloadSystemFileFromServer(CCommonstore::getInstance().getHttpClient(),
@@ -936,7 +936,7 @@ QString CConsultUICore::locateContentFile(const SConsultContent& content)
         log(Logsink::Warning, QStringLiteral("Refused the content path \"%1\"").arg(content.strContentFilePath));
         return QString();
     }
-    if (QFile::exists(path))
+    if (CFileTransferHelper::isCacheUsable(path))
         return path;
     const QString target = QFileInfo(path).absolutePath();
     QDir().mkpath(target);

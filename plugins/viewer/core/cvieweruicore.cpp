@@ -248,7 +248,7 @@ QString CViewerUICore::locateLayoutFile(const QString& strLayoutName)
     const bool builtIn = name.startsWith(QLatin1String("VWR"));
     const QString folder = builtIn ? getViewerLayoutFolder() : getCustomLayoutFolder();
     const QString path = folder + QLatin1Char('/') + name;
-    if (QFile::exists(path))
+    if (CFileTransferHelper::isCacheUsable(path))
         return path;
     QDir().mkpath(folder);
     const int type = builtIn ? CLayoutFileManager::kViewerLayouts : CLayoutFileManager::kCustomLayouts;

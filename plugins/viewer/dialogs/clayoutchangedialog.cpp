@@ -261,7 +261,7 @@ bool CLayoutChangeDialog::hasPhoto3DView(const CLayoutListWidgetItem* item)
         return false;
     const QString name = item->getFileName();
     const QString path = CLayoutFileManager::layoutPath(name);
-    if (!QFileInfo::exists(path)) {
+    if (!CFileTransferHelper::isCacheUsable(path)) {
         kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
         const QString folder = QFileInfo(path).path();
         if (CFileTransferHelper::downloadSystemFileFromServer(client, CLayoutFileManager::kViewerLayouts, name, folder)

@@ -171,7 +171,7 @@ void CAnalysisChartManager::loadChart(int nType)
                                    QStringLiteral("Analysis Chart template name refused(%1)").arg(m_templateName));
     } else {
         const QString path = folder + QLatin1Char('/') + m_templateName;
-        if (!QFile::exists(path)) {
+        if (!kalvora::CFileTransferHelper::isCacheUsable(path)) {
             QDir().mkpath(folder);
             kalvora::CFileTransferHelper::downloadSystemFileFromServer(
                 kalvora::CCommonstore::getInstance().getHttpClient(), kTemplateFileType, m_templateName, folder);
