@@ -7,6 +7,7 @@
 // resource it is asked for and reads none.
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QString>
 #include <QTextBlock>
@@ -55,10 +56,15 @@ public:
     int asked = 0;
 
 protected:
-    QVariant loadResource(int, const QUrl&) override
+    QVariant loadResource(int type, const QUrl&) override
     {
         ++asked;
-        return QVariant();
+        // A picture given, so that Qt does not read the file itself.
+        if (type != QTextDocument::ImageResource)
+            return QVariant();
+        QImage none(1, 1, QImage::Format_ARGB32);
+        none.fill(Qt::transparent);
+        return none;
     }
 };
 
@@ -73,6 +79,7 @@ inline SShown shownText(const QString& text, Qt::TextFormat format = Qt::AutoTex
     }
     CRecordingDocument document;
     document.setHtml(text);
+    document.size(); // laid out: its pictures are asked for
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();

@@ -15,6 +15,7 @@
 #include "locale/localesetup.h"
 #include "login/cuserauthorize.h"
 #include "logsink.h"
+#include "patient/cpatientdata.h"
 #include "programfolders.h"
 #include "settingfiles/brandingconfig.h"
 #include "tag/ctagfilemanager.h"
@@ -309,6 +310,12 @@ void CKalvoraMainWindow::onLogin(bool ok)
                 if (auto* plugin = dynamic_cast<kalvora::CPlugin*>(findPlugin(name)))
                     plugin->reloadData();
             }
+            // The patient on screen was read in the session that ended (the
+            // log-out screen covered it meanwhile): this session reads it again.
+            const kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+            const QString chartNo = patients ? patients->getPatientInfo().getChartNo() : QString();
+            if (!chartNo.isEmpty())
+                openPatient(chartNo);
         }
         m_bLoggedIn = true;
         QTimer::singleShot(0, this, &CKalvoraMainWindow::sendOutbox);

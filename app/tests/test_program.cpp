@@ -582,13 +582,16 @@ void TestProgram::loginThroughTheAgent()
     // With a lifetime of 65 s the token is renewed after 5 s.
     QTRY_COMPARE_WITH_TIMEOUT(countOf(logged(server), QStringLiteral("POST /oauth/token")), 2, 30000);
 
-    // Log-out dims the window; the log-in button logs in again without a new start-up.
-    control(QStringLiteral("Patient"), {QStringLiteral("logout")});
+    // Log-out dims the window; the log-in button logs in again without a new
+    // start-up, and the patient that was on screen is read again.
+    control(QStringLiteral("Patient"), {QStringLiteral("patient|K0001"), QStringLiteral("logout")});
     QVERIFY2(program.waitFor(QStringLiteral("[Patient] dimmed")), qPrintable(program.dump()));
     QVERIFY(indexOf(logged(server), QStringLiteral("GET /oauth/session/end")) > 0);
     const int tokens = countOf(logged(server), QStringLiteral("POST /oauth/token"));
     control(QStringLiteral("Patient"), {QStringLiteral("login")});
     QVERIFY2(program.waitFor(QStringLiteral("[Patient] reloadData")), qPrintable(program.dump()));
+    QVERIFY2(program.waitFor(QStringLiteral("[Patient] doJob search_patient {\"chart_no\":\"K0001\"}")),
+             qPrintable(program.dump()));
     QVERIFY(program.waitFor(QStringLiteral("[Patient] undimmed")));
     QCOMPARE(program.lines().filter(QStringLiteral("Kalvora Start finished")).size(), 1);
     QVERIFY(countOf(logged(server), QStringLiteral("POST /oauth/token")) > tokens);

@@ -2,7 +2,10 @@
 
 #include "cuifxmessagedialog.h"
 #include "cuifxtabpage.h"
+#include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "patient/cpatientinfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -125,6 +128,13 @@ void CTestPlugin::poll()
         } else if (action == QLatin1String("login")) {
             if (QPushButton* button = dim ? dim->findChild<QPushButton*>(QStringLiteral("btnLogin")) : nullptr)
                 button->click();
+        } else if (action == QLatin1String("patient")) {
+            // The hub's current patient, as a patient tab would have read it.
+            if (kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData()) {
+                kalvora::CPatientInfo patient;
+                patient.setChartNo(f.value(1));
+                patients->setPatientInfo(patient);
+            }
         } else if (action == QLatin1String("addnull")) {
             requestJobAction(QStringLiteral("add"), nullptr);
         } else {

@@ -4,6 +4,7 @@
 // views' rectangle functions and a few rendered pixels.
 #include "ccontrolitemcalendar.h"
 #include "ctestenvironment.h"
+#include "hostiletext.h"
 #include "cwidgetcalendar.h"
 #include "cwidgetcalendarcanvas.h"
 #include "cwidgetschedulegroup.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -438,6 +440,35 @@ private slots:
                 for (const QChar c : title)
                     QVERIFY2(c == QLatin1Char('*') || c == QLatin1Char(' '), qPrintable(title));
             }
+        }
+    }
+
+    // A patient's name, the chair, the doctor and the appointment's note from
+    // the server show as text on the item and in its detail.
+    void hostileAppointmentTexts()
+    {
+        QTemporaryDir folder;
+        const QDate monday(2024, 3, 4);
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            auto week = makeView<CWidgetCalendarWeek>(monday, kMondayTuesday, QSize(1100, 700));
+            SSchedules s;
+            ScheduleData* appointment = s.add(at(monday, 9, 30), at(monday, 10));
+            appointment->patLastName = row.name;
+            appointment->chairName = row.name;
+            appointment->docName = row.name;
+            appointment->description = row.name;
+            week->setSchedules(eCalendarWeek, s.list);
+            const QList<CWidgetScheduleItem*> items = allItems(*week);
+            QCOMPARE(items.size(), 1);
+            week->showScheduleDetail(true, items.first(), QPoint(5, 5));
+            QVERIFY(week->detail() && week->detail()->isVisible());
+            int shown = 0;
+            for (const QLabel* label : week->findChildren<QLabel*>()) {
+                const ktest::SShown text = ktest::shownLabel(label);
+                QVERIFY2(!text.markup && text.resources == 0, qPrintable(QStringLiteral("%1: %2").arg(row.tag, label->objectName())));
+                shown += text.text == row.name ? 1 : 0;
+            }
+            QVERIFY2(shown >= 3, row.tag); // the note, chair and doctor in the detail at least
         }
     }
 

@@ -1,5 +1,6 @@
 #include "showntext.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QVariant>
@@ -40,8 +41,15 @@ QString webLinkMarkup(const QString& address)
     return QStringLiteral("<a href=\"https://%1/\">%1</a>").arg(escaped);
 }
 
-QVariant CResourcelessTextDocument::loadResource(int, const QUrl&)
+QVariant CResourcelessTextDocument::loadResource(int type, const QUrl&)
 {
+    // A picture it names is an empty one: Qt reads the file itself when the
+    // document gives it no picture.
+    if (type == QTextDocument::ImageResource) {
+        QImage none(1, 1, QImage::Format_ARGB32);
+        none.fill(Qt::transparent);
+        return none;
+    }
     return QVariant();
 }
 

@@ -2,17 +2,22 @@
 
 #include "chartfixture.h"
 #include "ctestenvironment.h"
+#include "hostiletext.h"
 
 #include "cchartitemimagebox.h"
 #include "cchartitemlabel.h"
 #include "cchartitemlinedraw.h"
 #include "cchartitemtextbox.h"
 #include "ctracker.h"
+#include "showntext.h"
 
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -55,6 +60,7 @@ private slots:
     void pixmapFitsBox();
     void imagePathFromResourceOrRecord();
     void textBoxOverflow();
+    void textBoxReadsNoLocalFile();
     void fitTextToBox();
     void toothListLabel();
     void labelKeepsTextWhenEmpty();
@@ -226,6 +232,28 @@ void TestChartItemKinds::imagePathFromResourceOrRecord()
     box.setImagePath(QStringLiteral(":/images/cursor/none.png"));
     QVERIFY(box.isEmpty());
     QCOMPARE(box.getImagePath(), QStringLiteral(":/images/cursor/none.png"));
+}
+
+// A chart's text from the server is markup: its pictures name local files,
+// a named pipe among them, and none is read while the box lays out and paints.
+void TestChartItemKinds::textBoxReadsNoLocalFile()
+{
+    QTemporaryDir folder;
+    for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+        SChartSetup setup;
+        auto* box = new CChartItemTextBox;
+        setup.page()->addItem(box);
+        QElapsedTimer clock;
+        clock.start();
+        box->setHtml(row.name);
+        QVERIFY2(box->document()->size().width() >= 0, row.tag); // laid out
+        QImage picture(400, 300, QImage::Format_ARGB32);
+        QPainter painter(&picture);
+        setup.page()->render(&painter);
+        painter.end();
+        QVERIFY2(clock.elapsed() < 10000, row.tag);
+        QVERIFY2(qobject_cast<kalvora::CResourcelessTextDocument*>(box->document()), row.tag);
+    }
 }
 
 void TestChartItemKinds::textBoxOverflow()
