@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -69,7 +70,10 @@ public:
     // settings and the treatment categories are merged, so their question is
     // about what both workstations changed. The dialog is the one installed;
     // with none installed nothing asks and the other copy is kept.
-    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString());
+    // `changes` says, a line each, what both changed ("the other workstation
+    // moved PNS; you removed PNS").
+    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString(),
+                           const QStringList& changes = QStringList());
 
     // The dialog of askReplace, with the question and the answer that keeps
     // the other copy: true to replace. The widget layer installs its message
