@@ -111,23 +111,26 @@ void index(SDocument* doc, const FElementIdentity& identity)
 {
     for (int i = doc->nodes.size() - 1; i >= 0; --i)
         doc->nodes[i].element.canonical = canonicalOf(*doc, i);
-    const std::function<void(int, const QString&)> walk = [&](int at, const QString& path) {
+    const std::function<void(int, const QString&, const QStringList&)> walk = [&](int at, const QString& path,
+                                                                                const QStringList& ancestors) {
         doc->byPath.insert(path, at);
         doc->pathOf.insert(at, path);
         QHash<QString, int> seen;
         for (int child : qAsConst(doc->nodes.at(at).children)) {
             SNode& node = doc->nodes[child];
-            QString key = identity ? identity(node.element) : QString();
-            key = key.isEmpty() ? node.element.name + QLatin1Char('#') : node.element.name + QLatin1Char('=') + key;
+            node.element.ancestors = ancestors;
+            const QString own = identity ? identity(node.element) : QString();
+            const QString key = own.isEmpty() ? node.element.name : node.element.name + QLatin1Char('=') + own;
             const int count = seen.value(key);
             seen.insert(key, count + 1);
-            node.key = key + QString::number(count);
-            walk(child, path + QLatin1Char('/') + node.key);
+            node.key = key + QLatin1Char('#') + QString::number(count);
+            walk(child, path + QLatin1Char('/') + node.key, ancestors + QStringList {key});
         }
     };
     if (doc->root >= 0) {
-        doc->nodes[doc->root].key = doc->nodes.at(doc->root).element.name;
-        walk(doc->root, doc->nodes.at(doc->root).key);
+        SNode& root = doc->nodes[doc->root];
+        root.key = root.element.name;
+        walk(doc->root, root.key, {root.key});
     }
 }
 

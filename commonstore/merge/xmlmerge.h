@@ -26,6 +26,8 @@ struct COMMONSTORE_EXPORT SXmlElement
 {
     QString name;
     QString parentName; // empty for the root
+    // Its ancestors from the root down, each "name" or, keyed, "name=key".
+    QStringList ancestors;
     QXmlStreamAttributes attributes;
     // The element's content in a form equal for equal content:
     // "name[attr=value\x1f…](trimmed text)" or "name[…]{child form\x1e…}",

@@ -98,6 +98,11 @@ QString tagChangeWords(const SXmlElement& element, EXmlChange change)
     }
     if (name == CTagInfo::ELE_WARPINGHISTORYLIST)
         return verb(change).arg(msg("the simulation plan %1").arg(element.attribute(CTagInfo::ATTR_NAME)));
+    // Inside a plan: a change of that plan.
+    const QString planKey = CTagInfo::ELE_WARPINGHISTORYLIST + QLatin1Char('=');
+    for (const QString& ancestor : element.ancestors)
+        if (ancestor.startsWith(planKey))
+            return msg("changed the simulation plan %1").arg(ancestor.mid(planKey.size()));
     if (name == CTagInfo::ELE_WINDOWING || name == CTagInfo::ELE_IMAGEFILTERING
         || element.parentName == CTagInfo::ELE_WINDOWING || element.parentName == CTagInfo::ELE_IMAGEFILTERING)
         return msg("changed the image adjustments");
