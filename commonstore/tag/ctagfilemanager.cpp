@@ -8,6 +8,7 @@
 #include "languagetable.h"
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
 #include "transfer/cdurablegroup.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
@@ -51,25 +52,30 @@ QString recordsetFileName(const QString& imageFileName, const QDate& date, int n
 // when everything was written; in `group`, made durable by its commit.
 bool saveTag(CTagInfo* tagInfo, const QString& path, CDurableGroup* group)
 {
+    // Patched onto the document it was read from: what it did not change
+    // stays as read, elements of other installations included.
+    const QByteArray bytes = patchedTagText(*tagInfo);
     if (group) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        CTagWriter writer(tagInfo);
-        if (!buffer.open(QIODevice::WriteOnly | QIODevice::Text) || !writer.write(&buffer)) {
+        if (bytes.isEmpty()) {
             group->setFailed();
             return false;
         }
-        return group->write(path, bytes);
+        if (!group->write(path, bytes))
+            return false;
+        tagInfo->setReadText(bytes);
+        return true;
     }
     kalvora::CDurableFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    CTagWriter writer(tagInfo);
-    if (!writer.write(&file)) {
+    if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    tagInfo->setReadText(bytes);
+    return true;
 }
 
 kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }

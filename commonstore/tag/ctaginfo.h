@@ -70,6 +70,12 @@ public:
     QByteArray serverBase() const { return m_serverBase; }
     void setServerBase(const QByteArray& base) { m_serverBase = base; }
 
+    // The document this content was read from or last written as (empty for
+    // a new tag); not part of the file. A write patches the content onto it,
+    // so that what the content did not change stays as it was read.
+    QByteArray readText() const { return m_readText; }
+    void setReadText(const QByteArray& text) { m_readText = text; }
+
     // Names the UI cores use: the layout records are the first item list, the
     // warping history lists the simulation entries.
     void removeItemByName(const QString& name) { removeLayoutTransform(name); }
@@ -86,6 +92,7 @@ private:
     QVector<CTagLandmarkList> m_landmarksList;
     CTagSimulation m_simulation;
     QByteArray m_serverBase;
+    QByteArray m_readText;
     bool m_simulationRead = false;
 };
 

@@ -57,7 +57,10 @@ bool CTagReader::read(QIODevice* pDevice)
             m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file format"));
     }
     // Whatever follows the root's end tag is not read.
-    return !m_xmlReader.hasError();
+    if (m_xmlReader.hasError())
+        return false;
+    m_pTagInfo->setReadText(m_document.data());
+    return true;
 }
 
 bool CTagReader::atStart(const QString& name) const

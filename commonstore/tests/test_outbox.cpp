@@ -12,6 +12,7 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 #include "tag/ctagfilemanager.h"
+#include "tag/tagmerge.h"
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
@@ -26,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace kalvora;
 
@@ -274,6 +277,102 @@ private slots:
         ceph.getKVATag(kKey, false)->setName(QStringLiteral("mine at last"));
         QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
         QCOMPARE(storedTagName(), QStringLiteral("mine at last"));
+    }
+
+    // Two workstations' simulation plans on one visit: another workstation
+    // stored the tag with its plan since this edit's copy was read; this
+    // one's plan goes onto that copy, and both plans are stored, whatever
+    // this one would answer. Where both changed one plan, only that asks,
+    // in words, and the answer decides that plan alone.
+    void plansOfTwoWorkstationsBothKept_data()
+    {
+        QTest::addColumn<QString>("theirPlan");
+        QTest::addColumn<QString>("myPlan");
+        QTest::addColumn<bool>("keepMine");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("stored"); // plan: control point of its first movement
+        QTest::newRow("plans of two names, mine would be kept")
+            << "B2" << "A2" << true << QStringList() << QStringList {"A1:S", "B2:theirs", "A2:mine"};
+        QTest::newRow("plans of two names, theirs would be kept")
+            << "B2" << "A2" << false << QStringList() << QStringList {"A1:S", "B2:theirs", "A2:mine"};
+        QTest::newRow("one plan changed on both, mine kept")
+            << "A1" << "A1" << true << QStringList {"the other workstation changed the simulation plan A1; you changed the simulation plan A1"}
+            << QStringList {"A1:mine"};
+        QTest::newRow("one plan changed on both, theirs kept")
+            << "A1" << "A1" << false << QStringList {"the other workstation changed the simulation plan A1; you changed the simulation plan A1"}
+            << QStringList {"A1:theirs"};
+    }
+    void plansOfTwoWorkstationsBothKept()
+    {
+        QFETCH(QString, theirPlan);
+        QFETCH(QString, myPlan);
+        QFETCH(bool, keepMine);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, stored);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        const auto plan = [](const QString& name, const QString& controlPoint) {
+            CTagWarpingHistoryList list;
+            list.setName(name);
+            list.setCreated(QStringLiteral("2024-02-01"));
+            CTagWarpingHistory movement;
+            movement.setControlPoint(controlPoint);
+            list.addWarpingHistory(movement);
+            return list;
+        };
+        const auto withPlan = [](CTagInfo& tag, const CTagWarpingHistoryList& list) {
+            QVector<CTagWarpingHistoryList> lists = tag.getSimulation()->getWarpingHistoryLists();
+            const auto same = std::find_if(lists.begin(), lists.end(),
+                                           [&](const CTagWarpingHistoryList& one) { return one.getName() == list.getName(); });
+            if (same != lists.end())
+                *same = list;
+            else
+                lists.append(list);
+            tag.getSimulation()->setWarpingHistoryLists(lists);
+        };
+        // The visit's tag holds plan A1 on the server, as both read it.
+        {
+            CRecordsetImage ceph = readCeph();
+            CTagInfo& tag = *ceph.getKVATag(kKey, false);
+            tag.getSimulation()->setWarpingHistoryLists({plan(QStringLiteral("A1"), QStringLiteral("S"))});
+            QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
+        }
+        CRecordsetImage ceph = readCeph();
+        {
+            CTagInfo theirs = *ceph.getKVATag(kKey, false);
+            withPlan(theirs, plan(theirPlan, QStringLiteral("theirs")));
+            QTemporaryDir other;
+            const QString local = QStringLiteral("theirs.kavrtag");
+            QVERIFY(other.isValid() && CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(theirs), local) == 0);
+            QVERIFY(QFile::copy(rstest::imagesPath(local), other.filePath(kTagName)));
+            QCOMPARE(CFileTransferHelper::overwritePatientFile(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                              other.filePath(kTagName)),
+                     0);
+        }
+        withPlan(*ceph.getKVATag(kKey, false), plan(myPlan, QStringLiteral("mine")));
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eChangedElsewhere);
+        QStringList questions;
+        QVERIFY(ceph.mergeKVATagOntoServers([&](const QStringList& both) {
+            questions << both;
+            return keepMine;
+        }));
+        QCOMPARE(questions, asked);
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
+
+        QTemporaryDir into;
+        QVERIFY(into.isValid());
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                                   into.path()),
+                 0);
+        QFile::remove(rstest::imagesPath(QStringLiteral("stored.kavrtag")));
+        QVERIFY(QFile::copy(into.filePath(kTagName), rstest::imagesPath(QStringLiteral("stored.kavrtag"))));
+        const QSharedPointer<CTagInfo> server = CTagFileManager::readTagFile(QStringLiteral("stored.kavrtag"));
+        QVERIFY(server);
+        QStringList plans;
+        for (const CTagWarpingHistoryList& list : server->getSimulation()->getWarpingHistoryLists())
+            plans << list.getName() + QLatin1Char(':') + list.getWarpingHistories().value(0).getControlPoint();
+        QCOMPARE(plans, stored);
+        // What this workstation holds is what is stored.
+        QCOMPARE(writerTagText(*ceph.getKVATag(kKey, false)), writerTagText(*server));
     }
 
     // A tag kept unsent and saved again unchanged (a recordset switch) is

@@ -33,6 +33,7 @@ enum class EStoreResult {
     eKeptUnsent,       // kept on this computer, in the outbox
     eFailed,           // not even kept
     eChangedElsewhere, // another workstation stored another copy since this edit's was read: nothing done, ask
+    eMerged,           // this workstation's changes stored onto another workstation's copy: show what is stored
 };
 
 class COMMONSTORE_EXPORT COutbox : public QObject

@@ -95,15 +95,24 @@ void CServerCopyGuard::installAsk(FAsk ask)
         installedAsk() = std::move(ask);
 }
 
-bool CServerCopyGuard::askReplace(QWidget* parent, EKind kind, const QString& name)
+bool CServerCopyGuard::askReplace(QWidget* parent, EKind kind, const QString& name, const QStringList& changes)
 {
+    // A merge asks only about what both changed.
+    const SKindWords& row = kWords[kind];
+    const QString what = name.isEmpty() || !row.named ? msg(row.bare) : msg(row.named).arg(name);
+    const QString text = changes.isEmpty()
+                             ? question(kind, name)
+                             : msg("Parts of the %1 were changed both here and on another workstation since it was "
+                                   "opened here:\n%2\n\"Replace with Mine\" keeps this workstation's version of "
+                                   "those parts, \"%3\" the other workstation's. Either way every other change "
+                                   "stays.")
+                                   .arg(what, changes.join(QLatin1Char('\n')), keepAnswer(kind));
     const FAsk& ask = installedAsk();
     if (!ask) {
-        log(Logsink::Warning, QStringLiteral("No dialog asks before replacing %1: the other copy is kept")
-                                  .arg(question(kind, name)));
+        log(Logsink::Warning, QStringLiteral("No dialog asks before replacing %1: the other copy is kept").arg(text));
         return false;
     }
-    return ask(parent, question(kind, name), keepAnswer(kind));
+    return ask(parent, text, keepAnswer(kind));
 }
 
 bool CServerCopyGuard::differs(const QByteArray& base, const QByteArray& server)

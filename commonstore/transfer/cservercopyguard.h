@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -71,7 +72,10 @@ public:
     // question is about what both workstations changed (for a schedule
     // `name` lists those fields). The dialog is the one installed;
     // with none installed nothing asks and the other copy is kept.
-    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString());
+    // `changes` says, a line each, what both changed ("the other workstation
+    // moved PNS; you removed PNS").
+    static bool askReplace(QWidget* parent, EKind kind, const QString& name = QString(),
+                           const QStringList& changes = QStringList());
 
     // The dialog of askReplace, with the question and the answer that keeps
     // the other copy: true to replace. The widget layer installs its message

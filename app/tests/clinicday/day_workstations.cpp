@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QJsonDocument>
@@ -79,6 +80,38 @@ QString text(QVector<QLineF> lines)
 
 
 QString storedLengths() { return text(tagLengths(storedFile(kTagFile))); }
+
+// An element no reader of this program knows, as another installation may
+// write it into the stored tag where today's readers pass it over.
+const QByteArray kPlanted = "<Vendor Kind=\"x\"><Note>other installation</Note></Vendor>";
+
+// Plants kPlanted into the stored tag's windowing, on a line of its own.
+bool plantUnknownElement()
+{
+    const QByteArray stored = storedFile(kTagFile);
+    const int at = stored.indexOf("</Windowing>");
+    if (at < 0)
+        return false;
+    QFile file(runFolder() + QStringLiteral("/server/files/") + kTagFile);
+    const QByteArray planted = stored.left(at) + "\t" + kPlanted + "\n\t" + stored.mid(at);
+    return file.open(QIODevice::WriteOnly) && file.write(planted) == planted.size();
+}
+
+// The first line of `before` that `after` lacks in its order (empty: every
+// line kept byte for byte, whatever was added between them).
+QString lineNotKept(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> lines = after.split('\n');
+    int next = 0;
+    for (const QByteArray& line : before.split('\n')) {
+        while (next < lines.size() && lines.at(next) != line)
+            ++next;
+        if (next == lines.size())
+            return QString::fromUtf8(line);
+        ++next;
+    }
+    return QString();
+}
 
 // Clicks the button of that text of the next message box; keeps its text.
 std::function<bool(QWidget*)> answer(const QString& button, QStringList* asked)
@@ -168,25 +201,6 @@ class TestDayWorkstations : public CClinicDay
         m_tabs->settled(m_tab);
         if (m_tab != QLatin1String("Analysis"))
             selectTheCephalogram();
-    }
-
-    // The tab left with a length drawn since another workstation stored the
-    // tag: asked once, answered by that button. The viewer may store the
-    // length as it is drawn: then the question comes with the drawing.
-    void leaveAnswering(const QString& button, const QLineF* drawn = nullptr)
-    {
-        QStringList asked;
-        m_modals->expect(answer(button, &asked));
-        if (drawn) {
-            drawLength(*drawn);
-            if (QTest::currentTestFailed())
-                return;
-        }
-        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
-        m_tabs->settled(QStringLiteral("Patient"));
-        QVERIFY2(asked.size() == 1 && asked.first().contains(QLatin1String("another workstation")),
-                 qPrintable(asked.join(QLatin1Char('|'))));
     }
 
     // Another workstation's phase, run while this program runs, in the
@@ -599,9 +613,9 @@ private slots:
     }
 
     // The second of three workstations: its tab open on K0001's cephalogram
-    // while a third one stores a length; its own length then asks, and it
-    // replaces the third one's tag with its own.
-    void otherWorkstationReplacesAThird()
+    // while a third one stores a length; its own length then goes onto the
+    // third one's tag, asking nothing and keeping the third one's.
+    void otherWorkstationAddsOntoAThird()
     {
         openTheCephalogram();
         if (QTest::currentTestFailed())
@@ -612,19 +626,22 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(0)}));
+        const QByteArray third = storedFile(kTagFile);
         drawLength(otherLengths().at(1));
         if (QTest::currentTestFailed())
             return;
-        leaveAnswering(QStringLiteral("Replace with Mine"));
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(1)}));
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(0), otherLengths().at(1)}));
+        QCOMPARE(lineNotKept(third, storedFile(kTagFile)), QString());
     }
 
     // Three workstations on K0001's cephalogram. This one only looks while
-    // one stores a length and another, open from before, replaces it with
-    // its own. Left and entered again, this one shows the server's tracing;
-    // its own length then adds to that one, asking nobody, erasing nothing.
+    // one stores a length and another, open from before, adds its own onto
+    // it. Left and entered again, this one shows the server's tracing; its
+    // own length then adds to that one, asking nobody, erasing nothing.
     void lookedAtWhileTwoOthersSave()
     {
         openTheCephalogram();
@@ -632,10 +649,10 @@ private slots:
             return;
         const QVector<QLineF> before = tagLengths(storedFile(kTagFile));
         QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text(before), 10000);
-        otherWorkstation(0, QStringLiteral("otherWorkstationReplacesAThird"));
+        otherWorkstation(0, QStringLiteral("otherWorkstationAddsOntoAThird"));
         if (QTest::currentTestFailed())
             return;
-        const QVector<QLineF> theirs = before + QVector<QLineF> {otherLengths().at(1)};
+        const QVector<QLineF> theirs = before + QVector<QLineF> {otherLengths().at(0), otherLengths().at(1)};
         QCOMPARE(storedLengths(), text(theirs));
 
         CMessageBoxWatcher looked;
@@ -889,11 +906,14 @@ private slots:
                                     QStringLiteral("sent, the window open, the sign: no sign")}));
     }
 
-    // This workstation's analysis tab stays on K0001's cephalogram while the
+    // Two workstations on K0001's cephalogram, this one's tab open while the
     // other workstation stores lengths. Back on the tab it shows the
-    // server's tag; a save of a tag the other workstation stored after it
-    // was read here asks, and each answer stores what it says; a save with
-    // no other writer in between asks nothing.
+    // server's tag. An element another installation wrote into the stored
+    // tag survives the other workstation's plain save and this one's merge;
+    // a save of a tag the other workstation stored after it was read here
+    // goes onto that tag, asking nothing, as nobody changed what the other
+    // did: both workstations' lengths stay, and every line of the other's
+    // stored tag stays as it was, byte for byte.
     void tabLeftOpenWhileAnotherWorkstationSaves()
     {
         openTheCephalogram();
@@ -907,46 +927,39 @@ private slots:
         otherWorkstation(0);
         if (QTest::currentTestFailed())
             return;
-        const QString first = text({otherLengths().at(0)});
-        QCOMPARE(storedLengths(), first);
+        QCOMPARE(storedLengths(), text({otherLengths().at(0)}));
+        QVERIFY(plantUnknownElement());
         reenterTheTab();
-        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), first, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text({otherLengths().at(0)}), 10000);
 
-        // Left open; the other workstation stores again; this one's save asks.
-        // Kept: the server keeps the other tag, and the tab shows it.
-        otherWorkstation(1);
-        if (QTest::currentTestFailed())
-            return;
-        const QString second = text({otherLengths().at(0), otherLengths().at(1)});
-        QCOMPARE(storedLengths(), second);
-        drawLength(ownLengths().at(0));
-        if (QTest::currentTestFailed())
-            return;
-        leaveAnswering(QStringLiteral("Keep the Other Tracing"));
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), second);
-        reenterTheTab();
-        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), second, 10000);
-
-        // Again, answered with this workstation's tag: the server holds it.
-        otherWorkstation(2);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), text({otherLengths().at(0), otherLengths().at(1), otherLengths().at(2)}));
-        drawLength(ownLengths().at(1));
-        if (QTest::currentTestFailed())
-            return;
-        const QString mine = text({otherLengths().at(0), otherLengths().at(1), ownLengths().at(1)});
-        QCOMPARE(shownLengths(), mine);
-        leaveAnswering(QStringLiteral("Replace with Mine"));
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), mine);
+        // Left open; the other workstation stores again (its plain save keeps
+        // the planted element); this one's save goes onto that tag.
+        QVector<QLineF> stored {otherLengths().at(0)};
+        for (int round = 0; round < 2; ++round) {
+            otherWorkstation(round + 1);
+            if (QTest::currentTestFailed())
+                return;
+            stored << otherLengths().at(round + 1);
+            QCOMPARE(storedLengths(), text(stored));
+            const QByteArray theirs = storedFile(kTagFile);
+            QVERIFY2(theirs.contains(kPlanted), theirs.constData());
+            drawLength(ownLengths().at(round));
+            if (QTest::currentTestFailed())
+                return;
+            CMessageBoxWatcher asked;
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QCOMPARE(asked.texts, QStringList());
+            stored << ownLengths().at(round);
+            QCOMPARE(storedLengths(), text(stored));
+            QCOMPARE(lineNotKept(theirs, storedFile(kTagFile)), QString());
+            // Entered again it shows what is stored.
+            reenterTheTab();
+            QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text(stored), 10000);
+        }
 
         // Nobody else wrote since: stored with no question.
-        reenterTheTab();
-        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), mine, 10000);
+        const QByteArray before = storedFile(kTagFile);
         drawLength(ownLengths().at(2));
         if (QTest::currentTestFailed())
             return;
@@ -954,14 +967,14 @@ private slots:
         QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
         m_tabs->settled(QStringLiteral("Patient"));
         QCOMPARE(watcher.texts, QStringList());
-        QCOMPARE(storedLengths(), text({otherLengths().at(0), otherLengths().at(1), ownLengths().at(1),
-                                        ownLengths().at(2)}));
+        QCOMPARE(storedLengths(), text(stored + QVector<QLineF> {ownLengths().at(2)}));
+        QCOMPARE(lineNotKept(before, storedFile(kTagFile)), QString());
     }
 
-    // The same on the viewer, which saves the tag through its own page: a
-    // length drawn there after the other workstation stored its own asks
-    // too; kept, the server and the viewer keep the other one; replaced, the
-    // server holds what the viewer showed.
+    // The same on the viewer, which saves the tag through its own page, and
+    // may store a length as it is drawn: a length drawn there after the other
+    // workstation stored its own goes onto the other's tag, asking nothing;
+    // the viewer then shows what is stored.
     void viewerLeftOpenWhileAnotherWorkstationSaves()
     {
         m_tab = QStringLiteral("Viewer");
@@ -971,29 +984,29 @@ private slots:
         QCOMPARE(storedLengths(), QString());
         QCOMPARE(shownLengths(), QString());
 
-        otherWorkstation(0);
-        if (QTest::currentTestFailed())
-            return;
-        const QString first = text({otherLengths().at(0)});
-        QCOMPARE(storedLengths(), first);
-        leaveAnswering(QStringLiteral("Keep the Other Tracing"), &ownLengths().at(0));
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), first);
-        reenterTheTab();
-        if (QTest::currentTestFailed())
-            return;
-        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), first, 10000);
-
-        otherWorkstation(1);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), text({otherLengths().at(0), otherLengths().at(1)}));
-        const QString mine = text({otherLengths().at(0), ownLengths().at(1)});
-        leaveAnswering(QStringLiteral("Replace with Mine"), &ownLengths().at(1));
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(storedLengths(), mine);
+        QVector<QLineF> stored;
+        for (int round = 0; round < 2; ++round) {
+            otherWorkstation(round);
+            if (QTest::currentTestFailed())
+                return;
+            stored << otherLengths().at(round);
+            QCOMPARE(storedLengths(), text(stored));
+            const QByteArray theirs = storedFile(kTagFile);
+            CMessageBoxWatcher asked;
+            drawLength(ownLengths().at(round));
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QCOMPARE(asked.texts, QStringList());
+            stored << ownLengths().at(round);
+            QCOMPARE(storedLengths(), text(stored));
+            QCOMPARE(lineNotKept(theirs, storedFile(kTagFile)), QString());
+            reenterTheTab();
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text(stored), 10000);
+        }
     }
 };
 

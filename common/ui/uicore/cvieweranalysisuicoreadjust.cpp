@@ -140,7 +140,8 @@ void CViewerAnalysisUICore::resetImageEdits(CView* view)
         return;
     tagInfo->removeItemByName(m_layoutInfo.getTagItemName());
     image.setTagBase(viewShownBase(view));
-    if (storeTagAsking(image, true, nullptr) == EStoreResult::eStored)
+    const EStoreResult stored = storeTagAsking(image, true, nullptr);
+    if (stored == EStoreResult::eStored || stored == EStoreResult::eMerged)
         setViewShownBase(view, image.tagBase());
     loadViewTags(view, image, 2);
     if (auto* view2D = qobject_cast<CView2D*>(view))

@@ -14,6 +14,7 @@
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -148,6 +149,14 @@ public:
     // The server's tag in place of the held one: downloaded, held and
     // shown to the image lists; the local change leaves the outbox.
     EStoreResult keepServersKVATag(bool notify);
+    // After eChangedElsewhere: the held tag's changes from the copy it was
+    // read from, merged onto the server's current copy, which becomes its
+    // base; `choose` is asked only where both changed one element (given
+    // those changes in words) and picks whose version of them stays. False,
+    // with nothing changed, when the copy it was read from is not the
+    // edit's base, an unsent change waits, or a copy could not be read or
+    // merged: the caller asks the whole-copy question then.
+    bool mergeKVATagOntoServers(const std::function<bool(const QStringList& both)>& keepMine);
     // storeKVATag(notify) == eStored.
     bool uploadKVATag(bool notify);
     // The server copy the held tag info was read from or stored as (a

@@ -12,6 +12,8 @@
 #include "tag/ctagfilemanager.h"
 #include "transfer/coutbox.h"
 #include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
+#include "transfer/cservercopyguard.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 
@@ -337,6 +339,44 @@ EStoreResult CRecordsetImage::keepServersKVATag(bool notify)
     m_kvaTagNotUploaded = false;
     updateRecordsetImageTag(m_tagKey, m_fileName, QSharedPointer<CTagbridge>(), m_tagInfo, notify);
     return EStoreResult::eKeptOther;
+}
+
+bool CRecordsetImage::mergeKVATagOntoServers(const std::function<bool(const QStringList& both)>& keepMine)
+{
+    if (!m_tagInfo || m_fileName.isEmpty() || !m_tagKey.isValid())
+        return false;
+    const QString name = getKVATagFileName(m_tagKey, m_fileName);
+    // The edit's base: the copy the held tag was read from, or none where
+    // the server had none.
+    const bool absent = tagBase() == CServerCopyGuard::absentBase();
+    const QByteArray read = m_tagInfo->readText();
+    CTagInfo asRead;
+    if (CTagFileManager::isUnsent(name)
+        || (!absent && (read.isEmpty() || CServerCopyGuard::baseOf(read) != tagBase() || !tagFromText(read, &asRead))))
+        return false;
+    if (CTagFileManager::downloadTagFile(name) != 0)
+        return false;
+    const QSharedPointer<CTagInfo> server = CTagFileManager::readTagFile(name);
+    if (!server)
+        return false;
+    const QByteArray base = absent ? QByteArray() : writerTagText(asRead);
+    const QByteArray mine = writerTagText(*m_tagInfo);
+    SXmlMerge merge = mergeThreeWay(base, mine, server->readText(), tagElementIdentity, EMergeWinner::eMine,
+                                    tagChangeWords);
+    if (merge.ok && !merge.conflicts.isEmpty() && !keepMine(conflictLines(merge)))
+        merge = mergeThreeWay(base, mine, server->readText(), tagElementIdentity, EMergeWinner::eTheirs,
+                              tagChangeWords);
+    CTagInfo merged;
+    if (!merge.ok || !tagFromText(merge.document, &merged)) {
+        logWarning(QStringLiteral("Tag file %1 could not be merged: %2").arg(name, merge.error));
+        return false;
+    }
+    log(Logsink::Info, QStringLiteral("Tag file %1 merged onto the server's: here %2; there %3")
+                           .arg(name, merge.mineChanges.join(QLatin1String(", ")),
+                                merge.theirChanges.join(QLatin1String(", "))));
+    *m_tagInfo = merged;
+    setTagBase(CTagFileManager::serverCopyRead(name));
+    return true;
 }
 
 bool CRecordsetImage::beginKVATagSend(EStoreChoice choice, EStoreResult* answer, SSideFileSend* send)

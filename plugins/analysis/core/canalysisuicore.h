@@ -107,6 +107,11 @@ public:
     void showServersNewerTag();
     // The tag as the server holds it now, in place of what the view shows.
     void showServersTag(viewdeck::CView2D* view, CRecordsetImage image);
+    // `tag` becomes what the view changed (`shown`, made on `drawn`) merged
+    // onto the server's copy; asks only where both changed one element.
+    // False when it could not be merged (told).
+    bool mergeOntoServersTag(CTagInfo& tag, const CTagInfo& drawn, const CTagInfo& shown, const CTagInfo& server,
+                             const QString& imageFileName);
     void updateImageGeometry();
     // The tag's warping history lists; the server's entries stay.
     void clearWarpingHistory(QSharedPointer<CTagInfo> tag);

@@ -21,6 +21,8 @@
 #include "overlaystyles.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
+#include "transfer/cservercopyguard.h"
 #include "tagitems.h"
 #include "tagoverlays.h"
 #include "translation.h"
@@ -126,61 +128,11 @@ QByteArray writtenTag(CTagInfo tag)
     return writer.write(&buffer) ? buffer.data() : QByteArray();
 }
 
-// The view's landmark `shown` stands for `stored` unmoved: the view holds
-// its points as floats, at fewer digits.
-bool sameLandmark(const CTagLandmark& shown, const CTagLandmark& stored)
+// The text of a tag as it was read, or as the writer writes it when it was
+// never read.
+QByteArray tagText(const CTagInfo& tag)
 {
-    const auto near = [](float a, float b) { return qAbs(a - b) < 0.01f; };
-    return near(shown.getX(), stored.getX()) && near(shown.getY(), stored.getY())
-           && shown.getSpline() == stored.getSpline()
-           && (shown.getPath() == stored.getPath() || shown.getPath() == asShown(stored.getPath()));
-}
-
-const CTagLandmark* landmarkNamed(const QVector<CTagLandmark>& landmarks, const QString& name)
-{
-    const auto it = std::find_if(landmarks.cbegin(), landmarks.cend(),
-                                 [&name](const CTagLandmark& item) { return item.getName() == name; });
-    return it == landmarks.cend() ? nullptr : &*it;
-}
-
-QVector<CTagLandmark> landmarksOf(const CTagInfo& tag)
-{
-    const QVector<CTagLandmarkList> groups = tag.getLandmarksList();
-    return groups.isEmpty() ? QVector<CTagLandmark>() : groups.first().getLandmarks();
-}
-
-// `mine` (the view's tracing, made on `drawn`) with every mark the view did
-// not change as `read` (a copy read since) holds it: another workstation's
-// moves, additions and removals of the other marks stay.
-void keepOthersLandmarks(CTagInfo& mine, const CTagInfo& drawn, const CTagInfo& read)
-{
-    const QVector<CTagLandmark> own = landmarksOf(mine);
-    const QVector<CTagLandmark> was = landmarksOf(drawn);
-    const QVector<CTagLandmark> now = landmarksOf(read);
-    const auto changedHere = [&](const QString& name) {
-        const CTagLandmark* here = landmarkNamed(own, name);
-        const CTagLandmark* before = landmarkNamed(was, name);
-        return !here != !before || (here && !sameLandmark(*here, *before));
-    };
-    const QVector<CTagLandmarkList> groups = mine.getLandmarksList();
-    CTagLandmarkList merged;
-    if (!groups.isEmpty())
-        merged.setFromNIMBREL(groups.first().getFromNIMBREL());
-    for (const CTagLandmark& theirs : now) {
-        if (!changedHere(theirs.getName())) {
-            merged.addLandmark(theirs);
-        } else if (const CTagLandmark* here = landmarkNamed(own, theirs.getName())) {
-            merged.addLandmark(*here);
-        }
-    }
-    // Added here, or kept here where the other workstation removed it after this one changed it.
-    for (const CTagLandmark& here : own) {
-        if (!landmarkNamed(now, here.getName()) && changedHere(here.getName()))
-            merged.addLandmark(here);
-    }
-    mine.clearLandmarksList();
-    if (!groups.isEmpty() || !merged.getLandmarks().isEmpty())
-        mine.addLandmarks(merged);
+    return tag.readText().isEmpty() ? writtenTag(tag) : tag.readText();
 }
 
 // The simulation part without its entries; the realigned landmarks stay.
@@ -325,11 +277,18 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
             current = *server;
     }
     fillTagFromView(*tag, view, bFromNimbrel);
-    const bool merged = drawn != m_drawnTags.cend() && writtenTag(*drawn) != writtenTag(current);
-    if (merged)
-        keepOthersLandmarks(*tag, *drawn, current);
+    // Another copy stored since the view was drawn: what the view changed
+    // goes onto it, and only what both changed asks.
+    bool merged = drawn != m_drawnTags.cend() && tagText(*drawn) != tagText(current);
     // What it holds now is what the view shows, made on the copy the view was drawn from.
     image.setTagBase(viewShownBase(view));
+    if (merged) {
+        CTagInfo shown = *drawn;
+        fillTagFromView(shown, view, bFromNimbrel);
+        if (!mergeOntoServersTag(*tag, *drawn, shown, current, image.getFileName()))
+            return;
+        image.setTagBase(CTagFileManager::serverCopyRead(name));
+    }
     const QVector<viewdeck::SOverlayInfo> overlays = view->getOverlays(currentFileName());
 
     bool removeServerEntries = false;
@@ -357,7 +316,10 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
             showServersTag(view, image);
             return;
         }
-        m_bLastUploadOk = result == EStoreResult::eStored;
+        // Merged onto a copy a third workstation stored meanwhile: shown as stored.
+        if (result == EStoreResult::eMerged)
+            merged = true;
+        m_bLastUploadOk = result == EStoreResult::eStored || result == EStoreResult::eMerged;
         if (m_bLastUploadOk) {
             setViewShownBase(view, image.tagBase());
             m_drawnTags.insert(view, *tag);
@@ -374,6 +336,32 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
         view->deleteOverlays(viewdeck::OverlayAll, QString());
         loadTagOverlays();
     }
+}
+
+bool CAnalysisUICore::mergeOntoServersTag(CTagInfo& tag, const CTagInfo& drawn, const CTagInfo& shown,
+                                          const CTagInfo& server, const QString& imageFileName)
+{
+    const QByteArray base = writtenTag(drawn);
+    const QByteArray mine = writtenTag(shown);
+    const QByteArray theirs = tagText(server);
+    SXmlMerge merge = mergeThreeWay(base, mine, theirs, tagElementIdentity, EMergeWinner::eMine, tagChangeWords);
+    if (merge.ok && !merge.conflicts.isEmpty()
+        && !CServerCopyGuard::askReplace(workspaceWidget(), CServerCopyGuard::eTracing, imageFileName,
+                                         conflictLines(merge)))
+        merge = mergeThreeWay(base, mine, theirs, tagElementIdentity, EMergeWinner::eTheirs, tagChangeWords);
+    CTagInfo merged;
+    if (!merge.ok || !tagFromText(merge.document, &merged)) {
+        log(Logsink::Warning, QStringLiteral("The tracing of %1 could not be merged with the server's: %2")
+                                  .arg(imageFileName, merge.error));
+        reportTagUploadFailure(viewImage(currentView2D()));
+        return false;
+    }
+    log(Logsink::Info, QStringLiteral("Tag of %1 merged: here %2; there %3")
+                           .arg(imageFileName, merge.mineChanges.join(QLatin1String(", ")),
+                                merge.theirChanges.join(QLatin1String(", "))));
+    merged.setServerBase(tag.serverBase());
+    tag = merged;
+    return true;
 }
 
 void CAnalysisUICore::showServersTag(viewdeck::CView2D* view, CRecordsetImage image)

@@ -73,6 +73,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QtMath>
+#include <QBuffer>
 #include <QtTest>
 
 #include <algorithm>
@@ -84,6 +85,8 @@ namespace {
 
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
 const QDate kVisit(2024, 2, 1);
+// An element of another installation in a stored tag, where today's readers pass it over.
+const QByteArray kPlantedElement = "<Vendor Kind=\"x\"><Note>other installation</Note></Vendor>";
 
 // The demo cephalogram's face model: millimetres from sella, 0.5 mm per
 // pixel, sella at pixel (170, 195).
@@ -2197,21 +2200,33 @@ private slots:
     // while it traces); this one reads the tag stored (as any page reading
     // the image does), then goes through Edit Tracing and End Tracing. Having
     // changed nothing, it asks nothing and stores nothing; having moved
-    // another mark on the older copy, it is asked whether to replace the
-    // other workstation's tag, and "Replace with Mine" keeps the other's move
-    // with its own.
+    // another mark on the older copy, its move goes onto the other
+    // workstation's tag asking nothing: the other's move, its length and
+    // an element of another installation stay, and every line of the other's
+    // tag but the mark moved here stays byte for byte. Where both moved the
+    // same mark it asks, saying so, and each answer stores what it says;
+    // the view then shows what is stored.
     void staleViewKeepsAnothersSave_data()
     {
         QTest::addColumn<bool>("whileTracing");
         QTest::addColumn<bool>("ownMove");
-        QTest::newRow("stored before, nothing changed") << false << false;
-        QTest::newRow("stored while tracing, nothing changed") << true << false;
-        QTest::newRow("stored while tracing, another mark moved") << true << true;
+        // What the other workstation did: "move other", "add length", "move same".
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("answer"); // empty: nothing asked about the other's tag
+        QTest::newRow("stored before, nothing changed") << false << false << "move other" << "";
+        QTest::newRow("stored while tracing, nothing changed") << true << false << "move other" << "";
+        QTest::newRow("stored while tracing, another mark moved") << true << true << "move other" << "";
+        QTest::newRow("a length and an unknown element stored, a mark moved")
+            << true << true << "add length" << "";
+        QTest::newRow("both moved one mark, replaced") << true << true << "move same" << "Replace with Mine";
+        QTest::newRow("both moved one mark, kept") << true << true << "move same" << "Keep the Other Tracing";
     }
     void staleViewKeepsAnothersSave()
     {
         QFETCH(bool, whileTracing);
         QFETCH(bool, ownMove);
+        QFETCH(QString, theirs);
+        QFETCH(QString, answer);
         QCOMPARE(takeSecondPatient(), 0);
         const SRecordsetKey key(QDate(2024, 3, 5), 1);
         const QString ceph = QStringLiteral("20240305_0001.dcm");
@@ -2228,19 +2243,24 @@ private slots:
 
         // The other workstation: its own log-in and folder.
         const QString name = CRecordsetImage::getKVATagFileName(key, ceph);
-        kprestclient::CHttpClient theirs;
-        theirs.setBaseUrl(m_standin.baseUrl());
-        theirs.setBearerToken(m_standin.requestClientToken());
+        kprestclient::CHttpClient other;
+        other.setBaseUrl(m_standin.baseUrl());
+        other.setBearerToken(m_standin.requestClientToken());
         QTemporaryDir desk;
         QVERIFY(desk.isValid());
-        const auto serverTag = [&](CTagInfo* tag) {
+        const auto serverBytes = [&] {
             QFile::remove(desk.filePath(name));
-            if (CFileTransferHelper::downloadPatientFileFromServer(&theirs, CTagFileManager::kTagFileType, name,
+            if (CFileTransferHelper::downloadPatientFileFromServer(&other, CTagFileManager::kTagFileType, name,
                                                                    desk.path())
                 != 0)
-                return false;
+                return QByteArray();
             QFile file(desk.filePath(name));
-            return file.open(QIODevice::ReadOnly | QIODevice::Text) && CTagReader(tag).read(&file);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto serverTag = [&](CTagInfo* tag) {
+            QBuffer bytes;
+            bytes.setData(serverBytes());
+            return bytes.open(QIODevice::ReadOnly) && CTagReader(tag).read(&bytes);
         };
         const auto point = [](const CTagInfo& tag, const QString& landmark) {
             for (const CTagLandmarkList& group : tag.getLandmarksList())
@@ -2273,23 +2293,64 @@ private slots:
             CTagLandmarkList group;
             group.setFromNIMBREL(groups.first().getFromNIMBREL());
             for (CTagLandmark item : groups.first().getLandmarks()) {
-                if (item.getName() == moved) {
+                if (item.getName() == moved && theirs == QLatin1String("move other")) {
                     item.setX(movedFrom.x() + 9);
                     item.setY(movedFrom.y() + 7);
+                }
+                if (item.getName() == own && theirs == QLatin1String("move same")) {
+                    item.setX(ownFrom.x() + 5);
+                    item.setY(ownFrom.y() + 5);
                 }
                 group.addLandmark(item);
             }
             tag.clearLandmarksList();
             tag.addLandmarks(group);
+            if (theirs == QLatin1String("add length")) {
+                CTagAnnotations annotations = *tag.getAnnotations();
+                // As the view writes one.
+                CTagLength length;
+                length.setLineStyle(1);
+                length.setStroke(QStringLiteral("#000000"));
+                length.setStrokeOpacity(1);
+                length.setStrokeThickness(1);
+                length.setPoints({QStringLiteral("60,60"), QStringLiteral("160,80")});
+                CTagText label;
+                label.setLeft(0);
+                label.setTop(0);
+                label.setWidth(0);
+                label.setHeight(0);
+                label.setFontSize(QStringLiteral("12pt"));
+                label.setFill(QStringLiteral("#000000"));
+                label.setFillOpacity(0);
+                label.setLineStyle(0);
+                label.setStroke(QString());
+                label.setStrokeOpacity(0);
+                label.setStrokeThickness(0);
+                length.addText(label);
+                annotations.addLength(length);
+                tag.setAnnotations(annotations);
+            }
+            QBuffer written;
+            QVERIFY(written.open(QIODevice::WriteOnly) && CTagWriter(&tag).write(&written));
+            QByteArray bytes = written.data();
+            // An element of another installation, which no reader here knows.
+            if (theirs == QLatin1String("add length"))
+                bytes.insert(bytes.indexOf("</Windowing>"), "\t" + kPlantedElement + "\n\t");
             QFile file(desk.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QVERIFY(CTagWriter(&tag).write(&file));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
             file.close();
-            QCOMPARE(CFileTransferHelper::overwritePatientFile(&theirs, CTagFileManager::kTagFileType, name,
+            QCOMPARE(CFileTransferHelper::overwritePatientFile(&other, CTagFileManager::kTagFileType, name,
                                                               file.fileName()),
                      0);
         }
-        const QVector2D movedTo = movedFrom + QVector2D(9, 7);
+        const auto lengthsShown = [&] {
+            int count = 0;
+            for (const viewdeck::SOverlayInfo& overlay : view()->getOverlays(ceph))
+                count += overlay.type == viewdeck::OverlaySingleLength ? 1 : 0;
+            return count;
+        };
+        const QVector2D movedTo = theirs == QLatin1String("move other") ? movedFrom + QVector2D(9, 7) : movedFrom;
+        const QByteArray theirBytes = serverBytes();
         {
             CTagInfo there;
             QVERIFY(serverTag(&there));
@@ -2308,7 +2369,8 @@ private slots:
             dragOnPicture(widget, picture, ownFrom, ownFrom + QVector2D(-11, 6));
             QCOMPARE(view()->getOverlay(own, ceph).points.value(0), ownFrom + QVector2D(-11, 6));
             driver.expect(clickButton(QStringLiteral("Yes"), &asked));
-            driver.expectAnswer(QStringLiteral("Replace with Mine"), &asked);
+            if (!answer.isEmpty())
+                driver.expectAnswer(answer, &asked);
         }
         QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
         QTRY_VERIFY2(!driver.pending(), qPrintable(asked.join(QLatin1String(" | "))));
@@ -2323,10 +2385,34 @@ private slots:
             QCOMPARE(point(after, own), ownFrom);
             return;
         }
-        QCOMPARE(asked.size(), 2);
-        QCOMPARE(point(after, own), ownFrom + QVector2D(-11, 6));
-        // Shown as stored: the other's move with this one's.
+        QCOMPARE(asked.size(), answer.isEmpty() ? 1 : 2);
+        const QVector2D ownTo = ownFrom + (answer == QLatin1String("Keep the Other Tracing") ? QVector2D(5, 5)
+                                                                                            : QVector2D(-11, 6));
+        QCOMPARE(point(after, own), ownTo);
+        if (!answer.isEmpty())
+            QVERIFY2(asked.last().contains(QStringLiteral("the other workstation moved %1; you moved %1").arg(own)),
+                     qPrintable(asked.last()));
+        // Every line of the other's tag but the mark moved here is stored as it was.
+        const QByteArray afterBytes = serverBytes();
+        const QList<QByteArray> afterLines = afterBytes.split('\n');
+        int next = 0;
+        for (const QByteArray& line : theirBytes.split('\n')) {
+            if (line.contains("Name=\"" + own.toUtf8() + "\""))
+                continue;
+            while (next < afterLines.size() && afterLines.at(next) != line)
+                ++next;
+            QVERIFY2(next < afterLines.size(), line.constData());
+            ++next;
+        }
+        if (theirs == QLatin1String("add length")) {
+            QVERIFY(afterBytes.contains(kPlantedElement));
+            QCOMPARE(after.getAnnotations()->getLengths().size(), stored.getAnnotations()->getLengths().size() + 1);
+            QTRY_COMPARE(lengthsShown(), stored.getAnnotations()->getLengths().size() + 1);
+        }
+        // Shown as stored: the other's changes with this one's, and nothing left to store.
         QTRY_COMPARE(view()->getOverlay(moved, ceph).points.value(0), movedTo);
+        QTRY_COMPARE(view()->getOverlay(own, ceph).points.value(0), ownTo);
+        QVERIFY(!core()->viewDiffersFromTag());
     }
 };
 

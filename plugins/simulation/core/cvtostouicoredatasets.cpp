@@ -92,6 +92,16 @@ void CVTOSTOUICore::loadWarpingHistory()
     if (!tag)
         return;
     const CTagWarpingHistoryList record = tag->getSimulation()->getWarpingHistoryList(m_currentEntry.getName());
+    // A listed plan whose history the tag lacks does not show as one of no movements.
+    if (record.getName() != m_currentEntry.getName()) {
+        log(Logsink::Warning, QStringLiteral("The tag of %1 holds no history of the simulation %2")
+                                  .arg(ceph.getFileName(), m_currentEntry.getName()));
+        showMessageBox(msg("WARNING"),
+                       msg("The movements of the simulation %1 are missing from the tag of %2.")
+                           .arg(m_currentEntry.getName(), ceph.getFileName()),
+                       2, mainWidget());
+        return;
+    }
     const QVector<SWarpingHistoryItem> rows =
         warpingHistoryRows(record, [this](const QString& name) { return getLandmarkLabel(name); });
     for (const SWarpingHistoryItem& row : rows) {

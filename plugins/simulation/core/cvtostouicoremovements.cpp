@@ -432,10 +432,18 @@ bool CVTOSTOUICore::saveImageTag(CRecordsetImage image)
         return false;
     // A failed upload is a failed save, not a saved tag.
     const EStoreResult result = storeTagAsking(image, true, mainWidget());
-    if (result == EStoreResult::eStored)
+    // Merged onto another workstation's tag: its plans and this one's are both stored.
+    if (result == EStoreResult::eStored || result == EStoreResult::eMerged)
         return true;
-    if (result == EStoreResult::eKeptOther)
+    if (result == EStoreResult::eKeptOther) {
+        log(Logsink::Warning, QStringLiteral("The simulation tag of %1 was not stored: the other workstation's kept")
+                                  .arg(image.getFileName()));
+        showMessageBox(msg("WARNING"),
+                       msg("The simulation of %1 was not stored: the other workstation's tag was kept.")
+                           .arg(image.getFileName()),
+                       2, mainWidget());
         return false;
+    }
     // A tag in the outbox is kept on this computer and goes again; one not even written is not.
     const bool kept = image.isKVATagKeptUnsent();
     log(Logsink::Warning, QStringLiteral("The simulation tag of %1 was not stored on the server (%2)")

@@ -626,12 +626,13 @@ void CViewerUICore::slotSaveTagFile(viewdeck::CView* pView, kalvora::CRecordsetI
     const EStoreResult result = storeTagAsking(rsImage, true, menuParent());
     if (!shown)
         return;
-    if (result == EStoreResult::eStored)
+    if (result == EStoreResult::eStored || result == EStoreResult::eMerged)
         setViewShownBase(pView, rsImage.tagBase());
-    if (result == EStoreResult::eStored || result == EStoreResult::eKeptOther) {
-        // The other workstation's tag kept: the view shows it in place of this one's.
+    if (result == EStoreResult::eStored || result == EStoreResult::eKeptOther || result == EStoreResult::eMerged) {
+        // The other workstation's tag kept, or this one's changes merged onto
+        // it: the view shows what is stored in place of this one's.
         CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
-        if (result == EStoreResult::eKeptOther && data) {
+        if (result != EStoreResult::eStored && data) {
             setIgnoredImageFileName(QString());
             const QPointer<CView> guard(pView);
             const CRecordsetImage stored = data->getRecordsetImageByFileName(currentRecordsetKey(), rsImage.getFileName());

@@ -27,6 +27,15 @@ EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent
     const EStoreResult result = image.storeKVATag(notify);
     if (result != EStoreResult::eChangedElsewhere)
         return result;
+    // What this edit changed goes onto the other workstation's copy; only
+    // what both changed asks.
+    const auto keepMine = [&](const QStringList& both) {
+        return CServerCopyGuard::askReplace(parent, CServerCopyGuard::eTracing, image.getFileName(), both);
+    };
+    if (image.mergeKVATagOntoServers(keepMine)) {
+        const EStoreResult merged = image.storeKVATag(notify);
+        return merged == EStoreResult::eStored ? EStoreResult::eMerged : merged;
+    }
     const bool replace = CServerCopyGuard::askReplace(parent, CServerCopyGuard::eTracing, image.getFileName());
     return replace ? image.storeKVATag(notify, CRecordsetImage::eReplace) : image.keepServersKVATag(notify);
 }

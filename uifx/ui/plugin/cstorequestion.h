@@ -15,7 +15,9 @@ class QWidget;
 namespace kalvora {
 
 // Stores the image's held tag; when another workstation stored it since the
-// copy it was made on, asks, then replaces or keeps the other's as answered.
+// copy it was made on, merges this edit's changes onto that copy (eMerged),
+// asking only about what both changed; where it cannot merge, asks, then
+// replaces or keeps the other's as answered.
 EStoreResult storeTagAsking(CRecordsetImage& image, bool notify, QWidget* parent);
 
 // The warning of a save the server did not take: `what` as "The tracing of

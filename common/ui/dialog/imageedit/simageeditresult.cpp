@@ -186,7 +186,8 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
         rescaleMeasurements(image);
         step(image.uploadX9Tag(key), "calibration tag");
     }
-    step(kalvora::storeTagAsking(image, false, nullptr) == kalvora::EStoreResult::eStored, "tag info");
+    const kalvora::EStoreResult tagStored = kalvora::storeTagAsking(image, false, nullptr);
+    step(tagStored == kalvora::EStoreResult::eStored || tagStored == kalvora::EStoreResult::eMerged, "tag info");
     image.getKVATag(key, true);
 
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();

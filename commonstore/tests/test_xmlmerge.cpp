@@ -1,0 +1,219 @@
+// The three-way merge of a stored document: every element by its identity,
+// known kinds and unknown alike, theirs byte for byte where mine did not
+// change it; conflicts only where both changed one element, in words. And the
+// tag's own use of it: identities, words, and a write patched onto the text
+// the tag was read from.
+#include "merge/xmlmerge.h"
+#include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
+
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+// A tag as another installation may write it: a comment, an element and an
+// attribute this program does not know (where its reader passes them over),
+// numbers as that writer writes them.
+const QByteArray kBase = R"(<?xml version="1.0"?>
+<KalvoraTag Name="t" Version="1" Locale="en">
+	<!-- kept -->
+	<Windowing>
+		<Brightness>0.0</Brightness>
+		<Contrast>1.0</Contrast>
+		<Vendor Kind="x"><Note>other installation</Note></Vendor>
+	</Windowing>
+	<Annotations>
+		<Lines LineStyle="0" Stroke="#ff0000" StrokeOpacity="1" StrokeThickness="2">
+			<Points>10,10 20,20</Points>
+		</Lines>
+		<Rectangle Id="r1" Left="5" Top="5" Width="50" Height="40" LineStyle="0" Stroke="#00ff00"/>
+	</Annotations>
+	<Landmarks FromNIMBREL="false">
+		<Landmark Name="S" Type="P" X="100.50" Y="80" Path="" Spline="false"/>
+		<Landmark Name="N" Type="P" X="150" Y="60" Path="" Spline="false"/>
+		<Landmark Name="PNS" Type="P" X="120" Y="140" Path="" Spline="false"/>
+	</Landmarks>
+	<Simulation>
+		<VTOSTO>
+			<RealignedLandmarks/>
+			<WarpingHistoryList Name="A1" Created="2024-02-01"/>
+		</VTOSTO>
+	</Simulation>
+</KalvoraTag>)";
+
+QByteArray edited(QByteArray text, const QList<QPair<QByteArray, QByteArray>>& edits)
+{
+    for (const auto& edit : edits) {
+        const int at = text.indexOf(edit.first);
+        if (at < 0)
+            return "(no " + edit.first + ")";
+        text.replace(at, edit.first.size(), edit.second);
+    }
+    return text;
+}
+
+using Edits = QList<QPair<QByteArray, QByteArray>>;
+
+const QByteArray kPns = R"(<Landmark Name="PNS" Type="P" X="120" Y="140" Path="" Spline="false"/>)";
+const QByteArray kPnsMoved = R"(<Landmark Name="PNS" Type="P" X="125" Y="142" Path="" Spline="false"/>)";
+const QByteArray kPnsMovedElsewhere = R"(<Landmark Name="PNS" Type="P" X="90" Y="150" Path="" Spline="false"/>)";
+const QByteArray kRect = R"(<Rectangle Id="r1" Left="5" Top="5" Width="50" Height="40" LineStyle="0" Stroke="#00ff00"/>)";
+const QByteArray kAnnotationsEnd = "\t</Annotations>";
+const QByteArray kLandmarksEnd = "\t</Landmarks>";
+
+} // namespace
+
+class TestXmlMerge : public QObject
+{
+    Q_OBJECT
+private slots:
+    void merges_data()
+    {
+        QTest::addColumn<Edits>("mine");
+        QTest::addColumn<Edits>("theirs");
+        // The merged document as edits on the base ("=mine"/"=theirs": that side whole).
+        QTest::addColumn<Edits>("expected");
+        QTest::addColumn<QStringList>("conflicts");
+
+        const QByteArray newRect = "\t<Rectangle Id=\"r2\" Left=\"60\" Top=\"60\" Width=\"9\" Height=\"9\"/>\n";
+        const QByteArray newLine = "\t<Lines LineStyle=\"1\"><Points>1,1 2,2</Points></Lines>\n";
+        const QByteArray newMemo = "\t<Memo Id=\"m9\" LineStyle=\"0\"><Points>3,3</Points></Memo>\n";
+
+        QTest::newRow("they added a rectangle, I moved PNS")
+            << Edits {{kPns, kPnsMoved}} << Edits {{kAnnotationsEnd, newRect + kAnnotationsEnd}}
+            << Edits {{kPns, kPnsMoved}, {kAnnotationsEnd, newRect + kAnnotationsEnd}} << QStringList();
+        QTest::newRow("both added annotations, in their order then mine")
+            << Edits {{kAnnotationsEnd, newMemo + kAnnotationsEnd}}
+            << Edits {{kAnnotationsEnd, newRect + newLine + kAnnotationsEnd}}
+            << Edits {{kAnnotationsEnd, newRect + newLine + newMemo + kAnnotationsEnd}} << QStringList();
+        QTest::newRow("both added the same")
+            << Edits {{kAnnotationsEnd, newRect + kAnnotationsEnd}} << Edits {{kAnnotationsEnd, newRect + kAnnotationsEnd}}
+            << Edits {{kAnnotationsEnd, newRect + kAnnotationsEnd}} << QStringList();
+        QTest::newRow("they changed the adjustments, I removed the rectangle")
+            << Edits {{"\t\t" + kRect + "\n", ""}} << Edits {{"<Brightness>0.0<", "<Brightness>0.25<"}}
+            << Edits {{"\t\t" + kRect + "\n", ""}, {"<Brightness>0.0<", "<Brightness>0.25<"}} << QStringList();
+        QTest::newRow("they removed the unknown element, I added a landmark")
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"1\" Y=\"2\"/>\n" + kLandmarksEnd}}
+            << Edits {{"\t\t<Vendor Kind=\"x\"><Note>other installation</Note></Vendor>\n", ""}}
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"1\" Y=\"2\"/>\n" + kLandmarksEnd},
+                      {"\t\t<Vendor Kind=\"x\"><Note>other installation</Note></Vendor>\n", ""}}
+            << QStringList();
+        QTest::newRow("I changed the unknown element, they a plan")
+            << Edits {{"<Note>other installation<", "<Note>mine<"}}
+            << Edits {{"<WarpingHistoryList Name=\"A1\" Created=\"2024-02-01\"/>",
+                       "<WarpingHistoryList Name=\"A1\" Created=\"2024-02-01\"><WarpingHistory ControlPoint=\"3\"/>"
+                       "</WarpingHistoryList>"}}
+            << Edits {{"<Note>other installation<", "<Note>mine<"},
+                      {"<WarpingHistoryList Name=\"A1\" Created=\"2024-02-01\"/>",
+                       "<WarpingHistoryList Name=\"A1\" Created=\"2024-02-01\"><WarpingHistory ControlPoint=\"3\"/>"
+                       "</WarpingHistoryList>"}}
+            << QStringList();
+        QTest::newRow("both added a plan of another name")
+            << Edits {{"</VTOSTO>", "\t<WarpingHistoryList Name=\"B2\"/>\n\t\t</VTOSTO>"}}
+            << Edits {{"</VTOSTO>", "\t<WarpingHistoryList Name=\"A2\"/>\n\t\t</VTOSTO>"}}
+            << Edits {{"</VTOSTO>", "\t<WarpingHistoryList Name=\"A2\"/>\n\t\t\t<WarpingHistoryList Name=\"B2\"/>\n\t\t</VTOSTO>"}}
+            << QStringList();
+        QTest::newRow("both moved PNS: a conflict, mine wins")
+            << Edits {{kPns, kPnsMoved}} << Edits {{kPns, kPnsMovedElsewhere}} << Edits {{kPns, kPnsMoved}}
+            << QStringList {"the other workstation moved PNS; you moved PNS"};
+        QTest::newRow("I moved PNS, they removed it")
+            << Edits {{kPns, kPnsMoved}} << Edits {{"\t\t" + kPns + "\n", ""}} << Edits {{kPns, kPnsMoved}}
+            << QStringList {"the other workstation removed PNS; you moved PNS"};
+        QTest::newRow("both changed the brightness")
+            << Edits {{"<Brightness>0.0<", "<Brightness>0.5<"}} << Edits {{"<Brightness>0.0<", "<Brightness>0.25<"}}
+            << Edits {{"<Brightness>0.0<", "<Brightness>0.5<"}}
+            << QStringList {"the other workstation changed the image adjustments; you changed the image adjustments"};
+        QTest::newRow("an annotation without an id moved here, a rectangle added there")
+            << Edits {{"<Points>10,10 20,20<", "<Points>11,10 21,20<"}}
+            << Edits {{kAnnotationsEnd, newRect + kAnnotationsEnd}}
+            << Edits {{"<Points>10,10 20,20<", "<Points>11,10 21,20<"}, {kAnnotationsEnd, newRect + kAnnotationsEnd}}
+            << QStringList();
+        QTest::newRow("nothing changed here: theirs whole")
+            << Edits {} << Edits {{"X=\"100.50\"", "X=\"101\""}, {"<!-- kept -->", "<!-- theirs -->"}}
+            << Edits {{"X=\"100.50\"", "X=\"101\""}, {"<!-- kept -->", "<!-- theirs -->"}} << QStringList();
+    }
+
+    void merges()
+    {
+        QFETCH(Edits, mine);
+        QFETCH(Edits, theirs);
+        QFETCH(Edits, expected);
+        QFETCH(QStringList, conflicts);
+        const SXmlMerge merged = mergeThreeWay(kBase, edited(kBase, mine), edited(kBase, theirs), tagElementIdentity,
+                                               EMergeWinner::eMine, tagChangeWords);
+        QVERIFY2(merged.ok, qPrintable(merged.error));
+        QCOMPARE(QString::fromUtf8(merged.document), QString::fromUtf8(edited(kBase, expected)));
+        QCOMPARE(conflictLines(merged), conflicts);
+    }
+
+    // A conflict settled for theirs keeps every change of mine elsewhere.
+    void theirsWinsOnlyTheConflict()
+    {
+        const QByteArray mine = edited(kBase, {{kPns, kPnsMoved}, {"<Brightness>0.0<", "<Brightness>0.5<"}});
+        const QByteArray theirs = edited(kBase, {{kPns, kPnsMovedElsewhere}});
+        const SXmlMerge merged = mergeThreeWay(kBase, mine, theirs, tagElementIdentity, EMergeWinner::eTheirs,
+                                               tagChangeWords);
+        QVERIFY(merged.ok);
+        QCOMPARE(QString::fromUtf8(merged.document),
+                 QString::fromUtf8(edited(kBase, {{kPns, kPnsMovedElsewhere}, {"<Brightness>0.0<", "<Brightness>0.5<"}})));
+        QCOMPARE(merged.conflicts.size(), 1);
+        QCOMPARE(merged.mineChanges, (QStringList {"changed the image adjustments", "moved PNS"}));
+        QCOMPARE(merged.theirChanges, QStringList {"moved PNS"});
+    }
+
+    // No identity function: every element by its name and place.
+    void unknownDocumentByPlace()
+    {
+        const QByteArray base = "<r><a>1</a><a>2</a><b x=\"1\"/></r>";
+        const SXmlMerge merged = mergeThreeWay(base, "<r><a>1</a><a>3</a><b x=\"1\"/></r>",
+                                               "<r><a>0</a><a>2</a><b x=\"2\"/><c/></r>", FElementIdentity());
+        QVERIFY(merged.ok);
+        QCOMPARE(merged.document, QByteArray("<r><a>0</a><a>3</a><b x=\"2\"/><c/></r>"));
+        QVERIFY(merged.conflicts.isEmpty());
+    }
+
+    void refusesWhatDoesNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("mine");
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::newRow("theirs broken") << QByteArray("<r/>") << QByteArray("<r><a></r>");
+        QTest::newRow("mine empty") << QByteArray() << QByteArray("<r/>");
+        QTest::newRow("another root") << QByteArray("<q/>") << QByteArray("<r/>");
+    }
+
+    void refusesWhatDoesNotRead()
+    {
+        QFETCH(QByteArray, mine);
+        QFETCH(QByteArray, theirs);
+        QVERIFY(!mergeThreeWay("<r/>", mine, theirs, FElementIdentity()).ok);
+    }
+
+    // A tag read, changed and written keeps the rest of its text as read:
+    // the unknown element, the comment, the numbers as written.
+    void tagWritePatchesTheReadText()
+    {
+        CTagInfo tag;
+        QVERIFY(tagFromText(kBase, &tag));
+        QCOMPARE(patchedTagText(tag), kBase);
+        QVector<CTagLandmarkList> lists = tag.getLandmarksList();
+        QCOMPARE(lists.size(), 1);
+        CTagLandmarkList moved;
+        for (CTagLandmark landmark : lists.first().getLandmarks()) {
+            if (landmark.getName() == QLatin1String("PNS")) {
+                landmark.setX(125);
+                landmark.setY(142);
+            }
+            moved.addLandmark(landmark);
+        }
+        tag.clearLandmarksList();
+        tag.addLandmarks(moved);
+        const QByteArray written = patchedTagText(tag);
+        QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(edited(kBase, {{kPns, kPnsMoved}})));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmlMerge)
+
+#include "test_xmlmerge.moc"
