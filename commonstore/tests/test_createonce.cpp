@@ -501,6 +501,47 @@ private slots:
         CCreateBase::keepUnsettledIn(QString());
     }
 
+    // The recordset whose create may have been stored is one of the
+    // patient's (counted by the local checks, shown with "Check again") until
+    // a check settles it: "Check again" finds it stored and lists it; it
+    // sends no create of its own.
+    void checkAgain()
+    {
+        QTemporaryDir kept;
+        CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        CRecordsetData& data = *m_clinic.data;
+        openPatient();
+        const int before = data.getRecordsets().size();
+        const QDate day(2026, 10, 1);
+        const QString description = QStringLiteral("Check again");
+        const QStringList switches = losing(QStringLiteral("/api/v1/zezedor/recordsets"), true,
+                                            QStringLiteral("/api/v1/zezedor/recordsets/chartno/"));
+        QVERIFY2(m_clinic.start(switches), qPrintable(m_clinic.server.errorText()));
+        int outcome = -1;
+        QVERIFY(data.addRecordsetToServer(CRecordset(QStringLiteral("Progress"), SRecordsetKey(day, 1), 40,
+                                                     QStringLiteral("Class I"), description),
+                                          &outcome, CCreateBase::newAttemptId())
+                != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        const QVector<CRecordset> unsettled = data.getUnsettledRecordsets();
+        QCOMPARE(unsettled.size(), 1);
+        QCOMPARE(unsettled.at(0).getDescription(), description);
+        QCOMPARE(unsettled.at(0).getCreatedDate(), day);
+        QCOMPARE(data.getRecordsets().size(), before);
+
+        QCOMPARE(data.checkUnsettledRecordset(unsettled.at(0), &outcome), 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
+        QVERIFY(data.getUnsettledRecordsets().isEmpty());
+        QCOMPARE(data.getRecordsets().size(), before + 1);
+        QCOMPARE(storedRecordsets(description), 1);
+        // Settled: a check again finds nothing left to check and sends nothing.
+        QCOMPARE(data.checkUnsettledRecordset(unsettled.at(0), &outcome) != 0, true);
+        QCOMPARE(outcome, int(CCreateBase::eNotFound));
+        QCOMPARE(storedRecordsets(description), 1);
+        CCreateBase::keepUnsettledIn(QString());
+    }
+
     // Manage Recordsets → a photo dropped → Save: the upload of the import
     // carries the import's time; its answer lost, the image is found by it,
     // and not uploaded a second time as an image in no recordset.
