@@ -4,6 +4,7 @@
 // since when). It goes once the last one is taken. Marks the outbox could
 // not read are told to the user in a box.
 
+#include <QStringList>
 #include <QToolButton>
 
 class QFrame;
@@ -18,11 +19,22 @@ public:
     // Counts the outbox again off the UI thread (its folder follows the
     // program's data folder); shown when the count arrives.
     void refresh();
+    // Tells, once a run, what the first pass after the start sent of the
+    // work an earlier run left (`finished`) and what still waits: the sign
+    // stays with it until clicked, then lists both.
+    void showFinished(const QStringList& finished, const QStringList& waiting);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showCount(int count);
     void showList();
 
+    QStringList m_finished;
+    QStringList m_waiting;
+    bool m_bFinishedTold = false;
+    bool m_bListingFinished = false;
     QFrame* m_list = nullptr;
     QListWidget* m_items = nullptr;
 };
