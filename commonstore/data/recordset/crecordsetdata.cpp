@@ -218,6 +218,19 @@ int CRecordsetData::addRecordsetToServer(CRecordset recordset, int* outcome, con
     return m_recordsetList->addRecordsetToServer(recordset, outcome, attemptId);
 }
 
+bool CRecordsetData::isVTOSTOCreateUnsettled(SRecordsetKey key, const QString& name) const
+{
+    for (const auto& create : kpquellarclient::CCreateBase::unsettledOf(
+             kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/zezedor/vtostodata"), m_chartNo + QLatin1Char('/'))) {
+        const QJsonObject& sent = create.content;
+        if (sent.value(QStringLiteral("seqNo")).toInt() == key.number
+            && sent.value(QStringLiteral("dataName")).toString() == name
+            && QDate::fromString(sent.value(QStringLiteral("createdDate")).toString(), Qt::ISODate) == key.createdDate)
+            return true;
+    }
+    return false;
+}
+
 int CRecordsetData::checkUnsettledRecordset(const CRecordset& sent, int* outcome)
 {
     return m_recordsetList->addRecordsetToServer(sent, outcome, kpquellarclient::CCreateBase::newAttemptId(), true);

@@ -55,6 +55,9 @@ public:
     // listed), else a failure with eNotFound (settled: not stored) or
     // eUnchecked (still unsettled).
     int checkUnsettledRecordset(const CRecordset& sent, int* outcome);
+    // True when the create of the recordset's VTO/STO entry of that name had
+    // no answer and no check settled it: it may be stored.
+    bool isVTOSTOCreateUnsettled(SRecordsetKey key, const QString& name) const;
     // The last load of the list could not read it (signalRecordsetListUnreadable).
     bool isRecordsetListUnreadable() const;
     CRecordset getRecordset(SRecordsetKey key) const;
