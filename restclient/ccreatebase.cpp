@@ -278,6 +278,11 @@ bool CCreateBase::holdsSend()
     }
     if (takeOverOwners())
         return true;
+    if (m_bCheckOnly) {
+        // Nothing of this owner left to settle.
+        QTimer::singleShot(0, this, [this] { settle(eNotFound, QNetworkReply::UnknownNetworkError); });
+        return true;
+    }
     m_attempts.clear();
     m_known.clear();
     m_bSnapshotRead = false;
@@ -510,6 +515,11 @@ void CCreateBase::notFound(EStep step)
         m_attempts.clear();
         forgetUnsettled(m_key);
         m_key = m_ownKey;
+        if (m_bCheckOnly) {
+            log(QStringLiteral("%1 : the send without an answer was not stored").arg(m_url.path()));
+            settle(eNotFound, QNetworkReply::UnknownNetworkError);
+            return;
+        }
         if (takeOverOwners())
             return;
         lookUp(m_content, eSnapshot);

@@ -67,6 +67,10 @@ public:
     const QString& attemptId() const { return m_attemptId; }
     // A new identity for a record about to be made.
     static QString newAttemptId();
+    // Only settles the unsettled creates of this one's owner, sending none:
+    // eFoundFirst when the server holds one, eNotFound (and it is settled)
+    // when it holds none. A user's "check again"; only before send().
+    void setCheckOnly(bool checkOnly) { m_bCheckOnly = checkOnly; }
 
     // Takes the snapshot now, before send(): its lookup goes out beside what
     // is on its way (the request before it in a chain), and send() then sends
@@ -159,6 +163,7 @@ private:
     bool takeOverOwners();
     QString m_owner;
     QString m_ownKey;
+    bool m_bCheckOnly = false;
     void onSnapshotAhead(CApiBase* lookup, bool ok);
     // What a finished lookup gave: its list, the server's "none of that" (its
     // 404), or nothing to go by: a failure, or an answer its own parse did not

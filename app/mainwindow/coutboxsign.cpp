@@ -4,10 +4,13 @@
 #include "transfer/coutbox.h"
 #include "translation.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 COutboxSign::COutboxSign(QWidget* parent)
     : QToolButton(parent)
@@ -36,6 +39,14 @@ COutboxSign::COutboxSign(QWidget* parent)
     });
     connect(&outbox, &kalvora::COutbox::signalNotKept, this, &COutboxSign::tellNotKept);
     connect(this, &QToolButton::clicked, this, &COutboxSign::showList);
+    m_list->installEventFilter(this);
+}
+
+bool COutboxSign::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::Hide && std::exchange(m_bListingFinished, false))
+        refresh();
+    return QToolButton::eventFilter(watched, event);
 }
 
 void COutboxSign::tellNotKept(const QString& text)
@@ -63,8 +74,22 @@ void COutboxSign::tellNotKept(const QString& text)
 // The last count stays shown until the worker's new one arrives.
 void COutboxSign::refresh() { kalvora::COutbox::instance().countLater(); }
 
+void COutboxSign::showFinished(const QStringList& finished, const QStringList& waiting)
+{
+    if (std::exchange(m_bFinishedTold, true) || finished.isEmpty())
+        return;
+    m_finished = finished;
+    m_waiting = waiting;
+    setText(finished.size() == 1 ? kalvora::msg("1 item kept from before was sent")
+                                 : kalvora::msg("%1 items kept from before were sent").arg(finished.size()));
+    setToolTip(kalvora::msg("Work kept from before the program was started was finished. Click to see it."));
+    show();
+}
+
 void COutboxSign::showCount(int count)
 {
+    if (!m_finished.isEmpty() || m_bListingFinished)
+        return; // what was finished stays told until it is seen
     if (count <= 0) {
         m_list->hide();
         hide();
@@ -81,8 +106,17 @@ void COutboxSign::showCount(int count)
 void COutboxSign::showList()
 {
     m_items->clear();
-    for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
-        m_items->addItem(kalvora::COutbox::describe(item));
+    if (!m_finished.isEmpty()) {
+        // Seen once: once the list closes the sign counts what waits.
+        for (const QString& done : std::exchange(m_finished, {}))
+            m_items->addItem(kalvora::msg("Sent: %1").arg(done));
+        for (const QString& left : std::exchange(m_waiting, {}))
+            m_items->addItem(kalvora::msg("Not sent yet: %1").arg(left));
+        m_bListingFinished = true;
+    } else {
+        for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
+            m_items->addItem(kalvora::COutbox::describe(item));
+    }
     if (m_items->count() == 0) {
         m_list->hide();
         return;

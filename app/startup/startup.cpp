@@ -336,10 +336,31 @@ void CKalvoraMainWindow::sendOutbox()
     // The sign counts what waits, down while it goes now.
     if (m_pOutboxSign)
         m_pOutboxSign->refresh();
-    if (!m_bLoggedIn || kalvora::COutbox::count() == 0)
+    if (!m_bLoggedIn)
         return;
+    if (kalvora::COutbox::count() == 0) {
+        // Nothing kept from before: a later pass of this run tells nothing as such.
+        if (m_pOutboxSign)
+            m_pOutboxSign->showFinished({}, {});
+        return;
+    }
     logMain(Logsink::Info, QStringLiteral("Unsent work waiting: %1").arg(kalvora::COutbox::count()));
+    QStringList before;
+    for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
+        before << kalvora::COutbox::describe(item);
     const int left = outbox.sendAll();
+    QStringList waiting;
+    for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
+        waiting << kalvora::COutbox::describe(item);
+    QStringList finished;
+    for (const QString& one : qAsConst(before))
+        if (!waiting.contains(one))
+            finished << one;
+    for (const QString& one : qAsConst(finished))
+        logMain(Logsink::Info, QStringLiteral("Unsent work sent: %1").arg(one));
+    // The first pass of a run finishes what an earlier run left: the user is told what.
+    if (m_pOutboxSign)
+        m_pOutboxSign->showFinished(finished, waiting);
     // Told once a run: what is still waiting goes with the next tries.
     if (left == 0 || m_bOutboxTold || !m_bLoggedIn)
         return;

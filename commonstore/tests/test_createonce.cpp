@@ -15,6 +15,7 @@
 #include "practice/cpracticeshelper.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/crequestgroup.h"
+#include "vtosto/crecordsetvtosto.h"
 #include "x9ds/cpostimagesbychartno.h"
 #include "zezedor/cgetschedulesr3.h"
 
@@ -498,6 +499,81 @@ private slots:
         if (changed)
             QCOMPARE(one.stored(false), 0);
         QVERIFY(CCreateBase::unsettledOf(CCreateBase::ePost, one.createPath, QString()).isEmpty());
+        CCreateBase::keepUnsettledIn(QString());
+    }
+
+    // The recordset whose create may have been stored is one of the
+    // patient's (counted by the local checks, shown with "Check again") until
+    // a check settles it: "Check again" finds it stored and lists it; it
+    // sends no create of its own.
+    void checkAgain()
+    {
+        QTemporaryDir kept;
+        CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        CRecordsetData& data = *m_clinic.data;
+        openPatient();
+        const int before = data.getRecordsets().size();
+        const QDate day(2026, 10, 1);
+        const QString description = QStringLiteral("Check again");
+        const QStringList switches = losing(QStringLiteral("/api/v1/zezedor/recordsets"), true,
+                                            QStringLiteral("/api/v1/zezedor/recordsets/chartno/"));
+        QVERIFY2(m_clinic.start(switches), qPrintable(m_clinic.server.errorText()));
+        int outcome = -1;
+        QVERIFY(data.addRecordsetToServer(CRecordset(QStringLiteral("Progress"), SRecordsetKey(day, 1), 40,
+                                                     QStringLiteral("Class I"), description),
+                                          &outcome, CCreateBase::newAttemptId())
+                != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        const QVector<CRecordset> unsettled = data.getUnsettledRecordsets();
+        QCOMPARE(unsettled.size(), 1);
+        QCOMPARE(unsettled.at(0).getDescription(), description);
+        QCOMPARE(unsettled.at(0).getCreatedDate(), day);
+        QCOMPARE(data.getRecordsets().size(), before);
+
+        QCOMPARE(data.checkUnsettledRecordset(unsettled.at(0), &outcome), 0);
+        QCOMPARE(outcome, int(CCreateBase::eFoundFirst));
+        QVERIFY(data.getUnsettledRecordsets().isEmpty());
+        QCOMPARE(data.getRecordsets().size(), before + 1);
+        QCOMPARE(storedRecordsets(description), 1);
+        // Settled: a check again finds nothing left to check and sends nothing.
+        QCOMPARE(data.checkUnsettledRecordset(unsettled.at(0), &outcome) != 0, true);
+        QCOMPARE(outcome, int(CCreateBase::eNotFound));
+        QCOMPARE(storedRecordsets(description), 1);
+        CCreateBase::keepUnsettledIn(QString());
+    }
+
+    // A plan's row (its history is in the tag already) whose answer and
+    // check are lost may be stored: it is told so (the tag keeps the
+    // history), and saving the plan again under its name, from a new save,
+    // finds it: listed once.
+    void planRowMayBeStored()
+    {
+        QTemporaryDir kept;
+        CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        QVERIFY2(m_clinic.start(), qPrintable(m_clinic.server.errorText()));
+        CRecordsetData& data = *m_clinic.data;
+        openPatient();
+        QVERIFY(!data.getRecordsets().isEmpty());
+        const SRecordsetKey key = data.getRecordsets().first().getRecordsetKey();
+        QCOMPARE(data.loadRecordsetVTOSTODataListFromServer(key), 0);
+        const int before = data.getRecordsetVTOSTODataList(key).size();
+        QVERIFY2(m_clinic.start(losing(QStringLiteral("/api/v1/zezedor/vtostodata"), true,
+                                       QStringLiteral("/api/v1/zezedor/vtostodata/chartno/"))),
+                 qPrintable(m_clinic.server.errorText()));
+        const QDateTime created(key.createdDate, QTime(0, 0));
+        const CRecordsetVTOSTO plan(QStringLiteral("Plan reopened"), created, created);
+        QVERIFY(data.addRecordsetVTOSTODataToServer(key, plan) != 0);
+        QVERIFY(data.isVTOSTOCreateUnsettled(key, plan.getName()));
+
+        QCOMPARE(data.addRecordsetVTOSTODataToServer(key, plan), 0);
+        QVERIFY(!data.isVTOSTOCreateUnsettled(key, plan.getName()));
+        QCOMPARE(data.loadRecordsetVTOSTODataListFromServer(key), 0);
+        int listed = 0;
+        for (const CRecordsetVTOSTO& entry : data.getRecordsetVTOSTODataList(key))
+            listed += entry.getName() == plan.getName() ? 1 : 0;
+        QCOMPARE(listed, 1);
+        QCOMPARE(data.getRecordsetVTOSTODataList(key).size(), before + 1);
         CCreateBase::keepUnsettledIn(QString());
     }
 

@@ -17,9 +17,13 @@
 #include "zezedor/cpostsuperimpositions.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -539,6 +543,59 @@ private slots:
         row.edit(other);
         QVERIFY(sendMade(other));
         QCOMPARE(other->outcome(), CCreateBase::eCreated);
+    }
+
+    // The unsettled creates are kept in their file past the program's end:
+    // read again, the next create of that owner, of another identity (a new
+    // dialog), settles the kept one first. A file that cannot be read is set
+    // aside, never overwritten.
+    void unsettledKeptInTheirFile()
+    {
+        const SCase& row = cases().at(1);
+        QCOMPARE(row.name, "appointment");
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("creates/unsettled.json"));
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("creates"))));
+        {
+            QFile garbage(file);
+            QVERIFY(garbage.open(QIODevice::WriteOnly));
+            garbage.write("{\"creates\": [trunc");
+        }
+        CCreateBase::keepUnsettledIn(file);
+        QVERIFY(QFileInfo::exists(file + QStringLiteral(".unreadable")));
+        QVERIFY(!QFileInfo::exists(file));
+
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueue(lost());
+        m_server.enqueue(lost());
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner, CCreateBase::newAttemptId()));
+        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(CCreateBase::unsettledOf(CApiBase::ePost, QStringLiteral("/api/v1/zezedor/schedulesr3"),
+                                          QStringLiteral("2027-01-04/"))
+                     .size(),
+                 1);
+
+        // The program started again.
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(file);
+        m_server.clear();
+        enqueueFound(row);
+        QVERIFY(send(row, &request, &owner, CCreateBase::newAttemptId()));
+        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        row.check(request);
+        QVERIFY(CCreateBase::unsettledOf(CApiBase::ePost, QStringLiteral("/api/v1/zezedor/schedulesr3"), QString())
+                    .isEmpty());
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(file);
+        QVERIFY(CCreateBase::unsettledOf(CApiBase::ePost, QStringLiteral("/api/v1/zezedor/schedulesr3"), QString())
+                    .isEmpty());
+        CCreateBase::keepUnsettledIn(QString());
     }
 
     // A content of the same name that holds another file is not this upload's.

@@ -1,5 +1,6 @@
 #include "data/recordset/crecordsetdata.h"
 
+#include "ccreatebase.h"
 #include "chttpclient.h"
 #include "cwaits.h"
 #include "transfer/cblockingcall.h"
@@ -189,6 +190,25 @@ int CRecordsetData::loadRecordsetsFromServer()
 
 QVector<CRecordset> CRecordsetData::getRecordsets() const { return m_recordsetList->getRecordsets(); }
 
+QVector<CRecordset> CRecordsetData::getUnsettledRecordsets() const
+{
+    QVector<CRecordset> recordsets;
+    if (m_chartNo.isEmpty())
+        return recordsets;
+    for (const auto& create : kpquellarclient::CCreateBase::unsettledOf(
+             kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/zezedor/recordsets"), m_chartNo + QLatin1Char('/'))) {
+        const QJsonObject& sent = create.content;
+        recordsets << CRecordset(sent.value(QStringLiteral("recordsetStage")).toString(),
+                                 SRecordsetKey(QDate::fromString(sent.value(QStringLiteral("createdDate")).toString(),
+                                                                 Qt::ISODate),
+                                               0),
+                                 sent.value(QStringLiteral("dentalAge")).toInt(),
+                                 sent.value(QStringLiteral("classification")).toString(),
+                                 sent.value(QStringLiteral("description")).toString());
+    }
+    return recordsets;
+}
+
 bool CRecordsetData::isRecordsetListUnreadable() const { return m_recordsetList->isUnreadable(); }
 
 CRecordset CRecordsetData::getRecordset(SRecordsetKey key) const { return m_recordsetList->getRecordset(key); }
@@ -196,6 +216,24 @@ CRecordset CRecordsetData::getRecordset(SRecordsetKey key) const { return m_reco
 int CRecordsetData::addRecordsetToServer(CRecordset recordset, int* outcome, const QString& attemptId)
 {
     return m_recordsetList->addRecordsetToServer(recordset, outcome, attemptId);
+}
+
+bool CRecordsetData::isVTOSTOCreateUnsettled(SRecordsetKey key, const QString& name) const
+{
+    for (const auto& create : kpquellarclient::CCreateBase::unsettledOf(
+             kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/zezedor/vtostodata"), m_chartNo + QLatin1Char('/'))) {
+        const QJsonObject& sent = create.content;
+        if (sent.value(QStringLiteral("seqNo")).toInt() == key.number
+            && sent.value(QStringLiteral("dataName")).toString() == name
+            && QDate::fromString(sent.value(QStringLiteral("createdDate")).toString(), Qt::ISODate) == key.createdDate)
+            return true;
+    }
+    return false;
+}
+
+int CRecordsetData::checkUnsettledRecordset(const CRecordset& sent, int* outcome)
+{
+    return m_recordsetList->addRecordsetToServer(sent, outcome, kpquellarclient::CCreateBase::newAttemptId(), true);
 }
 
 int CRecordsetData::updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset)

@@ -47,6 +47,17 @@ public:
     // Recordsets.
     int loadRecordsetsFromServer();
     QVector<CRecordset> getRecordsets() const;
+    // The patient's recordsets whose create may have been stored (its answer
+    // lost, no check settled it yet), as that create sent them; number 0.
+    QVector<CRecordset> getUnsettledRecordsets() const;
+    // Asks the server again for one of those (as getUnsettledRecordsets()
+    // gives it), sending nothing: 0 and eFoundFirst when it is stored (then
+    // listed), else a failure with eNotFound (settled: not stored) or
+    // eUnchecked (still unsettled).
+    int checkUnsettledRecordset(const CRecordset& sent, int* outcome);
+    // True when the create of the recordset's VTO/STO entry of that name had
+    // no answer and no check settled it: it may be stored.
+    bool isVTOSTOCreateUnsettled(SRecordsetKey key, const QString& name) const;
     // The last load of the list could not read it (signalRecordsetListUnreadable).
     bool isRecordsetListUnreadable() const;
     CRecordset getRecordset(SRecordsetKey key) const;

@@ -132,11 +132,13 @@ int CRecordsetList::changeOnServer(kpquellarclient::CApiBase* request, const QSt
     return wait.result();
 }
 
-int CRecordsetList::addRecordsetToServer(const CRecordset& recordset, int* outcome, const QString& attemptId)
+int CRecordsetList::addRecordsetToServer(const CRecordset& recordset, int* outcome, const QString& attemptId,
+                                         bool checkOnly)
 {
     using kpquellarclient::CCreateBase;
     auto* request = new CPostRecordsets(getHttpClient());
     request->setAttemptId(attemptId);
+    request->setCheckOnly(checkOnly);
     // Outlives this call when the request ends after the wait.
     const auto made = std::make_shared<int>(CCreateBase::eNotSent);
     if (outcome)

@@ -55,7 +55,7 @@ public:
     // CCreateBase::setAttemptId): an earlier press found stored with other
     // fields (eFoundEarlier) gets this press's fields by an update.
     int addRecordsetToServer(const CRecordset& recordset, int* outcome = nullptr,
-                             const QString& attemptId = QString());
+                             const QString& attemptId = QString(), bool checkOnly = false);
     int updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset);
     int removeRecordsetOnServer(const SRecordsetKey& key);
 

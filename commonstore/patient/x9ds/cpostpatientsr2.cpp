@@ -67,7 +67,14 @@ QString CPostPatientsR2::attemptKey() const { return patientKey(patientInfo.strC
 
 bool CPostPatientsR2::addIsUnsettled(const QString& chartNo, const QString& attemptId)
 {
-    return CCreateBase::isUnsettled(patientKey(chartNo, attemptId));
+    if (CCreateBase::isUnsettled(patientKey(chartNo, attemptId)))
+        return true;
+    // Another dialog's (or an earlier run's) add of that chart number: this add settles it first.
+    for (const auto& create :
+         CCreateBase::unsettledOf(CApiBase::ePost, QStringLiteral("/api/v1/x9ds/patientsr2"), chartNo))
+        if (create.owner == chartNo)
+            return true;
+    return false;
 }
 
 QString CPostPatientsR2::ownerKey() const { return patientInfo.strChartNo; }

@@ -65,5 +65,11 @@ bool CPostVTOSTOData::findOwn(CApiBase* lookup, const QStringList& known, const 
     return false;
 }
 
+QString CPostVTOSTOData::ownerKey() const
+{
+    return chartNo + QLatin1Char('/') + createdDate + QLatin1Char('/') + QString::number(seqNo) + QLatin1Char('/')
+           + dataName;
+}
+
 } // namespace zezedor
 } // namespace kpquellarclient

@@ -35,6 +35,8 @@ protected:
     CApiBase* newLookup() override;
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    // The recordset and the entry's name.
+    QString ownerKey() const override;
 };
 
 } // namespace zezedor

@@ -333,7 +333,12 @@ void CPatientUICore::slotAddRecordset()
         return;
     CRecordsetAddDialog dialog(0, m_pWorkspace);
     dialog.setOwner("Patient");
-    if (dialog.exec() == QDialog::Accepted && m_pTabFrame && m_pTabFrame->getThumbnailFrame())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!m_pTabFrame || !m_pTabFrame->getThumbnailFrame())
+        return;
+    // A create that may have been stored is shown where its recordset would be.
+    m_pTabFrame->getThumbnailFrame()->updateRecordsets();
+    if (accepted)
         emit m_pTabFrame->getThumbnailFrame()->signalDoImageImport();
 }
 

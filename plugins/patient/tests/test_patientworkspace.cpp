@@ -3,6 +3,7 @@
 // their setting, the recordset and timeline panes, the item menus, and the
 // chart list's order against the recording server.
 #include "appfolders.h"
+#include "ccreatebase.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "cpatientchartlistframe.h"
@@ -34,6 +35,8 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -741,6 +744,61 @@ private slots:
     // empty body, {} or wrong types: the list's place says it could not be
     // read, the others show as read, and nothing is written; the recordset
     // commands read the list again and, still unread, open nothing.
+    // Add Recordset → OK, the answer and the check lost, the dialog closed:
+    // the recordset is shown where it would be as "may have been stored —
+    // being checked"; its "Check again" finds it on the server and lists it.
+    void unsettledRecordsetShownWithCheckAgain()
+    {
+        const QString root = ktest::environment().root() + QStringLiteral("/unsettled-recordset");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root, {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/zezedor/recordsets"), QStringLiteral("1"),
+                                      QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                      QStringLiteral("/api/v1/zezedor/recordsets/chartno/"), QStringLiteral("3")}),
+                 qPrintable(standin.errorText()));
+        QTemporaryDir kept;
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+        const int before = hub.recordsets()->getRecordsets().size();
+        int outcome = -1;
+        QVERIFY(hub.recordsets()->addRecordsetToServer(
+                    CRecordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2027, 1, 2), 1), 40,
+                               QStringLiteral("Class I"), QStringLiteral("L3REOPEN")),
+                    &outcome, kpquellarclient::CCreateBase::newAttemptId())
+                != 0);
+        QCOMPARE(outcome, int(kpquellarclient::CCreateBase::eUnchecked));
+
+        CLocalSettingFileGuard guard;
+        CPatientThumbnailFrame frame;
+        connectHub(hub.recordsets(), &frame);
+        frame.resize(1000, 800);
+        frame.show();
+        frame.updateRecordsets();
+        auto* strip = frame.findChild<QWidget*>(QStringLiteral("wdgUnsettledRecordsets"));
+        QVERIFY(strip && strip->isVisible());
+        QCOMPARE(frame.findChildren<QLabel*>(QStringLiteral("lblUnsettledRecordset")).size(), 1);
+        QCOMPARE(frame.findChild<QLabel*>(QStringLiteral("lblUnsettledRecordset"))->text(),
+                 QStringLiteral("The recordset \"Progress, 2027-01-02\" may have been stored \u2014 being checked."));
+
+        CModalDriver driver;
+        driver.expectMessage();
+        QTest::mouseClick(frame.findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledRecordset")), Qt::LeftButton);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().contains(QLatin1String("is stored")),
+                 qPrintable(driver.messageTexts().first()));
+        QTRY_VERIFY(!strip->isVisible());
+        QCOMPARE(hub.recordsets()->getRecordsets().size(), before + 1);
+        int listed = 0;
+        for (const CRecordset& recordset : hub.recordsets()->getRecordsets())
+            listed += recordset.getDescription() == QLatin1String("L3REOPEN") ? 1 : 0;
+        QCOMPARE(listed, 1);
+    }
+
     void unreadableListsAreTold_data()
     {
         QTest::addColumn<QString>("list");

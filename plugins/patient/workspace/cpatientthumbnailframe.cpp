@@ -1,6 +1,8 @@
 #include "cpatientthumbnailframe.h"
 
 #include "appfolders.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
 #include "cimageimportdialog.h"
 #include "cpatientrecordsetguide.h"
 #include "cpatientthumbnailrecordset.h"
@@ -18,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -99,6 +102,13 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     filterRow->addStretch();
     filterRow->addWidget(m_pBtnImport);
     column->addWidget(filter);
+    m_pUnsettled = new QWidget(this);
+    m_pUnsettled->setObjectName(QStringLiteral("wdgUnsettledRecordsets"));
+    auto* unsettledRows = new QVBoxLayout(m_pUnsettled);
+    unsettledRows->setContentsMargins(20, 0, 20, 8);
+    unsettledRows->setSpacing(4);
+    m_pUnsettled->hide();
+    column->addWidget(m_pUnsettled);
     column->addWidget(makeLine("lineFrameHorizontal_1", this));
 
     m_pStack = new QStackedWidget(this);
@@ -259,6 +269,53 @@ void CPatientThumbnailFrame::updateRecordsets()
     m_pTimeline->setVisible(!none && !unreadable);
     m_pRecordset->updateRecordsets();
     m_pTimeline->updateRecordsets();
+    showUnsettledRecordsets();
+}
+
+void CPatientThumbnailFrame::showUnsettledRecordsets()
+{
+    QLayout* rows = m_pUnsettled->layout();
+    // Later: a row's own "Check again" may be what asked for this.
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    const QVector<kalvora::CRecordset> unsettled = data ? data->getUnsettledRecordsets() : QVector<kalvora::CRecordset>();
+    for (const kalvora::CRecordset& sent : unsettled) {
+        auto* row = new QWidget(m_pUnsettled);
+        row->setObjectName(QStringLiteral("wdgUnsettledRecordset"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(kalvora::msg("The recordset \"%1, %2\" may have been stored \u2014 being checked.")
+                                     .arg(sent.getStage(), sent.getCreatedDate().toString(Qt::ISODate)),
+                                 row);
+        label->setObjectName(QStringLiteral("lblUnsettledRecordset"));
+        label->setWordWrap(true);
+        auto* check = new QPushButton(kalvora::msg("Check again"), row);
+        check->setObjectName(QStringLiteral("btnCheckUnsettledRecordset"));
+        connect(check, &QPushButton::clicked, this, [this, sent] { checkUnsettledRecordset(sent); });
+        line->addWidget(label, 1);
+        line->addWidget(check);
+        rows->addWidget(row);
+    }
+    m_pUnsettled->setVisible(!unsettled.isEmpty());
+}
+
+void CPatientThumbnailFrame::checkUnsettledRecordset(const kalvora::CRecordset& sent)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    if (!data)
+        return;
+    int outcome = kpquellarclient::CCreateBase::eNotSent;
+    const int result = data->checkUnsettledRecordset(sent, &outcome);
+    const QString what =
+        kalvora::msg("The recordset \"%1, %2\"").arg(sent.getStage(), sent.getCreatedDate().toString(Qt::ISODate));
+    kalvora::tellCreateOutcome(outcome, result, what, this);
+    updateRecordsets();
 }
 
 void CPatientThumbnailFrame::setImportEnabled(bool enabled)

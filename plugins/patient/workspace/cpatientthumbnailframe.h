@@ -15,6 +15,10 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QStackedWidget;
+
+namespace kalvora {
+class CRecordset;
+}
 class CPatientRecordsetGuide;
 class CPatientThumbnail;
 class CPatientThumbnailRecordset;
@@ -88,5 +92,9 @@ private:
     QRadioButton* m_pRadioTimeline = nullptr;
     QPushButton* m_pBtnImport = nullptr;
     QStackedWidget* m_pStack = nullptr;
+    // The recordsets whose create may have been stored, each with its "Check again".
+    QWidget* m_pUnsettled = nullptr;
+    void showUnsettledRecordsets();
+    void checkUnsettledRecordset(const kalvora::CRecordset& sent);
     QSlider* m_pSlider = nullptr;
 };

@@ -16,6 +16,8 @@
 #include "ccontrolitemvtoresult.h"
 #include "cmeasurementtablemodel.h"
 #include "cuifxcontrolpanelitemcontainer.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
 #include "cuifxmessagedialog.h"
 #include "cvtodatalistdialog.h"
 #include "cvtodatanamedialog.h"
@@ -141,6 +143,17 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
     m_currentEntry = CRecordsetVTOSTO(name, created, created);
     CRecordsetData* data = recordsetData();
     const int result = data ? data->addRecordsetVTOSTODataToServer(key, m_currentEntry) : -1;
+    if (result != 0 && data && data->isVTOSTOCreateUnsettled(key, name)) {
+        // Its answer lost and not found since: the entry may be stored, so its
+        // history stays in the tag; saving it again under that name looks first.
+        m_currentEntry = previous;
+        log(Logsink::Warning, QStringLiteral("VTO/STO data %1 may have been registered (%2)").arg(name).arg(result));
+        showMessageBox(msg("WARNING"),
+                       kalvora::createOutcomeText(kpquellarclient::CCreateBase::eUnchecked, result,
+                                                  msg("The VTO/STO data \"%1\"").arg(name)),
+                       2, mainWidget());
+        return false;
+    }
     if (result != 0) {
         // A refused registration leaves the tag's records as they were and says so.
         m_currentEntry = previous;

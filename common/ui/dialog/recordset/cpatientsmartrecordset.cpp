@@ -316,11 +316,12 @@ void CPatientSmartRecordset::slotAccepted()
             return;
         }
     }
-    if (fields::hasRecordsetOnDate(created)) {
+    if (fields::hasRecordsetOnDate(created, fields::ECheckFor::eNewRecordset)) {
         kalvora::showMessageBox(QStringLiteral("WARNING"), msg("Please select another day."), 2, parentWidget());
         return;
     }
-    if (fields::recordsetsOfStage(m_recordset.getStage()) >= fields::kMaxRecordsetsOfStage) {
+    if (fields::recordsetsOfStage(m_recordset.getStage(), created, fields::ECheckFor::eNewRecordset)
+        >= fields::kMaxRecordsetsOfStage) {
         kalvora::showMessageBox(
             QStringLiteral("WARNING"),
             msg("Maximum number allowed for this Recordset Type has been exceeded. Please select another type."), 2,

@@ -172,11 +172,13 @@ void CRecordsetAddDialog::slotDescriptionChanged()
 
 bool CRecordsetAddDialog::checkDateAndType()
 {
-    if (fields::hasRecordsetOnDate(m_recordset.getCreatedDate())) {
+    const fields::ECheckFor checkFor = m_nMode == 0 ? fields::ECheckFor::eNewRecordset : fields::ECheckFor::eMovedRecordset;
+    if (fields::hasRecordsetOnDate(m_recordset.getCreatedDate(), checkFor)) {
         kalvora::showMessageBox(QStringLiteral("WARNING"), msg("Please select another day."), 2, this);
         return false;
     }
-    if (fields::recordsetsOfStage(m_recordset.getStage()) >= fields::kMaxRecordsetsOfStage) {
+    if (fields::recordsetsOfStage(m_recordset.getStage(), m_recordset.getCreatedDate(), checkFor)
+        >= fields::kMaxRecordsetsOfStage) {
         kalvora::showMessageBox(
             QStringLiteral("WARNING"),
             msg("Maximum number allowed for this Recordset Type has been exceeded. Please select another type."), 2,

@@ -65,25 +65,37 @@ void fillRaces(QComboBox* combo, const char* component)
         combo->addItem(race.label, race.name);
 }
 
-bool hasRecordsetOnDate(const QDate& date)
+namespace {
+
+// The patient's recordsets and the unsettled creates the check counts.
+QVector<CRecordset> countedRecordsets(const QDate& date, ECheckFor checkFor)
 {
     CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
     if (!data)
-        return false;
-    for (const CRecordset& recordset : data->getRecordsets())
+        return {};
+    QVector<CRecordset> counted = data->getRecordsets();
+    for (const CRecordset& unsettled : data->getUnsettledRecordsets())
+        if (checkFor == ECheckFor::eMovedRecordset || unsettled.getCreatedDate() != date)
+            counted << unsettled;
+    return counted;
+}
+
+} // namespace
+
+bool hasRecordsetOnDate(const QDate& date, ECheckFor checkFor)
+{
+    for (const CRecordset& recordset : countedRecordsets(date, checkFor))
         if (recordset.getCreatedDate() == date)
             return true;
     return false;
 }
 
-int recordsetsOfStage(const QString& stage)
+int recordsetsOfStage(const QString& stage, const QDate& date, ECheckFor checkFor)
 {
-    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
     int count = 0;
-    if (data)
-        for (const CRecordset& recordset : data->getRecordsets())
-            if (recordset.getStage() == stage)
-                ++count;
+    for (const CRecordset& recordset : countedRecordsets(date, checkFor))
+        if (recordset.getStage() == stage)
+            ++count;
     return count;
 }
 

@@ -24,10 +24,16 @@ int dentalAge(const QComboBox* combo, const QDate& created);
 int ageAt(const QDate& birth, const QDate& date);
 // "None" (item data "None") and the server's races, labels shown, names as data.
 void fillRaces(QComboBox* combo, const char* component);
-// True when a recordset of the patient was created on the date.
-bool hasRecordsetOnDate(const QDate& date);
-// How many of the patient's recordsets have the stage.
-int recordsetsOfStage(const QString& stage);
+// What a check is for: a new recordset settles an unsettled create of its
+// own day (the same record), so only those of other days count for it; an
+// existing recordset moved counts every unsettled create as a recordset.
+enum class ECheckFor { eNewRecordset, eMovedRecordset };
+// True when a recordset of the patient was created on the date, or one whose
+// create may have been stored (see ECheckFor).
+bool hasRecordsetOnDate(const QDate& date, ECheckFor checkFor);
+// How many of the patient's recordsets have the stage, counted that way;
+// `date` is the day of the recordset checked.
+int recordsetsOfStage(const QString& stage, const QDate& date, ECheckFor checkFor);
 // The description kept at 512 characters.
 constexpr int kMaxDescription = 512;
 constexpr int kMaxRecordsetsOfStage = 100;

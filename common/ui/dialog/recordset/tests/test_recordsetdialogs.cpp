@@ -21,6 +21,7 @@
 #include "sthumbnailinfo.h"
 
 #include "appfolders.h"
+#include "ccreatebase.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,7 +30,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QListView>
 #include <QListWidget>
 #include <QSlider>
@@ -232,6 +236,47 @@ private slots:
         QTest::qWait(100);
         QVERIFY(ktest::readJsonLines(m_requestLog).isEmpty());
         QCOMPARE(changed.count(), 1);
+    }
+
+    // A recordset whose create may have been stored (its answer lost, kept
+    // from an earlier run) holds its day: a recordset moved there is refused
+    // before anything is sent, and the day keeps counting until it is settled.
+    void unsettledCreateHoldsItsDay()
+    {
+        openPatient(QStringLiteral("K0001"));
+        QTemporaryDir kept;
+        const QString file = kept.filePath(QStringLiteral("unsettled.json"));
+        const QJsonObject sent {{QStringLiteral("chartNo"), QStringLiteral("K0001")},
+                                {QStringLiteral("recordsetStage"), QStringLiteral("Progress")},
+                                {QStringLiteral("createdDate"), QStringLiteral("2024-03-05")},
+                                {QStringLiteral("classification"), QStringLiteral("Class I")},
+                                {QStringLiteral("dentalAge"), 40},
+                                {QStringLiteral("description"), QStringLiteral("L3REOPEN")}};
+        const QJsonObject create {
+            {QStringLiteral("key"), QStringLiteral("1 /api/v1/zezedor/recordsets #earlier-run")},
+            {QStringLiteral("owner"), QStringLiteral("1 /api/v1/zezedor/recordsets @K0001/2024-03-05")},
+            {QStringLiteral("order"), 1},
+            {QStringLiteral("known"), QJsonArray()},
+            {QStringLiteral("snapshotRead"), true},
+            {QStringLiteral("attempts"), QJsonArray {sent}}};
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(QJsonObject {{QStringLiteral("creates"), QJsonArray {create}}}).toJson());
+        out.close();
+        kpquellarclient::CCreateBase::keepUnsettledIn(file);
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        QCOMPARE(m_hub->recordsets()->getUnsettledRecordsets().size(), 1);
+
+        CRecordsetAddDialog edit(1);
+        edit.setRecordset(m_hub->recordsets()->getRecordsets().first());
+        edit.findChild<QDateEdit*>()->setDate(QDate(2024, 3, 5));
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        pressOk(&edit);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(), QStringList({"Please select another day."}));
+        QCOMPARE(changes(), QStringList());
     }
 
     void smartRefusesATakenDay()
