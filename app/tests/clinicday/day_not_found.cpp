@@ -58,9 +58,12 @@ private slots:
         QString shown;
         {
             CMessageBoxWatcher answers;
-            QWidget* page = analysisTabOn(kVictim, kVictimVisit);
-            QVERIFY(page);
+            QVERIFY(m_tabs->choosePatient(kVictim, QStringLiteral("K000")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QVERIFY(openVisit(QStringLiteral("Analysis"), kVictim, kVictimVisit));
             m_tabs->settled(QStringLiteral("Analysis"));
+            QWidget* page = m_tabs->page(QStringLiteral("Analysis"));
+            QVERIFY(page);
             viewdeck::CView2D* view = viewShowing(kVictimCeph, QStringLiteral("Analysis"));
             QVERIFY(view);
             shown = view->getInfoTextVisible(viewdeck::CView::InfoTopCenter)
