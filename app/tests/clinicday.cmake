@@ -134,6 +134,7 @@ set(_scenarios
     "hostile_oversized_files:oversizedFileReplies"
     "hostile_unread_definitions:unreadDefinitionsAreTold"
     "not_found_tag_web_server:tagAnsweredByAWebServer"
+    "not_found_chart_web_server:chartAnsweredByAWebServer"
     "not_found_clinic_records_web_server:clinicRecordsAnsweredByAWebServer")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")

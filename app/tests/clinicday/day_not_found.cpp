@@ -98,6 +98,54 @@ private slots:
         QVERIFY2(passed, "the second workstation did not tell that the clinic's records could not be read");
     }
 
+    // K0001's chart window opened while its chart files are answered 404 by
+    // a web server: no new chart takes the stored one's place, the chart
+    // files stay byte for byte, the window says the chart could not be read.
+    void chartAnsweredByAWebServer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("HTML 404") << QStringLiteral("not-found-html");
+        QTest::newRow("bare 404") << QStringLiteral("not-found-bare");
+    }
+    void chartAnsweredByAWebServer()
+    {
+        QFETCH(QString, kind);
+        const auto charts = [] {
+            QMap<QString, QByteArray> out;
+            const QMap<QString, QByteArray> all = serverFiles();
+            for (auto it = all.cbegin(); it != all.cend(); ++it)
+                if (it.key().startsWith(QLatin1String("CHT/")))
+                    out.insert(it.key(), it.value());
+            return out;
+        };
+        const QMap<QString, QByteArray> before = charts();
+        QVERIFY2(!before.isEmpty(), "the demo clinic holds no chart");
+        QVERIFY(restart({QStringLiteral("--hostile-reply"), kind, QStringLiteral("GET"), QStringLiteral("/type/CHT/path/")}));
+        const int faultsFrom = faultCount();
+        const int from = requestCount();
+        QStringList told;
+        {
+            CMessageBoxWatcher answers;
+            QVERIFY(m_tabs->choosePatient(kOther, QStringLiteral("K000")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            const QString failed = inChartWindowOf(m_tabs->page(QStringLiteral("Patient")), [](QDialog*) { return QString(); });
+            qInfo().noquote() << "chart window:" << (failed.isEmpty() ? QStringLiteral("opened and closed") : failed);
+            told = answers.texts + m_boxes.texts;
+        }
+        int injected = 0;
+        for (const QJsonObject& fault : faultsSince(faultsFrom))
+            injected += fault.value(QStringLiteral("kind")).toString() == kind ? 1 : 0;
+        const QStringList sent = changing(from);
+        QVERIFY(restart({}));
+        qInfo().noquote() << "injected" << injected << "| told:" << told.join(QStringLiteral(" / ")) << "| sent:"
+                          << sent.join(QStringLiteral(", "));
+        QVERIFY2(injected > 0, "the stand-in's fault log shows no 404 of the web server");
+        QVERIFY2(sent.filter(QStringLiteral("CHT")).isEmpty() && sent.filter(QStringLiteral("chart")).isEmpty(),
+                 qPrintable(sent.join(QStringLiteral(", "))));
+        QVERIFY2(charts() == before, "the server's charts changed");
+        QVERIFY2(!told.filter(QStringLiteral("could not be read")).isEmpty(), qPrintable(told.join(QStringLiteral(" / "))));
+    }
+
     // The second workstation's phase: its start-up tells that the clinic's
     // records could not be read.
     void startUpToldRecordsUnread()
