@@ -133,7 +133,9 @@ set(_scenarios
     "hostile_files:hostileFiles"
     "hostile_oversized_files:oversizedFileReplies"
     "hostile_unread_definitions:unreadDefinitionsAreTold"
-    "not_found_tag_web_server:tagAnsweredByAWebServer")
+    "not_found_tag_web_server:tagAnsweredByAWebServer"
+    "not_found_chart_web_server:chartAnsweredByAWebServer"
+    "not_found_clinic_records_web_server:clinicRecordsAnsweredByAWebServer")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
@@ -152,7 +154,7 @@ set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
 # The second workstation's program starts two or three times within the phase.
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
                      day_two_workstations_one_chart day_two_workstations_shared_settings day_unsent_sent_after_restart day_unsent_refused_sent_again
-                     day_unsent_sent_while_window_open
+                     day_unsent_sent_while_window_open day_not_found_clinic_records_web_server
                      PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The failing tours wait for the server check's notices on each row.

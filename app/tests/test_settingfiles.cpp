@@ -212,6 +212,8 @@ private slots:
 
     void init()
     {
+        // Each case a session of its own: what an earlier one read was not seen here.
+        m_client.seenRecords()->clear();
         QDir folder(getSettingFolder());
         folder.removeRecursively();
         QVERIFY(QDir().mkpath(getSettingFolder()));

@@ -439,9 +439,23 @@ void CViewerAnalysisUICore::showDecodedImageInView(const QPointer<CView>& guard,
         updateRecentlyViewedPatient();
         return;
     }
-    loadViewTags(view, image, 1, load);
+    const bool tagRead = !loadViewTags(view, image, 1, load).isNull();
     if (gone())
         return;
+    // A tracing the server could not give, with no copy here, is not shown
+    // as none: the view says so.
+    const QString tagUnread = msg("The tracing of %1 could not be read from the server.").arg(image.getFileName());
+    const auto tracingUnanswered = [&](const SRecordsetKey& key) {
+        return key.isValid()
+               && CTagFileManager::isUnansweredDownload(CRecordsetImage::getKVATagFileName(key, image.getFileName()));
+    };
+    if (!tagRead && (tracingUnanswered(currentRecordsetKey()) || tracingUnanswered(image.getKVATagKey()))) {
+        view->setInfoText(CView::InfoTopCenter, tagUnread);
+        view->setInfoVisible(CView::InfoTopCenter, true);
+    } else if (view->getInfoText(CView::InfoTopCenter) == tagUnread) {
+        view->setInfoVisible(CView::InfoTopCenter, false);
+        view->setInfoText(CView::InfoTopCenter, QString());
+    }
     m_imageFileInfo = SImageFileInfo {image.getModality(), image.getFileName(), image.getLocalFileName()};
     m_strBackgroundFileName = image.getFileName();
     SImageFileInfo added = m_imageFileInfo;
