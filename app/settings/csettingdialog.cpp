@@ -1,9 +1,11 @@
 #include "settings/csettingdialog.h"
 
 #include "cmailcourier.h"
+#include "creadresult.h"
 #include "cuifxmessagedialog.h"
 #include "emailconnection.h"
 #include "hub/ccommonstore.h"
+#include "logsink.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "settings/csettingpageanalysis.h"
@@ -135,7 +137,7 @@ void CSettingDialog::buildForm()
     auto* category = new QWidget(center);
     category->setObjectName(QStringLiteral("wdgSettingCategory"));
     category->setFixedWidth(154);
-    centerGrid->addWidget(category, 0, 0, 3, 1);
+    centerGrid->addWidget(category, 0, 0, 4, 1);
     auto* categoryGrid = new QGridLayout(category);
     categoryGrid->setObjectName(QStringLiteral("gridLayout_5"));
     categoryGrid->setContentsMargins(1, 1, 1, 1);
@@ -162,6 +164,15 @@ void CSettingDialog::buildForm()
     m_pLblServerHeld->setContentsMargins(12, 6, 12, 6);
     m_pLblServerHeld->hide();
     centerGrid->addWidget(m_pLblServerHeld, 2, 1);
+    m_pLblSharingUnread = new QLabel(msg("The clinic's shared settings could not be read from the server: the values "
+                                         "shown are those read at start-up, and another workstation may have changed "
+                                         "them since."),
+                                     center);
+    m_pLblSharingUnread->setObjectName(QStringLiteral("lblSharingSettingsUnread"));
+    m_pLblSharingUnread->setWordWrap(true);
+    m_pLblSharingUnread->setContentsMargins(12, 6, 12, 6);
+    m_pLblSharingUnread->hide();
+    centerGrid->addWidget(m_pLblSharingUnread, 3, 1);
 
     m_pCategories = new QButtonGroup(this);
     m_pCategories->setExclusive(true);
@@ -349,6 +360,35 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
     acceptAndApplyMail();
 }
 
+namespace {
+
+// The server's current shared settings put into `copy`, with what this
+// workstation changed since its base kept on them, and made its base: the
+// dialog shows what the server holds now. False when they could not be read
+// (`copy` keeps the values read at start-up); the server's "none" leaves it.
+bool takeCurrentSharing(kalvora::CSettingData* copy)
+{
+    const kalvora::CSharingSettingData* base = copy->sharingBase();
+    kalvora::CSharingSettingData onServer = base ? *base : copy->refSharingSettingData();
+    kprestclient::CReadState read;
+    if (kalvora::readSharingSettingsOnServer(&onServer, &read) != 0 || read.isUnreadable()) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Settings: the server's shared settings could not be read; the "
+                                                  "values read at start-up are shown"));
+        return false;
+    }
+    if (!read.isFound())
+        return true;
+    kalvora::CSharingSettingData shown = onServer;
+    if (base)
+        shown.takeSharingChanges(copy->refSharingSettingData(), *base);
+    *copy->getSharingSettingData() = shown;
+    copy->setSharingBase(onServer);
+    return true;
+}
+
+} // namespace
+
 int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
 {
     kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
@@ -356,6 +396,7 @@ int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
     if (!live)
         return QDialog::Rejected;
     kalvora::CSettingData copy(hub.getHttpClient(), *live);
+    const bool current = takeCurrentSharing(&copy);
     // What the session holds but has not stored yet (folders, switches) is
     // not the dialog's to store: the local file takes only the dialog's changes.
     const kalvora::CLocalSettingData opened = live->refLocalSettingData();
@@ -371,6 +412,7 @@ int CSettingDialog::editSettings(QWidget* parent, bool* pExitRequested)
         return false;
     };
     CSettingDialog dialog(&copy, parent);
+    dialog.m_pLblSharingUnread->setVisible(!current);
     dialog.m_apply = apply;
     const int result = dialog.exec();
     // A server change closes the dialog without the save: it follows here.

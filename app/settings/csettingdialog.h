@@ -95,6 +95,8 @@ private:
     QStackedWidget* m_pStack = nullptr;
     // Says why the pages are greyed while the settings are the server's.
     QLabel* m_pLblServerHeld = nullptr;
+    // Says that the server's current shared settings could not be read at opening.
+    QLabel* m_pLblSharingUnread = nullptr;
     QButtonGroup* m_pCategories = nullptr;
     QList<QPushButton*> m_buttons;
     QPushButton* m_pBtnReset = nullptr;

@@ -556,6 +556,62 @@ private slots:
             QCOMPARE(m_settings.getLocalSettingData()->getSettingLocation(), QStringLiteral("Local"));
     }
 
+    // Opened after another workstation stored the shared settings, the
+    // dialog shows the server's values, not those read at start-up. A server
+    // copy that cannot be read leaves the start-up values and says so.
+    void openingShowsTheServersValues_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("stored by another workstation") << true;
+        QTest::newRow("server's copy unreadable") << false;
+    }
+    void openingShowsTheServersValues()
+    {
+        QFETCH(bool, readable);
+        startAsTheDemo();
+        const int atStart = m_settings.getSharingSettingData()->getEnvironment()->getNumberList();
+        const int other = atStart == 20 ? 25 : 20;
+        if (readable) {
+            kalvora::CSettingData theirs(nullptr);
+            QVERIFY(kalvora::readSettingFileTo(serverSharingFile(), &theirs));
+            theirs.getSharingSettingData()->getEnvironment()->setNumberList(other);
+            const QString written = ktest::environment().root() + QStringLiteral("/other/KalvoraSharingSetting.xml");
+            QVERIFY(QDir().mkpath(QFileInfo(written).path()));
+            QVERIFY(kalvora::writeSettingDocument(written, &theirs, true));
+            QCOMPARE(kalvora::CFileTransferHelper::overwriteSystemFileOnServer(
+                         &m_client, 11, QStringLiteral("KalvoraSharingSetting.xml"), written),
+                     0);
+        } else {
+            QFile file(serverSharingFile());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write("<KalvoraSharingSetting><Environment>") > 0);
+        }
+        QFile::remove(m_requestLog);
+        CModalDriver driver;
+        QString shown;
+        bool told = false;
+        QString words;
+        driver.expect([&](QWidget* widget) {
+            auto* dialog = qobject_cast<CSettingDialog*>(widget);
+            if (!dialog)
+                return false;
+            if (auto* limit = dialog->findChild<QComboBox*>(QStringLiteral("cmbSetPatientDisplayLimit")))
+                shown = limit->currentText();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblSharingSettingsUnread"))) {
+                told = label->isVisibleTo(dialog);
+                words = label->text();
+            }
+            QAbstractButton* cancel = child<QDialogButtonBox>(*dialog, "buttonBox")->button(QDialogButtonBox::Cancel);
+            QTimer::singleShot(0, cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); });
+            return true;
+        });
+        CSettingDialog::editSettings(nullptr);
+        QCOMPARE(shown, QString::number(readable ? other : atStart));
+        QCOMPARE(told, !readable);
+        QVERIFY2(words.contains(QLatin1String("could not be read from the server")), qPrintable(words));
+        QCOMPARE(writes(), QStringList());
+    }
+
     // Passwords typed on the Service and E-mail pages, Test never pressed,
     // then OK: stored, enciphered with the clinic's key. Without the key they
     // cannot be enciphered: the server's and this computer's files keep the
@@ -830,10 +886,12 @@ private slots:
             << "chart options" << "Server" << "Caucasian" << "Replace with Mine" << "Caucasian" << true;
         QTest::newRow("chart option and another race, theirs")
             << "chart options" << "Server" << "Caucasian" << "Keep the Other Settings" << "African" << true;
-        QTest::newRow("dialog, another race, mine") << "dialog" << "Server" << "Caucasian" << "Replace with Mine"
-                                                    << "Caucasian" << false;
-        QTest::newRow("dialog, another race, theirs")
-            << "dialog" << "Server" << "Caucasian" << "Keep the Other Settings" << "African" << false;
+        // The dialog opens on the server's current values (the other's
+        // race shown): the user's change is made on them, so nothing clashes.
+        QTest::newRow("dialog opened after the other's store, another race")
+            << "dialog" << "Server" << "Caucasian" << "" << "Caucasian" << false;
+        QTest::newRow("dialog opened after the other's store, the same race")
+            << "dialog" << "Server" << "African" << "" << "African" << false;
     }
     void twoWorkstationsKeepBothChanges()
     {
