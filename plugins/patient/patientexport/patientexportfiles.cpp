@@ -179,10 +179,8 @@ bool anonymizePackageFile(const QString& path, const char* component)
             out.replace(box, QStringLiteral("\\1\\2"));
             if (out == text)
                 return true;
-            QSaveFile save(path);
-            if (save.open(QIODevice::WriteOnly) && save.write(out.toUtf8()) >= 0 && save.commit())
+            if (CDurableFile::writeWhole(path, out.toUtf8(), &error))
                 return true;
-            error = save.errorString();
         }
     } else if (kalvora::isDicomFileContent(path)) {
         if (kalvora::anonymizeDicomFile(path, QStringLiteral("****"), &error))
