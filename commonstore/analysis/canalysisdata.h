@@ -125,6 +125,8 @@ public:
     QString getMeasurementLabelByName(const QString& name) const { return m_measurementLabelByName.value(name); }
     QString getMeasurementNameByLabel(const QString& label) const { return m_measurementNameByLabel.value(label); }
     QVector<SRaceInfo> getRaces() const { return m_raceInfos; }
+    // How many of the editor's changes above the server took this session.
+    int storedChanges() const { return m_storedChanges; }
     // The analysis last selected in the analysis workspace.
     void setCurrentAnalysisName(const QString& name) { m_currentAnalysisName = name; }
     QString getCurrentAnalysisName() const { return m_currentAnalysisName; }
@@ -253,6 +255,7 @@ private:
     QMap<QString, QString> m_analysisLabelByName;
     QVector<SRaceInfo> m_raceInfos;
     QString m_currentAnalysisName;
+    int m_storedChanges = 0;
 #endif
 };
 

@@ -506,6 +506,7 @@ void CFormularyMainWindow::slotImport()
                                 msg("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."), 2, this);
         break;
     case 1:
+        m_bImported = true;
         m_pItemCategory->button(0)->setChecked(true);
         kalvora::showMessageBox(msg("INFORMATION"), msg("Restart the Analysis Editor to apply the analysis imported."),
                                 1, this);
@@ -760,9 +761,16 @@ void CFormularyMainWindow::copyAddAnalysis()
 
 // --- ending -----------------------------------------------------------------
 
+bool CFormularyMainWindow::storedChanges() const
+{
+    return m_bImported || (m_pAnalysisData && m_pAnalysisData->storedChanges() > 0);
+}
+
 void CFormularyMainWindow::slotExit()
 {
-    kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
+    // Only what the server took needs a restart to be seen.
+    if (storedChanges())
+        kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
     QCoreApplication::exit(0);
 }
 
@@ -773,6 +781,7 @@ void CFormularyMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
+    if (storedChanges())
+        kalvora::showMessageBox(msg("Information"), msg("Please restart Kalvora to apply the changes."), 1, this);
     event->accept();
 }

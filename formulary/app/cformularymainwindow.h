@@ -57,6 +57,8 @@ public:
     CLogoutDimWidget* dimWidget() const { return m_pDimWidget; }
     bool isInitialised() const { return m_bInitialised; }
     bool isLogInEnabled() const { return m_bLogInEnabled; }
+    // Something the user changed was stored this session (the end then asks for a restart).
+    bool storedChanges() const;
 
 public slots:
     void slotAnalysis();
@@ -113,6 +115,8 @@ private:
     bool m_bUiBuilt = false;
     bool m_bStartupEnded = false;
     bool m_bMigrated = false;
+    // An analysis import the server took this session.
+    bool m_bImported = false;
 
     // The window's form.
     QGridLayout* m_pGridControlPanel = nullptr;

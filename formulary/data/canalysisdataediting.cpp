@@ -79,6 +79,7 @@ bool CAnalysisData::addAnalysis(CAnalysis* analysis)
     m_analyses[analysis->getModality()].append(storedCopyOf(getHttpClient(), *analysis));
     m_analysisNameByLabel.insert(analysis->getLabel(), analysis->getName());
     m_analysisLabelByName.insert(analysis->getName(), analysis->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -90,6 +91,7 @@ bool CAnalysisData::addLandmark(CLandmark* landmark)
     m_landmarks[landmark->getModality()].append(storedCopyOf(getHttpClient(), *landmark));
     m_landmarkNameByLabel.insert(landmark->getLabel(), landmark->getName());
     m_landmarkLabelByName.insert(landmark->getName(), landmark->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -102,6 +104,7 @@ bool CAnalysisData::addGuideline(CGuideline* guideline)
     byName.insert(guideline->getName(), storedCopyOf(getHttpClient(), *guideline));
     m_guidelineNameByLabel.insert(guideline->getLabel(), guideline->getName());
     m_guidelineLabelByName.insert(guideline->getName(), guideline->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -114,6 +117,7 @@ bool CAnalysisData::addMeasurement(CMeasurement* measurement)
     byName.insert(measurement->getName(), storedCopyOf(getHttpClient(), *measurement));
     m_measurementNameByLabel.insert(measurement->getLabel(), measurement->getName());
     m_measurementLabelByName.insert(measurement->getName(), measurement->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -124,6 +128,7 @@ bool CAnalysisData::modifyAnalysis(CAnalysis* analysis, bool bAllChanged)
     storedSinceRead(*analysis, EStoredRead::eRebase);
     replaceInList(m_analyses[analysis->getModality()], analysis);
     relabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -134,6 +139,7 @@ bool CAnalysisData::modifyLandmark(CLandmark* landmark)
     storedSinceRead(*landmark, EStoredRead::eRebase);
     replaceInList(m_landmarks[landmark->getModality()], landmark);
     relabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -144,6 +150,7 @@ bool CAnalysisData::modifyGuideline(CGuideline* guideline)
     storedSinceRead(*guideline, EStoredRead::eRebase);
     m_guidelines[guideline->getModality()].insert(guideline->getName(), guideline);
     relabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -154,6 +161,7 @@ bool CAnalysisData::modifyMeasurement(CMeasurement* measurement)
     storedSinceRead(*measurement, EStoredRead::eRebase);
     m_measurements[measurement->getModality()].insert(measurement->getName(), measurement);
     relabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -163,6 +171,7 @@ bool CAnalysisData::removeAnalysis(CAnalysis* analysis)
         return false;
     takeFromList(m_analyses[analysis->getModality()], analysis->getName());
     unlabel(m_analysisNameByLabel, m_analysisLabelByName, analysis->getName(), analysis->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -172,6 +181,7 @@ bool CAnalysisData::removeLandmark(CLandmark* landmark)
         return false;
     takeFromList(m_landmarks[landmark->getModality()], landmark->getName());
     unlabel(m_landmarkNameByLabel, m_landmarkLabelByName, landmark->getName(), landmark->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -181,6 +191,7 @@ bool CAnalysisData::removeGuideline(CGuideline* guideline)
         return false;
     m_guidelines[guideline->getModality()].remove(guideline->getName());
     unlabel(m_guidelineNameByLabel, m_guidelineLabelByName, guideline->getName(), guideline->getLabel());
+    ++m_storedChanges;
     return true;
 }
 
@@ -190,6 +201,7 @@ bool CAnalysisData::removeMeasurement(CMeasurement* measurement)
         return false;
     m_measurements[measurement->getModality()].remove(measurement->getName());
     unlabel(m_measurementNameByLabel, m_measurementLabelByName, measurement->getName(), measurement->getLabel());
+    ++m_storedChanges;
     return true;
 }
 

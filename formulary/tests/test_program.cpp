@@ -274,18 +274,18 @@ private slots:
             QCOMPARE(refusedImport(QStringLiteral("old.xml"), QByteArray(bytes).replace("Version=\"2\"", "Version=\"1\"")),
                      QStringLiteral("Analysis exported from versions below Kalvora V1.2.0 cannot be imported."));
 
-            // EXIT informs without asking.
-            driver.expectMessage();
+            // Every save failed: EXIT ends without a restart notice.
+            QVERIFY(!window.storedChanges());
+            const int told = driver.messageTexts().size();
             window.slotExit();
-            QTRY_VERIFY(!driver.pending());
-            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please restart Kalvora to apply the changes."));
+            QCOMPARE(driver.messageTexts().size(), told);
             // The program's end was asked for outside a running event loop;
             // one run of it takes the request, so later waits work again.
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             QCOMPARE(QCoreApplication::exec(), 0);
         }
-        // Nothing changed: no restart notice at the end.
-        QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please restart Kalvora to apply the changes."));
+        // Nothing changed: no restart notice at the end either.
+        QVERIFY(!driver.messageTexts().contains(QStringLiteral("Please restart Kalvora to apply the changes.")));
     }
 
     // The first view on the demo clinic: the lateral cephalogram's analyses
@@ -514,6 +514,15 @@ private slots:
                     QCOMPARE(b.measurements.at(m).name, a.measurements.at(m).name);
             }
             QCOMPARE(labels(workspace->table()).count(QStringLiteral("Steiner from file")), 1);
+
+            // The import was stored: EXIT asks for the restart that shows it.
+            QVERIFY(window.storedChanges());
+            driver.expectMessage();
+            window.slotExit();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(), QStringLiteral("Please restart Kalvora to apply the changes."));
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCOMPARE(QCoreApplication::exec(), 0);
         }
         // The folder chosen goes into the local file at the end.
         kalvora::CSettingData local(nullptr);

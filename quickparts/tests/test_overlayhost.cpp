@@ -267,7 +267,8 @@ private slots:
         QVERIFY(memo);
         for (const QVector2D& p : hovers)
             hover(p);
-        QVERIFY(press({80, 90}));
+        // Pressed where the pointer is, with no move of its own first.
+        QVERIFY(send(QEvent::MouseButtonPress, {80, 90}, Qt::LeftButton, Qt::LeftButton));
         release({80, 90});
         QCOMPARE(memo->anchor(), QVector2D(80, 90));
     }

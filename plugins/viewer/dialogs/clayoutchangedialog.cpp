@@ -396,8 +396,13 @@ void CLayoutChangeDialog::slotAccept()
             env->setFavoriteLayout(favorites);
             env->setDefaultLayoutViewer(defaultName);
         }
-        if (changed && !writeSettingFiles())
+        if (changed && !writeSettingFiles()) {
             logLine(Logsink::Warning, QStringLiteral("Failed to save the setting files"));
+            // The user chose it, so learns that it was not kept for the next start.
+            showMessageBox(msg("WARNING"),
+                           msg("The favorite and default layouts could not be saved: the setting files could not be written."),
+                           2, this);
+        }
     }
     accept();
 }

@@ -66,6 +66,7 @@
 #include <QQuickItem>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace kalvora;
@@ -454,6 +455,46 @@ private slots:
         QCOMPARE(marked, CViewerUICore::kDefaultLayout);
         QCOMPARE(tab.core()->currentLayoutFileName(), QStringLiteral("VWR_Frame2x2.lay"));
         QCOMPARE(tab.core()->viewWidget()->views().size(), 4);
+    }
+
+    // "CHANGE LAYOUT" → a layout added to the favourites → OK while the
+    // setting files cannot be written: the user is told.
+    void layoutChoiceNotSavedIsTold()
+    {
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kDefaultLayout);
+        QVERIFY(writeSettingFiles());
+        // A folder where the shared setting file goes: no writer replaces it.
+        const QString sharing = getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml");
+        const QString kept = sharing + QStringLiteral(".kept");
+        QVERIFY(QFile::rename(sharing, kept));
+        QVERIFY(QDir().mkdir(sharing));
+        const auto restore = qScopeGuard([&] {
+            QDir(sharing).removeRecursively();
+            QFile::rename(kept, sharing);
+        });
+        CModalDriver driver;
+        driver.expect([](QWidget* widget) {
+            auto* dialog = qobject_cast<CLayoutChangeDialog*>(widget);
+            if (!dialog)
+                return false;
+            QListWidget* list = dialog->layoutList();
+            for (int row = 0; row < list->count(); ++row) {
+                auto* item = dynamic_cast<CLayoutListWidgetItem*>(list->item(row));
+                if (item && !item->isFavorite()) {
+                    item->setFavorite(true);
+                    break;
+                }
+            }
+            // Clicked once this answer returns: the message then comes as a modal of its own.
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QTimer::singleShot(0, buttons, [buttons] { buttons->button(QDialogButtonBox::Ok)->click(); });
+            return true;
+        });
+        driver.expectMessage();
+        emit tab.core()->layoutItem()->signalChangeLayout();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts(),
+                 QStringList {QStringLiteral("The favorite and default layouts could not be saved: the setting files could not be written.")});
     }
 
     void layoutFallbacksAndRefusals()
