@@ -1,5 +1,7 @@
 #include "ccreatebase.h"
 
+#include "cdurablefile.h"
+
 #include "logsink.h"
 
 #include <QDir>
@@ -9,7 +11,6 @@
 #include <QJsonArray>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUuid>
 
@@ -80,10 +81,7 @@ void writeUnsettled()
                                     {QStringLiteral("attempts"), attempts}});
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject {{QStringLiteral("creates"), creates}}).toJson()) < 0
-        || !file.commit())
+    if (!kalvora::CDurableFile::writeWhole(path, QJsonDocument(QJsonObject {{QStringLiteral("creates"), creates}}).toJson()))
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("The creates that may have been stored could not be kept in %1")
                                        .arg(path));

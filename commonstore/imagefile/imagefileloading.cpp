@@ -2,6 +2,7 @@
 #include "boundedpicture.h"
 #include "decodewall.h"
 #include "cdicomimage.h"
+#include "cdurablefile.h"
 #include "cziphelper.h"
 #include "kpdicombounds.h"
 #include "hub/ccommonstore.h"
@@ -17,7 +18,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <QSaveFile>
 
 namespace kalvora {
 
@@ -180,10 +180,9 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
         // The loader is handed the texture as a decoder of ours is: without
         // its text chunks or its many comments.
         if (leavesOutDropped(walk)) {
-            QSaveFile kept(result.texFilePath);
             const QByteArray bytes = withoutDropped(&texture, walk);
             texture.close();
-            if (!kept.open(QIODevice::WriteOnly) || kept.write(bytes) != bytes.size() || !kept.commit())
+            if (!CDurableFile::writeWhole(result.texFilePath, bytes))
                 walk.refusal = QStringLiteral("it cannot be written without its text");
         }
         if (!walk.refusal.isEmpty()) {
