@@ -1,5 +1,7 @@
 #include "boundedpicture.h"
 
+#include "decodewall.h"
+
 #include "logsink.h"
 
 #include <QBuffer>
@@ -163,12 +165,9 @@ namespace {
 QImage decodeCheckedPictureHere(const QByteArray& bytes, const SPictureHeader& header, const QString& what,
                                 QString* refusal)
 {
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, header.format);
+    // Decoded in the helper, behind the wall's limits.
     QString failure;
-    const QImage image = readWholePicture(reader, &failure);
+    const QImage image = decodePictureBytesBehindWall(bytes, what, &failure);
     if (image.isNull()) {
         if (refusal)
             *refusal = QStringLiteral("%1 that does not decode whole: %2").arg(what, failure);

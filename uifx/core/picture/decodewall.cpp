@@ -36,16 +36,16 @@ SDecodeLimits decodeLimits(const QSize& size, bool wide)
     return limits;
 }
 
-QString wallRefusal(const QString& path)
+QString wallRefusal(const QString& label)
 {
     return QStringLiteral("The image %1 could not be read: it needs more memory or time than an image of its size should.")
-        .arg(QFileInfo(path).fileName());
+        .arg(label);
 }
 
-QImage decodePictureFileHere(const QString& path, int maxSide, QString* failure)
+QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure)
 {
     QImageReader reader(path);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(oriented);
     if (maxSide > 0) {
         // The stored size as the walker reads it: a quarter turn is applied after scaling.
         QFile file(path);
@@ -94,7 +94,8 @@ enum class EEnd { Exited, Stopped, NotStarted };
 
 // The helper started on the shared pixels and waited for within the deadline;
 // one past it is killed.
-EEnd runHelper(const QString& path, int maxSide, const SDecodeLimits& limits, const CSharedPixels& shared, int* exitCode)
+EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, const SDecodeLimits& limits,
+               const CSharedPixels& shared, int* exitCode)
 {
     // Beside the program, or in bin/ beside its folder (a test's testbin/).
     const QString folder = QCoreApplication::applicationDirPath();
@@ -104,16 +105,19 @@ EEnd runHelper(const QString& path, int maxSide, const SDecodeLimits& limits, co
     const QByteArray programBytes = QFile::encodeName(program);
     const QByteArray pathBytes = QFile::encodeName(path);
     const QByteArray side = QByteArray::number(maxSide);
+    const QByteArray turn = oriented ? QByteArray("1") : QByteArray("0");
     const QByteArray address = QByteArray::number(limits.addressBytes);
     const QByteArray cpu = QByteArray::number(limits.cpuSeconds);
     const QByteArray libraries = QFile::encodeName(QCoreApplication::libraryPaths().join(QLatin1Char('\n')));
     char* argv[] = {const_cast<char*>(programBytes.constData()), const_cast<char*>(pathBytes.constData()),
                     const_cast<char*>(side.constData()),         const_cast<char*>(address.constData()),
                     const_cast<char*>(cpu.constData()),          const_cast<char*>(libraries.constData()),
-                    nullptr};
+                    const_cast<char*>(turn.constData()),         nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, shared.fd(), kWallDescriptor);
+    if (bytesFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, bytesFd, kWallBytesDescriptor);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, programBytes.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -152,20 +156,53 @@ void unmapPixels(void* mapping)
 
 } // namespace
 
-QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* failure)
+namespace {
+
+// A memfd holding bytes, closed with its owner; never one of the helper's own descriptors.
+class CSharedBytes
+{
+public:
+    explicit CSharedBytes(const QByteArray& bytes)
+    {
+        int fd = memfd_create("kalvora-picture-bytes", MFD_CLOEXEC);
+        if (fd >= 0 && fd <= kWallBytesDescriptor) {
+            const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kWallBytesDescriptor + 1);
+            ::close(fd);
+            fd = moved;
+        }
+        qint64 written = 0;
+        while (fd >= 0 && written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+            if (n <= 0 && errno != EINTR)
+                break;
+            written += n > 0 ? n : 0;
+        }
+        if (fd >= 0 && written == bytes.size())
+            m_fd = fd;
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    ~CSharedBytes()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// A stream the walker passed, decoded by a helper: read by it from path
+// (or from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
+QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, const QString& label, int maxSide,
+                    bool oriented, QString* failure)
 {
     const auto fail = [failure](const QString& why) {
         if (failure)
             *failure = why;
         return QImage();
     };
-    // The walker first, here: the helper decodes only what it passed, and
-    // the honest picture's size sets the helper's limits.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
-    const SPictureWalk walk = walkPicture(&file);
-    file.close();
     if (!walk.refusal.isEmpty())
         return fail(walk.refusal);
     const QString large = pictureSizeRefusal(walk.size, walk.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
@@ -176,11 +213,11 @@ QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* fa
     if (shared.fd() < 0)
         return fail(QStringLiteral("no shared memory could be made for its pixels"));
     int exitCode = -1;
-    const EEnd end = runHelper(path, maxSide, decodeLimits(walk.size, walk.wide), shared, &exitCode);
+    const EEnd end = runHelper(path, bytesFd, maxSide, oriented, decodeLimits(walk.size, walk.wide), shared, &exitCode);
     if (end == EEnd::NotStarted)
         return fail(QStringLiteral("the picture decoder could not be started"));
     if (end == EEnd::Stopped || exitCode == kWallExitLimit) {
-        Logsink::GetInstance().Log("Main", Logsink::Warning, wallRefusal(path));
+        Logsink::GetInstance().Log("Main", Logsink::Warning, wallRefusal(label));
         return fail(QStringLiteral("it needs more memory or time than an image of its size should"));
     }
     void* mapping = mmap(nullptr, size_t(shared.size()), PROT_READ | PROT_WRITE, MAP_PRIVATE, shared.fd(), 0);
@@ -211,6 +248,37 @@ QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* fa
         image.setDotsPerMeterY(header->dotsY);
     }
     return image;
+}
+
+} // namespace
+
+QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* failure)
+{
+    // The walker first, here: the helper decodes only what it passed, and
+    // the honest picture's size sets the helper's limits.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (failure)
+            *failure = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
+        return QImage();
+    }
+    const SPictureWalk walk = walkPicture(&file);
+    file.close();
+    return decodeWalked(walk, path, -1, QFileInfo(path).fileName(), maxSide, true, failure);
+}
+
+QImage decodePictureBytesBehindWall(const QByteArray& bytes, const QString& label, QString* failure)
+{
+    const SPictureWalk walk = walkPicture(bytes);
+    if (!walk.refusal.isEmpty())
+        return decodeWalked(walk, QString(), -1, label, 0, false, failure);
+    const CSharedBytes shared(bytes);
+    if (shared.fd() < 0) {
+        if (failure)
+            *failure = QStringLiteral("no shared memory could be made for its bytes");
+        return QImage();
+    }
+    return decodeWalked(walk, QStringLiteral("/dev/fd/%1").arg(kWallBytesDescriptor), shared.fd(), label, 0, false, failure);
 }
 
 } // namespace kalvora

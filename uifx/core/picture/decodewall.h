@@ -36,8 +36,9 @@ struct SDecodeLimits
 };
 SDecodeLimits decodeLimits(const QSize& size, bool wide);
 
-// What the user is told of a picture the wall stopped.
-QString wallRefusal(const QString& path);
+// What the user is told of a picture the wall stopped; `label` names it
+// (a file's name).
+QString wallRefusal(const QString& label);
 
 // The picture of the file at `path` as readWholePicture reads it (its own
 // orientation applied; scaled to fit maxSide x maxSide when maxSide > 0),
@@ -45,7 +46,12 @@ QString wallRefusal(const QString& path);
 // walker refuses it, the decoder fails, or the wall stops it.
 QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* failure);
 
-// The same decode in this process: the helper's own work.
-QImage decodePictureFileHere(const QString& path, int maxSide, QString* failure);
+// Bytes from outside (a logo, an exchange file's picture) decoded behind
+// the wall as stored (no turn applied): the helper reads them from a memfd.
+QImage decodePictureBytesBehindWall(const QByteArray& bytes, const QString& label, QString* failure);
+
+// The same decode in this process, with or without the picture's own
+// orientation applied: the helper's own work.
+QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure);
 
 } // namespace kalvora
