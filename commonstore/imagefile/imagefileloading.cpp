@@ -1,6 +1,5 @@
 
 #include "boundedpicture.h"
-#include "decodewall.h"
 #include "cdicomimage.h"
 #include "cziphelper.h"
 #include "kpdicombounds.h"

@@ -1,7 +1,6 @@
 #include "editorworkspacesupport.h"
 
 #include "boundedpicture.h"
-#include "decodewall.h"
 #include "cuifxmessagedialog.h"
 #include "logsink.h"
 #include "translation.h"

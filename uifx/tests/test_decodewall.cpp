@@ -4,7 +4,7 @@
 // bound, loops or waits is stopped, the picture refused and the program
 // goes on.
 #include "ctestenvironment.h"
-#include "decodewall.h"
+#include "boundedpicture.h"
 #include "hostilepictures.h"
 #include "logcapture.h"
 

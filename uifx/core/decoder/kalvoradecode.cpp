@@ -1,7 +1,7 @@
 // The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED
 // decodes one picture file into the shared memory on descriptor 3, under
 // the limits it is given, set before a byte of the file is read.
-#include "decodewall.h"
+#include "boundedpicture.h"
 #include "decodewallformat.h"
 
 #include <QCoreApplication>
