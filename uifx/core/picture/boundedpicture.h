@@ -127,7 +127,7 @@ void decodeInBackground(std::function<QImage()> decode, QObject* context, std::f
 // pixels at kDecoderPixelsPerSecond, some ten times slower than a real photo
 // decodes (a 4096 x 4096 progressive JPEG takes well under a second); and
 // the wall clock twice that, beside a start on a busy machine.
-constexpr quint64 kDecoderOwnBytes = quint64(1) << 30; // the helper maps some 300 MiB with Qt and its libraries
+constexpr quint64 kDecoderOwnBytes = quint64(1) << 30; // the helper maps 66 MiB with Qt before a decode; room for plug-ins and libraries
 constexpr quint64 kDecoderBufferTimes = 4;
 constexpr int kDecoderStartSeconds = 1;
 constexpr quint64 kDecoderPixelsPerSecond = 4000000;
