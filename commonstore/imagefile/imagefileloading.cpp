@@ -1,6 +1,5 @@
 
 #include "boundedpicture.h"
-#include "decodewall.h"
 #include "cdicomimage.h"
 #include "cdurablefile.h"
 #include "cziphelper.h"

@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QImageReader>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -82,11 +81,11 @@ std::optional<bool> pickDescriptionImage(CLabelWithButton* label, const std::fun
                                      QStringLiteral("Images (*.png *.tiff *.jpg *.bmp)"));
     if (path.isEmpty())
         return std::nullopt;
-    // A photo as it was taken: the orientation its file records is applied.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
+    // A photo as it was taken (the orientation its file records applied),
+    // decoded by the helper behind the wall.
     QString failure;
-    const QImage image = kalvora::decodeAwayFromUiThread([&reader, &failure]() { return kalvora::readWholePicture(reader, &failure); });
+    const QImage image = kalvora::decodeAwayFromUiThread(
+        [&path, &failure]() { return kalvora::decodePictureFileBehindWall(path, 0, &failure); });
     if (image.isNull()) {
         Logsink::GetInstance().Log("Formulary", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
         showDefault();

@@ -4,7 +4,7 @@
 // bound, loops or waits is stopped, the picture refused and the program
 // goes on.
 #include "ctestenvironment.h"
-#include "decodewall.h"
+#include "boundedpicture.h"
 #include "hostilepictures.h"
 #include "logcapture.h"
 
@@ -62,7 +62,7 @@ private slots:
         const QImage walled = kalvora::decodePictureFileBehindWall(path, maxSide, &why);
         QVERIFY2(!walled.isNull(), qPrintable(why));
         QString hereWhy;
-        const QImage here = kalvora::decodePictureFileHere(path, maxSide, &hereWhy);
+        const QImage here = kalvora::decodePictureFileHere(path, maxSide, true, &hereWhy);
         QVERIFY(!here.isNull());
         QCOMPARE(walled.size(), here.size());
         QCOMPARE(walled.format(), here.format());
@@ -113,6 +113,17 @@ private slots:
         // The next picture is decoded by a helper of its own.
         QString why;
         QCOMPARE(kalvora::decodePictureFileBehindWall(path, 0, &why).size(), QSize(64, 48));
+        // Bytes from outside (a logo) go behind the same wall.
+        if (plant == "wait")
+            return; // the deadline, seen once
+        CLogCapture bytesLog({QStringLiteral("Main")});
+        {
+            SPlant planted(plant);
+            QVERIFY(kalvora::decodePictureBytesBehindWall(ktest::smallPng(), QStringLiteral("the logo"), &why).isNull());
+            QCOMPARE(why, QStringLiteral("it needs more memory or time than an image of its size should"));
+        }
+        QCOMPARE(kalvora::decodePictureBytesBehindWall(ktest::smallPng(), QStringLiteral("the logo"), &why).size(), QSize(64, 48));
+        QCOMPARE(bytesLog.lines().size(), 1);
     }
 };
 

@@ -1,7 +1,7 @@
-// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS
+// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED
 // decodes one picture file into the shared memory on descriptor 3, under
 // the limits it is given, set before a byte of the file is read.
-#include "decodewall.h"
+#include "boundedpicture.h"
 #include "decodewallformat.h"
 
 #include <QCoreApplication>
@@ -53,7 +53,7 @@ void runPlant()
 
 int main(int argc, char** argv)
 {
-    if (argc != 6)
+    if (argc != 7)
         return 64;
     limit(RLIMIT_AS, rlim_t(std::strtoull(argv[3], nullptr, 10)));
     limit(RLIMIT_CPU, rlim_t(std::strtoull(argv[4], nullptr, 10)));
@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     runPlant();
 
     QString failure;
-    QImage image = kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]), &failure);
+    QImage image = kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),
+                                                  std::strcmp(argv[6], "1") == 0, &failure);
     // A palette does not travel: such a picture goes as the colours it shows.
     if (!image.isNull() && image.colorCount() > 0)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -9,6 +9,7 @@ namespace kalvora {
 
 constexpr const char* kWallProgram = "kalvora-decode";
 constexpr int kWallDescriptor = 3;
+constexpr int kWallBytesDescriptor = 4; // bytes to decode, when they are no file
 constexpr int kWallExitPicture = 0; // the picture is in the shared memory
 constexpr int kWallExitFailure = 2; // it does not decode; the reason is in the header
 constexpr int kWallExitLimit = 3;   // an allocation failed under the helper's limit
