@@ -5,8 +5,7 @@
 #include "practice/cpracticeshelper.h"
 #include "scheduledata.h"
 #include "transfer/cservercopyguard.h"
-
-#include <QCoreApplication>
+#include "translation.h"
 
 #include <functional>
 
@@ -112,7 +111,7 @@ SScheduleMerge mergeSchedule(const SScheduleInfo& base, const SScheduleInfo& min
         if (own == was)
             continue;
         if (other != was && other != own) {
-            out.both << QCoreApplication::translate("messages", field.words);
+            out.both << kalvora::msg(field.words);
             if (theirsWhereBoth)
                 continue;
         }
