@@ -16,8 +16,8 @@ for a tool tip, and for
 a rich-text label also kalvora::webLinkMarkup(...) or escapedText(...). A
 text format is Qt::PlainText or Qt::RichText, never the automatic one.
 
-    showntext.py <source folder>     the tree, but for tests, test helpers and
-                                     the helper itself
+    showntext.py <source folder>     the tree, but for tests, test helpers,
+                                     the helper itself and the message box
     showntext.py --cases <file>...   the lines marked "// outside" are
                                      exactly those found
 
@@ -32,6 +32,9 @@ from textcalls import arguments, blank_comments, literal_end  # noqa: E402
 EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx')
 SKIPPED = ('build', 'testdata', 'standins', 'testsupport')
 OWN = ('uifx/core/shown',)
+# The message box: its text is plain; only SBoxMarkup, whose callers escape
+# every outside value, is set as markup.
+OWN_FILES = ('uifx/ui/dialog/cuifxmessagedialog.cpp',)
 MARK = '// outside'
 
 TOOLTIP = re.compile(r'(?<![\w])setToolTip\s*\(')
@@ -218,7 +221,7 @@ def tree(source):
         if any(rel == own or rel.startswith(own + '/') for own in OWN):
             continue
         for name in sorted(names):
-            if name.endswith(EXTENSIONS):
+            if name.endswith(EXTENSIONS) and (rel + '/' + name) not in OWN_FILES:
                 path = os.path.join(root, name)
                 for number, what in findings(path):
                     print('%s:%d: %s' % (os.path.relpath(path, source), number, what))

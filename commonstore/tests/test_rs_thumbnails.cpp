@@ -11,6 +11,7 @@
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
 #include "hostilepictures.h"
+#include "localcopyname.h"
 #include "peakresident.h"
 #include "picturewalk.h"
 #include "programfolders.h"
@@ -105,12 +106,22 @@ private slots:
         QCOMPARE(CThumbnailManager::getThumbnailFolder(), getImagesFolder());
     }
 
+    static QStringList sorted(QStringList names)
+    {
+        names.sort();
+        return names;
+    }
     void extraction_data()
     {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("files");
         QTest::newRow("flat except under Custom")
-            << QStringList{"Custom/a/b.jpg", "x/y.jpg", "top.jpg"} << QStringList{"Custom/a/b.jpg", "top.jpg", "y.jpg"};
+            << QStringList{"Custom/a/b.jpg", "x/y.jpg", "top.jpg"}
+            << sorted({"Custom/a/b.jpg", "top.jpg", kalvora::localCopyName("x/y.jpg")});
+        // Two entries that end alike are two files; neither takes the bare name.
+        QTest::newRow("ending alike in two folders")
+            << QStringList{"x/y.jpg", "z/y.jpg", "y.jpg"}
+            << sorted({"y.jpg", kalvora::localCopyName("x/y.jpg"), kalvora::localCopyName("z/y.jpg")});
         QTest::newRow("folder entries") << QStringList{"Custom/", "Custom/c/", "Custom/c/d.jpg", "dir/"}
                                         << QStringList{"Custom/c/d.jpg"};
         QTest::newRow("escaping entries are skipped")
@@ -191,7 +202,9 @@ private slots:
         m_data->loadRecordsetImagesFromServer(kKey);
         QVERIFY(rstest::writeImagesFile(QStringLiteral("At_01_rs20240201_2.jpg"), rstest::jpeg(4, 4)));
         m_server.clear();
-        const QByteArray package = rstest::zipBytes({{"B/Bt_02_rs20240201_2.jpg", rstest::jpeg(6, 6)}});
+        // A second entry that reduces to the same name is another file: not unpacked over the first.
+        const QByteArray package = rstest::zipBytes(
+            {{"B/Bt_02_rs20240201_2.jpg", rstest::jpeg(6, 6)}, {"C/Bt_02_rs20240201_2.jpg", rstest::jpeg(7, 7)}});
         m_routes->set("POST", "/api/v1/fs/multifilesinone", rstest::file(package));
 
         QCOMPARE(CThumbnailManager::downloadRecordsetThumbnails(recordset), 0);

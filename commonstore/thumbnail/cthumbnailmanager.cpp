@@ -2,6 +2,7 @@
 
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
+#include "localcopyname.h"
 #include "imagefile/imagefileloading.h"
 #include "programfolders.h"
 #include "sconsultcontent.h"
@@ -449,6 +450,7 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
     if (CZipHelper::listEntries(handle, &entries) != CZipHelper::eOk)
         return refuse(QStringLiteral("its entries cannot be listed"));
     QStringList written;
+    QSet<QString> taken;
     int failed = CZipHelper::eOk;
     for (const SZipEntry& entry : entries) {
         const QString name = QString::fromLocal8Bit(entry.name.c_str());
@@ -457,7 +459,10 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
             QDir().mkpath(QDir(destinationFolder).absolutePath());
             relative = name;
         } else {
-            relative = QFileInfo(name).fileName();
+            // Flat: an entry the server packed in a folder is the bare name
+            // asked for; with no names asked, each server name has a local
+            // name of its own.
+            relative = onlyNames.isEmpty() ? localCopyName(name) : QFileInfo(name).fileName();
             if (relative.isEmpty())
                 continue; // a folder entry outside "Custom"
         }
@@ -478,6 +483,13 @@ int CThumbnailManager::extractZipFile(const QString& archivePath, const QString&
                                       .arg(name));
             continue;
         }
+        // One local file holds one entry: a later entry of the same local name is another file.
+        if (taken.contains(target)) {
+            log(Logsink::Warning,
+                QStringLiteral("extractZipFile : An entry of a name already unpacked is skipped. (%1)").arg(name));
+            continue;
+        }
+        taken.insert(target);
         const bool there = QFileInfo::exists(target);
         failed = CZipHelper::extractEntry(handle, entry, QFile::encodeName(target).constData(), nullptr, bound);
         if (failed != CZipHelper::eOk)

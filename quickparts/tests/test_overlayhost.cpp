@@ -12,11 +12,14 @@
 #include "rendering/itemrenderer.h"
 #include "testcontrollers.h"
 #include "ctestenvironment.h"
+#include "hostiletext.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Overlays;
 
@@ -579,6 +582,34 @@ private slots:
         auto* text = m_harness->items(QStringLiteral("labelText")).first();
         QCOMPARE(text->property("textFormat").toInt(), 0); // Text.PlainText
         QCOMPARE(text->property("text").toString(), QStringLiteral("<b>x</b><img src=\"http://127.0.0.1:9/a.png\">"));
+    }
+
+    // A memo's text from a stored tag shows as it was typed: the hostile
+    // names are plain text on the view, nothing of their markup read or drawn.
+    void hostileMemoTexts()
+    {
+        QTemporaryDir folder;
+        QVERIFY(open());
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            auto memo = QSharedPointer<MemoOverlay>::create();
+            memo->setText(row.name);
+            memo->setAnchor({50, 50});
+            memo->setLabelPosition({60, 80});
+            m_host->setOverlays({memo});
+            m_harness->frame();
+            // A memo's label is its edit box (a TextEdit).
+            QList<QQuickItem*> edits;
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                if (QByteArray(item->metaObject()->className()).contains("TextEdit") && item->isVisible())
+                    edits << item;
+                for (QQuickItem* child : item->childItems())
+                    walk(child);
+            };
+            walk(m_harness->window()->contentItem());
+            QVERIFY2(edits.size() == 1, row.tag);
+            QCOMPARE(edits.first()->property("textFormat").toInt(), 0); // TextEdit.PlainText
+            QVERIFY2(edits.first()->property("text").toString() == row.name, row.tag);
+        }
     }
 
     void doubleClick_data()

@@ -1,5 +1,6 @@
 // Fitting texts into widgets.
 #include "ctestenvironment.h"
+#include "cuifxmessagedialog.h"
 #include "hostiletext.h"
 #include "labeltext.h"
 #include "showntext.h"
@@ -123,6 +124,30 @@ private slots:
     }
 
     // Ordinary texts stay as they are; an empty text gives no tool tip.
+    // A message box shows the text it is given as text: a name or file name
+    // from the server in it is read literally, nothing of its markup read or
+    // drawn. Only the program's own markup is markup.
+    void messageBoxTextIsPlain()
+    {
+        QTemporaryDir folder;
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            CUIFXMessageDialog box;
+            const QString text = QStringLiteral("Failed to open %1").arg(row.name);
+            box.setText(text);
+            const ktest::SShown shown = ktest::shownLabel(box.textLabel());
+            QVERIFY2(shown.text == text, row.tag);
+            QVERIFY2(shown.resources == 0 && !shown.markup, row.tag);
+        }
+        CUIFXMessageDialog box;
+        box.setMarkup(QStringLiteral("Patient ID : %1<br><b>exists</b>").arg(kalvora::escapedText(QStringLiteral("<b>K1</b>"))));
+        const ktest::SShown shown = ktest::shownLabel(box.textLabel());
+        QVERIFY(shown.markup);
+        QCOMPARE(shown.text, QStringLiteral("Patient ID : <b>K1</b>\nexists"));
+        // Back to a plain text after markup.
+        box.setText(QStringLiteral("<b>x</b>"));
+        QCOMPARE(ktest::shownLabel(box.textLabel()).text, QStringLiteral("<b>x</b>"));
+    }
+
     void ordinaryTextsStay()
     {
         QCOMPARE(kalvora::plainToolTip(QStringLiteral("Panorama\n2024-03-05 09:30:07")),

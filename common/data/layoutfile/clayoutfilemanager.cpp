@@ -3,6 +3,7 @@
 #include "creadresult.h"
 #include "cvisiblelayoutlist.h"
 #include "cziphelper.h"
+#include "localcopyname.h"
 #include "hub/ccommonstore.h"
 #include "layoutkeys.h"
 #include "logsink.h"
@@ -27,13 +28,6 @@ namespace kalvora {
 namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
-
-// The part of an archive entry name after its last separator.
-QString filePart(const QString& entryName)
-{
-    const int cut = qMax(entryName.lastIndexOf(QLatin1Char('/')), entryName.lastIndexOf(QLatin1Char('\\')));
-    return entryName.mid(cut + 1);
-}
 
 struct SVisibleList
 {
@@ -216,7 +210,10 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
     QStringList written;
     for (const SZipEntryInfo& entry : entries) {
         const QString entryName = QString::fromLocal8Bit(entry.name.c_str());
-        const QString name = filePart(entryName);
+        // The server packs custom layouts under "Custom/"; an entry in any
+        // other folder gets a name of its own, never the one asked for.
+        const QString custom = QStringLiteral("Custom/");
+        const QString name = localCopyName(entryName.startsWith(custom) ? entryName.mid(custom.size()) : entryName);
         if (!isBareFileName(name)) // folder entries and "." or ".." stay out
             continue;
         if (!onlyNames.isEmpty() && !onlyNames.contains(name, Qt::CaseInsensitive)) {

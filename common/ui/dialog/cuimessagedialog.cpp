@@ -20,6 +20,7 @@ bool CUIMessageDialog::askWithCheckBox(const QString& title, const QString& text
 {
     CUIMessageDialog dialog(parent);
     dialog.setWindowTitle(title);
+    dialog.m_ui->LblMessageBoxText->setTextFormat(Qt::PlainText); // the text as it is
     dialog.m_ui->LblMessageBoxText->setText(text);
     dialog.m_ui->chkConfirm->setText(checkText);
     dialog.setIconType(iconType);

@@ -402,7 +402,7 @@ void CPatientImportDialog::VerifyChartNumber()
                                    .arg(msg("A patient with the same chart number already exists."),
                                         msg("Please note that the existing patient may not be the same patient."),
                                         msg("Merge the patient data or add a new patient with another chart number."));
-        const int role = showMessageBoxEx(msg("Message"), text, 3,
+        const int role = showMessageBoxEx(msg("Message"), SBoxMarkup {text}, 3,
                                           {{msg("Merge"), QDialogButtonBox::YesRole},
                                            {msg("New Patient"), QDialogButtonBox::ActionRole},
                                            {msg("Cancel"), QDialogButtonBox::RejectRole}},
@@ -416,14 +416,14 @@ void CPatientImportDialog::VerifyChartNumber()
     if (!exists) {
         const QString text = head + QStringLiteral("%1<br>%2").arg(msg("No corresponding patient data exists."),
                                                                 msg("Retry after adding a patient in Luminor."));
-        showMessageBoxEx(msg("Message"), text, 2, {{msg("Close"), QDialogButtonBox::RejectRole}}, this);
+        showMessageBoxEx(msg("Message"), SBoxMarkup {text}, 2, {{msg("Close"), QDialogButtonBox::RejectRole}}, this);
         return;
     }
     const QString text = head
                          + QStringLiteral("%1<br><font color=#ff0000>%2</font><br>")
                                .arg(msg("A patient with the same chart number already exists."),
                                     msg("Please note that the existing patient may not be the same patient."));
-    const int role = showMessageBoxEx(msg("Message"), text, 3,
+    const int role = showMessageBoxEx(msg("Message"), SBoxMarkup {text}, 3,
                                       {{msg("Merge"), QDialogButtonBox::YesRole},
                                        {msg("Cancel"), QDialogButtonBox::RejectRole}},
                                       this);

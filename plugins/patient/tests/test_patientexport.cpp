@@ -8,7 +8,9 @@
 #include "cpatientexportdialog.h"
 #include "cpatientexportreader.h"
 #include "ctestenvironment.h"
+#include "hostiletext.h"
 #include "hub/ccommonstore.h"
+#include "showntext.h"
 #include "modaldriver.h"
 #include "patient/cpatientinfo.h"
 #include "patienttabfixture.h"
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kalvora;
@@ -604,6 +607,31 @@ private slots:
         const SRun content = run(QStringLiteral("unzip"), {QStringLiteral("-P"), given, QStringLiteral("-p"), zip});
         QVERIFY2(content.out.startsWith("Field,Value\nLast Name,Roe\n"), content.out.constData());
         QVERIFY(!QFileInfo::exists(ktest::environment().root() + QStringLiteral("/appdata/_._K_9.csv")));
+    }
+
+    // The patient's names and chart number from the server show as text in
+    // the privacy table's cells and their tool tips: no picture read, no markup drawn.
+    void hostilePrivacyNames()
+    {
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        QTemporaryDir folder;
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            CPatientInfo patient;
+            patient.setChartNo(row.name);
+            patient.setLastName(row.name);
+            patient.setFirstName(row.name);
+            hub.patients()->setPatientInfo(patient);
+            CExportPatientPrivacy dialog;
+            auto* table = dialog.findChild<QTableWidget*>();
+            QCOMPARE(table->item(0, 1)->text(), row.name);
+            QCOMPARE(table->item(1, 1)->text(), row.name);
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const ktest::SShown tip = ktest::shownText(table->item(r, 1)->toolTip());
+                QVERIFY2(tip.text == ktest::expectedToolTipText(table->item(r, 1)->text(), kalvora::kShownToolTipLimit),
+                         row.tag);
+                QVERIFY2(tip.resources == 0 && !tip.markup, row.tag);
+            }
+        }
     }
 
     void privacyTexts()

@@ -85,7 +85,14 @@ void CUIFXMessageDialog::addButtons(const QList<QPair<QString, QDialogButtonBox:
 
 void CUIFXMessageDialog::setText(const QString& text)
 {
+    m_pLblText->setTextFormat(Qt::PlainText);
     m_pLblText->setText(text);
+}
+
+void CUIFXMessageDialog::setMarkup(const QString& markup)
+{
+    m_pLblText->setTextFormat(Qt::RichText);
+    m_pLblText->setText(markup);
 }
 
 bool CUIFXMessageDialog::offersClosing() const
@@ -126,6 +133,55 @@ void setStandardButtonVisible(QDialogButtonBox* box, QDialogButtonBox::StandardB
         button->setVisible(visible);
 }
 
+// A box's text: plain, or the caller's own markup.
+struct SBoxText
+{
+    QString text;
+    bool markup = false;
+
+    void setOn(CUIFXMessageDialog& dialog) const
+    {
+        if (markup)
+            dialog.setMarkup(text);
+        else
+            dialog.setText(text);
+    }
+};
+
+int showEx(const QString& title, const SBoxText& text, int iconType, const MessageButtons& buttons, QWidget* parent,
+           bool withCloseButton)
+{
+    CUIFXMessageDialog dialog(parent);
+    if (!withCloseButton)
+        dialog.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    dialog.setWindowTitle(title);
+    text.setOn(dialog);
+    dialog.setIconType(iconType);
+    dialog.addButtons(buttons);
+    dialog.adjustSize();
+    return dialog.exec();
+}
+
+int showWithCheckBox(const QString& title, const SBoxText& text, const QString& checkBoxText, int iconType,
+                     bool* boxState, QWidget* parent, bool okVisible, bool cancelVisible, bool openExternalLinks)
+{
+    CUIFXMessageDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    text.setOn(dialog);
+    dialog.setIconType(iconType);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Ok, okVisible);
+    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Cancel, cancelVisible);
+    dialog.translateButtonBox(dialog.buttonBox());
+    dialog.textLabel()->setOpenExternalLinks(openExternalLinks);
+    dialog.checkBox()->setText(checkBoxText);
+    dialog.checkBox()->show();
+    dialog.adjustSize();
+    const int result = dialog.exec();
+    if (result == 1 && boxState)
+        *boxState = dialog.checkBox()->isChecked();
+    return result;
+}
+
 } // namespace
 
 int showMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent, bool okVisible,
@@ -160,36 +216,29 @@ void showTimedMessageBox(const QString& title, const QString& text, int iconType
 int showMessageBoxEx(const QString& title, const QString& text, int iconType, const MessageButtons& buttons,
                      QWidget* parent, bool withCloseButton)
 {
-    CUIFXMessageDialog dialog(parent);
-    if (!withCloseButton)
-        dialog.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    dialog.setWindowTitle(title);
-    dialog.setText(text);
-    dialog.setIconType(iconType);
-    dialog.addButtons(buttons);
-    dialog.adjustSize();
-    return dialog.exec();
+    return showEx(title, {text, false}, iconType, buttons, parent, withCloseButton);
+}
+
+int showMessageBoxEx(const QString& title, const SBoxMarkup& text, int iconType, const MessageButtons& buttons,
+                     QWidget* parent, bool withCloseButton)
+{
+    return showEx(title, {text.markup, true}, iconType, buttons, parent, withCloseButton);
 }
 
 int showMessageBoxWithCheckBox(const QString& title, const QString& text, const QString& checkBoxText,
                                int iconType, bool* boxState, QWidget* parent, bool okVisible, bool cancelVisible,
                                bool openExternalLinks)
 {
-    CUIFXMessageDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    dialog.setText(text);
-    dialog.setIconType(iconType);
-    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Ok, okVisible);
-    setStandardButtonVisible(dialog.buttonBox(), QDialogButtonBox::Cancel, cancelVisible);
-    dialog.translateButtonBox(dialog.buttonBox());
-    dialog.textLabel()->setOpenExternalLinks(openExternalLinks);
-    dialog.checkBox()->setText(checkBoxText);
-    dialog.checkBox()->show();
-    dialog.adjustSize();
-    const int result = dialog.exec();
-    if (result == 1 && boxState)
-        *boxState = dialog.checkBox()->isChecked();
-    return result;
+    return showWithCheckBox(title, {text, false}, checkBoxText, iconType, boxState, parent, okVisible, cancelVisible,
+                            openExternalLinks);
+}
+
+int showMessageBoxWithCheckBox(const QString& title, const SBoxMarkup& text, const QString& checkBoxText,
+                               int iconType, bool* boxState, QWidget* parent, bool okVisible, bool cancelVisible,
+                               bool openExternalLinks)
+{
+    return showWithCheckBox(title, {text.markup, true}, checkBoxText, iconType, boxState, parent, okVisible,
+                            cancelVisible, openExternalLinks);
 }
 
 bool askReplaceOtherWorkstation(QWidget* parent, const QString& question, const QString& keepButton)

@@ -25,7 +25,12 @@ public:
     void setIconType(int type);
     void addButtons(const QList<QPair<QString, QDialogButtonBox::ButtonRole>>& buttons);
 
+    // The text as it is (a name, a chart number, a file name from the server
+    // shows literally).
     void setText(const QString& text);
+    // The program's own markup (a link, a line in colour); each outside value
+    // in it went through escapedText.
+    void setMarkup(const QString& markup);
     QLabel* textLabel() const { return m_pLblText; }
     QLabel* iconLabel() const { return m_pLblIcon; }
     QCheckBox* checkBox() const { return m_pChkBox; }
@@ -52,6 +57,13 @@ namespace kalvora {
 
 typedef QList<QPair<QString, QDialogButtonBox::ButtonRole>> MessageButtons;
 
+// A box's text that is the program's own markup, every outside value in it
+// escaped (escapedText). Any other text a box is given is shown as plain text.
+struct SBoxMarkup
+{
+    QString markup;
+};
+
 int showMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent = nullptr,
                    bool okVisible = true, bool cancelVisible = false, bool openExternalLinks = false);
 void showTimedMessageBox(const QString& title, const QString& text, int iconType, QWidget* parent,
@@ -59,6 +71,11 @@ void showTimedMessageBox(const QString& title, const QString& text, int iconType
 int showMessageBoxEx(const QString& title, const QString& text, int iconType, const MessageButtons& buttons,
                      QWidget* parent = nullptr, bool withCloseButton = false);
 int showMessageBoxWithCheckBox(const QString& title, const QString& text, const QString& checkBoxText,
+                               int iconType, bool* boxState, QWidget* parent = nullptr, bool okVisible = true,
+                               bool cancelVisible = false, bool openExternalLinks = false);
+int showMessageBoxEx(const QString& title, const SBoxMarkup& text, int iconType, const MessageButtons& buttons,
+                     QWidget* parent = nullptr, bool withCloseButton = false);
+int showMessageBoxWithCheckBox(const QString& title, const SBoxMarkup& text, const QString& checkBoxText,
                                int iconType, bool* boxState, QWidget* parent = nullptr, bool okVisible = true,
                                bool cancelVisible = false, bool openExternalLinks = false);
 

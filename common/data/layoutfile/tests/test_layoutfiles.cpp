@@ -303,13 +303,17 @@ private slots:
             QVERIFY(writeFile(customPath(QLatin1String(name)), "kept"));
         m_routes->set("POST", "/api/v1/fs/multifilesinone",
                       rstest::file(rstest::zipBytes({{"Custom/B.lay", "b"}, {"D.lay", "d"}, {"sub/..", "x"},
-                                                     {"A.lay", "not asked for"}})));
+                                                     {"A.lay", "not asked for"}, {"other/D.lay", "other"},
+                                                     {"../D.lay", "up"}})));
         QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
         const QJsonObject body = m_server.last().json();
         QCOMPARE(body.value("fileType").toArray(), (QJsonArray {"LMO", "LMO"}));
         QCOMPARE(body.value("fileName").toArray(), (QJsonArray {"B.lay", "D.lay"}));
         QCOMPARE(readFile(customPath("B.lay")), QByteArray("b"));
         QCOMPARE(readFile(customPath("D.lay")), QByteArray("d"));
+        // Entries in another folder that end in an asked name are other files: not asked for.
+        QCOMPARE(QDir(kalvora::getCustomLayoutFolder()).entryList(QDir::Files),
+                 (QStringList {"A.lay", "B.lay", "C.lay", "D.lay", "E.lay", "ViewerLayouts.zip"}));
         // An entry of a name not asked for replaces nothing.
         QCOMPARE(readFile(customPath("A.lay")), QByteArray("kept"));
         QVERIFY(log.contains(QStringLiteral("Skipped A.lay of %1: it was not asked for").arg(customPath("ViewerLayouts.zip"))));

@@ -127,7 +127,7 @@ void showMailProviderPolicyNotice(const QString& emailAddress, QWidget* parent)
                                    "will adhere to %2, including the Limited Use requirements.")
                              .arg(QStringLiteral("Kalvora"), link);
     bool ticked = false;
-    const int result = showMessageBoxWithCheckBox(msg("INFORMATION"), text,
+    const int result = showMessageBoxWithCheckBox(msg("INFORMATION"), SBoxMarkup {text},
                                                   msg("Do not show this message again."), 1,
                                                   &ticked, parent, true, false, true);
     writeDontShowGmailAPIPolicy(result == 1 && ticked);

@@ -1,4 +1,5 @@
 // The shared progress, question-with-check-box and anonymise dialogs.
+#include "hostiletext.h"
 #include "ctestenvironment.h"
 #include "canonymizepatientinfo.h"
 #include "cuimessagedialog.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -118,6 +120,23 @@ private slots:
                                                    QStringLiteral("Do not show again"), 4),
                  result);
         QCOMPARE(text, QStringLiteral("Go on?"));
+    }
+
+    // A hostile name in the question is read as the text it is.
+    void askShowsTextAsText()
+    {
+        QTemporaryDir folder;
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            CModalDriver driver;
+            ktest::SShown shown;
+            driver.expect([&](QWidget* widget) {
+                shown = ktest::shownLabel(widget->findChild<QLabel*>(QStringLiteral("LblMessageBoxText")));
+                button(widget, QDialogButtonBox::Cancel)->click();
+                return true;
+            });
+            CUIMessageDialog::askWithCheckBox(QStringLiteral("T"), row.name, QStringLiteral("c"), 1);
+            QVERIFY2(shown.text == row.name && shown.resources == 0 && !shown.markup, row.tag);
+        }
     }
 
     void iconTypes()

@@ -1,12 +1,14 @@
 // Thumbnail panes and pane sets: order, selection, collapsing.
 #include "cdpushbutton.h"
 #include "ctestenvironment.h"
+#include "hostiletext.h"
 #include "cthumbheaderframe.h"
 #include "cthumbnaillistwidget.h"
 #include "cthumbnailwidget.h"
 #include "cthumbpane.h"
 #include "cthumbset.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -55,6 +57,26 @@ private slots:
         QVERIFY(!set.insertPane(5, QStringLiteral("C")));
         QVERIFY(set.insertPane(0, QStringLiteral("C")));
         QCOMPARE(paneNames(set), (QStringList {"C", "A", "B"}));
+    }
+
+    // A recordset's description from the server is part of its pane's
+    // title: shown as the text it is on the title button, no tool tip, no
+    // picture read, and the pane draws without a stall.
+    void hostileRecordsetDescriptions()
+    {
+        QTemporaryDir folder;
+        for (const ktest::SHostileName& row : ktest::hostileNames(folder.path())) {
+            const QString title = QStringLiteral("Pre 2024-02-10 - ") + row.name;
+            CThumbSet set;
+            QVERIFY2(set.addPane(title, true) >= 0, row.tag);
+            CThumbPane* pane = set.getPane(0);
+            QVERIFY2(pane->getName() == title, row.tag);
+            auto* button = pane->findChild<CDPushButton*>(QStringLiteral("btnThumbnailGroupTitle"));
+            QVERIFY(button);
+            QVERIFY2(button->toolTip().isEmpty() && button->text().isEmpty(), row.tag);
+            set.resize(400, 300);
+            QVERIFY(!set.grab().isNull());
+        }
     }
 
     void sortedPanes()
