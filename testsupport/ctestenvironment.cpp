@@ -67,6 +67,13 @@ QString CTestEnvironment::installFile(const QString& builtPath, const QString& s
     QFile::remove(target);
     if (!QFile::copy(builtPath, target))
         return QString();
+    // A program folder's bin holds the picture decode helper, as an
+    // installation's does: every program there decodes through it.
+    const QString helper = buildDir() + QStringLiteral("/bin/kalvora-decode");
+    const QString helperCopy = runtimeFolder(QStringLiteral("bin")) + QStringLiteral("/kalvora-decode");
+    if (subFolder == QLatin1String("bin") && QFileInfo::exists(helper) && !QFileInfo::exists(helperCopy)
+        && !QFile::copy(helper, helperCopy))
+        return QString();
     return target;
 }
 
@@ -154,12 +161,6 @@ int runFromProgramFolder(int argc, char** argv)
     const QString copy = env.installFile(self);
     if (copy.isEmpty()) {
         qCritical("cannot copy %s into the program folder", qPrintable(self));
-        return 2;
-    }
-    // The picture decode helper goes beside it, as it is beside the program.
-    const QString helper = env.buildDir() + QStringLiteral("/bin/kalvora-decode");
-    if (QFileInfo::exists(helper) && env.installFile(helper).isEmpty()) {
-        qCritical("cannot copy %s into the program folder", qPrintable(helper));
         return 2;
     }
     QProcessEnvironment childEnv = env.processEnvironment();

@@ -135,7 +135,8 @@ private slots:
         struct SCase { QString name; QString log; };
         const QList<SCase> cases = {
             {QStringLiteral("Missing.lay"), QStringLiteral("Failed to download layout file: Missing.lay")},
-            {QStringLiteral("Broken.lay"), QStringLiteral("Layout file parsing error :Broken.lay")},
+            // A cached copy that does not parse is fetched again, never taken as present.
+            {QStringLiteral("Broken.lay"), QStringLiteral("Failed to download layout file: Broken.lay")},
             {QStringLiteral("../Outside.lay"), QStringLiteral("Refused the layout name \"../Outside.lay\"")}};
         for (const SCase& c : cases) {
             CLogCapture log({QStringLiteral("Consult")});

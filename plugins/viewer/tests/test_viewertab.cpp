@@ -518,15 +518,15 @@ private slots:
         QVERIFY2(paths.filter(QStringLiteral("LMO")).size() == 1, qPrintable(paths.join(QLatin1Char(' '))));
         QVERIFY(paths.filter(QStringLiteral("LVO")).isEmpty());
 
-        // A local file that does not read is no success and is removed, to be fetched again.
+        // A cached file that does not read is never taken as present: it is fetched afresh at once.
         QFile broken(getViewerLayoutFolder() + QStringLiteral("/VWR_FrameBlank1x1.lay"));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("<Layout><View");
         broken.close();
-        QVERIFY(!tab.core()->changeLayout(CViewerUICore::kSingleLayout));
-        QVERIFY(log.contains(QStringLiteral("Layout file parsing error :VWR_FrameBlank1x1.lay")));
-        QVERIFY(!broken.exists());
-        QVERIFY(tab.core()->changeLayout(CViewerUICore::kSingleLayout)); // downloaded afresh
+        QFile::remove(m_requestLog);
+        QVERIFY(tab.core()->changeLayout(CViewerUICore::kSingleLayout));
+        QCOMPARE(requestedPaths().filter(QStringLiteral("VWR_FrameBlank1x1.lay")).size(), 1);
+        QVERIFY(broken.size() > qint64(qstrlen("<Layout><View")));
         QCOMPARE(tab.core()->viewWidget()->views().size(), 1);
     }
 
