@@ -753,7 +753,11 @@ private slots:
         const QString told = COutbox::describe(kept.first());
         QVERIFY2(told.startsWith(QStringLiteral("Simulation plan %1 of patient %2").arg(plan, kChart)), qPrintable(told));
 
+        // Held while its own save runs: the outbox leaves it to that save.
+        QCOMPARE(COutbox::send(kept.first()), COutbox::kUnderWay);
+
         // Started again: only the marks are left.
+        CRecordsetVTOSTOList::releasePlanSave(save);
         QVERIFY2(startServer(), qPrintable(m_server.errorText()));
         QVERIFY(CRecordsetVTOSTOList::holdsPlanSave(save));
         if (tagUnsent)

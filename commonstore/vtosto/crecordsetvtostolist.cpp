@@ -13,6 +13,7 @@
 #include "vtosto/zezedor/cputvtostodata.h"
 
 #include <QCryptographicHash>
+#include <QSet>
 
 namespace kalvora {
 
@@ -43,6 +44,13 @@ QString planSaveName(const CRecordsetVTOSTOList::SPlanSave& save)
     return save.chartNo + QLatin1Char('_') + save.key.createdDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_')
            + QString::number(save.key.number) + QLatin1Char('_')
            + QString::fromLatin1(QCryptographicHash::hash(save.name.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// The plan saves of this run under way in their own save.
+QSet<QString>& heldPlanSaves()
+{
+    static QSet<QString> names;
+    return names;
 }
 
 QString describePlanSave(const COutbox::SItem& item)
@@ -221,15 +229,24 @@ bool CRecordsetVTOSTOList::keepPlanSave(const SPlanSave& save)
     details.insert(QStringLiteral("recordsetNumber"), save.key.number);
     details.insert(QStringLiteral("name"), save.name);
     item.details = details;
+    heldPlanSaves().insert(item.name);
     return COutbox::put(item);
 }
 
-void CRecordsetVTOSTOList::takePlanSave(const SPlanSave& save) { COutbox::take(COutbox::ePlan, planSaveName(save)); }
+void CRecordsetVTOSTOList::takePlanSave(const SPlanSave& save)
+{
+    heldPlanSaves().remove(planSaveName(save));
+    COutbox::take(COutbox::ePlan, planSaveName(save));
+}
+
+void CRecordsetVTOSTOList::releasePlanSave(const SPlanSave& save) { heldPlanSaves().remove(planSaveName(save)); }
 
 bool CRecordsetVTOSTOList::holdsPlanSave(const SPlanSave& save) { return COutbox::holds(COutbox::ePlan, planSaveName(save)); }
 
 int CRecordsetVTOSTOList::sendPlanSave(const COutbox::SItem& item)
 {
+    if (heldPlanSaves().contains(item.name))
+        return COutbox::kUnderWay;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     const SRecordsetKey key(QDate::fromString(item.details.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
                             item.details.value(QStringLiteral("recordsetNumber")).toInt());

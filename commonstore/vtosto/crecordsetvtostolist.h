@@ -54,8 +54,11 @@ public:
         QString name;    // the plan's name, its row's identity
         QString tagName; // the image's tag file that holds the plan's history
     };
+    // Kept and held: the outbox leaves a held save to the save under way.
     static bool keepPlanSave(const SPlanSave& save);
     static void takePlanSave(const SPlanSave& save);
+    // The save ended with its row in doubt: kept, the outbox finishes it.
+    static void releasePlanSave(const SPlanSave& save);
     static bool holdsPlanSave(const SPlanSave& save);
     // The outbox's sender of the kind: 0 once the row is listed.
     static int sendPlanSave(const COutbox::SItem& item);

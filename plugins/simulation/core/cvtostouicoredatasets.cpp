@@ -156,6 +156,7 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
         // Its answer lost and not found since: the entry may be stored, so its
         // history stays in the tag; the outbox item stays too and lists it
         // once (as does saving it again under that name).
+        CRecordsetVTOSTOList::releasePlanSave(kept);
         m_currentEntry = previous;
         log(Logsink::Warning, QStringLiteral("VTO/STO data %1 may have been registered (%2)").arg(name).arg(result));
         showMessageBox(msg("WARNING"),
