@@ -198,6 +198,35 @@ int CPracticesHelper::postSchedule(kprestclient::CHttpClient* client, const SSch
     return putSchedule(client, id, schedule);
 }
 
+QVector<SSchedule> CPracticesHelper::unsettledSchedules(const QDate& first, const QDate& last)
+{
+    QVector<SSchedule> schedules;
+    for (const auto& create :
+         CPostSchedulesR3::unsettledOf(CPostSchedulesR3::ePost, QStringLiteral("/api/v1/zezedor/schedulesr3"), QString())) {
+        const SSchedule sent = SSchedule::fromJson(create.content.value(QStringLiteral("schedule")).toObject());
+        const QDate day = QDate::fromString(sent.startTimestamp.left(10), Qt::ISODate);
+        if (day.isValid() && day >= first && day <= last)
+            schedules << sent;
+    }
+    return schedules;
+}
+
+int CPracticesHelper::checkUnsettledSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* outcome)
+{
+    auto* request = new CPostSchedulesR3(client);
+    request->schedule = schedule;
+    request->setAttemptId(CPostSchedulesR3::newAttemptId());
+    request->setCheckOnly(true);
+    int made = CPostSchedulesR3::eNotSent;
+    QObject::connect(request, &CPostSchedulesR3::signalFinished, request,
+                     [request, &made](bool) { made = request->outcome(); });
+    const int result = run<CPostSchedulesR3>(request, QStringLiteral("CPostSchedulesR3"), " : checked.",
+                                             [](CPostSchedulesR3*) {});
+    if (outcome)
+        *outcome = made;
+    return result;
+}
+
 int CPracticesHelper::putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule)
 {
     auto* request = new CPutSchedulesR3(client);

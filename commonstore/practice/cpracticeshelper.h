@@ -65,6 +65,12 @@ public:
     // fields (eFoundEarlier) gets this press's by an update.
     static int postSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* newId = nullptr,
                             int* outcome = nullptr, const QString& attemptId = QString());
+    // The appointments on `first` to `last` whose create's answer was lost
+    // and that no lookup settled yet: they may be stored, as they were sent.
+    static QVector<SSchedule> unsettledSchedules(const QDate& first, const QDate& last);
+    // Settles the unsettled creates of that appointment's day and patient,
+    // sending none (a user's "check again"): `outcome` as postSchedule's.
+    static int checkUnsettledSchedule(kprestclient::CHttpClient* client, const SSchedule& schedule, int* outcome);
     static int putSchedule(kprestclient::CHttpClient* client, int oldScheduleId, const SSchedule& schedule);
     static int deleteSchedule(kprestclient::CHttpClient* client, int scheduleId);
 

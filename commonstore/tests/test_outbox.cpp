@@ -17,6 +17,8 @@
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
 #include "patient/cunsentcharts.h"
+#include "vtosto/crecordsetvtosto.h"
+#include "vtosto/crecordsetvtostolist.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -693,6 +695,100 @@ private slots:
         QCOMPARE(COutbox::describe(chart), QStringLiteral("New chart of patient K0009"));
         chart.name = QStringLiteral("K0009_T_1.xml");
         QCOMPARE(COutbox::describe(chart), QStringLiteral("Chart K0009_T_1.xml of patient K0009"));
+    }
+
+    // A simulation plan's save is the tag with the plan's history, then the
+    // plan's row; the program ended between the two (before the row's
+    // create, with the create sent and its answer never taken, or with the
+    // tag itself kept unsent): started again, the outbox finishes it from
+    // its mark alone: the plan listed once, its history in the server's tag
+    // once, the row created only when the server did not list it, and the
+    // item named for the user as the plan of the patient.
+    void planSaveEndedBetweenItsStepsFinishedAfterRestart_data()
+    {
+        QTest::addColumn<bool>("rowSent");
+        QTest::addColumn<bool>("tagUnsent");
+        QTest::newRow("before the row's create") << false << false;
+        QTest::newRow("the row's create sent, its answer not taken") << true << false;
+        QTest::newRow("the tag kept unsent") << false << true;
+    }
+    void planSaveEndedBetweenItsStepsFinishedAfterRestart()
+    {
+        QFETCH(bool, rowSent);
+        QFETCH(bool, tagUnsent);
+        const QString plan = QStringLiteral("Plan 'ended' ") + QString::fromLatin1(QTest::currentDataTag());
+        const QDateTime created(kKey.createdDate, QTime(0, 0));
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        COutbox::instance().setServerReachable(true);
+        const CRecordsetVTOSTOList::SPlanSave save {kChart, kKey, plan, kTagName};
+
+        // The save's steps as the plan save takes them, up to where the program ends.
+        QVERIFY(CRecordsetVTOSTOList::keepPlanSave(save));
+        CRecordsetImage ceph = readCeph();
+        const QSharedPointer<CTagInfo> tag = ceph.getKVATag(kKey, false);
+        QVERIFY(tag);
+        CTagWarpingHistoryList history;
+        history.setName(plan);
+        history.setCreated(QStringLiteral("2027-01-02"));
+        tag->getSimulation()->addWarpingHistoryList(history);
+        if (tagUnsent) {
+            COutbox::instance().setServerReachable(false);
+            m_server.stop();
+            QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        } else {
+            QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
+        }
+        if (rowSent) {
+            CRecordsetVTOSTOList sent(&m_client);
+            sent.setChartNo(kChart);
+            QCOMPARE(sent.addRecordsetVTOSTODataToServer(kKey, CRecordsetVTOSTO(plan, created, created)), 0);
+        }
+        QList<COutbox::SItem> kept = COutbox::items(COutbox::ePlan);
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [&plan](const COutbox::SItem& item) {
+                                      return item.details.value(QStringLiteral("name")).toString() != plan;
+                                  }),
+                   kept.end());
+        QCOMPARE(kept.size(), 1);
+        const QString told = COutbox::describe(kept.first());
+        QVERIFY2(told.startsWith(QStringLiteral("Simulation plan %1 of patient %2").arg(plan, kChart)), qPrintable(told));
+
+        // Held while its own save runs: the outbox leaves it to that save.
+        QCOMPARE(COutbox::send(kept.first()), COutbox::kUnderWay);
+
+        // Started again: only the marks are left.
+        CRecordsetVTOSTOList::releasePlanSave(save);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        QVERIFY(CRecordsetVTOSTOList::holdsPlanSave(save));
+        if (tagUnsent)
+            COutbox::instance().setServerReachable(true);
+        else
+            COutbox::instance().sendAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!CRecordsetVTOSTOList::holdsPlanSave(save), 20000);
+        QVERIFY(!CTagFileManager::isUnsent(kTagName));
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/vtostodata")), rowSent ? 0 : 1);
+        COutbox::instance().sendAll();
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/vtostodata")), rowSent ? 0 : 1);
+
+        CRecordsetVTOSTOList listed(&m_client);
+        listed.setChartNo(kChart);
+        QCOMPARE(listed.loadDataFromServer(kKey), 0);
+        int rows = 0;
+        for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList())
+            rows += entry.getName() == plan ? 1 : 0;
+        QCOMPARE(rows, 1);
+        QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, CTagFileManager::kTagFileType, kTagName,
+                                                                    into.path()),
+                 0);
+        QFile::remove(rstest::imagesPath(QStringLiteral("stored.kavrtag")));
+        QVERIFY(QFile::copy(into.filePath(kTagName), rstest::imagesPath(QStringLiteral("stored.kavrtag"))));
+        const QSharedPointer<CTagInfo> stored = CTagFileManager::readTagFile(QStringLiteral("stored.kavrtag"));
+        QVERIFY(stored);
+        int histories = 0;
+        for (const CTagWarpingHistoryList& list : stored->getSimulation()->getWarpingHistoryLists())
+            histories += list.getName() == plan ? 1 : 0;
+        QCOMPARE(histories, 1);
     }
 };
 

@@ -42,8 +42,9 @@ class COMMONSTORE_EXPORT COutbox : public QObject
 public:
     // Sending order: an imported image before the tags and thumbnails its
     // steps make, a layout's thumbnail after its layout, so kinds and their
-    // items go in this order.
-    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout };
+    // items go in this order; a save of several steps (a simulation plan's
+    // row after its tag) after the files its steps send.
+    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan };
 
     struct SItem
     {

@@ -1,6 +1,9 @@
 #include "crecordsetvtostolist.h"
 
+#include "appfolders.h"
 #include "chttpclient.h"
+#include "hub/ccommonstore.h"
+#include "translation.h"
 #include "cwaits.h"
 #include "transfer/cblockingcall.h"
 #include "logsink.h"
@@ -8,6 +11,9 @@
 #include "vtosto/zezedor/cgetvtostodata.h"
 #include "vtosto/zezedor/cpostvtostodata.h"
 #include "vtosto/zezedor/cputvtostodata.h"
+
+#include <QCryptographicHash>
+#include <QSet>
 
 namespace kalvora {
 
@@ -31,6 +37,30 @@ QString dateText(const SRecordsetKey& key)
 {
     return key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
 }
+
+// A plan save's item name: bare, one per patient, recordset and plan name.
+QString planSaveName(const CRecordsetVTOSTOList::SPlanSave& save)
+{
+    return save.chartNo + QLatin1Char('_') + save.key.createdDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_')
+           + QString::number(save.key.number) + QLatin1Char('_')
+           + QString::fromLatin1(QCryptographicHash::hash(save.name.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// The plan saves of this run under way in their own save.
+QSet<QString>& heldPlanSaves()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QString describePlanSave(const COutbox::SItem& item)
+{
+    return msg("Simulation plan %1 of patient %2").arg(item.details.value(QStringLiteral("name")).toString(), item.chartNo);
+}
+
+// The outbox finishes plan saves through this.
+[[maybe_unused]] const bool kSendsPlanSaves =
+    COutbox::setSender(COutbox::ePlan, {&CRecordsetVTOSTOList::sendPlanSave, &describePlanSave, {}, {}});
 
 template <typename Request>
 Request* makeRequest(kprestclient::CHttpClient* client, const QString& chartNo, const SRecordsetKey& key)
@@ -184,6 +214,63 @@ int CRecordsetVTOSTOList::removeRecordsetVTOSTODataByNameOnServer(const SRecords
     if (wait.timedOut())
         log(Logsink::Debug, name + QStringLiteral(" : Not responding"));
     return wait.result();
+}
+
+bool CRecordsetVTOSTOList::keepPlanSave(const SPlanSave& save)
+{
+    COutbox::SItem item;
+    item.kind = COutbox::ePlan;
+    item.name = planSaveName(save);
+    item.path = getImagesFolder() + QLatin1Char('/') + save.tagName;
+    item.image = save.tagName;
+    item.chartNo = save.chartNo;
+    QJsonObject details;
+    details.insert(QStringLiteral("recordsetDate"), save.key.createdDate.toString(Qt::ISODate));
+    details.insert(QStringLiteral("recordsetNumber"), save.key.number);
+    details.insert(QStringLiteral("name"), save.name);
+    item.details = details;
+    heldPlanSaves().insert(item.name);
+    return COutbox::put(item);
+}
+
+void CRecordsetVTOSTOList::takePlanSave(const SPlanSave& save)
+{
+    heldPlanSaves().remove(planSaveName(save));
+    COutbox::take(COutbox::ePlan, planSaveName(save));
+}
+
+void CRecordsetVTOSTOList::releasePlanSave(const SPlanSave& save) { heldPlanSaves().remove(planSaveName(save)); }
+
+bool CRecordsetVTOSTOList::holdsPlanSave(const SPlanSave& save) { return COutbox::holds(COutbox::ePlan, planSaveName(save)); }
+
+int CRecordsetVTOSTOList::sendPlanSave(const COutbox::SItem& item)
+{
+    if (heldPlanSaves().contains(item.name))
+        return COutbox::kUnderWay;
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    const SRecordsetKey key(QDate::fromString(item.details.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
+                            item.details.value(QStringLiteral("recordsetNumber")).toInt());
+    const QString name = item.details.value(QStringLiteral("name")).toString();
+    if (!client || item.chartNo.isEmpty() || !key.isValid() || name.isEmpty())
+        return -1;
+    // The row names a history the server's tag must hold first.
+    if (COutbox::holds(COutbox::eTag, item.image))
+        return -1;
+    // Listed once: the server's list is asked first, and the create looks
+    // again after a lost answer.
+    CRecordsetVTOSTOList list(client);
+    list.setChartNo(item.chartNo);
+    if (list.loadDataFromServer(key) != 0 || list.getState() != eLoaded)
+        return -1;
+    if (!list.getRecordsetVTOSTODataByName(name).getName().isEmpty()) {
+        log(Logsink::Info, QStringLiteral("Simulation plan %1 of %2 found listed").arg(name, item.chartNo));
+        return 0;
+    }
+    const QDateTime created(key.createdDate, QTime(0, 0));
+    const int result = list.addRecordsetVTOSTODataToServer(key, CRecordsetVTOSTO(name, created, created));
+    if (result == 0)
+        log(Logsink::Info, QStringLiteral("Simulation plan %1 of %2 listed after its tag").arg(name, item.chartNo));
+    return result;
 }
 
 } // namespace kalvora

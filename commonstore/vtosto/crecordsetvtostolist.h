@@ -6,6 +6,7 @@
 #include "commonstore_global.h"
 #include "data/adata.h"
 #include "data/recordset/srecordsetkey.h"
+#include "transfer/coutbox.h"
 #include "vtosto/crecordsetvtosto.h"
 
 #include <QVector>
@@ -40,6 +41,27 @@ public:
     CRecordsetVTOSTO getRecordsetVTOSTODataByName(const QString& name) const;
     // Empties the entries; the state stays.
     void clear();
+
+    // A plan's save is two steps: the image's tag with the plan's history,
+    // then the plan's row. It is one outbox item, kept before the first step
+    // and taken once the row is stored or the save undone; left behind by a
+    // program that ended between the steps, the outbox finishes it: after
+    // the tag has gone, the row is created unless the server lists it.
+    struct SPlanSave
+    {
+        QString chartNo;
+        SRecordsetKey key;
+        QString name;    // the plan's name, its row's identity
+        QString tagName; // the image's tag file that holds the plan's history
+    };
+    // Kept and held: the outbox leaves a held save to the save under way.
+    static bool keepPlanSave(const SPlanSave& save);
+    static void takePlanSave(const SPlanSave& save);
+    // The save ended with its row in doubt: kept, the outbox finishes it.
+    static void releasePlanSave(const SPlanSave& save);
+    static bool holdsPlanSave(const SPlanSave& save);
+    // The outbox's sender of the kind: 0 once the row is listed.
+    static int sendPlanSave(const COutbox::SItem& item);
 
 private:
     QString m_chartNo;

@@ -57,5 +57,13 @@ bool CPostCategories::findOwn(CApiBase* lookup, const QStringList& known, const 
     return true;
 }
 
+QString CPostCategories::ownerOf(const SConsultCategory& category, const QString& askedName)
+{
+    return QString::number(category.nParentsId) + QLatin1Char('/') + QString::number(category.nCategoryType)
+           + QLatin1Char('/') + askedName.toCaseFolded() + QLatin1Char('/');
+}
+
+QString CPostCategories::ownerKey() const { return askedName.isEmpty() ? QString() : ownerOf(category, askedName); }
+
 } // namespace consultds
 } // namespace kpquellarclient

@@ -17,6 +17,9 @@ public:
 
     // inputs
     SConsultCategory category;
+    // The name the user asked for, before it was made free ("name(1)"): with
+    // the parent and the type, the owner every later create of it settles first.
+    QString askedName;
     // outputs
     int errorCode = 0;
     QString errorMessage;
@@ -30,6 +33,11 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QJsonObject attemptContent() const override;
+    QString ownerKey() const override;
+
+public:
+    // The owner of a category asked under that name.
+    static QString ownerOf(const SConsultCategory& category, const QString& askedName);
 };
 
 } // namespace consultds

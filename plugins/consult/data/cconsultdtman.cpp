@@ -242,6 +242,38 @@ void CConsultDtMan::postCategories(SConsultCategory category, const QString& att
     // sent under, so that the create finds it rather than a free name; a try
     // of another name settles that one first and renames what it finds.
     const bool wasUnsettled = m_unsettledNames.contains(identity);
+    const QString askedName = category.strCategoryName;
+    const auto earlier = CPostCategories::unsettledOf(CPostCategories::ePost, QStringLiteral("/api/v1/consultds/categories"),
+                                                      CPostCategories::ownerOf(category, askedName));
+    if (!wasUnsettled && !earlier.isEmpty()) {
+        // Another dialog's (or run's) create of this name may be stored: it is
+        // settled before a free name is chosen, so that it is not taken for
+        // another category and this one sent as "name(1)".
+        auto* check = new CPostCategories(httpClient());
+        check->category = category;
+        check->askedName = askedName;
+        check->setCheckOnly(true);
+        int checked = CPostCategories::eNotSent;
+        SConsultCategory found = category;
+        found.strCategoryName = earlier.first().content.value(QStringLiteral("strCategoryName")).toString();
+        connect(check, &CPostCategories::signalFinished, this, [check, &checked, &found](bool) {
+            checked = check->outcome();
+            found.nCategoryId = check->foundId;
+        });
+        const EWait settled = wait(check, nullptr, "[Consult] category check : network error %1, error %2",
+                                   &m_lastCreateCode);
+        if (checked != CPostCategories::eNotFound) {
+            m_lastCreateOutcome = checked;
+            const bool stored = settled == EWait::eReply && checked == CPostCategories::eFoundFirst;
+            if (stored)
+                m_lastCreateCode = 0;
+            else if (m_lastCreateCode == 0)
+                m_lastCreateCode = -1;
+            emit signalPostCategories(stored, stored ? found : SConsultCategory());
+            return;
+        }
+        m_lastCreateOutcome = CPostCategories::eNotSent;
+    }
     if (wasUnsettled && m_unsettledNames.value(identity).asked == asked) {
         category.strCategoryName = m_unsettledNames.value(identity).sent;
     } else if (!uniqueCategoryName(category.strCategoryName, &category.strCategoryName)) {
@@ -251,6 +283,7 @@ void CConsultDtMan::postCategories(SConsultCategory category, const QString& att
     }
     auto* request = new CPostCategories(httpClient());
     request->category = category;
+    request->askedName = askedName;
     request->setAttemptId(attemptId);
     int foundId = 0;
     connect(request, &CPostCategories::signalFinished, this, [this, request, &foundId](bool) {

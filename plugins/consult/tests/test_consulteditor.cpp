@@ -277,6 +277,41 @@ private slots:
         QCOMPARE(count(QStringLiteral("POST /api/v1/consultds/categories")), posts + 1);
     }
 
+    // The category's create answer and check lost, the dialog closed: a new
+    // dialog's create of the same name under the same parent settles it
+    // first, finds it and sends nothing: one category, no "(1)" twin.
+    void lostCreateSettledByANewDialog()
+    {
+        const QString name = QStringLiteral("Lost again");
+        start({QStringLiteral("--drop-reply"), QStringLiteral("POST"), QStringLiteral("/api/v1/consultds/categories"),
+               QStringLiteral("1"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+               QStringLiteral("/api/v1/consultds/categoriesbyname/name/Lost%20again"), QStringLiteral("3")});
+        const int posts = count(QStringLiteral("POST /api/v1/consultds/categories"));
+        {
+            Dialog first(nullptr, Dialog::kEditMode, QString(), SConsultContent());
+            first.form().tree->setCurrentItem(findItem(first.form().tree, QStringLiteral("My Cases")));
+            CModalDriver driver;
+            expectName(driver, name);
+            driver.expectMessage();
+            first.form().create->click();
+            QVERIFY2(driver.messageTexts().value(0).contains(QStringLiteral("may have been stored")),
+                     qPrintable(driver.messageTexts().value(0)));
+        }
+        Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
+        QTreeWidget* tree = dialog.form().tree;
+        tree->setCurrentItem(findItem(tree, QStringLiteral("My Cases")));
+        CModalDriver driver;
+        expectName(driver, name);
+        driver.expectMessage();
+        dialog.form().create->click();
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().contains(QStringLiteral("was not stored a second time")),
+                 qPrintable(driver.messageTexts().first()));
+        QVERIFY(findItem(tree, name));
+        QVERIFY(!findItem(tree, name + QStringLiteral("(1)")));
+        QCOMPARE(count(QStringLiteral("POST /api/v1/consultds/categories")), posts + 1);
+    }
+
     void createAndImportFolder()
     {
         start();

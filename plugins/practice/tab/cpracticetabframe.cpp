@@ -1,6 +1,9 @@
 #include "cpracticetabframe.h"
 
 #include "canonymizepatientinfo.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
+#include "practice/cpracticeshelper.h"
 #include "cuifxmessagedialog.h"
 #include "cwidgetschedulegroup.h"
 #include "datetimetext.h"
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace kalvora {
 
@@ -141,9 +145,17 @@ CPracticeTabFrame::CPracticeTabFrame(CPracticeUICore* core)
     row->addWidget(types);
     grid->addWidget(bar, 0, 0);
 
+    m_pUnsettled = new QWidget(this);
+    m_pUnsettled->setObjectName(QStringLiteral("wdgUnsettledSchedules"));
+    auto* unsettledRows = new QVBoxLayout(m_pUnsettled);
+    unsettledRows->setContentsMargins(18, 4, 18, 4);
+    unsettledRows->setSpacing(4);
+    m_pUnsettled->hide();
+    grid->addWidget(m_pUnsettled, 1, 0);
+
     m_pStack = new QStackedWidget(this);
     m_pStack->setObjectName(QStringLiteral("wdgPracticeCalendar"));
-    grid->addWidget(m_pStack, 1, 0);
+    grid->addWidget(m_pStack, 2, 0);
     const char* pages[3][2] = {{"wdgCalendarDay", "grlCalendarDay"},
                                {"wdgCalendarWeek", "grlCalendarWeek"},
                                {"wdgCalendarMonth", "grlCalendarMonth"}};
@@ -287,6 +299,63 @@ void CPracticeTabFrame::setDate(const QDateTime& date, bool select)
     m_pMonth->getDateRange(first, last);
     QDate current = date.date();
     emit signalSetDate(current, first, last);
+    showUnsettledSchedules();
+}
+
+void CPracticeTabFrame::showUnsettledSchedules()
+{
+    QLayout* rows = m_pUnsettled->layout();
+    // Later: a row's own "Check again" may be what asked for this.
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    // The shown period: the day, the week, or the month's grid.
+    QDate first = m_currentDate.date();
+    QDate last = first;
+    if (m_calendarType == eCalendarWeek) {
+        first = weekStart(first);
+        last = first.addDays(6);
+    } else if (m_calendarType == eCalendarMonth) {
+        m_pMonth->getDateRange(first, last);
+    }
+    const QVector<kpquellarclient::zezedor::SSchedule> unsettled = CPracticesHelper::unsettledSchedules(first, last);
+    for (const kpquellarclient::zezedor::SSchedule& sent : unsettled) {
+        auto* row = new QWidget(m_pUnsettled);
+        row->setObjectName(QStringLiteral("wdgUnsettledSchedule"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(row);
+        label->setObjectName(QStringLiteral("lblUnsettledSchedule"));
+        label->setWordWrap(true);
+        setPlainLabelText(label, msg("The appointment of patient %1 on %2 at %3 may have been stored \u2014 being checked.")
+                                     .arg(sent.chartNo, sent.startTimestamp.left(10), sent.startTimestamp.mid(11, 5)));
+        auto* check = new QPushButton(msg("Check again"), row);
+        check->setObjectName(QStringLiteral("btnCheckUnsettledSchedule"));
+        connect(check, &QPushButton::clicked, this, [this, sent] { checkUnsettledSchedule(sent); });
+        line->addWidget(label, 1);
+        line->addWidget(check);
+        rows->addWidget(row);
+    }
+    m_pUnsettled->setVisible(!unsettled.isEmpty());
+}
+
+void CPracticeTabFrame::checkUnsettledSchedule(const kpquellarclient::zezedor::SSchedule& sent)
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!client)
+        return;
+    int outcome = kpquellarclient::CCreateBase::eNotSent;
+    const int result = CPracticesHelper::checkUnsettledSchedule(client, sent, &outcome);
+    tellCreateOutcome(outcome, result,
+                      msg("The appointment of patient %1 on %2 at %3")
+                          .arg(sent.chartNo, sent.startTimestamp.left(10), sent.startTimestamp.mid(11, 5)),
+                      this);
+    // The period is read again: a found appointment is listed, the strip shows what is left.
+    setDate(m_currentDate, false);
 }
 
 bool CPracticeTabFrame::getNewScheduleTime(QDateTime& start, QDateTime& end)
@@ -314,6 +383,7 @@ void CPracticeTabFrame::setSchedules(const QVector<ScheduleData*>& schedules)
             view->setSchedules(view->calendarType(), {});
         view->setSchedules(type, schedules);
     }
+    showUnsettledSchedules();
 }
 
 void CPracticeTabFrame::refresh()

@@ -6,6 +6,7 @@
 
 #include "cwidgetcalendar.h"
 #include "zezedor/spracticehour.h"
+#include "zezedor/sschedule.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -73,6 +74,10 @@ private:
     void storeCalendarType(const QString& word);
     void connectView(CWidgetCalendar* view, bool doubleClick);
     QPushButton* viewButton(int type) const;
+    // The shown period's appointments whose create may have been stored,
+    // each with its "Check again", above the calendar.
+    void showUnsettledSchedules();
+    void checkUnsettledSchedule(const kpquellarclient::zezedor::SSchedule& sent);
 
     CPracticeUICore* m_pCore = nullptr;
     QPushButton* m_pBtnToday = nullptr;
@@ -83,6 +88,7 @@ private:
     QPushButton* m_pBtnWeek = nullptr;
     QPushButton* m_pBtnMonth = nullptr;
     QStackedWidget* m_pStack = nullptr;
+    QWidget* m_pUnsettled = nullptr;
     CWidgetCalendarDay* m_pDay = nullptr;
     CWidgetCalendarWeek* m_pWeek = nullptr;
     CWidgetCalendarMonth* m_pMonth = nullptr;

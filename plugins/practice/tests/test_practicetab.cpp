@@ -23,6 +23,7 @@
 #include "patienttabfixture.h"
 #include "recurrence.h"
 #include "practice/cpracticeshelper.h"
+#include "ccreatebase.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -43,6 +44,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QUrl>
@@ -1014,6 +1016,66 @@ private slots:
         }
         // The DELETE that took back the posted part went through.
         QCOMPARE(server.paths(QStringLiteral("DELETE"), QStringLiteral("/api/v1/zezedor/schedulesr2")).size(), 2);
+    }
+
+    // An appointment whose create's answer and check were lost is shown
+    // above the calendar of its day and week as "may have been stored",
+    // not in another period; its "Check again" finds it (sending nothing),
+    // says so, and the day then lists it once with the strip gone.
+    void unsettledAppointmentShownOnItsDay()
+    {
+        QTemporaryDir kept;
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        SServer server;
+        QVERIFY(server.start({QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/zezedor/schedulesr3"), QStringLiteral("1"),
+                                QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                QStringLiteral("/api/v1/zezedor/schedulesr3/"), QStringLiteral("2")}));
+        int outcome = kpquellarclient::CCreateBase::eNotSent;
+        QVERIFY(CPracticesHelper::postSchedule(server.client(),
+                                               appointment("2025-07-08T10:00:00", "2025-07-08T11:00:00", kDoctor),
+                                               nullptr, &outcome, kpquellarclient::CCreateBase::newAttemptId())
+                != 0);
+        QCOMPARE(outcome, int(kpquellarclient::CCreateBase::eUnchecked));
+
+        STab tab;
+        QTRY_VERIFY(!tab.core()->doctors().isEmpty());
+        CPracticeTabFrame* frame = tab.frame();
+        auto* strip = frame->findChild<QWidget*>(QStringLiteral("wdgUnsettledSchedules"));
+        QVERIFY(strip);
+        auto rows = [frame] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the rows a refresh replaced
+            QStringList texts;
+            for (QLabel* label : frame->findChildren<QLabel*>(QStringLiteral("lblUnsettledSchedule")))
+                texts << label->text();
+            return texts;
+        };
+        frame->setCalendarType(eCalendarDay);
+        frame->setDate(QDateTime(QDate(2025, 7, 8), QTime(9, 0)), false);
+        QVERIFY(strip->isVisibleTo(frame));
+        QCOMPARE(rows(), QStringList {QStringLiteral("The appointment of patient K0002 on 2025-07-08 at 10:00 may have "
+                                                     "been stored \u2014 being checked.")});
+        frame->setDate(QDateTime(QDate(2025, 7, 9), QTime(9, 0)), false);
+        QVERIFY(!strip->isVisibleTo(frame));
+        frame->setCalendarType(eCalendarWeek);
+        frame->setDate(QDateTime(QDate(2025, 7, 9), QTime(9, 0)), false);
+        QVERIFY(strip->isVisibleTo(frame));
+        QCOMPARE(rows().size(), 1);
+
+        CModalDriver driver;
+        driver.expectMessage();
+        frame->findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledSchedule"))->click();
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(!driver.messageTexts().first().contains(QStringLiteral("may have been stored")),
+                 qPrintable(driver.messageTexts().first()));
+        QVERIFY(!strip->isVisibleTo(frame));
+        QVERIFY(rows().isEmpty());
+        QCOMPARE(server.paths(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/schedulesr3")).size(), 1);
+        QCOMPARE(server.held(kDoctor).filter(QStringLiteral("2025-07-08")).size(), 1);
+        QTRY_VERIFY(tab.item([](const ScheduleData& s) {
+            return scheduleTimeText(s.start) == QLatin1String("2025-07-08T10:00:00");
+        }));
     }
 };
 

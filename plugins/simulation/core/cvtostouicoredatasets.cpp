@@ -24,6 +24,8 @@
 #include "cvtostosettingdialog.h"
 #include "cwarpinghistorytablemodel.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "vtosto/crecordsetvtostolist.h"
 #include "hub/ccommonstore.h"
 #include "standardvalue.h"
 #include "cuifxcontrolpanelitemcontainer.h"
@@ -133,19 +135,28 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
     const QSharedPointer<CTagInfo> tag = tagOf(ceph);
     const QVector<CTagWarpingHistoryList> before =
         tag ? tag->getSimulation()->getWarpingHistoryLists() : QVector<CTagWarpingHistoryList>();
+    const SRecordsetKey key = currentRecordsetKey();
+    CRecordsetData* data = recordsetData();
+    // The tag and then the row: one outbox item from before the first step,
+    // so that a program ended between them lists the plan after its restart.
+    const CRecordsetVTOSTOList::SPlanSave kept {data ? data->getChartNo() : QString(), key, name,
+                                                CRecordsetImage::getKVATagFileName(key, ceph.getFileName())};
+    if (data && key.isValid() && !ceph.getFileName().isEmpty())
+        CRecordsetVTOSTOList::keepPlanSave(kept);
     if (!writeWarpingHistory(name)) {
+        CRecordsetVTOSTOList::takePlanSave(kept);
         log(Logsink::Warning, QStringLiteral("Failed to save VTO/STO history for %1").arg(name));
         return false;
     }
     const CRecordsetVTOSTO previous = m_currentEntry;
-    const SRecordsetKey key = currentRecordsetKey();
     const QDateTime created(key.createdDate, QTime(0, 0));
     m_currentEntry = CRecordsetVTOSTO(name, created, created);
-    CRecordsetData* data = recordsetData();
     const int result = data ? data->addRecordsetVTOSTODataToServer(key, m_currentEntry) : -1;
     if (result != 0 && data && data->isVTOSTOCreateUnsettled(key, name)) {
         // Its answer lost and not found since: the entry may be stored, so its
-        // history stays in the tag; saving it again under that name looks first.
+        // history stays in the tag; the outbox item stays too and lists it
+        // once (as does saving it again under that name).
+        CRecordsetVTOSTOList::releasePlanSave(kept);
         m_currentEntry = previous;
         log(Logsink::Warning, QStringLiteral("VTO/STO data %1 may have been registered (%2)").arg(name).arg(result));
         showMessageBox(msg("WARNING"),
@@ -156,6 +167,7 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
     }
     if (result != 0) {
         // A refused registration leaves the tag's records as they were and says so.
+        CRecordsetVTOSTOList::takePlanSave(kept);
         m_currentEntry = previous;
         if (tag) {
             tag->getSimulation()->setWarpingHistoryLists(before);
@@ -165,6 +177,7 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
         showMessageBox(msg("WARNING"), msg("Failed to save the VTO/STO data."), 2, mainWidget());
         return false;
     }
+    CRecordsetVTOSTOList::takePlanSave(kept);
     if (m_pVtoDataItem)
         m_pVtoDataItem->selectVtoData(SRecordsetVTOSTO(m_currentRecordset, m_currentEntry));
     updateSimulation();
