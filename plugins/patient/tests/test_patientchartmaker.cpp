@@ -295,6 +295,8 @@ private slots:
     void storedChartWritesOnlyTheChange_data();
     void storedChartWritesOnlyTheChange();
     void storedChartItemsAddedAndRemoved();
+    void mergedChartKeepsUnknownElements_data();
+    void mergedChartKeepsUnknownElements();
 };
 
 void TestPatientChartMaker::historyPages()
@@ -658,6 +660,88 @@ void TestPatientChartMaker::storedChartItemsAddedAndRemoved()
                            QStringLiteral("-\t\t\t<Lines LineStyle=\"1\" Stroke=\"#ff0000\" StrokeOpacity=\"1\" StrokeThickness=\"1\">"),
                            QStringLiteral("-\t\t\t\t<Points>0,100 50,120</Points>"), QStringLiteral("-\t\t\t</Lines>")}));
     }
+}
+
+void TestPatientChartMaker::mergedChartKeepsUnknownElements_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("inStored"); // planted in the chart both read, else only in the other's copy
+    QTest::addColumn<bool>("firstMerges"); // the window of the first field's change merges, else that of the second
+    for (int kind : {int(eHistoryChart), int(eTreatmentChart)})
+        for (bool inStored : {true, false})
+            for (bool firstMerges : {false, true})
+                QTest::addRow("%s, planted in %s, %s merges", kind == eHistoryChart ? "history" : "treatment",
+                              inStored ? "the stored chart" : "the other's copy", firstMerges ? "first" : "second")
+                    << kind << inStored << firstMerges;
+}
+
+// Elements no reader of today knows (another installation's) in a stored
+// chart, or in the other workstation's copy only: a merge of two windows'
+// changes keeps them byte for byte, whichever window stores first.
+void TestPatientChartMaker::mergedChartKeepsUnknownElements()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, inStored);
+    QFETCH(bool, firstMerges);
+    const QString root = QStringLiteral("\t<Footer ");
+    const QString inner = kind == eHistoryChart ? QStringLiteral("\t\t<PageBreak/>\n") : QStringLiteral("\t\t<Annotations>\n");
+    const QString rootPlant = QStringLiteral("\t<ClinicStamp Code=\"K-7\">\n\t\t<Seal Shape=\"round\">kept</Seal>\n\t</ClinicStamp>\n");
+    const QString innerPlant = QStringLiteral("\t\t<Signature By=\"dr\" At=\"2024-03-01\"/>\n");
+    const auto planted = [&](QString text) {
+        if (text.count(root) != 1 || text.count(inner) != 1)
+            return QString();
+        text.replace(root, rootPlant + root);
+        text.replace(inner, innerPlant + inner);
+        return text;
+    };
+    const QString plain = kind == eHistoryChart ? storedHistory(true, false) : storedTreatment();
+    const QString stored = inStored ? planted(plain) : plain;
+    QVERIFY(!stored.isEmpty());
+    // One window's change of one field, the other's of another.
+    const auto change = [kind](SStored& window, bool first) {
+        if (kind == eHistoryChart) {
+            QCheckBox* box = window.box(first ? QStringLiteral("Yes") : QStringLiteral("No"));
+            QVERIFY(box);
+            box->click();
+        } else if (first) {
+            const QList<CChartItemToothCode*> teeth = window.items<CChartItemToothCode>();
+            QCOMPARE(teeth.size(), 1);
+            teeth.first()->setCodeChecked(21, true);
+        } else {
+            CChartItemTextBox* notes = nullptr;
+            for (CChartItemTextBox* box : window.items<CChartItemTextBox>())
+                if (!dynamic_cast<CChartItemLabel*>(box))
+                    notes = box;
+            QVERIFY(notes);
+            notes->setRect(notes->getRect().translated(window.manager()->dpiX(), 0));
+        }
+    };
+    SStored storing(kind, stored);
+    SStored merging(kind, stored);
+    change(storing, !firstMerges);
+    change(merging, firstMerges);
+    QString theirs = storing.saved();
+    QVERIFY(!theirs.isEmpty());
+    if (!inStored)
+        theirs = planted(theirs);
+    QVERIFY(!theirs.isEmpty());
+    // The server holds the other's copy: this save is refused as changed elsewhere and merged onto it.
+    QCOMPARE(merging.kept.save(merging.manager(), [](const QByteArray&) { return EStoreResult::eChangedElsewhere; }),
+             EStoreResult::eChangedElsewhere);
+    QByteArray merged;
+    bool clash = true;
+    QVERIFY(merging.kept.mergeOnto(kind, theirs.toUtf8(), &merged, &clash));
+    QVERIFY(!clash);
+    const QString text = QString::fromUtf8(merged);
+    QCOMPARE(text.count(rootPlant), 1);
+    QCOMPARE(text.count(innerPlant), 1);
+    // Both changes there; every other line the other's, the modified date aside.
+    const QStringList diff = lineDiff(theirs, text);
+    QVERIFY2(!diff.isEmpty() && diff.size() <= 4, qPrintable(diff.join(QLatin1Char('\n'))));
+    for (const QString& line : diff)
+        QVERIFY2(!line.contains(QLatin1String("ClinicStamp")) && !line.contains(QLatin1String("Signature"))
+                     && !line.contains(QLatin1String("Seal")),
+                 qPrintable(diff.join(QLatin1Char('\n'))));
 }
 
 KALVORA_TEST_MAIN(TestPatientChartMaker)

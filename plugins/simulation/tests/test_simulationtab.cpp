@@ -15,6 +15,7 @@
 #include "cvtodatalistdialog.h"
 #include "cvtodatatablemodel.h"
 #include "cwarpinghistorytablemodel.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
 #include "ccapturehelper.h"
 #include "settings/clocalsettingdata.h"
@@ -39,6 +40,7 @@
 #include "patienttabfixture.h"
 #include "transfer/cfiletransferhelper.h"
 #include "view/cview2d.h"
+#include "warpinghistorytag.h"
 #include "widget/cwidget.h"
 
 #include <QApplication>
@@ -861,6 +863,102 @@ private slots:
         SRecordsetVTOSTO current = tab.core()->vtoDataItem()->getCurrentVtoData();
         tab.core()->slotVTODataRemoved(current);
         QVERIFY(!recordNames(tab).contains(name));
+        tab.plugin.deactivate();
+    }
+
+    // Another workstation stored the visit's tag with a plan of its own since
+    // this tab read it; this tab's plan save merges onto it: both plans are
+    // stored, the tab shows its plan's movements as stored, a later move is
+    // stored again, and a removal afterwards asks nothing.
+    void planWindowShowsTheStoredTagAfterAMerge_data()
+    {
+        QTest::addColumn<QString>("answer"); // empty: the other workstation added a plan, nothing asks
+        QTest::addColumn<int>("stored");     // movements of this tab's plan as stored
+        QTest::newRow("the other added a plan") << QString() << 2;
+    }
+    void planWindowShowsTheStoredTagAfterAMerge()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, stored);
+        const bool samePlan = !answer.isEmpty();
+        const SRecordsetKey key(QDate(2024, 3, 5), 1);
+        const QString suffix = QString::number(QDateTime::currentMSecsSinceEpoch() % 100000);
+        const QString mine = QStringLiteral("Mine") + suffix;
+        const QString other = QStringLiteral("Other") + suffix;
+        STab tab(m_standin.baseUrl(), m_token);
+        QVERIFY(prepareTraced(tab));
+        CVTOSTOUICore* core = tab.core();
+        core->slotControlPointMoved(QStringLiteral("Pog"), movementOf(1, 0, 0));
+        QVERIFY(core->saveAsDataSet(mine));
+        QTRY_COMPARE(core->currentEntry().getName(), mine);
+
+        // The other workstation's store: its own plan, or this plan with one movement of its own.
+        CTagInfo theirs = *cephTag(tab);
+        SWarpingHistoryItem start;
+        start.name = QStringLiteral("Primitive");
+        SWarpingHistoryItem theirMove;
+        theirMove.name = QStringLiteral("Mandible 1 crown");
+        theirMove.kind = SWarpingHistoryItem::eTranslation;
+        theirMove.x = 3.0f;
+        putWarpingHistoryRecord(*theirs.getSimulation(), makeWarpingHistoryRecord(samePlan ? mine : other,
+                                                                                  QDate::currentDate(), {start, theirMove}));
+        const QString local = QStringLiteral("otherworkstation.kavrtag");
+        QCOMPARE(CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(theirs), local), 0);
+        const CRecordsetImage ceph = core->findRecordsetImage(tab.view(), QStringLiteral("Cephalo_Lateral"));
+        QCOMPARE(CFileTransferHelper::overwritePatientFile(&tab.hub.client(), CTagFileManager::kTagFileType,
+                                                          CRecordsetImage::getKVATagFileName(key, ceph.getFileName()),
+                                                          getImagesFolder() + QLatin1Char('/') + local),
+                 0);
+        QFile::remove(getImagesFolder() + QLatin1Char('/') + local);
+
+        // This tab moves its plan again and saves it; the shared plan asks and keeps the other's by default.
+        core->slotControlPointMoved(QStringLiteral("Maxilla 1 crown"), movementOf(2, 0, 0));
+        QStringList asked;
+        {
+            CModalDriver driver;
+            if (samePlan)
+                driver.expectAnswer(answer, &asked);
+            QVERIFY(core->resaveCurrentDataSet());
+            QTRY_VERIFY(!driver.pending());
+        }
+        QCOMPARE(asked.size(), samePlan ? 1 : 0);
+        QVERIFY(recordNames(tab).contains(mine));
+        QCOMPARE(recordNames(tab).contains(other), !samePlan);
+        QCOMPARE(cephTag(tab)->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored);
+        // Shown as stored: one row per stored movement under the start row.
+        QTRY_COMPARE(core->historyModel()->rowCount(), stored + 1);
+        QCOMPARE(core->currentEntry().getName(), mine);
+        QVERIFY(core->redoList().isEmpty());
+        // Nothing unsaved: leaving stores nothing more; a later move is stored.
+        QVERIFY(core->resaveCurrentDataSet());
+        QCOMPARE(cephTag(tab)->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored);
+        core->slotControlPointMoved(QStringLiteral("Pog"), movementOf(0, 1, 0));
+        QVERIFY(core->resaveCurrentDataSet());
+        QTemporaryDir into;
+        QVERIFY(into.isValid());
+        const QString tagName = CRecordsetImage::getKVATagFileName(key, ceph.getFileName());
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&tab.hub.client(), CTagFileManager::kTagFileType,
+                                                                   tagName, into.path()),
+                 0);
+        const QString storedCopy = getImagesFolder() + QLatin1Char('/') + local;
+        QVERIFY(QFile::copy(into.filePath(tagName), storedCopy));
+        const QSharedPointer<CTagInfo> server = CTagFileManager::readTagFile(local);
+        QFile::remove(storedCopy);
+        QVERIFY(server);
+        QCOMPARE(server->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored + 1);
+        QCOMPARE(server->getSimulation()->getWarpingHistoryList(other).getName() == other, !samePlan);
+        // The test's plans go again (the other's has no row: it was planted in the tag only).
+        const QStringList said = messagesDuring([&] {
+            core->slotVTODataRemoved(core->vtoDataItem()->getCurrentVtoData());
+            if (!samePlan) {
+                SRecordsetVTOSTO planted = core->vtoDataItem()->getCurrentVtoData();
+                planted.vtosto = CRecordsetVTOSTO(other, QDateTime(), QDateTime());
+                core->removeWarpingHistoryEntry(planted);
+            }
+        });
+        // The selection may move on to a plan an earlier case left listed; nothing asks about another workstation.
+        QVERIFY2(!said.join(QLatin1Char('|')).contains(QLatin1String("another workstation")),
+                 qPrintable(said.join(QLatin1Char('|'))));
         tab.plugin.deactivate();
     }
 
