@@ -135,7 +135,8 @@ set(_scenarios
     "hostile_unread_definitions:unreadDefinitionsAreTold"
     "not_found_tag_web_server:tagAnsweredByAWebServer"
     "not_found_chart_web_server:chartAnsweredByAWebServer"
-    "not_found_clinic_records_web_server:clinicRecordsAnsweredByAWebServer")
+    "not_found_clinic_records_web_server:clinicRecordsAnsweredByAWebServer"
+    "not_found_new_clinic_defaults:newClinicMadeItsDefaults")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
@@ -155,6 +156,7 @@ set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
                      day_two_workstations_one_chart day_two_workstations_shared_settings day_unsent_sent_after_restart day_unsent_refused_sent_again
                      day_unsent_sent_while_window_open day_not_found_clinic_records_web_server
+                     day_not_found_new_clinic_defaults
                      PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The failing tours wait for the server check's notices on each row.

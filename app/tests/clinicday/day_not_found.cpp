@@ -8,6 +8,8 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QtTest>
 
@@ -144,6 +146,55 @@ private slots:
                  qPrintable(sent.join(QStringLiteral(", "))));
         QVERIFY2(charts() == before, "the server's charts changed");
         QVERIFY2(!told.filter(QStringLiteral("could not be read")).isEmpty(), qPrintable(told.join(QStringLiteral(" / "))));
+    }
+
+    // A new clinic: the server holds no practice record, hours or chairs and
+    // answers each read with its own 404 report. A workstation's start-up
+    // makes the defaults once: one PUT of each, and the server keeps them.
+    void newClinicMadeItsDefaults()
+    {
+        QVERIFY(stopServer());
+        QProcess emptied;
+        emptied.setProcessChannelMode(QProcess::ForwardedChannels);
+        emptied.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); "
+                                      "db.execute(\"DELETE FROM meta WHERE key IN ('practice','practiceHours','practiceChairs')\"); "
+                                      "db.commit()"),
+                       runFolder() + QStringLiteral("/server/store.sqlite3")});
+        QVERIFY(emptied.waitForFinished(30000) && emptied.exitStatus() == QProcess::NormalExit && emptied.exitCode() == 0);
+        QVERIFY(restart({}));
+        for (const QString& path : kClinicRecords) {
+            const QJsonObject none = m_server.getJson(m_token, path);
+            QVERIFY2(none.value(QStringLiteral("errorCode")).toInt() != 0,
+                     qPrintable(path + QLatin1Char(' ') + QString::fromUtf8(QJsonDocument(none).toJson(QJsonDocument::Compact))));
+        }
+        const int from = requestCount();
+        const bool passed = otherWorkstation(QStringLiteral("startUpToldNothing"), QStringLiteral("workstation-new-clinic"));
+        const QStringList sent = changing(from).filter(QStringLiteral("/zezedor/practice"));
+        qInfo().noquote() << "sent:" << sent.join(QStringLiteral(", "));
+        QStringList expected;
+        for (const QString& path : kClinicRecords)
+            expected << QStringLiteral("PUT ") + path;
+        QCOMPARE(sent, expected);
+        const QJsonObject hours = m_server.getJson(m_token, kClinicRecords.at(1)).value(QStringLiteral("practiceHour")).toObject();
+        QCOMPARE(hours.value(QStringLiteral("clockType")).toInt(-1), 0);
+        QCOMPARE(hours.value(QStringLiteral("practiceTimes")).toArray().size(), 6);
+        const QJsonArray chairs = m_server.getJson(m_token, kClinicRecords.at(2)).value(QStringLiteral("chairs")).toArray();
+        QCOMPARE(chairs.size(), 1);
+        QCOMPARE(chairs.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Chair Name 1"));
+        QVERIFY2(m_server.getJson(m_token, kClinicRecords.at(0)).value(QStringLiteral("practice")).isObject(),
+                 "the server keeps no practice record");
+        QVERIFY2(passed, "the new clinic's workstation was told something could not be read");
+    }
+
+    // The new clinic's workstation phase: its start-up tells of nothing unread.
+    void startUpToldNothing()
+    {
+        QTest::qWait(3000);
+        qInfo().noquote() << "told:" << m_boxes.texts.join(QStringLiteral(" / "));
+        QVERIFY2(m_boxes.texts.filter(QStringLiteral("could not be read")).isEmpty(),
+                 qPrintable(m_boxes.texts.join(QStringLiteral(" / "))));
     }
 
     // The second workstation's phase: its start-up tells that the clinic's

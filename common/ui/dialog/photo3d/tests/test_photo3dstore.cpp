@@ -256,21 +256,28 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("none");
-        QTest::newRow("not found") << 404 << QByteArray(R"({"errorCode":404,"errorMessage":"File not found"})") << true;
+        QTest::addColumn<QByteArray>("type");
+        const QByteArray json("application/json");
+        QTest::newRow("not found") << 404 << QByteArray(R"({"errorCode":404,"errorMessage":"File not found"})") << true
+                                   << json;
         // A web server's 404 is no word of the imaging server's.
-        QTest::newRow("not found without the report") << 404 << QByteArray() << false;
-        QTest::newRow("refused") << 500 << QByteArray(R"({"errorCode":500})") << false;
-        QTest::newRow("empty body") << 200 << QByteArray() << false;
-        QTest::newRow("not a point file") << 200 << QByteArray("{}") << false;
+        QTest::newRow("not found without the report") << 404 << QByteArray() << false << json;
+        QTest::newRow("not found, a web server's page")
+            << 404 << QByteArray("<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>")
+            << false << QByteArray("text/html");
+        QTest::newRow("refused") << 500 << QByteArray(R"({"errorCode":500})") << false << json;
+        QTest::newRow("empty body") << 200 << QByteArray() << false << json;
+        QTest::newRow("not a point file") << 200 << QByteArray("{}") << false << json;
     }
     void storedPointsReadState()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, none);
+        QFETCH(QByteArray, type);
         ktest::CRecordingHttpServer peer;
         QVERIFY(peer.start());
-        peer.setDefaultReply({status, body, "application/json", {}, 0, false});
+        peer.setDefaultReply({status, body, type, {}, 0, false});
         kprestclient::CHttpClient client;
         client.setBaseUrl(peer.baseUrl());
         CCommonstore::getInstance().setHttpClient(&client);
