@@ -321,7 +321,7 @@ void CKalvoraMainWindow::sendOutbox()
 {
     kalvora::COutbox& outbox = kalvora::COutbox::instance();
     kalvora::CLayoutFileManager::joinOutbox();
-    CTagFileManager::markUnsentEdits();
+    kalvora::COutbox::markUnsentEdits();
     // The sign counts what waits, down while it goes now.
     if (m_pOutboxSign)
         m_pOutboxSign->refresh();
