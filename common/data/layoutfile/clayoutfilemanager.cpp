@@ -464,7 +464,12 @@ int CLayoutFileManager::sendUnsentLayouts()
 
 int CLayoutFileManager::deleteSystemFile(int type, const QString& name)
 {
-    return CFileTransferHelper::deleteSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name);
+    const int result =
+        CFileTransferHelper::deleteSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name);
+    // The server holds no copy of it now.
+    if (result == 0 && type == kCustomLayouts && isBareFileName(name))
+        CServerCopyGuard::recordCopy(layoutPath(name), QByteArray());
+    return result;
 }
 
 } // namespace kalvora

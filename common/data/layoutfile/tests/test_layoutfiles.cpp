@@ -791,9 +791,10 @@ private slots:
                  0);
         QCOMPARE(readFile(into.filePath(name)), edit);
         QCOMPARE(COutbox::markUnsentEdits(), 0);
+        // Deleted from the server, no copy of it is known there.
         QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, name), 0);
+        QVERIFY(!QFile::exists(path + CServerCopyGuard::recordSuffix()));
         QFile::remove(path);
-        QFile::remove(path + CServerCopyGuard::recordSuffix());
     }
 };
 
