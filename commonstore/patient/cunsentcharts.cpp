@@ -98,6 +98,7 @@ void dropLeftover(const QString& name)
         return;
     QFile::remove(path);
     QFile::remove(recordPath(path));
+    CServerCopyGuard::recordCopy(path, QByteArray());
     if (CUnsentCharts::isLocalName(name))
         QFile::remove(CUnsentCharts::thumbnailPath(name));
 }
@@ -307,8 +308,22 @@ void CUnsentCharts::forget(const QString& name)
     COutbox::take(COutbox::eChart, name);
     QFile::remove(chartPath(name));
     QFile::remove(recordPath(chartPath(name)));
+    CServerCopyGuard::recordCopy(chartPath(name), QByteArray());
     if (isLocalName(name))
         QFile::remove(thumbnailPath(name));
+}
+
+void CUnsentCharts::recordDownload(const QString& name, const QString& chartNo, int fileType)
+{
+    if (!isBareName(name) || chartNo.isEmpty() || (fileType != 7 && fileType != 8) || isKept(name))
+        return;
+    COutbox::SItem item;
+    item.path = chartPath(name);
+    item.chartNo = chartNo;
+    item.fileType = fileType;
+    // Without what the chart is, a change to it could not be sent: no server copy is known then.
+    const QByteArray copy = writeRecord(item) ? CServerCopyGuard::baseOfFile(item.path) : QByteArray();
+    CServerCopyGuard::recordCopy(item.path, copy);
 }
 
 QString CUnsentCharts::sentAs(const QString& name) { return sentNames().value(name, name); }
@@ -355,7 +370,8 @@ QString describeChart(const COutbox::SItem& item)
 // The outbox sends waiting charts through this; their marks of earlier
 // versions are in the charts folder.
 [[maybe_unused]] const bool kSendsCharts = COutbox::setSender(
-    COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder, &repairChart});
+    COutbox::eChart, {&CUnsentCharts::sendOutboxItem, &describeChart, &CUnsentCharts::folder, &repairChart,
+                     [] { return QStringList {CUnsentCharts::folder()}; }});
 
 } // namespace
 

@@ -44,6 +44,11 @@ public:
     static QList<SKept> kept(const QString& chartNo = QString());
     // The mark and local files of a chart the server now holds.
     static void forget(const QString& name);
+    // The chart file `name` just downloaded into folder() is the server's
+    // copy: recorded beside it with what it is, so that a change to it whose
+    // mark was lost is found as unsent work at start-up (COutbox::markUnsentEdits)
+    // and not replaced by the next download. A kept chart is left as it is.
+    static void recordDownload(const QString& name, const QString& chartNo, int fileType);
     // The server's name of a chart kept under a local name and sent since;
     // `name` itself otherwise.
     static QString sentAs(const QString& name);

@@ -103,10 +103,11 @@ void recordServerCopy(const QString& fileName, ServerCopy copy)
     if (!localPath(fileName, &path))
         return;
     readWithoutServer().remove(fileName);
-    const QString record = path + QStringLiteral(".server");
     const QByteArray digest = copy == ServerCopy::Local    ? fileDigest(path)
                               : copy == ServerCopy::Absent ? kAbsentOnServer
                                                            : QByteArray();
+    // In the open group, so that the record is durable with the file it names.
+    const QString record = path + CServerCopyGuard::recordSuffix();
     if (digest.isEmpty()) {
         QFile::remove(record);
         return;
@@ -250,28 +251,6 @@ bool CTagFileManager::isUnsent(const QString& fileName)
     return COutbox::holds(COutbox::eTag, fileName);
 }
 
-int CTagFileManager::markUnsentEdits()
-{
-    const QString suffix = QStringLiteral(".server");
-    int marked = 0;
-    const QStringList records = QDir(getTagFolder()).entryList({QLatin1Char('*') + suffix}, QDir::Files);
-    for (const QString& record : records) {
-        const QString fileName = record.left(record.size() - suffix.size());
-        QString path;
-        const QByteArray known = serverCopyRead(fileName);
-        if (known.isEmpty() || !localPath(fileName, &path) || !QFileInfo(path).isFile() || isUnsent(fileName)
-            || fileDigest(path) == known)
-            continue;
-        Logsink::GetInstance().Log("Main", Logsink::Info,
-                                   QStringLiteral("Tag file differs from the server's copy known here, kept unsent: %1")
-                                       .arg(fileName));
-        setUnsent(fileName, true, known);
-        if (isUnsent(fileName))
-            ++marked;
-    }
-    return marked;
-}
-
 int CTagFileManager::sendUnsentTagFiles()
 {
     int left = 0;
@@ -284,7 +263,8 @@ int CTagFileManager::sendUnsentTagFiles()
 
 namespace {
 // The outbox sends waiting tags through this.
-[[maybe_unused]] const bool kSendsTags = COutbox::setSender(COutbox::eTag, {&CTagFileManager::sendOutboxItem, {}, {}, {}});
+[[maybe_unused]] const bool kSendsTags = COutbox::setSender(
+    COutbox::eTag, {&CTagFileManager::sendOutboxItem, {}, {}, {}, [] { return QStringList {CTagFileManager::getTagFolder()}; }});
 } // namespace
 
 int CTagFileManager::sendOutboxItem(const COutbox::SItem& item)
@@ -321,8 +301,7 @@ QByteArray CTagFileManager::serverCopyRead(const QString& fileName)
     QString path;
     if (!localPath(fileName, &path))
         return {};
-    QFile file(path + QStringLiteral(".server"));
-    return file.open(QIODevice::ReadOnly) ? file.read(128).trimmed() : QByteArray();
+    return CServerCopyGuard::recordedCopy(path);
 }
 
 int CTagFileManager::checkServerCopy(const QString& fileName, bool* changedOnServer)

@@ -89,18 +89,14 @@ public:
     static bool isUnsent(const QString& fileName);
     // Sends every tag file of the outbox again; the number still unsent.
     static int sendUnsentTagFiles();
-    // Marks unsent every local tag file that differs from the server copy
-    // last known here (its ".server" record) and has no mark: an edit whose
-    // mark could not be kept, or whose send the program did not live to end.
-    // Run before the outbox is counted at start-up; the number marked.
-    static int markUnsentEdits();
     // The outbox's sender of one tag file: not over another workstation's
     // copy stored since the item's base (COutbox::kChangedElsewhere).
     static int sendOutboxItem(const COutbox::SItem& item);
 
     // The server's copy of a tag file as this workstation last downloaded or
-    // sent it, kept as a digest in "<name>.server" beside the file; empty
-    // when none is known.
+    // sent it, kept as a digest in "<name>.server" beside the file
+    // (CServerCopyGuard::recordCopy; a tag file that differs from it is
+    // unsent work, COutbox::markUnsentEdits); empty when none is known.
     static QByteArray serverCopyRead(const QString& fileName);
     // Whether the server's copy is another than `base` (the one recorded
     // when none is given): fetches it into a temporary folder. 0 when the

@@ -16,6 +16,7 @@
 #include "tag/ctaginfo.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
+#include "transfer/cservercopyguard.h"
 #include "patient/cunsentcharts.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "vtosto/crecordsetvtostolist.h"
@@ -639,7 +640,7 @@ private slots:
         // Started again with space freed: found before the outbox is counted.
         QVERIFY(disk.free());
         QVERIFY2(startServer(), qPrintable(m_server.errorText()));
-        QCOMPARE(CTagFileManager::markUnsentEdits(), 1);
+        QCOMPARE(COutbox::markUnsentEdits(), 1);
         QVERIFY(CTagFileManager::isUnsent(kTagName));
         QCOMPARE(CTagFileManager::downloadTagFile(kTagName), 0);
         QVERIFY(local.open(QIODevice::ReadOnly));
@@ -657,6 +658,81 @@ private slots:
         QCOMPARE(stored.readAll(), edit);
         QCOMPARE(COutbox::instance().sendAll(), 0);
         QCOMPARE(tagUploads(), 1);
+    }
+
+    // A local copy of each kind that differs from the server copy recorded
+    // at its download, without its outbox mark (a full disk refused it, or
+    // the program died mid-send), is unsent work at start-up: marked with
+    // that copy as its base, not replaced by the next read, and stored once,
+    // byte-equal. One equal to the server's copy is not.
+    void unmarkedEditOfEachKindIsUnsent_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("tracing") << int(COutbox::eTag);
+        QTest::newRow("chart") << int(COutbox::eChart);
+    }
+    void unmarkedEditOfEachKindIsUnsent()
+    {
+        QFETCH(int, kind);
+        const auto outboxKind = COutbox::EKind(kind);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        COutbox::instance().setServerReachable(true);
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QString name;
+        QString path;
+        int fileType = 0;
+        if (outboxKind == COutbox::eTag) {
+            name = kTagName;
+            fileType = CTagFileManager::kTagFileType;
+            QCOMPARE(CTagFileManager::downloadTagFile(name), 0);
+            path = rstest::imagesPath(name);
+        } else {
+            fileType = 7;
+            QVERIFY(rstest::writeImagesFile(QStringLiteral("served.xml"),
+                                            "<TreatmentChart><Plan>on the server</Plan></TreatmentChart>"));
+            const QString kept =
+                CUnsentCharts::keep(QString(), kChart, 7, rstest::imagesPath(QStringLiteral("served.xml")), QString());
+            QCOMPARE(CUnsentCharts::send(kept), 0);
+            name = CUnsentCharts::sentAs(kept);
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, 7, name, CUnsentCharts::folder()), 0);
+            CUnsentCharts::recordDownload(name, kChart, 7);
+            path = CUnsentCharts::chartPath(name);
+        }
+        const QByteArray known = CServerCopyGuard::recordedCopy(path);
+        QVERIFY(!known.isEmpty());
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+
+        QFile local(path);
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        const QByteArray edit = local.readAll() + "<!-- 91.92 mm, edited here -->\n";
+        local.close();
+        QVERIFY(local.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(local.write(edit), qint64(edit.size()));
+        local.close();
+        QVERIFY(!COutbox::holds(outboxKind, name));
+        QCOMPARE(COutbox::markUnsentEdits(), 1);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(outboxKind, name, &item));
+        QCOMPARE(item.base, known);
+        QCOMPARE(item.fileType, fileType);
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+        // The tab's read keeps the local copy.
+        if (outboxKind == COutbox::eTag)
+            QCOMPARE(CTagFileManager::downloadTagFile(name), 0);
+        else
+            QVERIFY(CUnsentCharts::isKept(name));
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        QCOMPARE(local.readAll(), edit);
+        local.close();
+
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QVERIFY(!COutbox::holds(outboxKind, name));
+        QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, fileType, name, into.path()), 0);
+        QFile stored(into.filePath(name));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), edit);
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
     }
 
     // A save refused by this computer's disk names the folder; one that

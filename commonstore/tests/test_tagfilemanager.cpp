@@ -218,14 +218,14 @@ private slots:
         const QByteArray edit = "<KalvoraTag length=\"91.92\"/>";
         QVERIFY(writeLocal(edited, edit));
         QVERIFY(!CTagFileManager::isUnsent(edited));
-        QCOMPARE(CTagFileManager::markUnsentEdits(), 1);
+        QCOMPARE(kalvora::COutbox::markUnsentEdits(), 1);
         QVERIFY(CTagFileManager::isUnsent(edited));
         QVERIFY(!CTagFileManager::isUnsent(same));
         const int before = m_server.requestCount();
         QCOMPARE(CTagFileManager::downloadTagFile(edited), 0);
         QCOMPARE(m_server.requestCount(), before);
         QCOMPARE(readLocal(edited), edit);
-        QCOMPARE(CTagFileManager::markUnsentEdits(), 0);
+        QCOMPARE(kalvora::COutbox::markUnsentEdits(), 0);
         CTagFileManager::setUnsent(edited, false);
     }
 

@@ -7,6 +7,7 @@
 #include "logsink.h"
 #include "programfolders.h"
 #include "translation.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -430,6 +431,42 @@ bool repairByName(COutbox::EKind kind, const QString& name, COutbox::SItem* item
 }
 
 } // namespace
+
+int COutbox::markUnsentEdits()
+{
+    const QString& suffix = CServerCopyGuard::recordSuffix();
+    int marked = 0;
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const SSender sender = senders().value(kind);
+        if (!sender.copies)
+            continue;
+        for (const QString& folder : sender.copies()) {
+            const QDir copies(folder);
+            for (const QString& record : copies.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
+                const QString name = record.chopped(suffix.size());
+                const QString path = copies.filePath(name);
+                const QByteArray known = CServerCopyGuard::recordedCopy(path);
+                if (!isBareName(name) || known.isEmpty() || !QFileInfo(path).isFile() || holds(EKind(kind), name)
+                    || CServerCopyGuard::baseOfFile(path) == known)
+                    continue;
+                SItem item;
+                if (!(sender.repair ? sender.repair(name, &item) : repairByName(EKind(kind), name, &item))
+                    || item.kind != EKind(kind) || item.name != name
+                    || QFileInfo(item.path).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+                    log(Logsink::Warning,
+                        QStringLiteral("Local copy differs from the server's known here, but cannot be sent: %1").arg(path));
+                    continue;
+                }
+                item.base = known;
+                log(Logsink::Info,
+                    QStringLiteral("Local copy differs from the server's known here, kept unsent: %1").arg(path));
+                if (put(item, nullptr))
+                    ++marked;
+            }
+        }
+    }
+    return marked;
+}
 
 QString COutbox::repairUnreadable()
 {

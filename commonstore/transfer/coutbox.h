@@ -18,6 +18,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -76,6 +77,9 @@ public:
     // The item of a mark that cannot be read, made again from what this
     // computer holds beside its local copy; false when that cannot be done.
     using FRepair = std::function<bool(const QString& name, SItem* item)>;
+    // The folders of a kind's local copies whose server copy is recorded
+    // beside them (CServerCopyGuard::recordCopy).
+    using FCopies = std::function<QStringList()>;
 
     // How a kind is sent, registered by the sender of the kind (the outbox
     // knows none). Without `describe` an item is named by its kind; `oldMarks`
@@ -87,6 +91,7 @@ public:
         FDescribe describe;
         FFolder oldMarks;
         FRepair repair; // without one, the kind's local folder and file type (tags, thumbnails, layouts)
+        FCopies copies; // where a local copy that differs from its recorded server copy is unsent work
     };
 
     static COutbox& instance();
@@ -116,6 +121,13 @@ public:
     // set aside ("<mark>.unreadable") with its local copy left in place.
     // What the user is told of them; empty when every mark read.
     QString repairUnreadable();
+    // Every local copy of a kind's folders (SSender::copies) that differs
+    // from the server copy recorded beside it and has no mark: an edit whose
+    // mark could not be kept, or whose send the program did not live to end.
+    // Each is put with that server copy as its base (its item made as a mark
+    // that cannot be read is), so no download replaces it. Run before the
+    // outbox is counted at start-up; the number marked.
+    static int markUnsentEdits();
     static QString folder();
     // Where the item's mark is kept.
     static QString markPath(EKind kind, const QString& name);

@@ -1,5 +1,7 @@
 #include "transfer/cservercopyguard.h"
 
+#include "cdurablefile.h"
+
 #include "logsink.h"
 #include "translation.h"
 
@@ -87,6 +89,30 @@ const QByteArray& CServerCopyGuard::absentBase()
 {
     static const QByteArray absent = QByteArrayLiteral("absent");
     return absent;
+}
+
+const QString& CServerCopyGuard::recordSuffix()
+{
+    static const QString suffix = QStringLiteral(".server");
+    return suffix;
+}
+
+bool CServerCopyGuard::recordCopy(const QString& path, const QByteArray& base)
+{
+    const QString record = path + recordSuffix();
+    if (base.isEmpty())
+        return QFile::remove(record) || !QFile::exists(record);
+    if (CDurableFile::writeWhole(record, base))
+        return true;
+    QFile::remove(record);
+    log(Logsink::Warning, QStringLiteral("Cannot record the server copy of %1").arg(path));
+    return false;
+}
+
+QByteArray CServerCopyGuard::recordedCopy(const QString& path)
+{
+    QFile file(path + recordSuffix());
+    return file.open(QIODevice::ReadOnly) ? file.read(128).trimmed() : QByteArray();
 }
 
 void CServerCopyGuard::installAsk(FAsk ask)

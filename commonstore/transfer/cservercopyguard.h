@@ -47,6 +47,16 @@ public:
     // The base of an edit made where the server had no copy.
     static const QByteArray& absentBase();
 
+    // The server copy a local file is known to be, kept as its base in
+    // "<file>.server" beside it: recorded when it was downloaded or sent (an
+    // empty base removes the record). A local file that differs from it is
+    // unsent work (COutbox::markUnsentEdits). False when the record could not
+    // be written: then none is left.
+    static bool recordCopy(const QString& path, const QByteArray& base);
+    // The recorded base; empty when none is known.
+    static QByteArray recordedCopy(const QString& path);
+    static const QString& recordSuffix();
+
     // Whether the server's copy (its digest, empty when it has none) is
     // another than the one the edit was made on. An empty base knows of no
     // copy and so is never changed; a base of "absent" is changed by any copy.

@@ -95,6 +95,30 @@ QByteArray decodedListBase(const QByteArray& base)
     return base.startsWith(kListBasePrefix) ? QByteArray::fromBase64(base.mid(kListBasePrefix.size())) : QByteArray();
 }
 
+// A custom layout file as the server holds it now (downloaded or sent):
+// recorded beside it, so that a change whose mark was lost is found as
+// unsent work at start-up (COutbox::markUnsentEdits).
+void recordCustomLayout(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.suffix().compare(QLatin1String("lay"), Qt::CaseInsensitive) == 0
+        && file.absolutePath() == QFileInfo(getCustomLayoutFolder()).absoluteFilePath())
+        CServerCopyGuard::recordCopy(path, CServerCopyGuard::baseOfFile(path));
+}
+
+// The item of a custom layout of the custom folder, from its name.
+bool customLayoutItem(const QString& name, COutbox::SItem* item)
+{
+    if (!CLayoutFileManager::isBareFileName(name) || name.startsWith(QLatin1String("VWR"))
+        || !name.endsWith(QLatin1String(".lay"), Qt::CaseInsensitive))
+        return false;
+    item->kind = COutbox::eLayout;
+    item->name = name;
+    item->path = CLayoutFileManager::layoutPath(name);
+    item->fileType = CLayoutFileManager::kCustomLayouts;
+    return true;
+}
+
 } // namespace
 
 bool CLayoutFileManager::isBareFileName(const QString& name)
@@ -236,6 +260,7 @@ int CLayoutFileManager::unzipLayouts(const QString& archivePath, const QString& 
         }
         if (!there)
             written << target;
+        recordCustomLayout(target);
     }
     CZipHelper::closeZip(handle);
     return 0;
@@ -250,6 +275,8 @@ int CLayoutFileManager::uploadSystemFile(int type, const QString& localFilePath,
     const int result = CFileTransferHelper::uploadSystemFileToServer(CCommonstore::getInstance().getHttpClient(), type,
                                                                      localFilePath, &serverName);
     log(Logsink::Debug, QStringLiteral("Upload system file on server ret:%1").arg(result));
+    if (result == 0 && type == kCustomLayouts)
+        recordCustomLayout(localFilePath);
     return result;
 }
 
@@ -408,7 +435,11 @@ int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
     return uploadSystemFile(item.fileType, item.path, item.name);
 }
 
-void CLayoutFileManager::joinOutbox() { COutbox::setSender(COutbox::eLayout, &CLayoutFileManager::sendOutboxItem); }
+void CLayoutFileManager::joinOutbox()
+{
+    COutbox::setSender(COutbox::eLayout, {&CLayoutFileManager::sendOutboxItem, {}, {}, &customLayoutItem,
+                                          [] { return QStringList {getCustomLayoutFolder()}; }});
+}
 
 int CLayoutFileManager::sendUnsentLayouts()
 {
@@ -430,7 +461,12 @@ int CLayoutFileManager::sendUnsentLayouts()
 
 int CLayoutFileManager::deleteSystemFile(int type, const QString& name)
 {
-    return CFileTransferHelper::deleteSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name);
+    const int result =
+        CFileTransferHelper::deleteSystemFileFromServer(CCommonstore::getInstance().getHttpClient(), type, name);
+    // The server holds no copy of it now.
+    if (result == 0 && type == kCustomLayouts && isBareFileName(name))
+        CServerCopyGuard::recordCopy(layoutPath(name), QByteArray());
+    return result;
 }
 
 } // namespace kalvora

@@ -80,6 +80,7 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
         warn(QStringLiteral("Download Patient chart file from server failed %1 : %2").arg(fileName).arg(result));
         return nullptr;
     }
+    CUnsentCharts::recordDownload(fileName, chartNo(), type);
     std::unique_ptr<CPatientChartInfo> info;
     std::unique_ptr<CPatientChartReader> reader;
     if (chartType == eHistoryChart) {

@@ -543,8 +543,9 @@ private slots:
                  QStringLiteral("POST LMO Refused.lay|POST LMI Refused_focused.png|POST LMI Refused_normal.png"));
         QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Refused")), QStringList {"Refused.lay"});
         QVERIFY(CLayoutFileManager::unsentLayouts().isEmpty());
+        // With the record of the server copy the layout now is.
         QCOMPARE(stored(local, QStringLiteral("Refused")),
-                 (QStringList {"Refused.lay", "Refused_focused.png", "Refused_normal.png"}));
+                 (QStringList {"Refused.lay", "Refused.lay.server", "Refused_focused.png", "Refused_normal.png"}));
 
         // Saved again with nothing changed and nothing waiting: it stays as
         // stored, nothing is sent or said.
@@ -565,7 +566,7 @@ private slots:
         QCOMPARE(fileTraffic().join(QLatin1Char('|')), QStringLiteral("POST LMO Renamed.lay"));
         QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Re")), QStringList {"Refused.lay"});
         QCOMPARE(stored(server + QStringLiteral("LMI"), QStringLiteral("Re")), thumbnails);
-        QCOMPARE(stored(local, QStringLiteral("Re")), QStringList {"Refused.lay"} + thumbnails);
+        QCOMPARE(stored(local, QStringLiteral("Re")), (QStringList {"Refused.lay", "Refused.lay.server"} + thumbnails));
         QCOMPARE(added->getFileName(), QStringLiteral("Refused.lay"));
         QCOMPARE(added->getLayoutInfo()->getName(), QStringLiteral("Refused"));
 
@@ -574,7 +575,7 @@ private slots:
         manager.slotRenameLayout(added, QStringLiteral("Renamed"));
         QCOMPARE(stored(server + QStringLiteral("LMO"), QStringLiteral("Re")), QStringList {"Renamed.lay"});
         QCOMPARE(stored(local, QStringLiteral("Re")),
-                 (QStringList {"Renamed.lay", "Renamed_focused.png", "Renamed_normal.png"}));
+                 (QStringList {"Renamed.lay", "Renamed.lay.server", "Renamed_focused.png", "Renamed_normal.png"}));
         manager.slotDeleteLayout(added);
     }
 

@@ -13,6 +13,8 @@
 #include "serverfixture.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QBuffer>
 #include <QScopeGuard>
@@ -739,6 +741,64 @@ private slots:
         QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, QStringLiteral("Mine.lay")), 0);
         QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, QStringLiteral("Mine.lay")), -1);
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    }
+
+    // A custom layout that differs from the server copy recorded when it
+    // was sent or downloaded, without its outbox mark (a full disk refused
+    // it, or the program died mid-send), is unsent work at start-up: marked
+    // with that copy as its base, not replaced by the next download, and
+    // stored once, byte-equal.
+    void unmarkedLayoutEditIsUnsent()
+    {
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(ktest::environment().root() + QStringLiteral("/server-unsent")),
+                 qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        const auto restore = qScopeGuard([this] { kalvora::CCommonstore::getInstance().setHttpClient(&m_client); });
+        using kalvora::COutbox;
+        using kalvora::CServerCopyGuard;
+        CLayoutFileManager::joinOutbox();
+
+        const QString name = QStringLiteral("Unsent.lay");
+        const QString path = CLayoutFileManager::layoutPath(name);
+        QVERIFY(QDir().mkpath(kalvora::getCustomLayoutFolder()));
+        QVERIFY(writeFile(path, "<Layout><Item modality=\"Cephalo_Lateral\"/></Layout>\n"));
+        QCOMPARE(CLayoutFileManager::uploadSystemFile(CLayoutFileManager::kCustomLayouts, path, name), 0);
+        QCOMPARE(CServerCopyGuard::recordedCopy(path), CServerCopyGuard::baseOfFile(path));
+        // Downloaded again, it is recorded as well.
+        QVERIFY(QFile::remove(path) && QFile::remove(path + CServerCopyGuard::recordSuffix()));
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
+        const QByteArray known = CServerCopyGuard::recordedCopy(path);
+        QCOMPARE(known, CServerCopyGuard::baseOfFile(path));
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+
+        const QByteArray edit = "<Layout><Item modality=\"Photo_Lateral\"/></Layout>\n";
+        QVERIFY(writeFile(path, edit));
+        QCOMPARE(COutbox::markUnsentEdits(), 1);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eLayout, name, &item));
+        QCOMPARE(item.base, known);
+        QCOMPARE(item.fileType, CLayoutFileManager::kCustomLayouts);
+        QVERIFY(CLayoutFileManager::isUnsent(path));
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+        QCOMPARE(CLayoutFileManager::downloadLayouts(CLayoutFileManager::kCustomLayouts), 0);
+        QCOMPARE(readFile(path), edit);
+
+        QCOMPARE(CLayoutFileManager::sendUnsentLayouts(), 0);
+        QVERIFY(!CLayoutFileManager::isUnsent(path));
+        QTemporaryDir into;
+        QCOMPARE(kalvora::CFileTransferHelper::downloadSystemFileFromServer(&client, CLayoutFileManager::kCustomLayouts,
+                                                                           name, into.path()),
+                 0);
+        QCOMPARE(readFile(into.filePath(name)), edit);
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+        // Deleted from the server, no copy of it is known there.
+        QCOMPARE(CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, name), 0);
+        QVERIFY(!QFile::exists(path + CServerCopyGuard::recordSuffix()));
+        QFile::remove(path);
     }
 };
 
