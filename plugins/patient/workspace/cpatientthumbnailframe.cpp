@@ -1,4 +1,5 @@
 #include "cpatientthumbnailframe.h"
+#include "cunsettledstrip.h"
 
 #include "appfolders.h"
 #include "ccreatebase.h"
@@ -102,12 +103,7 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     filterRow->addStretch();
     filterRow->addWidget(m_pBtnImport);
     column->addWidget(filter);
-    m_pUnsettled = new QWidget(this);
-    m_pUnsettled->setObjectName(QStringLiteral("wdgUnsettledRecordsets"));
-    auto* unsettledRows = new QVBoxLayout(m_pUnsettled);
-    unsettledRows->setContentsMargins(20, 0, 20, 8);
-    unsettledRows->setSpacing(4);
-    m_pUnsettled->hide();
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledRecordset"), QMargins(20, 0, 20, 8), this);
     column->addWidget(m_pUnsettled);
     column->addWidget(makeLine("lineFrameHorizontal_1", this));
 
@@ -274,35 +270,13 @@ void CPatientThumbnailFrame::updateRecordsets()
 
 void CPatientThumbnailFrame::showUnsettledRecordsets()
 {
-    QLayout* rows = m_pUnsettled->layout();
-    // Later: a row's own "Check again" may be what asked for this.
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    m_pUnsettled->clear();
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     const QVector<kalvora::CRecordset> unsettled = data ? data->getUnsettledRecordsets() : QVector<kalvora::CRecordset>();
-    for (const kalvora::CRecordset& sent : unsettled) {
-        auto* row = new QWidget(m_pUnsettled);
-        row->setObjectName(QStringLiteral("wdgUnsettledRecordset"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(kalvora::msg("The recordset \"%1, %2\" may have been stored \u2014 being checked.")
-                                     .arg(sent.getStage(), sent.getCreatedDate().toString(Qt::ISODate)),
-                                 row);
-        label->setObjectName(QStringLiteral("lblUnsettledRecordset"));
-        label->setWordWrap(true);
-        auto* check = new QPushButton(kalvora::msg("Check again"), row);
-        check->setObjectName(QStringLiteral("btnCheckUnsettledRecordset"));
-        connect(check, &QPushButton::clicked, this, [this, sent] { checkUnsettledRecordset(sent); });
-        line->addWidget(label, 1);
-        line->addWidget(check);
-        rows->addWidget(row);
-    }
-    m_pUnsettled->setVisible(!unsettled.isEmpty());
+    for (const kalvora::CRecordset& sent : unsettled)
+        m_pUnsettled->addRow(kalvora::msg("The recordset \"%1, %2\" may have been stored \u2014 being checked.")
+                                 .arg(sent.getStage(), sent.getCreatedDate().toString(Qt::ISODate)),
+                             [this, sent] { checkUnsettledRecordset(sent); });
 }
 
 void CPatientThumbnailFrame::checkUnsettledRecordset(const kalvora::CRecordset& sent)

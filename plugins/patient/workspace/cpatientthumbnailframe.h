@@ -20,6 +20,7 @@ namespace kalvora {
 class CRecordset;
 }
 class CPatientRecordsetGuide;
+class CUnsettledStrip;
 class CPatientThumbnail;
 class CPatientThumbnailRecordset;
 class CPatientThumbnailTimeline;
@@ -93,7 +94,7 @@ private:
     QPushButton* m_pBtnImport = nullptr;
     QStackedWidget* m_pStack = nullptr;
     // The recordsets whose create may have been stored, each with its "Check again".
-    QWidget* m_pUnsettled = nullptr;
+    CUnsettledStrip* m_pUnsettled = nullptr;
     void showUnsettledRecordsets();
     void checkUnsettledRecordset(const kalvora::CRecordset& sent);
     QSlider* m_pSlider = nullptr;

@@ -1,4 +1,5 @@
 #include "cpracticetabframe.h"
+#include "cunsettledstrip.h"
 
 #include "canonymizepatientinfo.h"
 #include "ccreatebase.h"
@@ -145,12 +146,7 @@ CPracticeTabFrame::CPracticeTabFrame(CPracticeUICore* core)
     row->addWidget(types);
     grid->addWidget(bar, 0, 0);
 
-    m_pUnsettled = new QWidget(this);
-    m_pUnsettled->setObjectName(QStringLiteral("wdgUnsettledSchedules"));
-    auto* unsettledRows = new QVBoxLayout(m_pUnsettled);
-    unsettledRows->setContentsMargins(18, 4, 18, 4);
-    unsettledRows->setSpacing(4);
-    m_pUnsettled->hide();
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledSchedule"), QMargins(18, 4, 18, 4), this);
     grid->addWidget(m_pUnsettled, 1, 0);
 
     m_pStack = new QStackedWidget(this);
@@ -304,15 +300,7 @@ void CPracticeTabFrame::setDate(const QDateTime& date, bool select)
 
 void CPracticeTabFrame::showUnsettledSchedules()
 {
-    QLayout* rows = m_pUnsettled->layout();
-    // Later: a row's own "Check again" may be what asked for this.
-    while (QLayoutItem* item = rows->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    m_pUnsettled->clear();
     // The shown period: the day, the week, or the month's grid.
     QDate first = m_currentDate.date();
     QDate last = first;
@@ -323,24 +311,10 @@ void CPracticeTabFrame::showUnsettledSchedules()
         m_pMonth->getDateRange(first, last);
     }
     const QVector<kpquellarclient::zezedor::SSchedule> unsettled = CPracticesHelper::unsettledSchedules(first, last);
-    for (const kpquellarclient::zezedor::SSchedule& sent : unsettled) {
-        auto* row = new QWidget(m_pUnsettled);
-        row->setObjectName(QStringLiteral("wdgUnsettledSchedule"));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(row);
-        label->setObjectName(QStringLiteral("lblUnsettledSchedule"));
-        label->setWordWrap(true);
-        setPlainLabelText(label, msg("The appointment of patient %1 on %2 at %3 may have been stored \u2014 being checked.")
-                                     .arg(sent.chartNo, sent.startTimestamp.left(10), sent.startTimestamp.mid(11, 5)));
-        auto* check = new QPushButton(msg("Check again"), row);
-        check->setObjectName(QStringLiteral("btnCheckUnsettledSchedule"));
-        connect(check, &QPushButton::clicked, this, [this, sent] { checkUnsettledSchedule(sent); });
-        line->addWidget(label, 1);
-        line->addWidget(check);
-        rows->addWidget(row);
-    }
-    m_pUnsettled->setVisible(!unsettled.isEmpty());
+    for (const kpquellarclient::zezedor::SSchedule& sent : unsettled)
+        m_pUnsettled->addRow(msg("The appointment of patient %1 on %2 at %3 may have been stored \u2014 being checked.")
+                                 .arg(sent.chartNo, sent.startTimestamp.left(10), sent.startTimestamp.mid(11, 5)),
+                             [this, sent] { checkUnsettledSchedule(sent); });
 }
 
 void CPracticeTabFrame::checkUnsettledSchedule(const kpquellarclient::zezedor::SSchedule& sent)

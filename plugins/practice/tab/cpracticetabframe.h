@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class CUnsettledStrip;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -88,7 +89,7 @@ private:
     QPushButton* m_pBtnWeek = nullptr;
     QPushButton* m_pBtnMonth = nullptr;
     QStackedWidget* m_pStack = nullptr;
-    QWidget* m_pUnsettled = nullptr;
+    CUnsettledStrip* m_pUnsettled = nullptr;
     CWidgetCalendarDay* m_pDay = nullptr;
     CWidgetCalendarWeek* m_pWeek = nullptr;
     CWidgetCalendarMonth* m_pMonth = nullptr;
