@@ -314,8 +314,10 @@ private slots:
         QCOMPARE(readFile(customPath("B.lay")), QByteArray("b"));
         QCOMPARE(readFile(customPath("D.lay")), QByteArray("d"));
         // Entries in another folder that end in an asked name are other files: not asked for.
+        // Each downloaded layout has the record of its server copy beside it.
         QCOMPARE(QDir(kalvora::getCustomLayoutFolder()).entryList(QDir::Files),
-                 (QStringList {"A.lay", "B.lay", "C.lay", "D.lay", "E.lay", "ViewerLayouts.zip"}));
+                 (QStringList {"A.lay", "B.lay", "B.lay.server", "C.lay", "D.lay", "D.lay.server", "E.lay",
+                               "ViewerLayouts.zip"}));
         // An entry of a name not asked for replaces nothing.
         QCOMPARE(readFile(customPath("A.lay")), QByteArray("kept"));
         QVERIFY(log.contains(QStringLiteral("Skipped A.lay of %1: it was not asked for").arg(customPath("ViewerLayouts.zip"))));
