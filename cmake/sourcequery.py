@@ -123,8 +123,10 @@ WRAPPER = ('functionDecl(isDefinition(), unless(isExpansionInSystemHeader()), un
            ' has(returnStmt(hasReturnValue(%s)))))).bind("text:wrapper")' % TRANSLATED)
 
 
-# Creates: a class that hands CApiBase's constructor ePost itself, outside the create base.
-POSTS = ('cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofClass(hasName("::kpquellarclient::CApiBase")))),'
+# Creates: a class that hands CApiBase's constructor ePost itself, or the paged
+# read's (which hands it on), outside the create base.
+POSTS = ('cxxConstructExpr(hasDeclaration(cxxConstructorDecl(ofClass(hasAnyName("::kpquellarclient::CApiBase",'
+         ' "::kpquellarclient::CPagedReadBase")))),'
          ' hasArgument(1, ignoringParenImpCasts(anyOf(declRefExpr(to(enumConstantDecl(hasName("ePost")))),'
          ' integerLiteral(equals(1))))),'
          ' hasAncestor(cxxConstructorDecl(ofClass(cxxRecordDecl(unless(isDerivedFrom("::kpquellarclient::CCreateBase")))'

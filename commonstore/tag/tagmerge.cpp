@@ -24,7 +24,7 @@ bool isNamed(const QString& name)
 struct SAnnotationWords
 {
     const QString& element;
-    const char* words;
+    const char* words = nullptr;
 };
 
 // The annotation kinds in words; an element under Annotations not named here is one too.
