@@ -320,6 +320,20 @@ private slots:
                              qPrintable(QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width()).arg(
                                  button->sizeHint().width())));
             }
+            // The captions above the two boxes are whole and not covered by them.
+            const std::pair<const char*, const char*> captions[] = {{"lblCalibrationMeasured", "edtCalibrationMeasured"},
+                                                                    {"lblCalibrationReal", "edtCalibrationReal"}};
+            for (const auto& [label, box] : captions) {
+                auto* caption = user.findChild<QLabel*>(QLatin1String(label));
+                auto* edit = user.findChild<QLineEdit*>(QLatin1String(box));
+                QVERIFY(caption && edit);
+                QVERIFY2(caption->height() >= caption->sizeHint().height(),
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(caption->text()).arg(caption->height()).arg(
+                             caption->sizeHint().height())));
+                const QRect below = edit->geometry().translated(edit->parentWidget()->mapTo(&user, QPoint()));
+                const QRect above = caption->geometry().translated(caption->parentWidget()->mapTo(&user, QPoint()));
+                QVERIFY2(!above.intersects(below), qPrintable(caption->text()));
+            }
         }
         QSharedPointer<CTagbridge> tag(new CTagbridge);
         CRecordsetImage image = localImage(QStringLiteral("Cephalo_Lateral"), kLocalCeph, tag, tagInfoWith(false, 0));
