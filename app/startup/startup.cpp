@@ -332,7 +332,6 @@ void CKalvoraMainWindow::sendOutbox()
     kalvora::CLayoutFileManager::joinOutbox();
     // Creates an earlier run left unsettled are settled by the next create of their owner.
     kpquellarclient::CCreateBase::keepUnsettledIn(kalvora::COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
-    kalvora::COutbox::markUnsentEdits();
     // The sign counts what waits, down while it goes now.
     if (m_pOutboxSign)
         m_pOutboxSign->refresh();
