@@ -94,7 +94,7 @@ void readUnsettled()
     QFile file(unsettledFile());
     if (!file.exists())
         return;
-    QJsonParseError error;
+    QJsonParseError error {};
     const QJsonDocument document =
         file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
     file.close();
