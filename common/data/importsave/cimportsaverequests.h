@@ -1,12 +1,12 @@
 #pragma once
-// The requests of one Save of the import dialog, as one request group: the
+// The requests of one Save of the image import, as one request group: the
 // image uploads, one after the other in the order of their changes (the
 // server names each image as it arrives) while the Save carries out the
 // changes before, and the images' side files. Those are written as the
 // changes come (into a group of their own) and sent together once the
 // changes are carried out, or earlier when a change of the same image needs
 // them: their files are made durable with one sync before the first of them
-// goes out. The dialog decides the order and which image is pending; this
+// goes out. The Save decides the order and which image is pending; this
 // keeps what is on its way and waits for the part the next change needs.
 
 #include "data/recordset/crecordsetimage.h"
@@ -26,14 +26,14 @@ namespace kpquellarclient {
 class CApiBase;
 }
 
-struct SPendingImageChange;
+struct SImportChange;
 
 class CImportSaveRequests
 {
 public:
     struct SUpload
     {
-        const SPendingImageChange* change = nullptr;
+        const SImportChange* change = nullptr;
         QString imagePath;
         int imageKind = 0;
         QString acqTime; // the image's identity on the server, the same on every Save
@@ -52,7 +52,7 @@ public:
     // its tag info and thumbnail after its registration.
     struct SSideSend
     {
-        const SPendingImageChange* change = nullptr;
+        const SImportChange* change = nullptr;
         QString fileName; // the image's, on the server
         bool imagingTag = false; // else the tag info and thumbnail
         bool sent = false; // its first uploads were started
@@ -64,18 +64,18 @@ public:
     CImportSaveRequests(const CImportSaveRequests&) = delete;
     CImportSaveRequests& operator=(const CImportSaveRequests&) = delete;
 
-    void addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
+    void addUpload(const SImportChange* change, const QString& imagePath, int imageKind,
                    const QString& acqTime, std::function<QString()> writeThumbnail);
     void startUploads();
     // The ended upload of `change`, waited for; nullptr when it has none.
     // An upload that sets the acquisition mode ends once that is set too.
-    const SUpload* waitForUpload(const SPendingImageChange* change);
+    const SUpload* waitForUpload(const SImportChange* change);
     // Every upload ended: none is left running when the Save ends.
     void waitForUploads();
 
     // A side send, to prepare inside a scope of sideFiles()
     // (CRecordsetImage::prepare…Send) and to send with startSideSends().
-    SSideSend* addSideSend(const SPendingImageChange* change, const QString& fileName, bool imagingTag);
+    SSideSend* addSideSend(const SImportChange* change, const QString& fileName, bool imagingTag);
     // The side sends `which` takes that did not go out yet: their files are
     // made durable (the open durable scope's group takes them over and
     // commits; without one, sideFiles() itself), then `send` starts each with

@@ -24,7 +24,7 @@ CImportSaveRequests::~CImportSaveRequests()
         delete std::exchange(upload.prepared, nullptr);
 }
 
-void CImportSaveRequests::addUpload(const SPendingImageChange* change, const QString& imagePath, int imageKind,
+void CImportSaveRequests::addUpload(const SImportChange* change, const QString& imagePath, int imageKind,
                                     const QString& acqTime, std::function<QString()> writeThumbnail)
 {
     SUpload upload;
@@ -93,7 +93,7 @@ void CImportSaveRequests::prepare(SUpload* upload)
                                                                upload->thumbnail, upload->acqTime);
 }
 
-const CImportSaveRequests::SUpload* CImportSaveRequests::waitForUpload(const SPendingImageChange* change)
+const CImportSaveRequests::SUpload* CImportSaveRequests::waitForUpload(const SImportChange* change)
 {
     for (const SUpload& upload : m_uploads) {
         if (upload.change != change)
@@ -111,7 +111,7 @@ void CImportSaveRequests::waitForUploads()
         waitForUpload(upload.change);
 }
 
-CImportSaveRequests::SSideSend* CImportSaveRequests::addSideSend(const SPendingImageChange* change,
+CImportSaveRequests::SSideSend* CImportSaveRequests::addSideSend(const SImportChange* change,
                                                                  const QString& fileName, bool imagingTag)
 {
     m_sideSends.emplace_back();

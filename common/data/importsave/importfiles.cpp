@@ -1,0 +1,189 @@
+#include "importfiles.h"
+
+#include "analysis/imagetypes.h"
+#include "appfolders.h"
+#include "boundedpicture.h"
+#include "cdicomimage.h"
+#include "cdurablefile.h"
+#include "ctagbridge.h"
+#include "data/recordset/crecordsetdata.h"
+#include "dicom/dicomimagefile.h"
+#include "dicomtext.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cdurablegroup.h"
+#include "transfer/cfiletransferhelper.h"
+#include "userfolders.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
+#include <QtConcurrent>
+
+using kalvora::CRecordsetImage;
+
+namespace importfiles {
+
+namespace {
+
+// The side a slot's preview is decoded to: twice its thumbnail's, for the
+// smooth scaling of the upload thumbnail.
+constexpr int kPreviewSide = 360;
+
+// The image's own thumbnail for its upload as JPEG bytes, made from the
+// decode of the drop; empty when it cannot be encoded. Runs beside the drop.
+QByteArray encodeUploadThumbnail(const QImage& picture)
+{
+    constexpr int kThumbnailSize = 180;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)
+        || !picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                .save(&buffer, "JPG"))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace
+
+QString localFileName(const QDateTime& when, const QString& suffix)
+{
+    return QStringLiteral("%1.%2").arg(QLocale::c().toString(when, QStringLiteral("dd_HHmmss_zzz_zzz")), suffix);
+}
+
+QString imagesPath(const QString& name) { return kalvora::getImagesFolder() + QLatin1Char('/') + name; }
+
+bool isAcceptedSuffix(const QString& path)
+{
+    static const QStringList suffixes = {QStringLiteral("DCM"), QStringLiteral("PNG"),  QStringLiteral("TIF"),
+                                         QStringLiteral("TIFF"), QStringLiteral("JPG"), QStringLiteral("JPEG"),
+                                         QStringLiteral("BMP"), QStringLiteral("STL")};
+    return suffixes.contains(QFileInfo(path).suffix().toUpper());
+}
+
+QString chartNumber()
+{
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    QString chartNo = hub.getPatientData() ? hub.getPatientData()->getPatientInfo().getChartNo() : QString();
+    if (chartNo.isEmpty() && hub.getRecordsetData())
+        chartNo = hub.getRecordsetData()->getChartNo();
+    return chartNo;
+}
+
+// An image slot takes a picture or a DICOM image; the preview when the file
+// decodes, at preview size: no full-size picture is made or kept, and what a
+// viewer could not open (past the bound of its kind) is refused.
+QImage decodePreview(const QString& path, bool* dicom)
+{
+    *dicom = false;
+    if (!kalvora::isDicomFileContent(path))
+        return kalvora::readPicturePreview(path, kPreviewSide);
+    if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
+        const QImage picture = image->toPreview(kPreviewSide, 0, 0);
+        if (!picture.isNull()) {
+            *dicom = true;
+            return picture;
+        }
+    }
+    return kalvora::readPicturePreview(path, kPreviewSide);
+}
+
+QString writeUploadThumbnail(const QString& imagePath, QFuture<QByteArray> made)
+{
+    made.waitForFinished();
+    const QByteArray jpeg = made.resultCount() > 0 ? made.result() : QByteArray();
+    if (jpeg.isEmpty())
+        return QString();
+    QDir().mkpath(kalvora::getTempFolder());
+    const QString path =
+        kalvora::getTempFolder() + QLatin1Char('/') + QFileInfo(imagePath).completeBaseName() + QStringLiteral("_import_t.jpg");
+    QString error;
+    if (!kalvora::CDurableFile::writeWhole(path, jpeg, &error)) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Failed to save thumbnail: %1: %2").arg(path, error));
+        return QString();
+    }
+    return path;
+}
+
+void readSpacingInto(CTagbridge* tag, const QString& path)
+{
+    QSizeF spacing;
+    if (kalvora::readPixelSpacing(path, &spacing)) {
+        if (spacing.width() > 0 && spacing.height() > 0) {
+            tag->setPixelSpacing(qMakePair(spacing.width(), spacing.height()));
+            tag->setCalibarationSate(DICOMTag);
+        }
+    } else {
+        tag->setCalibrated(false);
+        tag->setCalibarationSate(None);
+    }
+}
+
+SLocalImport copyLocalFile(const QString& path, const QString& modality, const kalvora::SRecordsetKey& key,
+                           const char* owner)
+{
+    SLocalImport import;
+    bool dicom = false;
+    QImage preview = kalvora::decodeAwayFromUiThread([&path, &dicom]() { return decodePreview(path, &dicom); });
+    if (preview.isNull()) {
+        Logsink::GetInstance().Log(owner, Logsink::Warning, QStringLiteral("Not a picture or DICOM image: %1").arg(path));
+        return import;
+    }
+    QDir().mkpath(kalvora::getImagesFolder());
+    QDateTime now = QDateTime::currentDateTime();
+    QString newName = localFileName(now, QFileInfo(path).suffix());
+    while (QFileInfo::exists(imagesPath(newName))) { // two imports in one millisecond
+        QThread::msleep(1);
+        now = QDateTime::currentDateTime();
+        newName = localFileName(now, QFileInfo(path).suffix());
+    }
+    const QString copy = imagesPath(newName);
+    // No sync for each file: the Save makes them durable at once.
+    import.written = std::make_shared<kalvora::CDurableGroup>();
+    kalvora::CDurableGroup& dropped = *import.written;
+    const kalvora::CDurableGroup::CScope droppedScope(&dropped);
+    if (!dropped.copy(path, copy)) {
+        Logsink::GetInstance().Log(owner, Logsink::Warning, QStringLiteral("Failed to copy %1 to %2").arg(path, copy));
+        QFile::remove(copy);
+        return import;
+    }
+
+    const int index = kalvora::imageTypeFromString(modality);
+    import.server.strImgFileName = newName;
+    kalvora::CFileTransferHelper::getPhotoTypeName(index, &import.server.modality, &import.server.strAcqMode);
+    import.server.dtAcqTime = now.toString(Qt::ISODate);
+    if (dicom)
+        import.server.dtAcqTime = kalvora::readDicomDateTime(copy).toString(Qt::ISODateWithMs);
+
+    const QImage thumbnail = preview.scaled(180, 180, Qt::KeepAspectRatio, Qt::FastTransformation);
+    // Save sends this one; the worker holds the full decode until it is made.
+    import.uploadThumbnail = QtConcurrent::run(encodeUploadThumbnail, preview);
+    preview = QImage();
+    const QString plainThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, kalvora::SRecordsetKey()));
+    const QString keyedThumbnail = imagesPath(CThumbnailManager::getThumbnailFileName(newName, key));
+    if (!kalvora::CDurableFile::savePicture(thumbnail, plainThumbnail))
+        Logsink::GetInstance().Log(owner, Logsink::Warning,
+                                   QStringLiteral("Failed to save thumbnail: %1").arg(plainThumbnail));
+    else if (keyedThumbnail != plainThumbnail)
+        dropped.copy(plainThumbnail, keyedThumbnail);
+
+    import.image.setModality(modality);
+    import.image.setFileName(newName);
+    import.image.setRecordsetKey(key);
+    import.image.setImportedDateTime(now);
+    import.image.setThumbnailImage(thumbnail);
+    if (const QSharedPointer<CTagbridge> tag = import.image.createX9Tag())
+        readSpacingInto(tag.data(), copy);
+    import.image.createEmptyKVATag(key);
+    import.localName = newName;
+    import.copied = true;
+    return import;
+}
+
+} // namespace importfiles

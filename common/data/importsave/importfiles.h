@@ -1,0 +1,58 @@
+#pragma once
+// The local side of an import: the preview of a dropped file, its copy in
+// the images folder with its thumbnails, and the upload thumbnail.
+
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/srecordsetkey.h"
+#include "x9ds/simageinfo.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFuture>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class CTagbridge;
+
+namespace kalvora {
+class CDurableGroup;
+}
+
+namespace importfiles {
+
+// The local copy's name: "dd_HHmmss_zzz_zzz" of the time, a point and the suffix as it is.
+QString localFileName(const QDateTime& when, const QString& suffix);
+QString imagesPath(const QString& name);
+// The suffixes a slot takes, upper case.
+bool isAcceptedSuffix(const QString& path);
+// The current patient's chart number, or the hub's recordsets'.
+QString chartNumber();
+
+// A picture or DICOM image decoded at preview size; null when it does not decode.
+QImage decodePreview(const QString& path, bool* dicom);
+// The upload thumbnail in the program's temporary folder, once it is made;
+// empty when there is none or it cannot be written.
+QString writeUploadThumbnail(const QString& imagePath, QFuture<QByteArray> made);
+// The pixel spacing of the file into an imaging tag (or none, uncalibrated).
+void readSpacingInto(CTagbridge* tag, const QString& path);
+
+// A dropped file copied into the images folder, with its thumbnails, its
+// server record and its recordset image; `copied` false when it did not
+// decode or could not be copied (nothing is left then).
+struct SLocalImport
+{
+    bool copied = false;
+    QString localName;
+    kalvora::CRecordsetImage image;
+    kpquellarclient::x9ds::SImageInfo server;
+    QFuture<QByteArray> uploadThumbnail;
+    // What the copy wrote without a sync.
+    std::shared_ptr<kalvora::CDurableGroup> written;
+};
+// The decode runs away from the UI thread.
+SLocalImport copyLocalFile(const QString& path, const QString& modality, const kalvora::SRecordsetKey& key,
+                           const char* owner);
+
+} // namespace importfiles

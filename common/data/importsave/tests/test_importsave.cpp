@@ -1,0 +1,229 @@
+// The import Save driven without a dialog against the imaging server
+// stand-in (demo patient K0001 with its recordset of 2024-02-01): two local
+// imports into empty slots of that recordset, saved whole, after a lost
+// upload answer and after a refused upload. Each image ends on the server
+// once, in its slot, with its tag info and thumbnail; the outcome names what
+// could not be saved by the user's own file.
+#include "cimagingserverstandin.h"
+#include "cimportsave.h"
+#include "ctestenvironment.h"
+#include "importfiles.h"
+#include "patienttabfixture.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+#include "x9ds/cpostimagesbychartno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kalvora;
+
+namespace {
+
+const SRecordsetKey kVisit(QDate(2024, 2, 1), 1);
+
+QString picture(const QString& folder, const QString& name, QColor colour)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = folder + QLatin1Char('/') + name;
+    return image.save(path, "JPG") ? path : QString();
+}
+
+} // namespace
+
+class TestImportSave : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    std::unique_ptr<CHubFixture> m_hub;
+    QTemporaryDir m_files;
+    QString m_requestLog;
+    QStringList m_added; // on the server since the row began
+
+    bool restartServer(const QStringList& extra)
+    {
+        m_server.stop();
+        return m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                              QStringList {QStringLiteral("--port"), QString::number(m_server.port()),
+                                           QStringLiteral("--request-log"), m_requestLog}
+                                  + extra);
+    }
+    QStringList patientImages()
+    {
+        auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(&m_hub->client());
+        request->chartNo = QStringLiteral("K0001");
+        request->numItems = 1000;
+        QStringList names;
+        CBlockingCall::execute(request, QStringLiteral("CPostImagesByChartNo"), 10000, [&](bool ok, int, int) {
+            for (int i = 0; ok && i < request->imageList.size(); ++i)
+                names << request->imageList.at(i).strImgFileName;
+        });
+        return names;
+    }
+    // What the dialog does on a drop into an empty slot of the recordset.
+    // The local name of the copy.
+    QString importInto(CImportSave* save, const QString& path, const QString& modality)
+    {
+        const importfiles::SLocalImport copied = importfiles::copyLocalFile(path, modality, kVisit, "ImportSaveTest");
+        if (!copied.copied)
+            return QString();
+        save->images().addServerImage(copied.server);
+        auto* change = new SImportChange;
+        change->kind = EImportChange::eImport;
+        change->fileName = copied.localName;
+        change->sourceName = QFileInfo(path).fileName();
+        change->localName = copied.localName;
+        change->image = copied.image;
+        change->uploadThumbnail = copied.uploadThumbnail;
+        save->addChange(change);
+        save->addRegister(copied.image);
+        save->addDropped(*copied.written);
+        return copied.localName;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(m_files.isValid());
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
+        m_hub.reset(new CHubFixture(m_server.baseUrl(), m_server.requestUserToken()));
+        QCOMPARE(m_hub->patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        m_hub->recordsets()->setChartNo(QStringLiteral("K0001"));
+        m_hub->recordsets()->loadRecordsetsFromServer();
+    }
+    // Back as the demo clinic had it.
+    void cleanup()
+    {
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+        for (const QString& name : std::exchange(m_added, {})) {
+            m_hub->recordsets()->loadRecordsetImagesFromServer(kVisit);
+            CRecordsetImage image = m_hub->recordsets()->getRecordsetImageByFileName(kVisit, name);
+            if (!image.getFileName().isEmpty())
+                image.removeFromRecordset(kVisit);
+            CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), name);
+        }
+    }
+    void cleanupTestCase()
+    {
+        m_hub.reset();
+        m_server.stop();
+    }
+
+    void twoImportsStoredOnce_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("firstSavedAll");
+        // Of the first Save: the user's files it could not save, and those that may be stored.
+        QTest::addColumn<QStringList>("notSaved");
+        QTest::addColumn<QStringList>("unsure");
+        const QString upload = QStringLiteral("/api/v1/fs/filesbychartnor2");
+        QTest::newRow("whole") << "whole" << QStringList() << true << QStringList() << QStringList();
+        // Found by the upload's own check after its answer.
+        QTest::newRow("first upload's answer lost")
+            << "lost" << QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"), upload, QStringLiteral("1")}
+            << true << QStringList() << QStringList();
+        // The list's third read is that check (the first two are the uploads' snapshots).
+        QTest::newRow("second upload's answer and its check lost")
+            << "unchecked"
+            << QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"), upload, QStringLiteral("2"),
+                            QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                            QStringLiteral("/api/v1/x9ds/imagesbychartno"), QStringLiteral("3")}
+            << false << QStringList() << QStringList {QStringLiteral("unchecked_pa.jpg")};
+        QTest::newRow("second upload refused")
+            << "refused" << QStringList {QStringLiteral("--refuse-request"), QStringLiteral("POST"), upload, QStringLiteral("2")}
+            << false << QStringList {QStringLiteral("refused_pa.jpg")} << QStringList();
+    }
+    void twoImportsStoredOnce()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, faults);
+        QFETCH(bool, firstSavedAll);
+        QFETCH(QStringList, notSaved);
+        QFETCH(QStringList, unsure);
+        const QString front = picture(m_files.path(), prefix + QStringLiteral("_front.jpg"), Qt::darkGreen);
+        const QString pa = picture(m_files.path(), prefix + QStringLiteral("_pa.jpg"), Qt::darkYellow);
+        const QStringList before = patientImages();
+        m_hub->recordsets()->loadRecordsetImagesFromServer(kVisit);
+
+        CImportSave save;
+        save.images().setRecordsetImages(m_hub->recordsets()->getRecordsetImages(kVisit));
+        QVERIFY(!importInto(&save, front, QStringLiteral("Intraoral_Front")).isEmpty());
+        QTest::qWait(2);
+        const QString paLocal = importInto(&save, pa, QStringLiteral("Cephalo_PA"));
+        QVERIFY(!paLocal.isEmpty());
+
+        QVERIFY2(restartServer(faults), qPrintable(m_server.errorText()));
+        QFile::remove(m_requestLog);
+        CImportSave::SInput input;
+        input.chartNo = QStringLiteral("K0001");
+        input.key = kVisit;
+        input.recordsetChosen = true;
+        input.owner = "ImportSaveTest";
+        QVector<int> progress;
+        connect(&save, &CImportSave::signalProgress, this, [&progress](int percent) { progress << percent; });
+        CImportSave::SOutcome outcome = save.save(input);
+        QCOMPARE(outcome.savedAll, firstSavedAll);
+        QCOMPARE(outcome.notSaved, notSaved);
+        QCOMPARE(outcome.unsure, unsure);
+        QVERIFY(outcome.keptAll);
+        QCOMPARE(progress.last(), 100);
+        // What failed waits, its import kept in the outbox; the Save again takes it.
+        QCOMPARE(save.changes().isEmpty(), firstSavedAll);
+        if (!firstSavedAll) {
+            QVERIFY(COutbox::holds(COutbox::eImport, paLocal));
+            QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+            outcome = save.save(input);
+            QVERIFY(outcome.savedAll);
+            QVERIFY(outcome.notSaved.isEmpty() && outcome.unsure.isEmpty());
+            QVERIFY(save.changes().isEmpty());
+        }
+        QVERIFY(!COutbox::holds(COutbox::eImport, paLocal));
+
+        // Each once on the server, in its slot, with its tags and thumbnails.
+        const QStringList after = patientImages();
+        for (const QString& name : after)
+            if (!before.contains(name))
+                m_added << name;
+        QCOMPARE(after.size(), before.size() + 2);
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        reader.loadRecordsetImagesFromServer(kVisit);
+        int rows = 0;
+        for (const CRecordsetImage& image : reader.getRecordsetImages(kVisit))
+            rows += image.getModality() == QLatin1String("Intraoral_Front") || image.getModality() == QLatin1String("Cephalo_PA");
+        QCOMPARE(rows, 2);
+        for (const QString& modality : {QStringLiteral("Intraoral_Front"), QStringLiteral("Cephalo_PA")}) {
+            const CRecordsetImage* held = save.images().recordsetImageOfModality(modality);
+            QVERIFY(held);
+            const QString name = held->getFileName();
+            QVERIFY2(m_added.contains(name), qPrintable(name));
+            QCOMPARE(reader.getRecordsetImageByFileName(kVisit, name).getModality(), modality);
+            // The server's list, renamed with it.
+            QVERIFY(save.images().serverImage(name));
+            const QString fetched = m_files.filePath(prefix + QStringLiteral("_fetched"));
+            const QVector<QPair<int, QString>> files = {
+                {3, CRecordsetImage::getKVATagFileName(kVisit, name)},
+                {2, CRecordsetImage::getX9TagFileName(name)},
+                {1, CThumbnailManager::getThumbnailFileName(name, kVisit)},
+                {1, CThumbnailManager::getThumbnailFileNameFromImage(name)}};
+            for (const auto& [type, file] : files)
+                QVERIFY2(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), type, file, fetched) == 0,
+                         qPrintable(file));
+        }
+    }
+};
+
+KALVORA_TEST_MAIN(TestImportSave)
+#include "test_importsave.moc"

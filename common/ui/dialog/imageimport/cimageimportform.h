@@ -1,0 +1,37 @@
+#pragma once
+// The import dialog's form: the control panel on the left (the recordsets
+// and the image list), the
+// image slots above the Save row, the recordset's thumbnails with the info
+// line and the size slider below it.
+
+class CControlitemImageList;
+class CControlitemRecordsetImport;
+class CManageRecordsetGuide;
+class CThumbnailWidget;
+class QDialog;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QVBoxLayout;
+
+struct SImageImportForm
+{
+    CControlitemRecordsetImport* recordsets = nullptr;
+    CControlitemImageList* imageList = nullptr;
+    CThumbnailWidget* slotList = nullptr;
+    CManageRecordsetGuide* guide = nullptr;
+    QVBoxLayout* controlPanel = nullptr;
+    QGridLayout* slotsGrid = nullptr;
+    QGridLayout* thumbnailGrid = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* restore = nullptr;
+    QPushButton* sizeDown = nullptr;
+    QPushButton* sizeUp = nullptr;
+    QSlider* size = nullptr;
+    QLabel* info = nullptr;
+    QLabel* infoText = nullptr;
+
+    // The control items log as `owner`.
+    void setupUi(QDialog* dialog, const char* owner);
+};
