@@ -74,6 +74,22 @@ bool CImportSave::addChange(SImportChange* change)
     return serverListChanged;
 }
 
+bool CImportSave::addImport(const importfiles::SLocalImport& import, const QString& sourceName)
+{
+    m_images.addServerImage(import.server);
+    auto* change = new SImportChange;
+    change->kind = EImportChange::eImport;
+    change->fileName = import.localName;
+    change->sourceName = sourceName;
+    change->localName = import.localName;
+    change->image = import.image;
+    change->uploadThumbnail = import.uploadThumbnail;
+    const bool superseded = addChange(change);
+    if (import.written)
+        addDropped(*import.written);
+    return superseded;
+}
+
 bool CImportSave::addRegister(const CRecordsetImage& image)
 {
     auto* change = new SImportChange;
@@ -180,13 +196,18 @@ void CImportSave::discard()
     clearChanges();
 }
 
-int CImportSave::deleteUnassigned(const QString& chartNo, const QString& fileName, const char* owner)
+int CImportSave::deleteUnassigned(const QString& chartNo, const SImageInfo& record, const char* owner)
 {
+    const QString fileName = record.strImgFileName;
     const int result = kalvora::CFileTransferHelper::deleteImageFromServer(
         kalvora::CCommonstore::getInstance().getHttpClient(), chartNo, fileName);
-    if (result != 0)
+    if (result != 0) {
         Logsink::GetInstance().Log(owner, Logsink::Warning,
                                    QStringLiteral("Failed to delete server image: %1, %2").arg(fileName).arg(result));
+        m_images.putBackServerImage(record);
+    } else {
+        m_images.unassigned().removeAll(fileName);
+    }
     return result;
 }
 

@@ -9,6 +9,7 @@
 // the outcome.
 
 #include "cimportimages.h"
+#include "importfiles.h"
 #include "simportchange.h"
 
 #include "data/recordset/srecordsetkey.h"
@@ -62,6 +63,9 @@ public:
     // Takes the change over; an import supersedes an earlier import into the
     // same slot. True when that took an image out of the server list.
     bool addChange(SImportChange* change);
+    // A local import: its record in the server list, its change, the files
+    // its copy wrote; true when it superseded an import into the same slot.
+    bool addImport(const importfiles::SLocalImport& import, const QString& sourceName);
     // The image into the recordset: true when that took it out of the
     // server images in no recordset.
     bool addRegister(const kalvora::CRecordsetImage& image);
@@ -86,8 +90,10 @@ public:
 
     SOutcome save(const SInput& input);
 
-    // An image of the server list in no recordset, deleted at once: the delete's result.
-    static int deleteUnassigned(const QString& chartNo, const QString& fileName, const char* owner);
+    // An image of the server list in no recordset (its record taken out of
+    // the list), deleted at once: out of the list when it went, back at its
+    // place when not. The delete's result.
+    int deleteUnassigned(const QString& chartNo, const kpquellarclient::x9ds::SImageInfo& record, const char* owner);
     // A 3D model uploaded at once with its placeholder thumbnail: the
     // upload's result, the server's name in *serverName.
     static int uploadModel(const QString& chartNo, int imageKind, const QString& path, const QString& thumbnail,

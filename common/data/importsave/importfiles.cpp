@@ -12,6 +12,9 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "patient/cpatientdata.h"
+#include "settings/csettingdata.h"
+#include "settings/csharingsettingdata.h"
+#include "tag/ctaginfo.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cdurablegroup.h"
 #include "transfer/cfiletransferhelper.h"
@@ -73,6 +76,69 @@ QString chartNumber()
     if (chartNo.isEmpty() && hub.getRecordsetData())
         chartNo = hub.getRecordsetData()->getChartNo();
     return chartNo;
+}
+
+QStringList slotModalities()
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    if (!settings)
+        return QStringList();
+    QList<QString> box = settings->getSharingSettingData()->getView()->getImageModalityBox();
+    kalvora::CSharingSettingData::CView::correctImageModalityBoxForCompatibility(box);
+    QStringList modalities;
+    for (const QString& modality : qAsConst(box))
+        modalities << (modality == QLatin1String("3D_Photo") ? QStringLiteral("Photo_3D") : modality);
+    return modalities;
+}
+
+bool tagPlacedServerImage(CRecordsetImage& image, const kalvora::SRecordsetKey& key)
+{
+    if (const QSharedPointer<CTagbridge> tag = image.getX9Tag(true)) {
+        image.getImage(false);
+        readSpacingInto(tag.data(), image.getLocalFileName());
+        image.uploadX9Tag(kalvora::SRecordsetKey());
+    }
+    QSharedPointer<kalvora::CTagInfo> tagInfo = image.createKVATag(key);
+    if (!tagInfo)
+        return false;
+    image.setKVATag(key, tagInfo);
+    return true;
+}
+
+int storeSmartRecordset(const kalvora::CRecordset& recordset, const char* owner)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    const int result = data ? data->addRecordsetToServer(recordset) : -1;
+    if (result != 0) {
+        Logsink::GetInstance().Log(owner, Logsink::Warning,
+                                   QStringLiteral("Failed to add the smart recordset: %1").arg(result));
+        return result;
+    }
+    data->loadRecordsetsFromServer();
+    return result;
+}
+
+void reloadRecordsetData()
+{
+    if (kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData()) {
+        for (const kalvora::CRecordset& each : data->getRecordsets()) {
+            data->loadRecordsetImagesFromServer(each.getRecordsetKey());
+            data->loadRecordsetVTOSTODataListFromServer(each.getRecordsetKey());
+        }
+    }
+}
+
+void storePatientRace(const QString& race, const char* owner)
+{
+    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+    if (!patients || race.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
+        return;
+    kalvora::CPatientInfo patient = patients->getPatientInfo();
+    patient.setRace(race);
+    patients->setPatientInfo(patient);
+    if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
+        Logsink::GetInstance().Log(owner, Logsink::Warning,
+                                   QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
 }
 
 // An image slot takes a picture or a DICOM image; the preview when the file

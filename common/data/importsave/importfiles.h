@@ -2,6 +2,7 @@
 // The local side of an import: the preview of a dropped file, its copy in
 // the images folder with its thumbnails, and the upload thumbnail.
 
+#include "data/recordset/crecordset.h"
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/srecordsetkey.h"
 #include "x9ds/simageinfo.h"
@@ -11,6 +12,7 @@
 #include <QFuture>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -29,6 +31,19 @@ QString imagesPath(const QString& name);
 bool isAcceptedSuffix(const QString& path);
 // The current patient's chart number, or the hub's recordsets'.
 QString chartNumber();
+
+// The slots' modalities, as the sharing settings' modality box lists them.
+QStringList slotModalities();
+// A server image placed in the recordset `key`: its imaging tag with the
+// file's spacing sent, its tag info made; false when that cannot be made.
+bool tagPlacedServerImage(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
+// A recordset made from the server's images stored, and the hub's list read
+// again: the store's result.
+int storeSmartRecordset(const kalvora::CRecordset& recordset, const char* owner);
+// The hub's recordsets' images and simulation data read again (after a recordset was deleted).
+void reloadRecordsetData();
+// The race chosen with it stored on the current patient ("None" keeps theirs).
+void storePatientRace(const QString& race, const char* owner);
 
 // A picture or DICOM image decoded at preview size; null when it does not decode.
 QImage decodePreview(const QString& path, bool* dicom);

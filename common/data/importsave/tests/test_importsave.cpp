@@ -74,17 +74,8 @@ class TestImportSave : public QObject
         const importfiles::SLocalImport copied = importfiles::copyLocalFile(path, modality, kVisit, "ImportSaveTest");
         if (!copied.copied)
             return QString();
-        save->images().addServerImage(copied.server);
-        auto* change = new SImportChange;
-        change->kind = EImportChange::eImport;
-        change->fileName = copied.localName;
-        change->sourceName = QFileInfo(path).fileName();
-        change->localName = copied.localName;
-        change->image = copied.image;
-        change->uploadThumbnail = copied.uploadThumbnail;
-        save->addChange(change);
+        save->addImport(copied, QFileInfo(path).fileName());
         save->addRegister(copied.image);
-        save->addDropped(*copied.written);
         return copied.localName;
     }
 

@@ -1,39 +1,32 @@
 #include "cimageimportdialog.h"
-#include "cdurablefile.h"
-
-#include "ccreatebase.h"
-#include "createoutcome.h"
 
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
 #include "ccontrolitemimagelist.h"
 #include "ccontrolitemrecordsetimport.h"
-#include "cimageeditdialog.h"
-#include "cimportimagelistwidget.h"
+#include "ccreatebase.h"
+#include "cdurablefile.h"
 #include "cimportslotmenu.h"
 #include "cmanagerecordsetguide.h"
 #include "cpatientsmartrecordset.h"
+#include "createoutcome.h"
 #include "crecordsetadddialog.h"
 #include "crecordsetimagelistwidgetitem.h"
 #include "crecordsetlistwidgetitem.h"
-#include "ctagbridge.h"
+#include "cthumbnaillistwidget.h"
 #include "cthumbnailwidget.h"
 #include "cthumbpane.h"
 #include "cthumbset.h"
-#include "cuifxcontrolpanel.h"
-#include "cuifxcontrolpanelitemcontainer.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "importcontrols.h"
+#include "importdrop.h"
 #include "importfiles.h"
 #include "logsink.h"
-#include "patient/cpatientdata.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
-#include "settings/csharingsettingdata.h"
-#include "sthumbnailinfo.h"
-#include "sthumbnailstyle.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/coutbox.h"
 #include "translation.h"
@@ -43,17 +36,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
-#include <QUrl>
 #include <QWheelEvent>
 
 #include <memory>
@@ -89,10 +77,6 @@ CImageImportDialog::CImageImportDialog(QWidget* parent)
     setSizeGripEnabled(true);
     setModal(true);
     m_form.setupUi(this, getOwner());
-    m_pRecordsetItem = m_form.recordsets;
-    m_pImageListItem = m_form.imageList;
-    m_pThumbnailWidget = m_form.slotList;
-    m_pGuide = m_form.guide;
     connectControls();
     resetThumbnailSlots();
     initThumbnailSize();
@@ -118,26 +102,24 @@ void CImageImportDialog::connectControls()
 {
     if (kalvora::CRecordsetData* data = hubRecordsets()) {
         for (const CRecordset& recordset : data->getRecordsets())
-            m_pRecordsetItem->addRecordset(recordset);
+            m_form.recordsets->addRecordset(recordset);
         connect(data, &kalvora::CRecordsetData::signalRecordsetImageListUpdated, this,
                 &CImageImportDialog::slotRecordsetImageListUpdated);
     }
     using Recordsets = CControlitemRecordsetImport;
-    connect(m_pRecordsetItem, &Recordsets::signalRecordsetAdd, this, &CImageImportDialog::slotRecordsetAdd);
-    connect(m_pRecordsetItem, &Recordsets::signalRecordsetEdit, this, &CImageImportDialog::slotRecordsetEdit);
-    connect(m_pRecordsetItem, &Recordsets::signalRecordsetDelete, this, &CImageImportDialog::slotRecordsetDelete);
-    connect(m_pRecordsetItem, &Recordsets::signalRecordsetSelected, this, &CImageImportDialog::slotRecordsetSelected);
-    connect(m_pRecordsetItem, &Recordsets::signalCurrentItemChanged, this,
+    connect(m_form.recordsets, &Recordsets::signalRecordsetAdd, this, &CImageImportDialog::slotRecordsetAdd);
+    connect(m_form.recordsets, &Recordsets::signalRecordsetEdit, this, &CImageImportDialog::slotRecordsetEdit);
+    connect(m_form.recordsets, &Recordsets::signalRecordsetDelete, this, &CImageImportDialog::slotRecordsetDelete);
+    connect(m_form.recordsets, &Recordsets::signalRecordsetSelected, this, &CImageImportDialog::slotRecordsetSelected);
+    connect(m_form.recordsets, &Recordsets::signalCurrentItemChanged, this,
             &CImageImportDialog::slotRecordsetCurrentItemChagned);
-    connect(m_pImageListItem, &CControlitemImageList::signalSmartRecordset, this, &CImageImportDialog::slotSmartRecordset);
-    connect(m_pImageListItem, &CControlitemImageList::signalRecordsetAdded, this, &CImageImportDialog::slotRecordsetAdded);
-    connect(m_pImageListItem, &CControlitemImageList::signalDeleteServerImage, this,
+    connect(m_form.imageList, &CControlitemImageList::signalSmartRecordset, this, &CImageImportDialog::slotSmartRecordset);
+    connect(m_form.imageList, &CControlitemImageList::signalRecordsetAdded, this, &CImageImportDialog::slotRecordsetAdded);
+    connect(m_form.imageList, &CControlitemImageList::signalDeleteServerImage, this,
             &CImageImportDialog::slotDeleteServerImage);
-    connect(m_pThumbnailWidget, &CThumbnailWidget::signalItemClicked, this, &CImageImportDialog::slotRecordsetImageClicked);
-    connect(m_pThumbnailWidget, &CThumbnailWidget::signalDrop, this, &CImageImportDialog::slotDrop);
-    connect(m_pThumbnailWidget, &CThumbnailWidget::signalContextMenu, this, &CImageImportDialog::slotContextMenu);
-    connect(m_pThumbnailWidget, &CThumbnailWidget::signalCurrentItemChanged, this,
-            &CImageImportDialog::slotCurrentItemChanged);
+    connect(m_form.slotList, &CThumbnailWidget::signalItemClicked, this, &CImageImportDialog::slotRecordsetImageClicked);
+    connect(m_form.slotList, &CThumbnailWidget::signalDrop, this, &CImageImportDialog::slotDrop);
+    connect(m_form.slotList, &CThumbnailWidget::signalContextMenu, this, &CImageImportDialog::slotContextMenu);
 }
 
 QString CImageImportDialog::makeLocalFileName(const QDateTime& when, const QString& suffix)
@@ -145,7 +127,7 @@ QString CImageImportDialog::makeLocalFileName(const QDateTime& when, const QStri
     return importfiles::localFileName(when, suffix);
 }
 
-// --- form -----------------------------------------------------------------------------
+void CImageImportDialog::logDebug(const QString& text) const { Logsink::GetInstance().Log(getOwner(), Logsink::Debug, text); }
 
 void CImageImportDialog::setSaveRestoreEnabled(bool enabled)
 {
@@ -155,58 +137,31 @@ void CImageImportDialog::setSaveRestoreEnabled(bool enabled)
 
 void CImageImportDialog::resetThumbnailSlots()
 {
-    m_pThumbnailWidget->clear();
-    if (m_pGuide) {
-        kalvora::CRecordsetData* data = hubRecordsets();
-        if (!data || data->getRecordsets().isEmpty()) {
-            m_pGuide->show();
-            m_pThumbnailWidget->hide();
-            return;
-        }
-        m_pGuide->hide();
-        m_pThumbnailWidget->show();
-    }
-    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
-    if (!settings)
-        return;
-    QList<QString> box = settings->getSharingSettingData()->getView()->getImageModalityBox();
-    kalvora::CSharingSettingData::CView::correctImageModalityBoxForCompatibility(box);
-    for (QString modality : box) {
-        if (modality == QLatin1String("3D_Photo"))
-            modality = QStringLiteral("Photo_3D");
+    m_form.slotList->clear();
+    kalvora::CRecordsetData* data = hubRecordsets();
+    const bool none = !data || data->getRecordsets().isEmpty();
+    m_form.guide->setVisible(none);
+    m_form.slotList->setVisible(!none);
+    for (const QString& modality : none ? QStringList() : importfiles::slotModalities()) {
         CRecordsetImage slot;
         slot.setModality(modality);
         slot.setThumbnailImage(CThumbnailManager::getDefaultThumbnail(modality));
-        m_pThumbnailWidget->addRecordsetImage(slot);
+        m_form.slotList->addRecordsetImage(slot);
     }
 }
 
 void CImageImportDialog::initThumbnailSize()
 {
-    m_form.size->setRange(0, 6);
-    m_form.size->setTickInterval(1);
-    m_form.size->setPageStep(1);
-    float ratio = 1.0f;
-    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
-        ratio = settings->getLocalSettingData()->getPatientThumbnailZoomValue().toFloat();
-    applyThumbnailRatio(ratio);
-    const QSignalBlocker blocker(m_form.size);
-    m_form.size->setValue(int((ratio * 100.0f - 40.0f) / 20.0f));
-}
-
-void CImageImportDialog::applyThumbnailRatio(float ratio)
-{
-    m_pThumbnailWidget->setThumbnailRatio(ratio);
-    if (m_pImageListItem)
-        m_pImageListItem->setThumbnailRatio(ratio);
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    m_form.initSize(settings ? settings->getLocalSettingData()->getPatientThumbnailZoomValue().toFloat() : 1.0f);
 }
 
 void CImageImportDialog::slotThumbSliderChanged(int value)
 {
-    const float ratio = (float(value) * 20.0f + 40.0f) / 100.0f;
+    const float ratio = SImageImportForm::ratioOfStep(value);
     if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
         settings->getLocalSettingData()->setPatientThumbnailZoomValue(QString::number(double(ratio), 'g', 6));
-    applyThumbnailRatio(ratio);
+    m_form.applyRatio(ratio);
 }
 
 void CImageImportDialog::slotThumbSizeUp() { m_form.size->setValue(m_form.size->value() + 1); }
@@ -219,19 +174,14 @@ void CImageImportDialog::wheelEvent(QWheelEvent* event)
         return;
     event->accept();
     const int delta = event->angleDelta().y();
-    if (delta > 100)
-        slotThumbSizeUp();
-    else if (delta < -100)
-        slotThumbSizeDn();
+    if (delta > 100 || delta < -100)
+        m_form.size->setValue(m_form.size->value() + (delta > 0 ? 1 : -1));
 }
 
+// The dialog stays while a Save carries its changes out.
 void CImageImportDialog::closeEvent(QCloseEvent* event)
 {
-    // The dialog stays while a Save carries its changes out.
-    if (!m_save.isRunning() && confirmUnsavedChanges(false))
-        event->accept();
-    else
-        event->ignore();
+    event->setAccepted(!m_save.isRunning() && confirmUnsavedChanges(false));
 }
 
 void CImageImportDialog::reject()
@@ -240,36 +190,19 @@ void CImageImportDialog::reject()
         CUIFXDialogBase::reject();
 }
 
-void CImageImportDialog::slotCurrentItemChanged(QListWidgetItem*, QListWidgetItem*) {}
-
-// --- recordsets and lists ---------------------------------------------------------------
-
-CRecordset CImageImportDialog::currentRecordset() const { return m_pRecordsetItem->getCurrentRecordset(); }
+CRecordset CImageImportDialog::currentRecordset() const { return m_form.recordsets->getCurrentRecordset(); }
 
 bool CImageImportDialog::hasCurrentRecordset() const { return !currentRecordset().getStage().isEmpty(); }
 
-QListWidgetItem* CImageImportDialog::recordsetRowOf(const SRecordsetKey& key) const
-{
-    auto* list = m_pRecordsetItem->findChild<QListWidget*>(QStringLiteral("lstControlRecordset"));
-    for (int row = 0; list && row < list->count(); ++row) {
-        const QListWidgetItem* item = list->item(row);
-        if (const auto* recordset = dynamic_cast<const CRecordsetListWidgetItem*>(item)) {
-            if (recordset->getRecordset().getRecordsetKey() == key)
-                return list->item(row);
-        }
-    }
-    return nullptr;
-}
-
 void CImageImportDialog::slotRecordsetSelected()
 {
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("slotRecordsetSelected"));
+    logDebug(QStringLiteral("slotRecordsetSelected"));
     if (m_pReselectItem)
         return;
     // A keyboard or programmatic change reports the selection before the
     // current row: ask here, so the changes are not dropped unasked.
     if (m_bModified && currentRecordset().getRecordsetKey() != m_currentKey) {
-        QListWidgetItem* previous = recordsetRowOf(m_currentKey);
+        QListWidgetItem* previous = importcontrols::recordsetRow(m_form.recordsets, m_currentKey);
         if (!confirmUnsavedChanges(false)) {
             m_pReselectItem = previous;
             QTimer::singleShot(10, this, &CImageImportDialog::slotRecordsetSelectItemDelayed);
@@ -280,43 +213,42 @@ void CImageImportDialog::slotRecordsetSelected()
     resetThumbnailSlots();
     const CRecordset recordset = currentRecordset();
     if (!recordset.getStage().isEmpty()) {
-        m_pThumbnailWidget->setThumbnailsDisabled(false);
+        m_form.slotList->setThumbnailsDisabled(false);
         downloadRecordsetImageList(recordset.getRecordsetKey());
         updateThumbnailList(recordset.getRecordsetKey());
         reloadServerImageList();
         handServerImagesToList();
     } else if (!hubRecordsets() || hubRecordsets()->getRecordsets().isEmpty()) {
-        m_pThumbnailWidget->setThumbnailsDisabled(true);
+        m_form.slotList->setThumbnailsDisabled(true);
     }
 }
 
 void CImageImportDialog::downloadRecordsetImageList(const SRecordsetKey& key)
 {
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("downloadRecordsetImageList"));
+    logDebug(QStringLiteral("downloadRecordsetImageList"));
     CRecordset recordset = currentRecordset();
     if (key != recordset.getRecordsetKey()) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("recordset key not match"));
+        logDebug(QStringLiteral("recordset key not match"));
         return;
     }
     kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset);
     m_save.images().setRecordsetImages(hubRecordsets() ? hubRecordsets()->getRecordsetImages(key)
                                                        : QVector<CRecordsetImage>());
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                               QStringLiteral("Vec of recordset image size: %1")
+    logDebug(QStringLiteral("Vec of recordset image size: %1")
                                    .arg(m_save.images().recordsetImages().size()));
 }
 
 void CImageImportDialog::updateThumbnailList(const SRecordsetKey&)
 {
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("updateThumbnailList"));
-    if (!m_pThumbnailWidget || (m_pProgressDialog && m_pProgressDialog->isVisible()))
+    logDebug(QStringLiteral("updateThumbnailList"));
+    if (!m_form.slotList || (m_form.progress && m_form.progress->isVisible()))
         return;
     resetThumbnailSlots();
     for (CRecordsetImage* image : m_save.images().recordsetImages()) {
         const SImageInfo* server = m_save.images().serverImage(image->getFileName());
         if (server && !server->dtAcqTime.isEmpty())
             image->setImportedDateTime(QDateTime::fromString(server->dtAcqTime, Qt::ISODate));
-        m_pThumbnailWidget->updateRecordsetImage(*image);
+        m_form.slotList->updateRecordsetImage(*image);
     }
 }
 
@@ -324,25 +256,18 @@ void CImageImportDialog::reloadServerImageList() { m_save.images().loadServerIma
 
 void CImageImportDialog::handServerImagesToList()
 {
-    if (m_pImageListItem)
-        m_pImageListItem->setServerImageList(m_save.images().serverImages(), m_save.images().unassigned());
+    if (m_form.imageList)
+        m_form.imageList->setServerImageList(m_save.images().serverImages(), m_save.images().unassigned());
 }
 
 void CImageImportDialog::slotUpdateServerImageList() { handServerImagesToList(); }
 
 void CImageImportDialog::reloadRecordsetList()
 {
-    m_pRecordsetItem->clearRecordsets();
     m_pReselectItem = nullptr;
-    kalvora::CRecordsetData* data = hubRecordsets();
-    const QVector<CRecordset> recordsets = data ? data->getRecordsets() : QVector<CRecordset>();
-    if (!recordsets.isEmpty()) {
-        m_pThumbnailWidget->setThumbnailsDisabled(false);
-        for (const CRecordset& recordset : recordsets)
-            m_pRecordsetItem->addRecordset(recordset);
-        m_pRecordsetItem->selectCurrentRecordset();
-    } else {
-        m_pThumbnailWidget->setThumbnailsDisabled(true);
+    const bool any = importcontrols::fillRecordsets(m_form.recordsets);
+    m_form.slotList->setThumbnailsDisabled(!any);
+    if (!any) {
         resetThumbnailSlots();
         reloadServerImageList();
         handServerImagesToList();
@@ -351,22 +276,13 @@ void CImageImportDialog::reloadRecordsetList()
 
 void CImageImportDialog::selectRecordset(const CRecordset& recordset)
 {
-    kalvora::CRecordsetData* data = hubRecordsets();
-    if (!data)
-        return;
-    m_pRecordsetItem->clearRecordsets();
-    const QVector<CRecordset> recordsets = data->getRecordsets();
-    for (int i = 0; i < recordsets.size(); ++i) {
-        m_pRecordsetItem->addRecordset(recordsets.at(i));
-        if (recordsets.at(i).getRecordsetKey() == recordset.getRecordsetKey())
-            data->setSelectedRecordsetIdx(i);
-    }
-    m_pRecordsetItem->selectCurrentRecordset();
+    const SRecordsetKey key = recordset.getRecordsetKey();
+    importcontrols::fillRecordsets(m_form.recordsets, &key);
 }
 
 void CImageImportDialog::slotRecordsetImageListUpdated(QString, SRecordsetKey key)
 {
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("slotRecordsetImageListUpdated"));
+    logDebug(QStringLiteral("slotRecordsetImageListUpdated"));
     updateThumbnailList(key);
 }
 
@@ -374,7 +290,7 @@ void CImageImportDialog::slotRecordsetAdd()
 {
     if (!confirmUnsavedChanges(true))
         return;
-    m_pRecordsetItem->setEnabled(false);
+    m_form.recordsets->setEnabled(false);
     CRecordsetAddDialog dialog(0, parentWidget());
     dialog.setOwner(getOwner());
     if (dialog.exec() == QDialog::Accepted) {
@@ -382,30 +298,25 @@ void CImageImportDialog::slotRecordsetAdd()
             data->loadRecordsetsFromServer();
         selectRecordset(dialog.getRecordset());
     }
-    m_pRecordsetItem->setEnabled(true);
+    m_form.recordsets->setEnabled(true);
 }
 
 void CImageImportDialog::slotRecordsetEdit(CRecordset recordset)
 {
     if (!confirmUnsavedChanges(true))
         return;
-    m_pRecordsetItem->setEnabled(false);
-    m_pRecordsetItem->editRecordset(recordset);
-    m_pRecordsetItem->setEnabled(true);
+    m_form.recordsets->setEnabled(false);
+    m_form.recordsets->editRecordset(recordset);
+    m_form.recordsets->setEnabled(true);
 }
 
 void CImageImportDialog::slotRecordsetDelete(CRecordset recordset)
 {
-    m_pRecordsetItem->setEnabled(false);
-    m_pRecordsetItem->deleteRecordset(recordset);
-    if (kalvora::CRecordsetData* data = hubRecordsets()) {
-        for (const CRecordset& each : data->getRecordsets()) {
-            data->loadRecordsetImagesFromServer(each.getRecordsetKey());
-            data->loadRecordsetVTOSTODataListFromServer(each.getRecordsetKey());
-        }
-    }
+    m_form.recordsets->setEnabled(false);
+    m_form.recordsets->deleteRecordset(recordset);
+    importfiles::reloadRecordsetData();
     reloadRecordsetList();
-    m_pRecordsetItem->setEnabled(true);
+    m_form.recordsets->setEnabled(true);
 }
 
 void CImageImportDialog::slotRecordsetAdded() { reloadRecordsetList(); }
@@ -414,48 +325,34 @@ void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
 {
     if (!pane || !confirmUnsavedChanges(true))
         return;
-    CThumbSet* panes = m_pImageListItem->thumbSet();
+    CThumbSet* panes = m_form.imageList->thumbSet();
     const int index = panes->indexOfPane(pane->getName(), nullptr);
     std::unique_ptr<CPatientSmartRecordset> dialog(
-        m_pImageListItem->createSmartRecordset(index >= 0 ? panes->getPane(index) : nullptr));
+        m_form.imageList->createSmartRecordset(index >= 0 ? panes->getPane(index) : nullptr));
     if (!dialog || dialog->exec() != QDialog::Accepted)
         return;
-    kalvora::CRecordsetData* data = hubRecordsets();
     const CRecordset recordset = dialog->getRecordset();
-    const int result = data ? data->addRecordsetToServer(recordset) : -1;
-    if (result != 0) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                   QStringLiteral("Failed to add the smart recordset: %1").arg(result));
+    if (importfiles::storeSmartRecordset(recordset, getOwner()) != 0) {
         kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
         return;
     }
-    data->loadRecordsetsFromServer();
     selectRecordset(recordset);
+    QListWidget* list = m_form.slotList->listWidget();
     for (const CRecordsetImage& image : dialog->getImages()) {
         if (image.getFileName().isEmpty())
             continue;
         CRecordsetImage target;
         target.setModality(image.getModality());
-        for (int row = 0; row < m_pThumbnailWidget->listWidget()->count(); ++row) {
-            const CRecordsetImage slot = slotImageOf(m_pThumbnailWidget->listWidget()->item(row));
-            if (slot.getModality() == image.getModality()) {
-                target = slot;
+        for (int row = 0; row < list->count(); ++row) {
+            if (slotImageOf(list->item(row)).getModality() == image.getModality()) {
+                target = slotImageOf(list->item(row));
                 break;
             }
         }
         registerServerImage(image.getFileName(), target, false);
     }
     updateThumbnailList(m_currentKey);
-    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
-    const QString race = dialog->getRace();
-    if (patients && race.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0) {
-        kalvora::CPatientInfo patient = patients->getPatientInfo();
-        patient.setRace(race);
-        patients->setPatientInfo(patient);
-        if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
-            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                       QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
-    }
+    importfiles::storePatientRace(dialog->getRace(), getOwner());
 }
 
 void CImageImportDialog::slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous)
@@ -477,11 +374,9 @@ void CImageImportDialog::slotRecordsetSelectItemDelayed()
 {
     if (!m_pReselectItem)
         return;
-    m_pRecordsetItem->selectItem(m_pReselectItem);
+    m_form.recordsets->selectItem(m_pReselectItem);
     m_pReselectItem = nullptr;
 }
-
-// --- adding and removing ---------------------------------------------------------------
 
 CRecordsetImage CImageImportDialog::slotImageOf(const QListWidgetItem* item)
 {
@@ -493,7 +388,7 @@ void CImageImportDialog::slotRecordsetImageClicked(QListWidgetItem* item)
 {
     if (!item || !slotImageOf(item).getFileName().isEmpty())
         return;
-    m_pThumbnailWidget->listWidget()->clearSelection();
+    m_form.slotList->listWidget()->clearSelection();
     slotChooseFile(item);
 }
 
@@ -558,58 +453,23 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
     markModified();
     if (!slotImage.getFileName().isEmpty())
         removeFromCurrentRecordset(slotImage);
-    m_save.images().addServerImage(copied.server);
-    auto* change = new SImportChange;
-    change->kind = EImportChange::eImport;
-    change->fileName = copied.localName;
-    change->sourceName = QFileInfo(path).fileName();
-    change->localName = copied.localName;
-    change->image = copied.image;
-    change->uploadThumbnail = copied.uploadThumbnail;
-    addPendingChange(change);
+    m_save.addImport(copied, QFileInfo(path).fileName());
     updateThumbnailList(m_currentKey);
     handServerImagesToList();
     addImageToCurrentRecordset(copied.image);
-    m_save.addDropped(*copied.written);
     emit signalAddRecordsetImageComplete(copied.image);
     return true;
 }
 
-QString CImageImportDialog::modelThumbnailPath(int modalityIndex) const
-{
-    if (!isModelSlot(modalityIndex))
-        return QString();
-    const QString name = modalityIndex == kalvora::eImageTypeModel3DUpper ? QStringLiteral("img_scan_upper.jpg")
-                                                                          : QStringLiteral("img_scan_lower.jpg");
-    const QString path = imagesPath(name);
-    if (!QFileInfo::exists(path)) {
-        QDir().mkpath(kalvora::getImagesFolder());
-        if (!kalvora::CDurableFile::savePicture(QImage(QStringLiteral(":/images/img/") + name), path, "jpg"))
-            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                       QStringLiteral("Failed to save thumbnail: %1").arg(path));
-    }
-    return path;
-}
-
 bool CImageImportDialog::importModelFile(const QString& path, QListWidgetItem* slotItem)
 {
-    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
-    if (settings)
+    if (kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData())
         settings->getLocalSettingData()->setLastSelectedPath(QFileInfo(path).absolutePath());
     const CRecordsetImage slot = slotImageOf(slotItem);
-    const int index = kalvora::imageTypeFromString(slot.getModality());
-    const QString thumbnail = modelThumbnailPath(index);
-    if (thumbnail.isEmpty())
+    const QString serverName =
+        importcontrols::uploadModel(this, getOwner(), kalvora::imageTypeFromString(slot.getModality()), path);
+    if (serverName.isEmpty())
         return false;
-    QString serverName;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = CImportSave::uploadModel(chartNumber(), index, path, thumbnail, &serverName);
-    QApplication::restoreOverrideCursor();
-    if (result != 0 || serverName.isEmpty()) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload 3D photo file"));
-        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The 3D model could not be uploaded."), 2, this);
-        return false;
-    }
     if (!slot.getFileName().isEmpty())
         removeFromCurrentRecordset(slot);
     CRecordsetImage image;
@@ -644,17 +504,9 @@ bool CImageImportDialog::registerServerImage(const QString& fileName, CRecordset
                                    QStringLiteral("Failed to register image to recordset: %1").arg(fileName));
         return false;
     }
-    // addImageToCurrentRecordset appended a copy; the tags below go to it as well.
-    if (const QSharedPointer<CTagbridge> tag = image.getX9Tag(true)) {
-        image.getImage(false);
-        importfiles::readSpacingInto(tag.data(), image.getLocalFileName());
-        image.uploadX9Tag(SRecordsetKey());
-    }
-    const SRecordsetKey key = currentRecordset().getRecordsetKey();
-    QSharedPointer<kalvora::CTagInfo> tagInfo = image.createKVATag(key);
-    if (!tagInfo)
+    // addImageToCurrentRecordset appended a copy; the tags go to it as well.
+    if (!importfiles::tagPlacedServerImage(image, currentRecordset().getRecordsetKey()))
         return false;
-    image.setKVATag(key, tagInfo);
     if (CRecordsetImage* held = m_save.images().recordsetImageOfModality(image.getModality()))
         *held = image;
     if (emitComplete)
@@ -675,69 +527,56 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
         return false;
     const CRecordsetImage target = slotImageOf(item);
     const int index = kalvora::imageTypeFromString(target.getModality());
-    Logsink& log = Logsink::GetInstance();
-    if (mimeData->hasFormat(QLatin1String(kThumbListMimeType))) {
-        SThumbnailInfo info;
-        info.readMimeData(QLatin1String(kThumbListMimeType), mimeData);
-        const QString localPath = info.extraText(7);
-        bool result = false;
-        if (!localPath.isEmpty()) {
-            result = isModelSlot(index) ? importModelFile(localPath, item) : dropLocalFile(target, localPath);
-            log.Log(getOwner(), Logsink::Debug,
-                    QStringLiteral("accept drop localfile(%1): result(%2)").arg(localPath, QString::number(result)));
-        } else {
-            // The list keeps its panes while the drop is registered.
-            m_pImageListItem->setServerListUpdatesEnabled(false);
-            result = registerServerImage(info.extraText(0), target, true);
-            m_pImageListItem->setServerListUpdatesEnabled(true);
-            log.Log(getOwner(), Logsink::Debug,
-                    QStringLiteral("accept drop serverfile(%1): result(%2)").arg(info.extraText(0), QString::number(result)));
-        }
-        return result;
-    }
-    if (mimeData->hasFormat(QLatin1String(kImportImageMimeType))) {
+    const SImportDrop drop = readImportDrop(mimeData);
+    bool result = false;
+    QString logged;
+    switch (drop.kind) {
+    case SImportDrop::eLocalFile:
+        result = isModelSlot(index) ? importModelFile(drop.paths.first(), item) : dropLocalFile(target, drop.paths.first());
+        logged = QStringLiteral("accept drop localfile(%1): result(%2)").arg(drop.paths.first(), QString::number(result));
+        break;
+    case SImportDrop::eServerImage:
+        // The list keeps its panes while the drop is registered.
+        m_form.imageList->setServerListUpdatesEnabled(false);
+        result = registerServerImage(drop.fileName, target, true);
+        m_form.imageList->setServerListUpdatesEnabled(true);
+        logged = QStringLiteral("accept drop serverfile(%1): result(%2)").arg(drop.fileName, QString::number(result));
+        break;
+    case SImportDrop::eOtherSlot:
         if (kalvora::showMessageBox(QStringLiteral("NOTICE"), msg("Change the modality?"), 4, this, true, true) != 1) {
-            log.Log(getOwner(), Logsink::Info, QStringLiteral("User cancelled change modality."));
+            Logsink::GetInstance().Log(getOwner(), Logsink::Info, QStringLiteral("User cancelled change modality."));
             return false;
         }
-        SThumbnailInfo info;
-        info.readMimeData(QLatin1String(kImportImageMimeType), mimeData);
-        if (const CRecordsetImage* dragged = m_save.images().recordsetImage(info.extraText(0)))
+        if (const CRecordsetImage* dragged = m_save.images().recordsetImage(drop.fileName))
             removeFromCurrentRecordset(CRecordsetImage(*dragged));
-        const bool result = registerServerImage(info.extraText(0), target, true);
-        log.Log(getOwner(), Logsink::Debug,
-                QStringLiteral("Change Modality %1 to %2 : result(%3)")
-                    .arg(info.extraText(1), target.getModality(), QString::number(result)));
-        return result;
-    }
-    if (mimeData->hasUrls()) {
-        const QList<QUrl> urls = mimeData->urls();
+        result = registerServerImage(drop.fileName, target, true);
+        logged = QStringLiteral("Change Modality %1 to %2 : result(%3)")
+                     .arg(drop.modality, target.getModality(), QString::number(result));
+        break;
+    case SImportDrop::eFiles:
         if (index == kalvora::eImageTypePhoto3D) {
             show3DPhotoNotice();
             return false;
         }
-        if (urls.isEmpty())
+        if (drop.paths.isEmpty() || (isModelSlot(index) && drop.paths.size() != 1))
             return false;
         if (isModelSlot(index)) {
-            if (urls.size() != 1)
-                return false;
-            const bool result = importModelFile(urls.first().toLocalFile(), item);
-            log.Log(getOwner(), Logsink::Debug,
-                    QStringLiteral("accept drop from others(%1 files) to stl: result(%2)").arg(urls.size()).arg(result));
-            return result;
-        }
-        if (urls.size() > 1) {
-            log.Log(getOwner(), Logsink::Warning,
-                    QStringLiteral("No support to import multiple files into image modality"));
+            result = importModelFile(drop.paths.first(), item);
+            logged = QStringLiteral("accept drop from others(%1 files) to stl: result(%2)").arg(1).arg(result);
+        } else if (drop.paths.size() > 1) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("No support to import multiple files into image modality"));
             return false;
+        } else {
+            result = dropLocalFile(target, drop.paths.first());
+            logged = QStringLiteral("accept drop from others(%1): result(%2)").arg(drop.paths.first(), QString::number(result));
         }
-        const QString path = urls.first().toLocalFile();
-        const bool result = dropLocalFile(target, path);
-        log.Log(getOwner(), Logsink::Debug,
-                QStringLiteral("accept drop from others(%1): result(%2)").arg(path, QString::number(result)));
-        return result;
+        break;
+    case SImportDrop::eNothing:
+        return false;
     }
-    return false;
+    logDebug(logged);
+    return result;
 }
 
 int CImageImportDialog::addImageToCurrentRecordset(const CRecordsetImage& image)
@@ -764,69 +603,14 @@ int CImageImportDialog::removeFromCurrentRecordset(const CRecordsetImage& image)
     return 0;
 }
 
-void CImageImportDialog::slotAddRecordsetImageComplete(CRecordsetImage image)
-{
-    checkCalibration(image);
-    checkRegistration(image);
-}
+void CImageImportDialog::slotAddRecordsetImageComplete(CRecordsetImage image) { imageEdits().checkPlaced(image); }
 
-void CImageImportDialog::checkCalibration(const CRecordsetImage& image)
+CImportImageEdits CImageImportDialog::imageEdits()
 {
-    const int index = kalvora::imageTypeFromString(image.getModality());
-    if (index < 11 || index > 16)
-        return;
-    CRecordsetImage copy = image;
-    const QSharedPointer<CTagbridge> tag = copy.getX9Tag(false);
-    // Calibrated, or carrying the file's own pixel spacing: nothing to ask.
-    if (tag && (tag->isCalibrated() || tag->getCalibrationState() == DICOMTag))
-        return;
-    Logsink::GetInstance().Log(
-        getOwner(), Logsink::Warning,
-        QStringLiteral("Do calibration for recordset image %1:%2").arg(index).arg(image.getFileName()));
-    openImageEditor(image, false);
-}
-
-void CImageImportDialog::checkRegistration(const CRecordsetImage& image)
-{
-    const int index = kalvora::imageTypeFromString(image.getModality());
-    CImportImages& images = m_save.images();
-    const bool photoWithCeph = (index == 0 && images.recordsetImageOfModality(QStringLiteral("Cephalo_Lateral")))
-                               || (index == 1 && images.recordsetImageOfModality(QStringLiteral("Cephalo_PA")));
-    const bool cephWithPhoto = (index == 11 && images.recordsetImageOfModality(QStringLiteral("Photo_Lateral")))
-                               || (index == 12 && images.recordsetImageOfModality(QStringLiteral("Photo_PA")));
-    if (!photoWithCeph && !cephWithPhoto)
-        return;
-    Logsink::GetInstance().Log(
-        getOwner(), Logsink::Warning,
-        QStringLiteral("Do registration for recordset image %1:%2").arg(index).arg(image.getFileName()));
-    const CRecordsetImage edited = photoWithCeph ? image : images.partnerPhotoOf(image.getModality(), m_currentKey);
-    if (!edited.getFileName().isEmpty())
-        openImageEditor(edited, true);
-}
-
-void CImageImportDialog::openImageEditor(CRecordsetImage image, bool registration)
-{
-    image.getX9Tag(false);
-    image.getKVATag(m_currentKey, false);
-    CRecordsetImage partner;
-    if (registration) {
-        partner = m_save.images().partnerCephOf(image.getModality(), m_currentKey);
-        partner.getX9Tag(false);
-        partner.getKVATag(m_currentKey, false);
-    }
-    SImageEditResult result {};
-    CImageEditDialog dialog(&image, &m_currentKey, &partner, &result, this);
-    dialog.setOwner(getOwner());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    addEditChange(image, result);
-    const QString modality = image.getModality();
-    if ((modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA"))
-        && !image.getRegisteredFileName().isEmpty()) {
-        const CRecordsetImage photo = m_save.images().partnerPhotoOf(modality, m_currentKey);
-        if (!photo.getFileName().isEmpty())
-            openImageEditor(photo, true);
-    }
+    return CImportImageEdits(this, getOwner(), &m_save.images(), &m_currentKey,
+                             [this](const CRecordsetImage& image, const SImageEditResult& result) {
+                                 addEditChange(image, result);
+                             });
 }
 
 void CImageImportDialog::addEditChange(const CRecordsetImage& image, const SImageEditResult& result)
@@ -844,7 +628,7 @@ void CImageImportDialog::addEditChange(const CRecordsetImage& image, const SImag
 
 void CImageImportDialog::slotDeleteServerImage(QString fileName)
 {
-    m_pImageListItem->removeServerImage(fileName);
+    m_form.imageList->removeServerImage(fileName);
     deleteServerImage(fileName);
 }
 
@@ -854,14 +638,11 @@ void CImageImportDialog::deleteServerImage(const QString& fileName)
     if (!m_save.images().takeServerImage(fileName, &record))
         return;
     if (m_save.images().isUnassigned(fileName)) {
-        if (CImportSave::deleteUnassigned(chartNumber(), fileName, getOwner()) != 0) {
+        if (m_save.deleteUnassigned(chartNumber(), record, getOwner()) != 0)
             kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The image could not be deleted from the server."), 2,
                                     this);
-            m_save.images().putBackServerImage(record);
-        } else {
-            m_save.images().unassigned().removeAll(fileName);
-            m_pImageListItem->removeServerImage(fileName);
-        }
+        else
+            m_form.imageList->removeServerImage(fileName);
     } else {
         markModified();
         if (const CRecordsetImage* held = m_save.images().recordsetImage(fileName))
@@ -872,19 +653,11 @@ void CImageImportDialog::deleteServerImage(const QString& fileName)
     handServerImagesToList();
 }
 
-// --- pending changes ------------------------------------------------------------------
-
 void CImageImportDialog::markModified()
 {
     m_bModified = true;
     m_currentKey = currentRecordset().getRecordsetKey();
     setSaveRestoreEnabled(true);
-}
-
-void CImageImportDialog::addPendingChange(SImportChange* change)
-{
-    if (m_save.addChange(change))
-        handServerImagesToList();
 }
 
 void CImageImportDialog::makeClean()
@@ -995,32 +768,11 @@ void CImageImportDialog::slotRecordsetRestore()
     QApplication::restoreOverrideCursor();
 }
 
-void CImageImportDialog::slotStartProgress(QString title)
-{
-    if (!m_pProgressDialog)
-        m_pProgressDialog = new CUIProgressDialog(this); // the dialog owns it
-    m_pProgressDialog->setWindowTitle(title);
-    m_pProgressDialog->setMinimum(0);
-    m_pProgressDialog->setMaximum(100);
-    m_pProgressDialog->setText(QString());
-    m_pProgressDialog->setEscapeCancels(false);
-    m_pProgressDialog->setValue(0);
-    m_pProgressDialog->show();
-}
+void CImageImportDialog::slotStartProgress(QString title) { m_form.startProgress(this, title); }
 
-void CImageImportDialog::slotUpdateProgress(int percent)
-{
-    if (!m_pProgressDialog)
-        return;
-    m_pProgressDialog->setText(QStringLiteral("%1 (%2%)").arg(msg("Job progress")).arg(percent));
-    m_pProgressDialog->setValue(percent);
-}
+void CImageImportDialog::slotUpdateProgress(int percent) { m_form.showProgress(percent); }
 
-void CImageImportDialog::slotFinishProgress()
-{
-    if (m_pProgressDialog)
-        m_pProgressDialog->close();
-}
+void CImageImportDialog::slotFinishProgress() { m_form.finishProgress(); }
 
 void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem* item)
 {
@@ -1029,7 +781,7 @@ void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem
     actions.edit = [this](const CRecordsetImage& image) {
         const QString m = image.getModality();
         const bool photo = m == QLatin1String("Photo_Lateral") || m == QLatin1String("Photo_PA");
-        openImageEditor(image, photo && !m_save.images().partnerCephOf(m, m_currentKey).getFileName().isEmpty());
+        imageEdits().edit(image, photo && !m_save.images().partnerCephOf(m, m_currentKey).getFileName().isEmpty());
     };
     actions.remove = [this](const CRecordsetImage& image) { removeFromCurrentRecordset(image); };
     actions.paste = [this](QListWidgetItem* slot) {
@@ -1037,5 +789,5 @@ void CImageImportDialog::slotContextMenu(const QPoint& position, QListWidgetItem
         if (const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr)
             dropOnSlot(slot, data);
     };
-    CImportSlotMenu(this, m_pThumbnailWidget->listWidget(), getOwner(), std::move(actions)).exec(position, item);
+    CImportSlotMenu(this, m_form.slotList->listWidget(), getOwner(), std::move(actions)).exec(position, item);
 }

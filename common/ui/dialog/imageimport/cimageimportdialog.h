@@ -7,6 +7,7 @@
 // shows; the Save and its outcome are the Save object's.
 
 #include "cimageimportform.h"
+#include "cimportimageedits.h"
 #include "cimportsave.h"
 #include "cuifxdialogbase.h"
 #include "data/recordset/crecordset.h"
@@ -20,7 +21,6 @@ class CRecordsetImageListWidgetItem;
 class CThumbPane;
 class CThumbnailWidget;
 class CUIFXControlPanel;
-class CUIProgressDialog;
 class KpDICOMFile;
 class QLabel;
 class QListWidgetItem;
@@ -53,7 +53,6 @@ public slots:
     void slotThumbSizeUp();
     void slotThumbSizeDn();
     void slotThumbSliderChanged(int value);
-    void slotCurrentItemChanged(QListWidgetItem* current, QListWidgetItem* previous);
     void slotRecordsetImageListUpdated(QString chartNo, kalvora::SRecordsetKey key);
     void slotAddRecordsetImageComplete(kalvora::CRecordsetImage image);
     void slotSmartRecordset(CThumbPane* pane);
@@ -79,9 +78,9 @@ protected:
 
 private:
     void connectControls();
+    void logDebug(const QString& text) const;
     void resetThumbnailSlots();
     void initThumbnailSize();
-    void applyThumbnailRatio(float ratio);
     void setSaveRestoreEnabled(bool enabled);
 
     // The recordset and server lists.
@@ -93,7 +92,6 @@ private:
     void handServerImagesToList();
     kalvora::CRecordset currentRecordset() const;
     bool hasCurrentRecordset() const;
-    QListWidgetItem* recordsetRowOf(const kalvora::SRecordsetKey& key) const;
 
     // Adding and removing images.
     bool importLocalFile(kalvora::CRecordsetImage slotImage, const QString& path);
@@ -104,12 +102,9 @@ private:
     int addImageToCurrentRecordset(const kalvora::CRecordsetImage& image);
     int removeFromCurrentRecordset(const kalvora::CRecordsetImage& image);
     void deleteServerImage(const QString& fileName);
-    void checkCalibration(const kalvora::CRecordsetImage& image);
-    void checkRegistration(const kalvora::CRecordsetImage& image);
-    void openImageEditor(kalvora::CRecordsetImage image, bool registration);
+    CImportImageEdits imageEdits();
     void addEditChange(const kalvora::CRecordsetImage& image, const SImageEditResult& result);
     bool isSupportedImageFile(const QString& path);
-    QString modelThumbnailPath(int modalityIndex) const;
     QString chooseFile(const QString& patterns);
     void show3DPhotoNotice();
     void showUnsupportedFormat();
@@ -117,22 +112,16 @@ private:
 
     // Pending changes.
     void markModified();
-    void addPendingChange(SImportChange* change);
     void makeClean();
     bool confirmUnsavedChanges(bool reloadOnDiscard);
     void reloadChangedLists();
     void showSaveOutcome(const CImportSave::SOutcome& outcome);
 
-    CThumbnailWidget* m_pThumbnailWidget = nullptr;
-    CControlitemRecordsetImport* m_pRecordsetItem = nullptr;
-    CControlitemImageList* m_pImageListItem = nullptr;
-    CManageRecordsetGuide* m_pGuide = nullptr;
     bool m_bModified = false;
     QListWidgetItem* m_pReselectItem = nullptr;
     // The images, the pending changes and their Save.
     CImportSave m_save;
     kalvora::SRecordsetKey m_currentKey;
-    CUIProgressDialog* m_pProgressDialog = nullptr;
     SImageImportForm m_form;
 };
 

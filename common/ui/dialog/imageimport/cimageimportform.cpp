@@ -6,6 +6,7 @@
 #include "cmanagerecordsetguide.h"
 #include "cthumbnailwidget.h"
 #include "cuifxcontrolpanel.h"
+#include "cuiprogressdialog.h"
 #include "cuifxcontrolpanelitemcontainer.h"
 #include "sthumbnailstyle.h"
 #include "translation.h"
@@ -197,4 +198,49 @@ void SImageImportForm::setupUi(QDialog* dialog, const char* owner)
     slotsGrid->addWidget(slotList, 0, 0, Qt::AlignTop);
     slotsGrid->addWidget(guide, 1, 0);
     guide->hide();
+}
+
+void SImageImportForm::initSize(float ratio)
+{
+    size->setRange(0, 6);
+    size->setTickInterval(1);
+    size->setPageStep(1);
+    applyRatio(ratio);
+    const QSignalBlocker blocker(size);
+    size->setValue(int((ratio * 100.0f - 40.0f) / 20.0f));
+}
+
+float SImageImportForm::ratioOfStep(int step) { return (float(step) * 20.0f + 40.0f) / 100.0f; }
+
+void SImageImportForm::applyRatio(float ratio)
+{
+    slotList->setThumbnailRatio(ratio);
+    imageList->setThumbnailRatio(ratio);
+}
+
+void SImageImportForm::startProgress(QDialog* dialog, const QString& title)
+{
+    if (!progress)
+        progress = new CUIProgressDialog(dialog); // the dialog owns it
+    progress->setWindowTitle(title);
+    progress->setMinimum(0);
+    progress->setMaximum(100);
+    progress->setText(QString());
+    progress->setEscapeCancels(false);
+    progress->setValue(0);
+    progress->show();
+}
+
+void SImageImportForm::showProgress(int percent)
+{
+    if (!progress)
+        return;
+    progress->setText(QStringLiteral("%1 (%2%)").arg(msg("Job progress")).arg(percent));
+    progress->setValue(percent);
+}
+
+void SImageImportForm::finishProgress()
+{
+    if (progress)
+        progress->close();
 }

@@ -8,12 +8,14 @@ class CControlitemImageList;
 class CControlitemRecordsetImport;
 class CManageRecordsetGuide;
 class CThumbnailWidget;
+class CUIProgressDialog;
 class QDialog;
 class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QVBoxLayout;
+class QString;
 
 struct SImageImportForm
 {
@@ -32,6 +34,16 @@ struct SImageImportForm
     QLabel* info = nullptr;
     QLabel* infoText = nullptr;
 
+    CUIProgressDialog* progress = nullptr; // made on its first use
+
     // The control items log as `owner`.
     void setupUi(QDialog* dialog, const char* owner);
+    // The thumbnails' size: the slider's steps 0 to 6 are the ratios 0.4 to 1.6.
+    void initSize(float ratio);
+    static float ratioOfStep(int step);
+    void applyRatio(float ratio);
+    // The progress of a Save or a Restore, over the dialog.
+    void startProgress(QDialog* dialog, const QString& title);
+    void showProgress(int percent);
+    void finishProgress();
 };
