@@ -111,6 +111,57 @@ private slots:
         m_server.stop();
     }
 
+    // One entry per image: a rename after an upload is seen in both lists,
+    // each list keeps its own order, and a server image put back after a
+    // failed delete is at its place again.
+    void oneEntryPerImage()
+    {
+        auto info = [](const char* name) {
+            kpquellarclient::x9ds::SImageInfo image;
+            image.strImgFileName = QLatin1String(name);
+            return image;
+        };
+        auto placed = [](const char* name, const char* modality) {
+            CRecordsetImage image;
+            image.setFileName(QLatin1String(name));
+            image.setModality(QLatin1String(modality));
+            return image;
+        };
+        auto names = [](const CImportImages& images) {
+            QStringList list;
+            for (const auto& image : images.serverImages())
+                list << image.strImgFileName;
+            return list;
+        };
+        CImportImages images;
+        images.setServerImages({info("a.jpg"), info("b.jpg"), info("c.jpg")});
+        images.setRecordsetImages({placed("c.jpg", "Photo_Lateral"), placed("a.jpg", "Cephalo_Lateral")});
+        images.addServerImage(info("local.png"));
+        images.addToRecordset(placed("local.png", "Cephalo_PA"));
+
+        images.rename(QStringLiteral("LOCAL.png"), QStringLiteral("20240201_0009.png"));
+        QCOMPARE(names(images), QStringList({"a.jpg", "b.jpg", "c.jpg", "20240201_0009.png"}));
+        QStringList placedNames;
+        for (const CRecordsetImage* image : images.recordsetImages())
+            placedNames << image->getFileName();
+        QCOMPARE(placedNames, QStringList({"c.jpg", "a.jpg", "20240201_0009.png"}));
+        QVERIFY(!images.recordsetImage(QStringLiteral("local.png")));
+        QCOMPARE(images.recordsetImageOfModality(QStringLiteral("Cephalo_PA"))->getFileName(),
+                 QStringLiteral("20240201_0009.png"));
+
+        // Out of the recordset, the server's record stays; out of both, the entry goes.
+        QCOMPARE(images.takeFromRecordset(QStringLiteral("a.jpg")).getModality(), QStringLiteral("Cephalo_Lateral"));
+        QVERIFY(images.serverImage(QStringLiteral("a.jpg")));
+        kpquellarclient::x9ds::SImageInfo taken;
+        QVERIFY(images.takeServerImage(QStringLiteral("b.jpg"), &taken));
+        QCOMPARE(names(images), QStringList({"a.jpg", "c.jpg", "20240201_0009.png"}));
+        images.putBackServerImage(taken);
+        QCOMPARE(names(images), QStringList({"a.jpg", "b.jpg", "c.jpg", "20240201_0009.png"}));
+        QCOMPARE(images.partnerCephOf(QStringLiteral("Photo_PA"), kVisit).getFileName(),
+                 QStringLiteral("20240201_0009.png"));
+        QVERIFY(images.partnerCephOf(QStringLiteral("Photo_Lateral"), kVisit).getFileName().isEmpty());
+    }
+
     void twoImportsStoredOnce_data()
     {
         QTest::addColumn<QString>("prefix");
