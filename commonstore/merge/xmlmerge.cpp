@@ -12,6 +12,9 @@ namespace kalvora {
 
 namespace {
 
+// Ends the key of an element merged as one; no key of a document holds it.
+const QString kWholeMark = QStringLiteral("\x1d");
+
 // One element of a parsed document with the ranges of its text.
 struct SNode
 {
@@ -24,6 +27,7 @@ struct SNode
     int closeStart = 0; // its end tag's '<'; tagEnd when the start tag closes it
     int end = 0;
     bool textContent = false; // holds text and no element
+    bool whole = false;       // merged as one (wholeElementKey)
     QString key;              // among its siblings
 };
 
@@ -119,7 +123,11 @@ void index(SDocument* doc, const FElementIdentity& identity)
         for (int child : qAsConst(doc->nodes.at(at).children)) {
             SNode& node = doc->nodes[child];
             node.element.ancestors = ancestors;
-            const QString own = identity ? identity(node.element) : QString();
+            QString own = identity ? identity(node.element) : QString();
+            if (own.endsWith(kWholeMark)) {
+                own.chop(kWholeMark.size());
+                node.whole = true;
+            }
             const QString key = own.isEmpty() ? node.element.name : node.element.name + QLatin1Char('=') + own;
             const int count = seen.value(key);
             seen.insert(key, count + 1);
@@ -187,7 +195,7 @@ private:
 
     static bool isContainer(const SDocument& doc, int at)
     {
-        return at >= 0 && !doc.nodes.at(at).textContent;
+        return at >= 0 && !doc.nodes.at(at).textContent && !doc.nodes.at(at).whole;
     }
 
     static QString whole(const SDocument& doc, int at)
@@ -328,6 +336,11 @@ void collectChanges(const SDocument& base, const SDocument& side, const QString&
         out->append(merger.words(b, x, side));
     if (base.nodes.at(b).textContent || side.nodes.at(x).textContent)
         return;
+    // An element merged as one changed as one.
+    if (base.nodes.at(b).whole || side.nodes.at(x).whole) {
+        out->append(merger.words(b, x, side));
+        return;
+    }
     QStringList keys;
     for (int child : side.nodes.at(x).children)
         keys << side.nodes.at(child).key;
@@ -355,6 +368,11 @@ QString article(const QString& name)
 }
 
 } // namespace
+
+QString wholeElementKey(const QString& key)
+{
+    return key + kWholeMark;
+}
 
 QString plainChangeWords(const SXmlElement& element, EXmlChange change)
 {

@@ -40,6 +40,13 @@ struct COMMONSTORE_EXPORT SXmlElement
 // An element's key among its siblings; empty: by its name and place.
 using FElementIdentity = std::function<QString(const SXmlElement& element)>;
 
+// The key of an element that is merged as one (a sequence whose parts mean
+// something only together, as a simulation plan's movements): what either
+// side changed inside it is a change of the whole element, and where both
+// changed it that is one conflict. An identity function returns it in place
+// of the plain key.
+COMMONSTORE_EXPORT QString wholeElementKey(const QString& key);
+
 enum class EXmlChange { eAdded, eRemoved, eChanged };
 
 // What a change of one element is, in words ("added a rectangle", "moved PNS").

@@ -64,6 +64,9 @@ QString verb(EXmlChange change)
 
 QString tagElementIdentity(const SXmlElement& element)
 {
+    // A simulation plan is its movements in their order: changed as one.
+    if (element.name == CTagInfo::ELE_WARPINGHISTORYLIST)
+        return wholeElementKey(element.attribute(CTagInfo::ATTR_NAME));
     if (isNamed(element.name))
         return element.attribute(CTagInfo::ATTR_NAME);
     // An annotation by what it is: the view gives its annotations back

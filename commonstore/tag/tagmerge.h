@@ -12,7 +12,8 @@ namespace kalvora {
 
 class CTagInfo;
 
-// A landmark, layout, tab, measurement and simulation plan by its Name; an
+// A landmark, layout, tab, measurement and simulation plan by its Name (a
+// plan merged as one: its movements mean something only in their order); an
 // annotation by its content; every other element by its name and place.
 COMMONSTORE_EXPORT QString tagElementIdentity(const SXmlElement& element);
 

@@ -148,6 +148,36 @@ private slots:
         QCOMPARE(conflictLines(merged), conflicts);
     }
 
+    // A plan's movements go together: one workstation's added movement never
+    // lands after the other's changed first one. Both changed it: one
+    // question, and the answer's plan whole.
+    void planMergedWhole()
+    {
+        const QByteArray empty = "<WarpingHistoryList Name=\"A1\" Created=\"2024-02-01\"/>";
+        const auto plan = [&](const QByteArray& movements) {
+            return edited(kBase, {{empty, "<WarpingHistoryList Name=\"A1\" Created=\"2024-02-01\">" + movements
+                                              + "</WarpingHistoryList>"}});
+        };
+        const QByteArray base = plan("<WarpingHistory ControlPoint=\"3\"/>");
+        const QByteArray mine = plan("<WarpingHistory ControlPoint=\"3\"/><WarpingHistory ControlPoint=\"5\"/>");
+        const QByteArray theirs = plan("<WarpingHistory ControlPoint=\"7\"/>");
+        for (EMergeWinner winner : {EMergeWinner::eMine, EMergeWinner::eTheirs}) {
+            const SXmlMerge merged = mergeThreeWay(base, mine, theirs, tagElementIdentity, winner, tagChangeWords);
+            QVERIFY2(merged.ok, qPrintable(merged.error));
+            QCOMPARE(QString::fromUtf8(merged.document),
+                     QString::fromUtf8(winner == EMergeWinner::eMine ? mine : theirs));
+            QCOMPARE(conflictLines(merged),
+                     QStringList {"the other workstation changed the simulation plan A1; you changed the simulation plan A1"});
+            QCOMPARE(merged.mineChanges, QStringList {"changed the simulation plan A1"});
+        }
+        // Only one side changed it: that side's plan, no question.
+        const SXmlMerge one = mergeThreeWay(base, mine, edited(base, {{"<Brightness>0.0<", "<Brightness>0.5<"}}),
+                                            tagElementIdentity, EMergeWinner::eTheirs, tagChangeWords);
+        QVERIFY(one.ok && one.conflicts.isEmpty());
+        QCOMPARE(QString::fromUtf8(one.document),
+                 QString::fromUtf8(edited(mine, {{"<Brightness>0.0<", "<Brightness>0.5<"}})));
+    }
+
     // A conflict settled for theirs keeps every change of mine elsewhere.
     void theirsWinsOnlyTheConflict()
     {

@@ -672,6 +672,110 @@ private slots:
         QCOMPARE(storedLengths(), text(theirs + QVector<QLineF> {ownLengths().at(0)}));
     }
 
+    // Two workstations on K0001's cephalogram: this one makes the picture
+    // brighter (a right-button drag) while the other, open as well, draws a
+    // length and stores it. Left, this one's tab stores its adjustment onto
+    // the other's tag with no question: both are kept, and every other line
+    // of the other's tag stays byte for byte.
+    void adjustedWhileAnotherWorkstationDraws()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QVector<QLineF> before = tagLengths(storedFile(kTagFile));
+        const auto brightnessText = [](const QByteArray& tag) {
+            const int at = tag.indexOf("<Brightness>");
+            return at < 0 ? QByteArray() : tag.mid(at, tag.indexOf("</Brightness>", at) - at);
+        };
+        const QByteArray brightnessBefore = brightnessText(storedFile(kTagFile));
+        const float brightness = cephView()->brightness();
+        const QPointF at = pictureOnScreen(m_widget, cephView(), kCeph, QPointF(400, 400));
+        CViewPointer(m_widget).drag(at, at + QPointF(80, 0), Qt::RightButton);
+        QTRY_VERIFY_WITH_TIMEOUT(cephView()->brightness() != brightness, 5000);
+
+        otherWorkstation(0);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray theirs = storedFile(kTagFile);
+        QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(0)}));
+
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(brightnessText(storedFile(kTagFile)) != brightnessText(theirs), 30000);
+        const QByteArray stored = storedFile(kTagFile);
+        QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(0)}));
+        QVERIFY2(brightnessText(stored) != brightnessBefore, stored.constData());
+        // The other's tag but its brightness, line by line.
+        const auto withoutBrightness = [](const QByteArray& tag) {
+            QList<QByteArray> lines = tag.split('\n');
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [](const QByteArray& line) { return line.contains("<Brightness>"); }),
+                        lines.end());
+            return lines.join('\n');
+        };
+        QCOMPARE(lineNotKept(withoutBrightness(theirs), withoutBrightness(stored)), QString());
+    }
+
+    // A rectangle drawn with the tool bar's Rectangle tool on K0001's
+    // cephalogram and the tab left: stored with no question, where it was
+    // drawn, and every line of the tag as stored before stays as it was.
+    void rectangleDrawnAndStored()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = storedFile(kTagFile);
+        const auto rectanglesShown = [this] {
+            int count = 0;
+            for (const viewdeck::SOverlayInfo& overlay : cephView()->getOverlays(kCeph))
+                count += overlay.type == viewdeck::OverlayRectangle ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(rectanglesShown(), 0);
+        QAbstractButton* tool = toolButton(m_page, QStringLiteral("Rectangle"));
+        if (!tool) {
+            // The tool bars grouped: the annotation bar chosen from the group's menu.
+            QPushButton* group = nullptr;
+            for (auto* button : m_page->findChildren<QPushButton*>(QStringLiteral("BtnSelectToolBar")))
+                if (button->isVisible())
+                    group = button;
+            QVERIFY(group);
+            CMenuChooser chooser(QStringLiteral("Annotation"));
+            QTest::mouseClick(group, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(chooser.chosen(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT((tool = toolButton(m_page, QStringLiteral("Rectangle"))), 10000);
+        }
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+        const QRectF drawn(QPointF(180, 240), QPointF(280, 320));
+        CViewPointer(m_widget).drag(pictureOnScreen(m_widget, cephView(), kCeph, drawn.topLeft()),
+                                    pictureOnScreen(m_widget, cephView(), kCeph, drawn.bottomRight()));
+        QTRY_COMPARE_WITH_TIMEOUT(rectanglesShown(), 1, 10000);
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QByteArray stored;
+        QTRY_VERIFY_WITH_TIMEOUT((stored = storedFile(kTagFile)).contains("<Rectangle"), 30000);
+        QXmlStreamReader reader(stored);
+        QRectF box;
+        while (!reader.atEnd() && box.isNull())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("Rectangle")) {
+                const QXmlStreamAttributes at = reader.attributes();
+                box = QRectF(at.value(QStringLiteral("Left")).toDouble(), at.value(QStringLiteral("Top")).toDouble(),
+                             at.value(QStringLiteral("Width")).toDouble(), at.value(QStringLiteral("Height")).toDouble());
+            }
+        const QString where = QStringLiteral("%1,%2 %3x%4").arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height());
+        // A drag ends within a few of the picture's pixels of where it was aimed.
+        QVERIFY2(qAbs(box.left() - drawn.left()) < 4 && qAbs(box.top() - drawn.top()) < 4
+                     && qAbs(box.width() - drawn.width()) < 6 && qAbs(box.height() - drawn.height()) < 6,
+                 qPrintable(where));
+        if (!before.isEmpty())
+            QCOMPARE(lineNotKept(before, stored), QString());
+    }
+
     // The other workstation: K0001's treatment chart, KALVORA_DAY_LENGTH's
     // line added to its plan and saved with no question, as nobody else
     // wrote meanwhile.

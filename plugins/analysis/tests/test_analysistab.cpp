@@ -2218,6 +2218,7 @@ private slots:
         QTest::newRow("stored while tracing, another mark moved") << true << true << "move other" << "";
         QTest::newRow("a length and an unknown element stored, a mark moved")
             << true << true << "add length" << "";
+        QTest::newRow("a rectangle stored, a mark moved") << true << true << "add rectangle" << "";
         QTest::newRow("both moved one mark, replaced") << true << true << "move same" << "Replace with Mine";
         QTest::newRow("both moved one mark, kept") << true << true << "move same" << "Keep the Other Tracing";
     }
@@ -2305,6 +2306,21 @@ private slots:
             }
             tag.clearLandmarksList();
             tag.addLandmarks(group);
+            if (theirs == QLatin1String("add rectangle")) {
+                CTagAnnotations annotations = *tag.getAnnotations();
+                // As the view writes one.
+                CTagRectangle rectangle;
+                rectangle.setStroke(QStringLiteral("#ff0000"));
+                rectangle.setLineStyle(1);
+                rectangle.setStrokeOpacity(1);
+                rectangle.setStrokeThickness(2);
+                rectangle.setLeft(250);
+                rectangle.setTop(300);
+                rectangle.setWidth(70);
+                rectangle.setHeight(60);
+                annotations.addRectangle(rectangle);
+                tag.setAnnotations(annotations);
+            }
             if (theirs == QLatin1String("add length")) {
                 CTagAnnotations annotations = *tag.getAnnotations();
                 // As the view writes one.
@@ -2413,6 +2429,43 @@ private slots:
         QTRY_COMPARE(view()->getOverlay(moved, ceph).points.value(0), movedTo);
         QTRY_COMPARE(view()->getOverlay(own, ceph).points.value(0), ownTo);
         QVERIFY(!core()->viewDiffersFromTag());
+        if (theirs != QLatin1String("add rectangle"))
+            return;
+        const auto rectanglesShown = [&] {
+            QStringList shown;
+            for (const viewdeck::SOverlayInfo& overlay : view()->getOverlays(ceph))
+                if (overlay.type == viewdeck::OverlayRectangle && overlay.points.size() == 2)
+                    shown << QStringLiteral("%1,%2 %3,%4")
+                                 .arg(double(overlay.points.at(0).x()))
+                                 .arg(double(overlay.points.at(0).y()))
+                                 .arg(double(overlay.points.at(1).x()))
+                                 .arg(double(overlay.points.at(1).y()));
+            return shown;
+        };
+        const QStringList rectangle {QStringLiteral("250,300 320,360")};
+        QCOMPARE(after.getAnnotations()->getRectangles().size(), 1);
+        QCOMPARE(rectanglesShown(), rectangle);
+        // Another edit on the view that shows it, stored: the rectangle stays, byte for byte.
+        const QByteArray rectangleLine = afterBytes.mid(afterBytes.indexOf("<Rectangle"),
+                                                        afterBytes.indexOf('\n', afterBytes.indexOf("<Rectangle"))
+                                                            - afterBytes.indexOf("<Rectangle"));
+        QVERIFY(!rectangleLine.isEmpty());
+        startTracing();
+        QVERIFY(core()->isTracingMode());
+        widget->grabFramebuffer();
+        dragOnPicture(widget, picture, ownTo, ownTo + QVector2D(4, 4));
+        QTRY_COMPARE(view()->getOverlay(own, ceph).points.value(0), ownTo + QVector2D(4, 4));
+        asked.clear();
+        driver.expect(clickButton(QStringLiteral("Yes"), &asked));
+        QTest::mouseClick(button(core()->tracingItem(), "btnControlTracingEnd"), Qt::LeftButton);
+        QTRY_VERIFY2(!driver.pending(), qPrintable(asked.join(QLatin1String(" | "))));
+        QCOMPARE(asked.size(), 1);
+        CTagInfo again;
+        QVERIFY(serverTag(&again));
+        QCOMPARE(point(again, own), ownTo + QVector2D(4, 4));
+        QVERIFY(serverBytes().contains(rectangleLine));
+        QCOMPARE(again.getAnnotations()->getRectangles().size(), 1);
+        QCOMPARE(rectanglesShown(), rectangle);
     }
 };
 

@@ -113,41 +113,27 @@ EStoreResult CKeptChart::save(CChartManager* manager, const FStore& store)
     return result;
 }
 
-bool CKeptChart::mergeOnto(int chartKind, const QByteArray& server, QByteArray* merged, bool* clash) const
+SXmlMerge CKeptChart::mergeOnto(const QByteArray& server, EMergeWinner winner) const
 {
-    *clash = false;
     const QString theirs = QString::fromUtf8(server);
-    if (isEmpty() || m_prepared.file.isEmpty() || theirs.toUtf8() != server)
-        return false;
-    QSet<QString> mine;
-    QSet<QString> minesRemoved;
-    QHash<QString, QString> mineTexts;
-    QSet<QString> changed;
-    QSet<QString> removed;
-    QHash<QString, QString> theirTexts;
-    if (!changedChartPlaces(chartKind, m_kept.file, m_prepared.file, &mine, &minesRemoved, &mineTexts)
-        || !changedChartPlaces(chartKind, m_kept.file, theirs, &changed, &removed, &theirTexts))
-        return false;
-    // A field both changed, each to another text, is the user's to decide; a
-    // removal there moves the places of what follows it.
-    bool both = !removed.isEmpty();
-    for (const QString& place : qAsConst(mine)) {
-        if (changed.contains(place) && (minesRemoved.contains(place) || mineTexts.value(place) != theirTexts.value(place)))
-            both = true;
+    if (isEmpty() || m_prepared.file.isEmpty() || theirs.toUtf8() != server) {
+        SXmlMerge none;
+        none.error = QStringLiteral("no change of a kept chart, or the server's copy is not UTF-8 text");
+        return none;
     }
-    if (both) {
-        *clash = true;
-        return false;
+    // The date this save stamped is no change of the user's.
+    const QString mine = withModifiedDates(m_prepared.file, modifiedDates(m_kept.file));
+    SXmlMerge merged = mergeThreeWay(m_kept.file.toUtf8(), mine.toUtf8(), server, chartElementIdentity, winner,
+                                     chartChangeWords);
+    if (merged.ok && merged.document != server) {
+        const QString text = QString::fromUtf8(merged.document);
+        const QString today = dateToString(currentDate(), getDateFormat());
+        QStringList dates = modifiedDates(text);
+        for (QString& date : dates)
+            date = today;
+        merged.document = withModifiedDates(text, dates).toUtf8();
     }
-    SKeptChartFile onto = m_kept;
-    onto.file = theirs;
-    QString result;
-    QHash<QString, QString> placed;
-    if (!changeChartFile(chartKind, onto, m_prepared.items, m_preparedPlaces,
-                         dateToString(currentDate(), getDateFormat()), &result, &placed))
-        return false;
-    *merged = result.toUtf8();
-    return true;
+    return merged;
 }
 
 void CKeptChart::stored()

@@ -40,12 +40,15 @@ public:
     [[nodiscard]] EStoreResult save(CChartManager* manager, const FStore& store);
 
     // The change `store` was given last, put onto `server` (another
-    // workstation's copy stored since the kept one): the fields the items
-    // changed are written into it, every other element stays as the server
-    // holds it. False when the copies do not read this way, or *clash when
-    // the other workstation changed (or removed) a field this change touches
-    // too, or removed one (the places would no longer match).
-    bool mergeOnto(int chartKind, const QByteArray& server, QByteArray* merged, bool* clash) const;
+    // workstation's copy stored since the kept one) by the three-way merge of
+    // stored documents, the kept file its base: each element takes this
+    // window's text only where this window changed it, every other element
+    // stays as the server holds it, byte for byte, elements no reader knows
+    // included. An element both changed takes `winner`'s text and is one of
+    // the result's conflicts. The modified date is each save's own: dated
+    // anew when the result is not the server's copy. Not ok when the copies
+    // do not read.
+    SXmlMerge mergeOnto(const QByteArray& server, EMergeWinner winner) const;
 
 private:
     enum class EPrepared { eFailed, eSameAsKept, eReady };

@@ -565,23 +565,48 @@ void CPatientChartManager::saveChart()
         EStoreResult stored = maker.storeChartFile(chartType(), file, name, m_base, false, m_attempt, &sentUnkept);
         if (stored != EStoreResult::eChangedElsewhere)
             return stored;
-        // Another workstation stored the chart since: the fields only this one
-        // changed go onto its copy; only a field both changed is asked about.
+        // Another workstation stored the chart since: what only this window
+        // changed goes onto its copy; only an element both changed is asked about.
         QByteArray serverFile;
         const std::unique_ptr<CPatientChartInfo> server(
             CUnsentCharts::isKept(name) ? nullptr : maker.fetchChart(chartType(), name, &serverFile));
-        QByteArray merged;
-        bool clash = false;
-        if (server && m_kept.mergeOnto(chartType(), serverFile, &merged, &clash)) {
-            stored = maker.storeChartFile(chartType(), merged, name, CServerCopyGuard::baseOf(serverFile), false,
-                                          m_attempt, &sentUnkept);
-            if (stored != EStoreResult::eChangedElsewhere) {
-                storedFile = merged;
-                mergedOntoOther = stored == EStoreResult::eStored || stored == EStoreResult::eKeptUnsent;
-                log(Logsink::Info, QStringLiteral(": Chart %1 merged onto another workstation's copy").arg(name));
-                return stored;
+        SXmlMerge merge = server ? m_kept.mergeOnto(serverFile, EMergeWinner::eMine) : SXmlMerge();
+        if (server && !merge.ok)
+            log(Logsink::Warning, QStringLiteral(": Chart %1 could not be merged onto another workstation's copy: %2")
+                                      .arg(name, merge.error));
+        if (merge.ok) {
+            bool keepTheirs = false;
+            if (!merge.conflicts.isEmpty()) {
+                blocker.end();
+                keepTheirs = !CServerCopyGuard::askReplace(view(), CServerCopyGuard::eChart, QString(),
+                                                           conflictLines(merge));
+                blocker.begin(60000, QString());
+                if (keepTheirs)
+                    merge = m_kept.mergeOnto(serverFile, EMergeWinner::eTheirs);
+            }
+            if (merge.ok && merge.document == serverFile) {
+                // Nothing of this window's is left to add: the other's copy stays as it is.
+                if (keepTheirs) {
+                    keepOther = true;
+                    return EStoreResult::eKeptOther;
+                }
+                mergedOntoOther = true;
+                return EStoreResult::eStored;
+            }
+            if (merge.ok) {
+                log(Logsink::Info, QStringLiteral(": Chart %1 merged onto another workstation's copy: here %2; there %3")
+                                       .arg(name, merge.mineChanges.join(QLatin1String(", ")),
+                                            merge.theirChanges.join(QLatin1String(", "))));
+                stored = maker.storeChartFile(chartType(), merge.document, name, CServerCopyGuard::baseOf(serverFile),
+                                              false, m_attempt, &sentUnkept);
+                if (stored != EStoreResult::eChangedElsewhere) {
+                    storedFile = merge.document;
+                    mergedOntoOther = stored == EStoreResult::eStored || stored == EStoreResult::eKeptUnsent;
+                    return stored;
+                }
             }
         }
+        // No merge (the copies do not read so, or a third copy came between): the whole chart is asked about.
         blocker.end();
         const bool replace = CServerCopyGuard::askReplace(view(), CServerCopyGuard::eChart);
         blocker.begin(60000, QString());

@@ -2,6 +2,8 @@
 
 #include "cpatientchartinfo.h"
 
+#include "translation.h"
+
 #include <QMap>
 #include <QSet>
 #include <QVector>
@@ -761,6 +763,135 @@ bool changeChartFile(int chartKind, const SKeptChartFile& kept, const QString& i
     if (placed)
         *placed = resultPlaces;
     return true;
+}
+
+namespace {
+
+bool isModifiedDate(const SElement& e)
+{
+    return e.name == kLabel && int(e.attributes.value(kItemType).toFloat()) == kModifiedDateLabel;
+}
+
+// The elements that are drawings: matched by what they are, so that two
+// workstations' new drawings are two.
+bool isDrawing(const SXmlElement& element)
+{
+    static const QStringList drawings {QStringLiteral("FreeDraw"), QStringLiteral("Lines"), QStringLiteral("Ellipse"),
+                                       QStringLiteral("Rectangle")};
+    return drawings.contains(element.name)
+           && (element.parentName == kAnnotations || element.parentName == kPageContent);
+}
+
+struct SItemWords
+{
+    const char* element;
+    const char* words;
+};
+
+const SItemWords kItemWords[] = {
+    {"Label", QT_TRANSLATE_NOOP("messages", "a label")},
+    {"TextBox", QT_TRANSLATE_NOOP("messages", "a text box")},
+    {"CheckBox", QT_TRANSLATE_NOOP("messages", "a check box")},
+    {"RadioButton", QT_TRANSLATE_NOOP("messages", "a choice")},
+    {"ComboBox", QT_TRANSLATE_NOOP("messages", "a list")},
+    {"Button", QT_TRANSLATE_NOOP("messages", "a button")},
+    {"Image", QT_TRANSLATE_NOOP("messages", "a picture")},
+    {"ImageBox", QT_TRANSLATE_NOOP("messages", "an image box")},
+    {"ToothBox", QT_TRANSLATE_NOOP("messages", "the tooth chart")},
+    {"TreatmentCategory", QT_TRANSLATE_NOOP("messages", "the treatment category")},
+    {"Block", QT_TRANSLATE_NOOP("messages", "a block")},
+    {"FreeDraw", QT_TRANSLATE_NOOP("messages", "a free drawing")},
+    {"Lines", QT_TRANSLATE_NOOP("messages", "a line")},
+    {"Ellipse", QT_TRANSLATE_NOOP("messages", "an ellipse")},
+    {"Rectangle", QT_TRANSLATE_NOOP("messages", "a rectangle")},
+};
+
+const char* itemWords(const QString& name)
+{
+    for (const SItemWords& row : kItemWords)
+        if (name == QLatin1String(row.element))
+            return row.words;
+    return nullptr;
+}
+
+// The item in words with what names it on the page: its name, its
+// placeholder, the caption of a box.
+QString namedItem(const SXmlElement& element, const char* words)
+{
+    QString name = element.attribute(QStringLiteral("Name"));
+    if (name.isEmpty())
+        name = element.attribute(QStringLiteral("PlaceholderText"));
+    if (name.isEmpty() && (element.name == QLatin1String("CheckBox") || element.name == QLatin1String("RadioButton")))
+        name = element.attribute(kContent);
+    if (name.size() > 40)
+        name = name.left(40) + QStringLiteral("...");
+    return name.isEmpty() ? msg(words) : msg("%1 \"%2\"").arg(msg(words), name);
+}
+
+} // namespace
+
+QString chartElementIdentity(const SXmlElement& element)
+{
+    if (isDrawing(element) || element.name == QLatin1String("SelectedToothCode"))
+        return QStringLiteral("content:") + element.canonical;
+    if (element.name == kBlock)
+        return element.attribute(QStringLiteral("Name"));
+    return QString();
+}
+
+QString chartChangeWords(const SXmlElement& element, EXmlChange change)
+{
+    if (const char* words = itemWords(element.name)) {
+        const QString what = namedItem(element, words);
+        switch (change) {
+        case EXmlChange::eAdded:
+            return msg("added %1").arg(what);
+        case EXmlChange::eRemoved:
+            return msg("removed %1").arg(what);
+        case EXmlChange::eChanged:
+            break;
+        }
+        return msg("changed %1").arg(what);
+    }
+    // A part of an item (a line's points, a selected tooth): a change of that item.
+    if (const char* words = itemWords(element.parentName))
+        return msg("changed %1").arg(msg(words));
+    return plainChangeWords(element, change);
+}
+
+QStringList modifiedDates(const QString& file)
+{
+    QStringList dates;
+    CFileIndex index;
+    if (!index.read(eTreatmentChart, file))
+        return dates;
+    for (int i = 0; i < index.size(); ++i)
+        if (isModifiedDate(index.at(i)))
+            dates << index.at(i).attributes.value(kContent).toString();
+    return dates;
+}
+
+QString withModifiedDates(const QString& file, const QStringList& dates)
+{
+    CFileIndex index;
+    if (!index.read(eTreatmentChart, file))
+        return file;
+    QVector<int> dated;
+    for (int i = 0; i < index.size(); ++i)
+        if (isModifiedDate(index.at(i)))
+            dated << i;
+    QString out = file;
+    // From the end: the ranges before stay where they are.
+    for (int n = qMin(int(dated.size()), int(dates.size())) - 1; n >= 0; --n) {
+        const SElement& e = index.at(dated.at(n));
+        if (e.attributes.value(kContent) == dates.at(n))
+            continue;
+        AttributeChanges change;
+        // An empty date is set, not removed.
+        change.insert(kContent, dates.at(n).isNull() ? QStringLiteral("") : dates.at(n));
+        out.replace(e.start, e.tagEnd - e.start, changedTag(file.mid(e.start, e.tagEnd - e.start), change));
+    }
+    return out;
 }
 
 } // namespace kalvora

@@ -12,9 +12,12 @@
 // "<Element>/<n>" and "Annotations/<Element>/<n>" in a treatment chart; n
 // counts the elements of that name there, as the readers fill a document.
 
+#include "merge/xmlmerge.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace kalvora {
 
@@ -52,5 +55,20 @@ bool changeChartFile(int chartKind, const SKeptChartFile& kept, const QString& i
 // changed place. False when one of them does not read.
 bool changedChartPlaces(int chartKind, const QString& one, const QString& other, QSet<QString>* changed,
                         QSet<QString>* removed, QHash<QString, QString>* texts = nullptr);
+
+// A chart file on the three-way merge (xmlmerge.h): a drawing and a selected
+// tooth are matched by what they are, a block by its Name, every other
+// element by its name and place among its namesakes.
+QString chartElementIdentity(const SXmlElement& element);
+
+// "changed the check box \"Yes\"", "added a line", "changed the tooth chart".
+QString chartChangeWords(const SXmlElement& element, EXmlChange change);
+
+// The contents of the modified-date labels (item type 43), in file order.
+QStringList modifiedDates(const QString& file);
+
+// `file` with the n-th modified-date label showing dates[n] (labels past
+// the list as they are); every other byte as it is.
+QString withModifiedDates(const QString& file, const QStringList& dates);
 
 } // namespace kalvora

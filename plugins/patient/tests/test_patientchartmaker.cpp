@@ -297,6 +297,8 @@ private slots:
     void storedChartItemsAddedAndRemoved();
     void mergedChartKeepsUnknownElements_data();
     void mergedChartKeepsUnknownElements();
+    void mergedChartAsksOnlyWhereBothChanged_data();
+    void mergedChartAsksOnlyWhereBothChanged();
 };
 
 void TestPatientChartMaker::historyPages()
@@ -728,11 +730,10 @@ void TestPatientChartMaker::mergedChartKeepsUnknownElements()
     // The server holds the other's copy: this save is refused as changed elsewhere and merged onto it.
     QCOMPARE(merging.kept.save(merging.manager(), [](const QByteArray&) { return EStoreResult::eChangedElsewhere; }),
              EStoreResult::eChangedElsewhere);
-    QByteArray merged;
-    bool clash = true;
-    QVERIFY(merging.kept.mergeOnto(kind, theirs.toUtf8(), &merged, &clash));
-    QVERIFY(!clash);
-    const QString text = QString::fromUtf8(merged);
+    const SXmlMerge merge = merging.kept.mergeOnto(theirs.toUtf8(), EMergeWinner::eMine);
+    QVERIFY2(merge.ok, qPrintable(merge.error));
+    QVERIFY(merge.conflicts.isEmpty());
+    const QString text = QString::fromUtf8(merge.document);
     QCOMPARE(text.count(rootPlant), 1);
     QCOMPARE(text.count(innerPlant), 1);
     // Both changes there; every other line the other's, the modified date aside.
@@ -742,6 +743,96 @@ void TestPatientChartMaker::mergedChartKeepsUnknownElements()
         QVERIFY2(!line.contains(QLatin1String("ClinicStamp")) && !line.contains(QLatin1String("Signature"))
                      && !line.contains(QLatin1String("Seal")),
                  qPrintable(diff.join(QLatin1Char('\n'))));
+}
+
+enum EWindowChange { eMoveNotes, eMoveNotesFurther, eDrawHigh, eDrawLow, eTickYes };
+
+void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mine");
+    QTest::addColumn<int>("theirs");
+    QTest::addColumn<QString>("conflict"); // the question's line; empty: no question
+    QTest::addColumn<QStringList>("mineKeeps");  // in the result when mine wins
+    QTest::addColumn<QStringList>("theirsKeeps"); // in the result when theirs wins
+    const QString one = QStringLiteral("<TextBox PlaceholderText=\"Notes\" Left=\"25.400\"");
+    const QString two = QStringLiteral("<TextBox PlaceholderText=\"Notes\" Left=\"50.800\"");
+    QTest::newRow("treatment, both moved the notes")
+        << int(eTreatmentChart) << int(eMoveNotes) << int(eMoveNotesFurther)
+        << QStringLiteral("the other workstation changed a text box \"Notes\"; you changed a text box \"Notes\"")
+        << QStringList {one} << QStringList {two};
+    const QStringList drawings {QStringLiteral("<FreeDraw "), QStringLiteral("<FreeDraw "),
+                                QStringLiteral("<Points>0,100 50,120</Points>")};
+    QTest::newRow("treatment, each drew") << int(eTreatmentChart) << int(eDrawHigh) << int(eDrawLow) << QString()
+                                          << drawings << drawings;
+    QTest::newRow("history, each drew") << int(eHistoryChart) << int(eDrawHigh) << int(eDrawLow) << QString()
+                                        << QStringList(drawings.mid(0, 2)) << QStringList(drawings.mid(0, 2));
+    QTest::newRow("history, one drew, the other ticked")
+        << int(eHistoryChart) << int(eDrawHigh) << int(eTickYes) << QString()
+        << QStringList {QStringLiteral("<FreeDraw "), QStringLiteral("Content=\"Yes\" IsChecked=\"true\"")}
+        << QStringList {QStringLiteral("<FreeDraw "), QStringLiteral("Content=\"Yes\" IsChecked=\"true\"")};
+}
+
+// Two windows on one stored chart, the other's stored first: this one's
+// save merges onto it. A question only where both changed one element, in
+// words; either answer keeps every other change of both; each drawing of
+// either window is kept.
+void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mine);
+    QFETCH(int, theirs);
+    QFETCH(QString, conflict);
+    QFETCH(QStringList, mineKeeps);
+    QFETCH(QStringList, theirsKeeps);
+    const auto change = [](SStored& window, int what) {
+        if (what == eMoveNotes || what == eMoveNotesFurther) {
+            CChartItemTextBox* notes = nullptr;
+            for (CChartItemTextBox* box : window.items<CChartItemTextBox>())
+                if (!dynamic_cast<CChartItemLabel*>(box))
+                    notes = box;
+            QVERIFY(notes);
+            notes->setRect(notes->getRect().translated(window.manager()->dpiX() * (what == eMoveNotes ? 1 : 2), 0));
+        } else if (what == eTickYes) {
+            QCheckBox* yes = window.box(QStringLiteral("Yes"));
+            QVERIFY(yes);
+            yes->click();
+        } else {
+            CChartPage* page = window.manager()->page(0);
+            auto* stroke = new CChartItemFreeDraw;
+            page->addItem(stroke);
+            const QPointF origin = page->marginRect().center() + QPointF(0, what == eDrawHigh ? -30 : 30);
+            QPainterPath path(origin);
+            path.lineTo(origin + QPointF(40, 10));
+            stroke->setPathFromScene(path);
+        }
+    };
+    const QString stored = kind == eHistoryChart ? storedHistory(true, false) : storedTreatment();
+    SStored storing(kind, stored);
+    SStored merging(kind, stored);
+    change(storing, theirs);
+    change(merging, mine);
+    const QString other = storing.saved();
+    QVERIFY(!other.isEmpty());
+    QCOMPARE(merging.kept.save(merging.manager(), [](const QByteArray&) { return EStoreResult::eChangedElsewhere; }),
+             EStoreResult::eChangedElsewhere);
+    for (EMergeWinner winner : {EMergeWinner::eMine, EMergeWinner::eTheirs}) {
+        const SXmlMerge merge = merging.kept.mergeOnto(other.toUtf8(), winner);
+        QVERIFY2(merge.ok, qPrintable(merge.error));
+        QCOMPARE(conflictLines(merge), conflict.isEmpty() ? QStringList() : QStringList {conflict});
+        const QString text = QString::fromUtf8(merge.document);
+        // What both lists name, as often as they name it.
+        const QStringList& keeps = winner == EMergeWinner::eMine ? mineKeeps : theirsKeeps;
+        for (const QString& part : keeps)
+            QVERIFY2(text.count(part) >= keeps.count(part), qPrintable(part + QLatin1Char('\n') + text));
+        // Dated as saved now, once; no line of the other's copy lost but the date and what this one changed.
+        QCOMPARE(modifiedDates(text), QStringList {today()});
+        const QStringList diff = lineDiff(other, text);
+        for (const QString& line : diff)
+            QVERIFY2(!line.startsWith(QLatin1Char('-')) || line.contains(QLatin1String("ItemType=\"43\""))
+                         || line.contains(QLatin1String("<TextBox")),
+                     qPrintable(diff.join(QLatin1Char('\n'))));
+    }
 }
 
 KALVORA_TEST_MAIN(TestPatientChartMaker)

@@ -77,6 +77,10 @@ public:
     bool loadTagOverlays(viewdeck::CView* view);
     bool hasRequiredLandmarks();
     void loadWarpingHistory();
+    // The current plan's rows and movements as the stored tag holds them
+    // (after a save merged onto another workstation's tag, which may keep
+    // the other's plan).
+    void showStoredPlan();
     void doRecordsetVTOSTOAction(const SRecordsetKey& key, const QString& name);
 
     // Movements and the history that replays them.
@@ -240,6 +244,7 @@ private:
     bool m_bAskingToKeep = false;
     // Movements made on the plain recordset since it was shown, kept nowhere yet.
     bool m_bUnsavedMoves = false;
+    bool m_bStoredOntoOther = false; // the last tag save merged onto another workstation's
     bool m_bSimulationExists = false;
     bool m_bViewStable = true;
     bool m_bTracingRetried = false;

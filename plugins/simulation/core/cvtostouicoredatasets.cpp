@@ -41,6 +41,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <utility>
+
 namespace kalvora {
 
 namespace {
@@ -126,7 +128,22 @@ bool CVTOSTOUICore::writeWarpingHistory(const QString& name)
         return false;
     putWarpingHistoryRecord(*tag->getSimulation(), makeWarpingHistoryRecord(name, QDate::currentDate(),
                                                                             m_pHistoryModel->getWarpingHistoryList()));
-    return saveImageTag(ceph);
+    if (!saveImageTag(ceph))
+        return false;
+    if (m_bStoredOntoOther && name == m_currentEntry.getName())
+        showStoredPlan();
+    return true;
+}
+
+void CVTOSTOUICore::showStoredPlan()
+{
+    m_bStoredOntoOther = false;
+    m_vecRedo.clear();
+    if (m_pMovementItem)
+        m_pMovementItem->resetControlPointMovements();
+    loadWarpingHistory();
+    replayWarpingHistory();
+    updateSimulation();
 }
 
 bool CVTOSTOUICore::saveAsDataSet(const QString& name)
@@ -178,8 +195,12 @@ bool CVTOSTOUICore::saveAsDataSet(const QString& name)
         return false;
     }
     CRecordsetVTOSTOList::takePlanSave(kept);
+    const bool merged = std::exchange(m_bStoredOntoOther, false);
     if (m_pVtoDataItem)
         m_pVtoDataItem->selectVtoData(SRecordsetVTOSTO(m_currentRecordset, m_currentEntry));
+    // Merged onto another workstation's tag that held a plan of this name: shown as stored.
+    if (merged)
+        showStoredPlan();
     updateSimulation();
     return true;
 }

@@ -432,7 +432,9 @@ bool CVTOSTOUICore::saveImageTag(CRecordsetImage image)
         return false;
     // A failed upload is a failed save, not a saved tag.
     const EStoreResult result = storeTagAsking(image, true, mainWidget());
-    // Merged onto another workstation's tag: its plans and this one's are both stored.
+    // Merged onto another workstation's tag: its plans and this one's are both
+    // stored, and the plan shows as stored (showStoredPlan).
+    m_bStoredOntoOther = result == EStoreResult::eMerged;
     if (result == EStoreResult::eStored || result == EStoreResult::eMerged)
         return true;
     if (result == EStoreResult::eKeptOther) {

@@ -875,6 +875,8 @@ private slots:
         QTest::addColumn<QString>("answer"); // empty: the other workstation added a plan, nothing asks
         QTest::addColumn<int>("stored");     // movements of this tab's plan as stored
         QTest::newRow("the other added a plan") << QString() << 2;
+        QTest::newRow("both changed the plan, the other's kept") << QStringLiteral("Keep the Other Tracing") << 1;
+        QTest::newRow("both changed the plan, replaced") << QStringLiteral("Replace with Mine") << 2;
     }
     void planWindowShowsTheStoredTagAfterAMerge()
     {
@@ -922,6 +924,9 @@ private slots:
             QTRY_VERIFY(!driver.pending());
         }
         QCOMPARE(asked.size(), samePlan ? 1 : 0);
+        if (samePlan)
+            QVERIFY2(asked.first().contains(QStringLiteral("changed the simulation plan %1").arg(mine)),
+                     qPrintable(asked.first()));
         QVERIFY(recordNames(tab).contains(mine));
         QCOMPARE(recordNames(tab).contains(other), !samePlan);
         QCOMPARE(cephTag(tab)->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored);
@@ -929,11 +934,17 @@ private slots:
         QTRY_COMPARE(core->historyModel()->rowCount(), stored + 1);
         QCOMPARE(core->currentEntry().getName(), mine);
         QVERIFY(core->redoList().isEmpty());
-        // Nothing unsaved: leaving stores nothing more; a later move is stored.
-        QVERIFY(core->resaveCurrentDataSet());
-        QCOMPARE(cephTag(tab)->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored);
-        core->slotControlPointMoved(QStringLiteral("Pog"), movementOf(0, 1, 0));
-        QVERIFY(core->resaveCurrentDataSet());
+        // Nothing unsaved: leaving stores nothing more; a later move is stored,
+        // asking nothing (its base is the merged copy stored).
+        {
+            CModalDriver driver;
+            driver.expectMessage();
+            QVERIFY(core->resaveCurrentDataSet());
+            QCOMPARE(cephTag(tab)->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored);
+            core->slotControlPointMoved(QStringLiteral("Pog"), movementOf(0, 1, 0));
+            QVERIFY(core->resaveCurrentDataSet());
+            QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join(QLatin1Char('|'))));
+        }
         QTemporaryDir into;
         QVERIFY(into.isValid());
         const QString tagName = CRecordsetImage::getKVATagFileName(key, ceph.getFileName());
