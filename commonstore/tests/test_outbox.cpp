@@ -228,6 +228,39 @@ private slots:
         QCOMPARE(tagUploads(), 1);
     }
 
+    // The first pass after a start over what an earlier run kept: it names
+    // what it finished and what still waits, as the user is shown them.
+    void firstPassNamesWhatItFinished_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
+    void firstPassNamesWhatItFinished()
+    {
+        QFETCH(bool, refused);
+        CRecordsetImage ceph = readCeph();
+        COutbox::instance().setServerReachable(false);
+        m_server.stop();
+        const QString name = QStringLiteral("kept from before, ") + QString::fromLatin1(QTest::currentDataTag());
+        ceph.getKVATag(kKey, false)->setName(name);
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eTag, kTagName, &item));
+        const QString told = COutbox::describe(item);
+        QVERIFY2(told.contains(kTagName), qPrintable(told));
+
+        // Started again, the server up but not yet known to be: the first pass.
+        QVERIFY2(startServer(refused ? refusingTheFirstTagUpload() : QStringList()), qPrintable(m_server.errorText()));
+        const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+        QCOMPARE(pass.finished, refused ? QStringList() : QStringList {told});
+        QCOMPARE(pass.waiting, refused ? QStringList {told} : QStringList());
+        QCOMPARE(CTagFileManager::isUnsent(kTagName), refused);
+        COutbox::instance().setServerReachable(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+        QCOMPARE(storedTagName(), name);
+    }
+
     // Refused while the server answers: sent again after a pause, with no
     // new save, and the message does not wait for a server that never went.
     void refusedWhileUpSentAgain()

@@ -413,6 +413,21 @@ int COutbox::sendAll()
     return left;
 }
 
+COutbox::SPass COutbox::sendKeptFromBefore()
+{
+    QStringList before;
+    for (const SItem& item : allItems())
+        before << describe(item);
+    sendAll();
+    SPass pass;
+    for (const SItem& item : allItems())
+        pass.waiting << describe(item);
+    for (const QString& one : qAsConst(before))
+        if (!pass.waiting.contains(one))
+            pass.finished << one;
+    return pass;
+}
+
 namespace {
 
 // An unreadable mark's item from the kind's local folder, for the kinds

@@ -5,6 +5,7 @@
 #include "appfolders.h"
 #include "ccreatebase.h"
 #include "chttpclient.h"
+#include "ccontrolitempatientlist.h"
 #include "cimagingserverstandin.h"
 #include "cpatientchartlistframe.h"
 #include "cpatientinfoframe.h"
@@ -747,6 +748,63 @@ private slots:
     // Add Recordset → OK, the answer and the check lost, the dialog closed:
     // the recordset is shown where it would be as "may have been stored —
     // being checked"; its "Check again" finds it on the server and lists it.
+    // Add Patient → OK, the answer and the check lost, the program started
+    // again: the patient list shows the patient as "may have been stored —
+    // being checked"; its "Check again" finds it, and the server holds one.
+    void unsettledPatientShownWithCheckAgain()
+    {
+        const QString root = ktest::environment().root() + QStringLiteral("/unsettled-patient");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root, {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("1"),
+                                      QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                      QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/K0977"), QStringLiteral("2")}),
+                 qPrintable(standin.errorText()));
+        QTemporaryDir kept;
+        const QString file = kept.filePath(QStringLiteral("unsettled.json"));
+        kpquellarclient::CCreateBase::keepUnsettledIn(file);
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        kalvora::CPatientInfo info;
+        info.setChartNo(QStringLiteral("K0977"));
+        info.setFirstName(QStringLiteral("Ada"));
+        info.setLastName(QStringLiteral("Unsettled"));
+        info.setDateOfBirth(QDate(2012, 5, 6));
+        int outcome = -1;
+        QVERIFY(hub.patients()->addPatientToServer(info, kpquellarclient::CCreateBase::newAttemptId(), &outcome) != 0);
+        QCOMPARE(outcome, int(kpquellarclient::CCreateBase::eUnchecked));
+        kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+        kpquellarclient::CCreateBase::keepUnsettledIn(file);
+
+        CLocalSettingFileGuard guard;
+        CControlitemPatientList list;
+        list.show();
+        list.fillPatientList(PatientList());
+        auto* strip = list.findChild<QWidget*>(QStringLiteral("wdgUnsettledPatients"));
+        QVERIFY(strip && strip->isVisible());
+        QStringList rows; // rows taken away go later
+        for (const QLabel* label : list.findChildren<QLabel*>(QStringLiteral("lblUnsettledPatient")))
+            if (label->isVisible())
+                rows << label->text();
+        QCOMPARE(rows, QStringList {QStringLiteral("The patient with chart number K0977 may have been stored \u2014 being checked.")});
+
+        CModalDriver driver;
+        driver.expectMessage();
+        QPushButton* check = nullptr;
+        for (QPushButton* button : list.findChildren<QPushButton*>(QStringLiteral("btnCheckUnsettledPatient")))
+            check = button->isVisible() ? button : check;
+        QVERIFY(check);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().contains(QLatin1String("is stored")),
+                 qPrintable(driver.messageTexts().first()));
+        QTRY_VERIFY(!strip->isVisible());
+        kalvora::CPatientData stored(kalvora::CCommonstore::getInstance().getHttpClient());
+        QCOMPARE(stored.loadPatientFromServer(QStringLiteral("K0977")), 0);
+        QCOMPARE(stored.getPatientInfo().getLastName(), QStringLiteral("Unsettled"));
+    }
+
     void unsettledRecordsetShownWithCheckAgain()
     {
         const QString root = ktest::environment().root() + QStringLiteral("/unsettled-recordset");
