@@ -805,6 +805,85 @@ private slots:
         QCOMPARE(stored.getPatientInfo().getLastName(), QStringLiteral("Unsettled"));
     }
 
+    // An image of one visit placed in another's recordset, the row's answer
+    // and the check lost: the recordset view shows it as "may have been
+    // stored — being checked"; its "Check again" finds the row, and the
+    // server holds it once.
+    void unsettledRecordsetImageShownWithCheckAgain()
+    {
+        const QString root = ktest::environment().root() + QStringLiteral("/unsettled-image");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root), qPrintable(standin.errorText()));
+        QTemporaryDir kept;
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+        SRecordsetKey first;
+        SRecordsetKey later;
+        for (const CRecordset& recordset : hub.recordsets()->getRecordsets()) {
+            if (recordset.getCreatedDate() == QDate(2024, 2, 1))
+                first = recordset.getRecordsetKey();
+            else if (recordset.getCreatedDate() == QDate(2024, 8, 20))
+                later = recordset.getRecordsetKey();
+        }
+        QVERIFY(first.isValid() && later.isValid());
+        QCOMPARE(hub.recordsets()->loadRecordsetImagesFromServer(first), 0);
+        QCOMPARE(hub.recordsets()->loadRecordsetImagesFromServer(later), 0);
+        QVERIFY(!hub.recordsets()->getRecordsetImages(first).isEmpty());
+        CRecordsetImage image = hub.recordsets()->getRecordsetImages(first).first();
+        const QString name = image.getFileName();
+
+        // The row's create and its check lost (the snapshot is the first read of the list).
+        standin.stop();
+        QVERIFY2(standin.start(root, {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/zezedor/recordsetimages"), QStringLiteral("1"),
+                                      QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                      QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/"), QStringLiteral("2")}),
+                 qPrintable(standin.errorText()));
+        hub.client().setBaseUrl(standin.baseUrl());
+        hub.client().setBearerToken(standin.requestClientToken());
+        QVERIFY(image.addToRecordset(later) != 0);
+
+        CLocalSettingFileGuard guard;
+        CPatientThumbnailFrame frame;
+        connectHub(hub.recordsets(), &frame);
+        frame.resize(1000, 800);
+        frame.show();
+        frame.updateRecordsets();
+        auto* strip = frame.findChild<QWidget*>(QStringLiteral("wdgUnsettledRecordsetImages"));
+        QVERIFY(strip && strip->isVisible());
+        QStringList rows;
+        for (const QLabel* label : frame.findChildren<QLabel*>(QStringLiteral("lblUnsettledRecordsetImage")))
+            if (label->isVisible())
+                rows << label->text();
+        QCOMPARE(rows, QStringList {QStringLiteral("The image \"%1\" in the recordset of 2024-08-20 may have been "
+                                                   "stored \u2014 being checked.")
+                                        .arg(name)});
+
+        CModalDriver driver;
+        driver.expectMessage();
+        QPushButton* check = nullptr;
+        for (QPushButton* button : frame.findChildren<QPushButton*>(QStringLiteral("btnCheckUnsettledRecordsetImage")))
+            check = button->isVisible() ? button : check;
+        QVERIFY(check);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().contains(QLatin1String("is stored")),
+                 qPrintable(driver.messageTexts().first()));
+        QTRY_VERIFY(!strip->isVisible());
+        kalvora::CRecordsetData reader(&hub.client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(reader.loadRecordsetImagesFromServer(later), 0);
+        int placed = 0;
+        for (const CRecordsetImage& one : reader.getRecordsetImages(later))
+            placed += one.getFileName().compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        QCOMPARE(placed, 1);
+    }
+
     void unsettledRecordsetShownWithCheckAgain()
     {
         const QString root = ktest::environment().root() + QStringLiteral("/unsettled-recordset");
