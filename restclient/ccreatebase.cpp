@@ -179,6 +179,16 @@ QJsonDocument errorReply(int code, const QString& message)
 
 } // namespace
 
+CCreateOwner CCreateOwner::of(const QStringList& parts) { return CCreateOwner(keyOf(parts)); }
+
+QString CCreateOwner::keyOf(const QStringList& parts)
+{
+    QString key;
+    for (const QString& part : parts)
+        key += part + QLatin1Char('/');
+    return key;
+}
+
 CCreateBase::CCreateBase(kprestclient::IHttpClient* client, EMethod method)
     : CApiBase(client, method)
 {
@@ -257,7 +267,7 @@ bool CCreateBase::holdsSend()
 {
     m_key = m_attemptId.isEmpty() ? attemptKey() : identityKey(m_method, m_url.path(), m_attemptId);
     m_ownKey = m_key;
-    const QString owner = ownerKey();
+    const QString owner = ownerKey().key();
     m_owner = owner.isEmpty() ? QString()
                               : QString::number(m_method) + QLatin1Char(' ') + m_url.path() + QStringLiteral(" @") + owner;
     m_content = attemptContent();
@@ -291,6 +301,9 @@ bool CCreateBase::holdsSend()
         return false;
     }
     delete lookup;
+    if (m_owner.isEmpty())
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("%1 : a create with a lookup names no owner").arg(m_url.path()));
     switch (m_ahead) {
     case eAheadOnItsWay:
         m_bSendAfterAhead = true;
@@ -474,7 +487,7 @@ void CCreateBase::found(int attempt, EStep step)
     if (!check) {
         log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
         forgetUnsettled(m_key);
-        settle(m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
+        settle(m_bCheckOnly || m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
         return;
     }
     check->setParent(this);
@@ -503,7 +516,7 @@ void CCreateBase::onContentRead(CApiBase* check, bool ok, int attempt, EStep ste
     }
     log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
     forgetUnsettled(m_key);
-    settle(m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
+    settle(m_bCheckOnly || m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
 }
 
 void CCreateBase::notFound(EStep step)

@@ -33,7 +33,34 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <utility>
+
 namespace kpquellarclient {
+
+// What makes two creates of one kind the same create to the user: the
+// patient, the day, the category, the name typed. Every create kind names
+// one (CCreateBase::ownerKey()); a list asks for its own by a prefix of the
+// key, so its parts go widest first, each closed by '/'.
+class CCreateOwner
+{
+public:
+    // The owner named by its parts.
+    static CCreateOwner of(const QStringList& parts);
+    // A send that names its record itself (its create has no lookup): a
+    // repeat replaces the record, nothing is left to settle.
+    static CCreateOwner namesItsRecord() { return CCreateOwner(QString()); }
+    bool isNamed() const { return !m_key.isEmpty(); }
+    const QString& key() const { return m_key; }
+    // The key of the parts, as of() gives it: a list's prefix.
+    static QString keyOf(const QStringList& parts);
+
+private:
+    explicit CCreateOwner(QString key)
+        : m_key(std::move(key))
+    {
+    }
+    QString m_key;
+};
 
 class CCreateBase : public CApiBase
 {
@@ -68,8 +95,9 @@ public:
     // A new identity for a record about to be made.
     static QString newAttemptId();
     // Only settles the unsettled creates of this one's owner, sending none:
-    // eFoundFirst when the server holds one, eNotFound (and it is settled)
-    // when it holds none. A user's "check again"; only before send().
+    // eFoundFirst when the server holds one (whatever this one's inputs
+    // beside the owner), eNotFound (and it is settled) when it holds none.
+    // A user's "check again"; only before send().
     void setCheckOnly(bool checkOnly) { m_bCheckOnly = checkOnly; }
 
     // Takes the snapshot now, before send(): its lookup goes out beside what
@@ -140,8 +168,8 @@ protected:
     virtual QString attemptKey() const;
     // The owner of the record within its kind, after buildRequest(): every
     // create of the kind for the same owner settles its unsettled ones
-    // first. Empty (the default): only its own identity does.
-    virtual QString ownerKey() const { return QString(); }
+    // first, and lists show them by it. Every kind names one.
+    virtual CCreateOwner ownerKey() const = 0;
 
 private:
     bool holdsSend() final;

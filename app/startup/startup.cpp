@@ -344,22 +344,13 @@ void CKalvoraMainWindow::sendOutbox()
         return;
     }
     logMain(Logsink::Info, QStringLiteral("Unsent work waiting: %1").arg(kalvora::COutbox::count()));
-    QStringList before;
-    for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
-        before << kalvora::COutbox::describe(item);
-    const int left = outbox.sendAll();
-    QStringList waiting;
-    for (const kalvora::COutbox::SItem& item : kalvora::COutbox::allItems())
-        waiting << kalvora::COutbox::describe(item);
-    QStringList finished;
-    for (const QString& one : qAsConst(before))
-        if (!waiting.contains(one))
-            finished << one;
-    for (const QString& one : qAsConst(finished))
+    const kalvora::COutbox::SPass pass = outbox.sendKeptFromBefore();
+    const int left = pass.waiting.size();
+    for (const QString& one : pass.finished)
         logMain(Logsink::Info, QStringLiteral("Unsent work sent: %1").arg(one));
     // The first pass of a run finishes what an earlier run left: the user is told what.
     if (m_pOutboxSign)
-        m_pOutboxSign->showFinished(finished, waiting);
+        m_pOutboxSign->showFinished(pass.finished, pass.waiting);
     // Told once a run: what is still waiting goes with the next tries.
     if (left == 0 || m_bOutboxTold || !m_bLoggedIn)
         return;

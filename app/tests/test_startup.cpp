@@ -13,6 +13,7 @@
 #include "appfolders.h"
 #include "login/authclientconfig.h"
 #include "mainwindow/ckalvoramainwindow.h"
+#include "mainwindow/coutboxsign.h"
 #include "ctestenvironment.h"
 #include "testinstallation.h"
 #include "settingfile.h"
@@ -26,6 +27,7 @@
 #include <QJsonArray>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
@@ -215,6 +217,50 @@ private slots:
         QVERIFY(server.last().target.endsWith("/LogInSettings/key/isEnabled"));
         for (const auto& r : server.requests())
             QVERIFY(!r.path.startsWith("/oauth") && !r.path.contains("useraccounts"));
+    }
+
+    // A start whose first pass finished work an earlier run kept says so on
+    // the outbox sign until it is clicked; the click lists what was sent and
+    // what still waits. Told once a run; a pass that finished nothing says nothing.
+    void outboxSignTellsWhatTheStartFinished_data()
+    {
+        QTest::addColumn<QStringList>("finished");
+        QTest::addColumn<QStringList>("waiting");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("one sent") << QStringList {"Tracing a.kavrtag"} << QStringList()
+                                  << QStringLiteral("1 item kept from before was sent")
+                                  << QStringList {"Sent: Tracing a.kavrtag"};
+        QTest::newRow("two sent, one waits")
+            << QStringList {"Tracing a.kavrtag", "Chart b.xml"} << QStringList {"Layout c.lay"}
+            << QStringLiteral("2 items kept from before were sent")
+            << QStringList {"Sent: Tracing a.kavrtag", "Sent: Chart b.xml", "Not sent yet: Layout c.lay"};
+        QTest::newRow("none sent") << QStringList() << QStringList {"Layout c.lay"} << QString() << QStringList();
+    }
+    void outboxSignTellsWhatTheStartFinished()
+    {
+        QFETCH(QStringList, finished);
+        QFETCH(QStringList, waiting);
+        QFETCH(QString, text);
+        QFETCH(QStringList, listed);
+        QWidget top;
+        auto* sign = new COutboxSign(&top); // the window owns it
+        top.show();
+        sign->showFinished(finished, waiting);
+        QCOMPARE(!sign->isHidden(), !text.isEmpty());
+        if (text.isEmpty())
+            return;
+        QCOMPARE(sign->text(), text);
+        // Once a run: a later pass does not tell again.
+        sign->showFinished({QStringLiteral("Chart later.xml")}, {});
+        QCOMPARE(sign->text(), text);
+        sign->click();
+        auto* items = sign->findChild<QListWidget*>(QStringLiteral("lstOutboxItems"));
+        QVERIFY(items);
+        QStringList rows;
+        for (int row = 0; row < items->count(); ++row)
+            rows << items->item(row)->text();
+        QCOMPARE(rows, listed);
     }
 
     void failedFirstLoginDimsThenLogsIn()

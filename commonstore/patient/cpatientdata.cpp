@@ -2,7 +2,15 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include "cdurablefile.h"
 #include "chttpclient.h"
+#include "hub/ccommonstore.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
 #include "cwaits.h"
 #include "transfer/cblockingcall.h"
 #include "logsink.h"
@@ -118,6 +126,112 @@ int runPlain(Request* request, const QString& name, const QString& successText, 
 
 } // namespace
 
+namespace {
+
+// The patient saves of this run under way in their own save.
+QSet<QString>& heldPatientSaves()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QString describePatientSave(const COutbox::SItem& item)
+{
+    return msg("New patient with chart number %1").arg(item.chartNo);
+}
+
+// The outbox finishes patient saves through this.
+[[maybe_unused]] const bool kSendsPatientSaves =
+    COutbox::setSender(COutbox::ePatient, {&CPatientData::sendPatientSave, &describePatientSave, {}, {}});
+
+// The server's record of a new patient, as an add sends it.
+x9ds::SPatientInfo newRecord(const CPatientInfo& patient)
+{
+    x9ds::SPatientInfo info;
+    info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
+    // A patient brought back from elsewhere keeps the registration it had.
+    const QDateTime registered =
+        patient.getRegisteredDateTime().isValid() ? patient.getRegisteredDateTime() : QDateTime::currentDateTime();
+    info.dtRegisteredDateTime = registered.toString(Qt::ISODate);
+    info.eSourceType = eKalvoraSourceType;
+    for (const STextField& text : kTextFields)
+        info.*text.field = (patient.*text.get)();
+    info.strlDoctor = toVector(patient.getDoctorList());
+    return info;
+}
+
+} // namespace
+
+bool CPatientData::keepPatientSave(const SPatientSave& save)
+{
+    QFile photo(save.photoFile);
+    if (save.attemptId.isEmpty() || !photo.open(QIODevice::ReadOnly))
+        return false;
+    // The photo the user chose may be gone by the time the outbox finishes the save.
+    const QString folder = COutbox::folder() + QStringLiteral("/patient");
+    const QString copy = folder + QLatin1Char('/') + save.attemptId + QStringLiteral(".photo");
+    if (!QDir().mkpath(folder) || !CDurableFile::writeWhole(copy, photo.readAll()))
+        return false;
+    COutbox::SItem item;
+    item.kind = COutbox::ePatient;
+    item.name = save.attemptId;
+    item.path = copy;
+    item.chartNo = save.patient.getChartNo();
+    item.details = QJsonObject {{QStringLiteral("record"), newRecord(save.patient).toJson()},
+                                {QStringLiteral("attemptId"), save.attemptId}};
+    heldPatientSaves().insert(item.name);
+    return COutbox::put(item);
+}
+
+void CPatientData::notePatientPhoto(const QString& attemptId, const QString& storedName)
+{
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::ePatient, attemptId, &item))
+        return;
+    item.details.insert(QStringLiteral("storedPhoto"), storedName);
+    COutbox::put(item);
+}
+
+void CPatientData::takePatientSave(const QString& attemptId)
+{
+    heldPatientSaves().remove(attemptId);
+    COutbox::SItem item;
+    if (COutbox::find(COutbox::ePatient, attemptId, &item))
+        QFile::remove(item.path);
+    COutbox::take(COutbox::ePatient, attemptId);
+}
+
+void CPatientData::releasePatientSave(const QString& attemptId) { heldPatientSaves().remove(attemptId); }
+
+bool CPatientData::holdsPatientSave(const QString& attemptId) { return COutbox::holds(COutbox::ePatient, attemptId); }
+
+int CPatientData::sendPatientSave(const COutbox::SItem& item)
+{
+    if (heldPatientSaves().contains(item.name))
+        return COutbox::kUnderWay;
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    const QString attemptId = item.details.value(QStringLiteral("attemptId")).toString();
+    x9ds::SPatientInfo record = x9ds::SPatientInfo::fromJson(item.details.value(QStringLiteral("record")).toObject());
+    if (!client || attemptId.isEmpty() || record.strChartNo.isEmpty())
+        return -1;
+    QString photo = item.details.value(QStringLiteral("storedPhoto")).toString();
+    if (photo.isEmpty()) {
+        // The program ended before the photo was stored: it goes first.
+        if (CFileTransferHelper::uploadPatientPhoto(client, item.path, &photo) != 0 || photo.isEmpty())
+            return -1;
+        notePatientPhoto(attemptId, photo);
+    }
+    record.strPhotoIDName = photo;
+    // The add of the same identity settles one whose answer was lost first.
+    CPatientData data(client);
+    const int result = data.addPatientToServer(fromRecord(record), attemptId);
+    if (result != 0)
+        return result;
+    log(Logsink::Info, QStringLiteral("New patient %1 added after its photo").arg(record.strChartNo));
+    QFile::remove(item.path);
+    return 0;
+}
+
 CPatientData::CPatientData(kprestclient::CHttpClient* client)
     : AData(client)
 {
@@ -186,16 +300,7 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient, const QString&
     });
     if (outcome)
         *outcome = CCreateBase::eNotSent;
-    x9ds::SPatientInfo& info = request->patientInfo;
-    info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
-    // A patient brought back from elsewhere keeps the registration it had.
-    const QDateTime registered =
-        patient.getRegisteredDateTime().isValid() ? patient.getRegisteredDateTime() : QDateTime::currentDateTime();
-    info.dtRegisteredDateTime = registered.toString(Qt::ISODate);
-    info.eSourceType = eKalvoraSourceType;
-    for (const STextField& text : kTextFields)
-        info.*text.field = (patient.*text.get)();
-    info.strlDoctor = toVector(patient.getDoctorList());
+    request->patientInfo = newRecord(patient);
 
     const QString name = QStringLiteral("CPostPatients");
     const SServerWait wait = CBlockingCall::wait(

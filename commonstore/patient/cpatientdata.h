@@ -5,6 +5,7 @@
 #include "commonstore_global.h"
 #include "data/adata.h"
 #include "patient/cpatientinfo.h"
+#include "transfer/coutbox.h"
 
 namespace kalvora {
 
@@ -39,6 +40,28 @@ public:
     // The code of the last add or update to show the user: the server's error
     // code when it refused, -1 for any other failure, 0 after a success.
     int getLastErrorCode() const { return m_lastErrorCode; }
+
+    // A new patient with an ID photo is saved in two steps: the photo's
+    // upload, then the add that names it. It is one outbox item, kept before
+    // the first step with the patient's fields, the add's identity and a copy
+    // of the photo, and taken once the add is settled; left behind by a
+    // program that ended between the steps, the outbox finishes it.
+    struct SPatientSave
+    {
+        CPatientInfo patient;
+        QString attemptId; // the add's identity (CCreateBase::setAttemptId)
+        QString photoFile;
+    };
+    // Kept and held: the outbox leaves a held save to the save under way.
+    static bool keepPatientSave(const SPatientSave& save);
+    // The photo's upload stored it as `storedName`: a finish adds the patient naming it.
+    static void notePatientPhoto(const QString& attemptId, const QString& storedName);
+    static void takePatientSave(const QString& attemptId);
+    // The save ended with its add in doubt: kept, the outbox finishes it.
+    static void releasePatientSave(const QString& attemptId);
+    static bool holdsPatientSave(const QString& attemptId);
+    // The outbox's sender of the kind: 0 once the patient is added.
+    static int sendPatientSave(const COutbox::SItem& item);
 
 private:
     CPatientInfo m_patient;

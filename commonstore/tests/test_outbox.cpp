@@ -17,10 +17,13 @@
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
 #include "transfer/cservercopyguard.h"
+#include "ccreatebase.h"
+#include "patient/cpatientdata.h"
 #include "patient/cunsentcharts.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "vtosto/crecordsetvtostolist.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -226,6 +229,39 @@ private slots:
         QCOMPARE(COutbox::instance().sendAll(), 0);
         QTest::qWait(1000);
         QCOMPARE(tagUploads(), 1);
+    }
+
+    // The first pass after a start over what an earlier run kept: it names
+    // what it finished and what still waits, as the user is shown them.
+    void firstPassNamesWhatItFinished_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
+    void firstPassNamesWhatItFinished()
+    {
+        QFETCH(bool, refused);
+        CRecordsetImage ceph = readCeph();
+        COutbox::instance().setServerReachable(false);
+        m_server.stop();
+        const QString name = QStringLiteral("kept from before, ") + QString::fromLatin1(QTest::currentDataTag());
+        ceph.getKVATag(kKey, false)->setName(name);
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eTag, kTagName, &item));
+        const QString told = COutbox::describe(item);
+        QVERIFY2(told.contains(kTagName), qPrintable(told));
+
+        // Started again, the server up but not yet known to be: the first pass.
+        QVERIFY2(startServer(refused ? refusingTheFirstTagUpload() : QStringList()), qPrintable(m_server.errorText()));
+        const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+        QCOMPARE(pass.finished, refused ? QStringList() : QStringList {told});
+        QCOMPARE(pass.waiting, refused ? QStringList {told} : QStringList());
+        QCOMPARE(CTagFileManager::isUnsent(kTagName), refused);
+        COutbox::instance().setServerReachable(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+        QCOMPARE(storedTagName(), name);
     }
 
     // Refused while the server answers: sent again after a pause, with no
@@ -865,6 +901,90 @@ private slots:
         for (const CTagWarpingHistoryList& list : stored->getSimulation()->getWarpingHistoryLists())
             histories += list.getName() == plan ? 1 : 0;
         QCOMPARE(histories, 1);
+    }
+
+    // A new patient with an ID photo, the program ended after `steps` of the
+    // save's steps (none; the photo stored; the add sent, its answer and the
+    // check lost): started again, the outbox finishes it. One patient, once
+    // added, naming a photo whose bytes are the user's.
+    void patientPhotoSaveEndedBetweenItsStepsFinishedAfterRestart_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::newRow("before the photo") << 0;
+        QTest::newRow("the photo stored") << 1;
+        QTest::newRow("the add's answer and check lost") << 2;
+    }
+    void patientPhotoSaveEndedBetweenItsStepsFinishedAfterRestart()
+    {
+        using kpquellarclient::CCreateBase;
+        QFETCH(int, steps);
+        const QString chartNo = QStringLiteral("K09%1").arg(50 + steps);
+        QStringList lost;
+        if (steps == 2)
+            lost = QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("1"),
+                                QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/") + chartNo,
+                                QStringLiteral("2")};
+        QVERIFY2(startServer(lost), qPrintable(m_server.errorText()));
+        COutbox::instance().setServerReachable(true);
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("unsettled.json"));
+        CCreateBase::keepUnsettledIn(kept);
+        const QString photo = folder.filePath(QStringLiteral("face.jpg"));
+        QImage face(24, 32, QImage::Format_RGB32);
+        face.fill(QColor(200, 150, 120));
+        QVERIFY(face.save(photo));
+        CPatientInfo info;
+        info.setChartNo(chartNo);
+        info.setFirstName(QStringLiteral("Ida"));
+        info.setLastName(QStringLiteral("Photo"));
+        info.setDateOfBirth(QDate(2013, 3, 4));
+        const QString identity = CCreateBase::newAttemptId();
+
+        // The save's steps as the patient dialog takes them, up to where the program ends.
+        QVERIFY(CPatientData::keepPatientSave({info, identity, photo}));
+        QString stored;
+        if (steps >= 1) {
+            QCOMPARE(CFileTransferHelper::uploadPatientPhoto(&m_client, photo, &stored), 0);
+            CPatientData::notePatientPhoto(identity, stored);
+            info.setPhotoIDName(stored);
+        }
+        if (steps >= 2) {
+            CPatientData data(&m_client);
+            int outcome = CCreateBase::eNotSent;
+            QVERIFY(data.addPatientToServer(info, identity, &outcome) != 0);
+            QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        }
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::ePatient, identity, &item));
+        QVERIFY2(COutbox::describe(item).contains(chartNo), qPrintable(COutbox::describe(item)));
+        // Held while its own save runs: the outbox leaves it to that save.
+        QCOMPARE(COutbox::send(item), COutbox::kUnderWay);
+
+        // Started again: only the kept items are left.
+        CPatientData::releasePatientSave(identity);
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(kept);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        COutbox::instance().sendAll();
+        QVERIFY(!CPatientData::holdsPatientSave(identity));
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/x9ds/patientsr2")), steps == 2 ? 0 : 1);
+        CCreateBase::keepUnsettledIn(QString());
+
+        CPatientData read(&m_client);
+        QCOMPARE(read.loadPatientFromServer(chartNo), 0);
+        QCOMPARE(read.getPatientInfo().getLastName(), QStringLiteral("Photo"));
+        const QString named = read.getPatientInfo().getPhotoIDName();
+        QVERIFY(!named.isEmpty());
+        if (steps >= 1)
+            QCOMPARE(named, stored);
+        QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&m_client, 10, named, into.path()), 0);
+        QFile mine(photo);
+        QFile theirs(into.filePath(named));
+        QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
+        QCOMPARE(theirs.readAll(), mine.readAll());
     }
 };
 

@@ -835,15 +835,25 @@ int CFileTransferHelper::uploadUserContentFile(kprestclient::CHttpClient* client
     request->contentType = contentType;
     request->favorite = favorite;
     request->setTimeout(CWaits::transfer());
-    if (outcome)
-        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request,
-                         [request, outcome](bool) { *outcome = request->outcome(); });
+    auto made = std::make_shared<int>(kpquellarclient::CCreateBase::eNotSent);
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request,
+                     [request, made](bool) { *made = request->outcome(); });
     const QString done =
         QStringLiteral(" : A user content file has been uploaded on server. (File Type : %1) (File Name : %2).")
             .arg(code, localFilePath);
-    return CBlockingCall::execute(request, name, CWaits::transfer(),
-        logFileOutcome(name, done, localFilePath,
-            [&] { if (updatedFileName) *updatedFileName = request->updatedFileName; }));
+    QString stored;
+    int result = CBlockingCall::execute(request, name, CWaits::transfer(),
+        logFileOutcome(name, done, localFilePath, [&] { stored = request->updatedFileName; }));
+    // An earlier add of this name that had no answer was stored with its own
+    // file: this add's file goes onto it, so the content holds the last one.
+    if (result == 0 && *made == kpquellarclient::CCreateBase::eFoundEarlier)
+        result = stored.isEmpty() ? int(kpquellarclient::CCreateBase::kMayBeStored)
+                                  : overwriteSystemFileOnServer(client, 23, stored, localFilePath);
+    if (outcome)
+        *outcome = *made;
+    if (result == 0 && updatedFileName)
+        *updatedFileName = stored;
+    return result;
 }
 
 int CFileTransferHelper::createUserContentThumbnail(kprestclient::CHttpClient* client, const QString& fileName)

@@ -136,6 +136,8 @@ public:
     // server's stored name in *updatedFileName on success; a local file that
     // does not open gives -6009. The thumbnail is made by the server.
     // `outcome` learns what became of the create (a CCreateBase::EOutcome).
+    // An earlier add of the same name, type and category whose answer was
+    // lost, found stored with another file (eFoundEarlier), gets this file.
     static int uploadUserContentFile(kprestclient::CHttpClient* client, const QString& localFilePath, int categoryId,
                                      const QString& attachedFileName, const QString& contentFilePath,
                                      const QString& contentExt, int contentType, bool favorite,

@@ -31,7 +31,7 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
-const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan"};
+const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient"};
 constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
 const QString kMarkSuffix = QStringLiteral(".json");
 // The longest pause between two tries after refusals.
@@ -133,7 +133,8 @@ QString kindWords(const COutbox::SItem& item)
     case COutbox::eLayout: return msg("Layout %1").arg(item.name);
     case COutbox::eImport:
     case COutbox::eChart:
-    case COutbox::ePlan: break; // its sender's words
+    case COutbox::ePlan:
+    case COutbox::ePatient: break; // its sender's words
     }
     return item.name;
 }
@@ -413,13 +414,28 @@ int COutbox::sendAll()
     return left;
 }
 
+COutbox::SPass COutbox::sendKeptFromBefore()
+{
+    QStringList before;
+    for (const SItem& item : allItems())
+        before << describe(item);
+    sendAll();
+    SPass pass;
+    for (const SItem& item : allItems())
+        pass.waiting << describe(item);
+    for (const QString& one : qAsConst(before))
+        if (!pass.waiting.contains(one))
+            pass.finished << one;
+    return pass;
+}
+
 namespace {
 
 // An unreadable mark's item from the kind's local folder, for the kinds
 // whose name alone tells where the file is and what it is.
 bool repairByName(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
 {
-    static const int types[] = {-1, 3, 1, 2, -1, -1, -1};
+    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1};
     static_assert(sizeof(types) / sizeof(types[0]) == kKindCount, "a file type for every kind");
     if (types[kind] < 0)
         return false;

@@ -45,7 +45,7 @@ public:
     // steps make, a layout's thumbnail after its layout, so kinds and their
     // items go in this order; a save of several steps (a simulation plan's
     // row after its tag) after the files its steps send.
-    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan };
+    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient };
 
     struct SItem
     {
@@ -145,6 +145,14 @@ public:
     // is open; a try that falls into a save's or load's wait (user input
     // held) follows it.
     int sendAll();
+    // The first pass of a run over what an earlier run left: sendAll(), and
+    // what it finished and what still waits, as describe() names them.
+    struct SPass
+    {
+        QStringList finished;
+        QStringList waiting;
+    };
+    SPass sendKeptFromBefore();
     // Whether the server answers (the server check's view of it). Back: sent at once.
     void setServerReachable(bool reachable);
     bool isServerReachable() const { return m_reachable; }

@@ -42,7 +42,8 @@ QJsonObject CPostCategories::attemptContent() const
     // The lookup is by this press's name: an earlier press is found only under the same one.
     return QJsonObject {{QStringLiteral("strCategoryName"), category.strCategoryName},
                         {QStringLiteral("nParentsId"), category.nParentsId},
-                        {QStringLiteral("nCategoryType"), category.nCategoryType}};
+                        {QStringLiteral("nCategoryType"), category.nCategoryType},
+                        {QStringLiteral("askedName"), askedName.isEmpty() ? category.strCategoryName : askedName}};
 }
 
 bool CPostCategories::findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt)
@@ -59,11 +60,16 @@ bool CPostCategories::findOwn(CApiBase* lookup, const QStringList& known, const 
 
 QString CPostCategories::ownerOf(const SConsultCategory& category, const QString& askedName)
 {
-    return QString::number(category.nParentsId) + QLatin1Char('/') + QString::number(category.nCategoryType)
-           + QLatin1Char('/') + askedName.toCaseFolded() + QLatin1Char('/');
+    return CCreateOwner::keyOf(
+        {QString::number(category.nParentsId), QString::number(category.nCategoryType), askedName.toCaseFolded()});
 }
 
-QString CPostCategories::ownerKey() const { return askedName.isEmpty() ? QString() : ownerOf(category, askedName); }
+CCreateOwner CPostCategories::ownerKey() const
+{
+    // Without the name asked for, the name sent is the one the user typed.
+    return CCreateOwner::of({QString::number(category.nParentsId), QString::number(category.nCategoryType),
+                             (askedName.isEmpty() ? category.strCategoryName : askedName).toCaseFolded()});
+}
 
 } // namespace consultds
 } // namespace kpquellarclient

@@ -33,7 +33,7 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QJsonObject attemptContent() const override;
-    QString ownerKey() const override;
+    CCreateOwner ownerKey() const override;
 
 public:
     // The owner of a category asked under that name.

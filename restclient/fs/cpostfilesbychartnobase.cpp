@@ -98,6 +98,13 @@ bool CPostFilesByChartNoBase::findOwn(CApiBase* lookup, const QStringList& known
     return false;
 }
 
+CCreateOwner CPostFilesByChartNoBase::ownerKey() const
+{
+    if (fileType != QLatin1String("IMG") || acqTime.isEmpty())
+        return CCreateOwner::namesItsRecord();
+    return CCreateOwner::of({chartNo, acqTime, QString::number(modality)});
+}
+
 QString CPostFilesByChartNoBase::attemptKey() const
 {
     return QStringList {m_urlPath, chartNo, fileType, attachedFileName, acqTime, QString::number(modality)}.join(

@@ -56,6 +56,9 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QString attemptKey() const override;
+    // A new image: the patient, its acquisition time and modality; another
+    // file names its record itself.
+    CCreateOwner ownerKey() const override;
     // The "tagFile", "thmFile" and "rawFile" parts, in that order.
     virtual void addCompanionFiles(CHttpMultiPartBuilder& builder) = 0;
 

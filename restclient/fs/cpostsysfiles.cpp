@@ -77,7 +77,9 @@ QStringList CPostSysFiles::listedIds(CApiBase* lookup) const
 
 QJsonObject CPostSysFiles::attemptContent() const
 {
-    QJsonObject content {{QStringLiteral("name"), attachedFileName}, {QStringLiteral("categoryId"), categoryId}};
+    QJsonObject content {{QStringLiteral("name"), attachedFileName},
+                         {QStringLiteral("categoryId"), categoryId},
+                         {QStringLiteral("ext"), contentExt}};
     if (!attachedFile || attachedFile->isSequential() || !attachedFile->seek(0))
         return content;
     QCryptographicHash digest(QCryptographicHash::Sha256);
@@ -131,6 +133,13 @@ bool CPostSysFiles::contentIsOwn(CApiBase* check, const QJsonObject& attempt)
         updatedFileName.clear();
     }
     return own;
+}
+
+CCreateOwner CPostSysFiles::ownerKey() const
+{
+    if (categoryId <= 0)
+        return CCreateOwner::namesItsRecord();
+    return CCreateOwner::of({QString::number(categoryId), attachedFileName.toCaseFolded(), contentExt.toCaseFolded()});
 }
 
 QString CPostSysFiles::attemptKey() const

@@ -42,7 +42,10 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     QString attemptKey() const override;
-    // The name, the category, and the file's size and SHA-256 digest.
+    // A user content: its category, the name typed and the file's extension;
+    // another system file names its record itself.
+    CCreateOwner ownerKey() const override;
+    // The name, the category, the extension, and the file's size and SHA-256 digest.
     QJsonObject attemptContent() const override;
     // The content found by name is read back and compared with the file sent.
     CApiBase* newContentCheck(const QJsonObject& attempt) override;

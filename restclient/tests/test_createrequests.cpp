@@ -176,6 +176,7 @@ protected:
     void parseReply() override {}
     CApiBase* newLookup() override { return new CSilentLookup(m_client); } // the create base takes it over
     QStringList listedIds(CApiBase* lookup) const override { return static_cast<CSilentLookup*>(lookup)->names; }
+    CCreateOwner ownerKey() const override { return CCreateOwner::of({QStringLiteral("Mine")}); }
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject&) override
     {
         return !known.contains(QStringLiteral("Mine")) && static_cast<CSilentLookup*>(lookup)->names.contains(QStringLiteral("Mine"));
@@ -543,6 +544,38 @@ private slots:
         row.edit(other);
         QVERIFY(sendMade(other));
         QCOMPARE(other->outcome(), CCreateBase::eCreated);
+    }
+
+    // Every kind names its owner: a create of another identity (a new dialog)
+    // for the same owner settles the unsettled one first and takes it, and
+    // the unsettled one is listed under its owner meanwhile.
+    void newIdentityOfTheOwnerSettlesFirst_data() { ktest::addCaseRows(cases()); }
+    void newIdentityOfTheOwnerSettlesFirst()
+    {
+        QFETCH(int, index);
+        const SCase& row = cases().at(index);
+        const QString path = QString::fromLatin1(row.create.mid(row.create.indexOf(' ') + 1));
+        m_server.clear();
+        m_server.enqueueBytes(200, row.missing, "application/json");
+        m_server.enqueue(lost());
+        m_server.enqueue(lost());
+        QObject owner;
+        CCreateBase* request = nullptr;
+        QVERIFY(!send(row, &request, &owner, CCreateBase::newAttemptId()));
+        QCOMPARE(request->outcome(), CCreateBase::eUnchecked);
+        const QList<CCreateBase::SUnsettledCreate> listed = CCreateBase::unsettledOf(CApiBase::ePost, path, QString());
+        QCOMPARE(listed.size(), 1);
+        QVERIFY(!listed.first().owner.isEmpty());
+        QVERIFY(listed.first().owner.endsWith(QLatin1Char('/')));
+
+        m_server.clear();
+        enqueueFound(row);
+        QVERIFY(send(row, &request, &owner, CCreateBase::newAttemptId()));
+        QCOMPARE(request->outcome(), CCreateBase::eFoundFirst);
+        QCOMPARE(m_server.requestCount(), foundRequests(row));
+        QCOMPARE(line(m_server.requests().at(0)), row.lookup);
+        row.check(request);
+        QVERIFY(CCreateBase::unsettledOf(CApiBase::ePost, path, QString()).isEmpty());
     }
 
     // The unsettled creates are kept in their file past the program's end:

@@ -79,9 +79,9 @@ bool CPostSchedulesR3::findOwn(CApiBase* lookup, const QStringList& known, const
     return false;
 }
 
-QString CPostSchedulesR3::ownerKey() const
+CCreateOwner CPostSchedulesR3::ownerKey() const
 {
-    return schedule.startTimestamp.left(10) + QLatin1Char('/') + schedule.chartNo;
+    return CCreateOwner::of({schedule.startTimestamp.left(10), schedule.chartNo});
 }
 
 } // namespace zezedor

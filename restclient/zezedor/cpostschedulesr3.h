@@ -29,7 +29,7 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     // The day and the patient of the appointment.
-    QString ownerKey() const override;
+    CCreateOwner ownerKey() const override;
 };
 
 } // namespace zezedor

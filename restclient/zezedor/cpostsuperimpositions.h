@@ -18,6 +18,7 @@ protected:
     CApiBase* newLookup() override;
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    CCreateOwner ownerKey() const override { return nameOwner(); }
 };
 
 } // namespace zezedor

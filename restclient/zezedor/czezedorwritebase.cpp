@@ -2,6 +2,7 @@
 
 #include "clookuprequest.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 
 namespace kpquellarclient {
@@ -52,6 +53,18 @@ bool CZezedorWriteBase::findOwn(CApiBase* lookup, const QStringList& known, cons
 {
     const QString name = attempt.value(QStringLiteral("name")).toString();
     return !name.isEmpty() && !known.contains(name) && static_cast<CLookupRequest*>(lookup)->holdsRecordNamed(name);
+}
+
+CCreateOwner CZezedorWriteBase::ownerKey() const
+{
+    return lookupPath().isEmpty() ? CCreateOwner::namesItsRecord() : nameOwner();
+}
+
+CCreateOwner CZezedorWriteBase::nameOwner() const
+{
+    const QByteArray body = m_requestJson.toJson(QJsonDocument::Compact);
+    return CCreateOwner::of({m_requestJson.object().value(QStringLiteral("name")).toString(),
+                             QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex())});
 }
 
 } // namespace zezedor

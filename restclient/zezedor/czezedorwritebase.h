@@ -36,6 +36,12 @@ protected:
     // The lookup's answer holds a record of the body's name not in `known`.
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    // A write of a lookupPath(): nameOwner(); the others name their record.
+    CCreateOwner ownerKey() const override;
+    // The body's name and what the body holds: the server keeps one record of
+    // a name, so a press that changed its fields is not the same create (it
+    // would find the earlier one and leave its own fields unsent).
+    CCreateOwner nameOwner() const;
 };
 
 } // namespace zezedor

@@ -71,13 +71,13 @@ bool CPostPatientsR2::addIsUnsettled(const QString& chartNo, const QString& atte
         return true;
     // Another dialog's (or an earlier run's) add of that chart number: this add settles it first.
     for (const auto& create :
-         CCreateBase::unsettledOf(CApiBase::ePost, QStringLiteral("/api/v1/x9ds/patientsr2"), chartNo))
-        if (create.owner == chartNo)
+         CCreateBase::unsettledOf(CApiBase::ePost, QStringLiteral("/api/v1/x9ds/patientsr2"), CCreateOwner::keyOf({chartNo})))
+        if (create.owner == CCreateOwner::keyOf({chartNo}))
             return true;
     return false;
 }
 
-QString CPostPatientsR2::ownerKey() const { return patientInfo.strChartNo; }
+CCreateOwner CPostPatientsR2::ownerKey() const { return CCreateOwner::of({patientInfo.strChartNo}); }
 
 } // namespace x9ds
 } // namespace kpquellarclient

@@ -39,7 +39,7 @@ protected:
     // The chart number: a second try sends another registration time.
     QString attemptKey() const override;
     // The chart number.
-    QString ownerKey() const override;
+    CCreateOwner ownerKey() const override;
 };
 
 } // namespace x9ds

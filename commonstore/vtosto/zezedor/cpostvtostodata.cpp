@@ -65,10 +65,9 @@ bool CPostVTOSTOData::findOwn(CApiBase* lookup, const QStringList& known, const 
     return false;
 }
 
-QString CPostVTOSTOData::ownerKey() const
+CCreateOwner CPostVTOSTOData::ownerKey() const
 {
-    return chartNo + QLatin1Char('/') + createdDate + QLatin1Char('/') + QString::number(seqNo) + QLatin1Char('/')
-           + dataName;
+    return CCreateOwner::of({chartNo, createdDate, QString::number(seqNo), dataName});
 }
 
 } // namespace zezedor

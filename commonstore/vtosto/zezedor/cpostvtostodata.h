@@ -36,7 +36,7 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     // The recordset and the entry's name.
-    QString ownerKey() const override;
+    CCreateOwner ownerKey() const override;
 };
 
 } // namespace zezedor

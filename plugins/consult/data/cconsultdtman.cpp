@@ -1,5 +1,7 @@
 #include "cconsultdtman.h"
 
+#include "fs/cpostsysfiles.h"
+
 #include "cconsulttitletable.h"
 #include "appfolders.h"
 #include "chttpclient.h"
@@ -18,6 +20,7 @@
 #include "consultds/cputcontentsbyidforlastaccess.h"
 #include "consultds/cputfavoritedcategoriesbycontentidandisfavorite.h"
 #include "cwaits.h"
+#include "fs/cpostsysfiles.h"
 #include "transfer/cblockingcall.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -229,6 +232,64 @@ bool CConsultDtMan::uniqueCategoryName(const QString& name, QString* unique)
     }
     *unique = candidate;
     return true;
+}
+
+namespace {
+
+const QString kCategoriesPath = QStringLiteral("/api/v1/consultds/categories");
+const QString kContentsPath = QStringLiteral("/api/v1/fs/sysfiles");
+
+} // namespace
+
+QVector<CConsultDtMan::SUnsettledCreate> CConsultDtMan::unsettledCreates()
+{
+    using kpquellarclient::CCreateBase;
+    QVector<SUnsettledCreate> creates;
+    for (const auto& create : CCreateBase::unsettledOf(CCreateBase::ePost, kCategoriesPath, QString())) {
+        SUnsettledCreate one;
+        one.name = create.content.value(QStringLiteral("askedName")).toString();
+        if (one.name.isEmpty())
+            one.name = create.content.value(QStringLiteral("strCategoryName")).toString();
+        one.categoryId = create.content.value(QStringLiteral("nParentsId")).toInt();
+        one.categoryType = create.content.value(QStringLiteral("nCategoryType")).toInt();
+        creates << one;
+    }
+    for (const auto& create : CCreateBase::unsettledOf(CCreateBase::ePost, kContentsPath, QString())) {
+        SUnsettledCreate one;
+        one.content = true;
+        one.name = create.content.value(QStringLiteral("name")).toString();
+        one.categoryId = create.content.value(QStringLiteral("categoryId")).toInt();
+        one.ext = create.content.value(QStringLiteral("ext")).toString();
+        if (one.categoryId > 0)
+            creates << one;
+    }
+    return creates;
+}
+
+int CConsultDtMan::checkUnsettled(const SUnsettledCreate& create, int* outcome)
+{
+    *outcome = kpquellarclient::CCreateBase::eNotSent;
+    kpquellarclient::CCreateBase* check = nullptr;
+    if (create.content) {
+        auto* request = new kpquellarclient::fs::CPostSysFiles(httpClient());
+        request->fileType = QStringLiteral("SCU");
+        request->attachedFileName = create.name;
+        request->categoryId = create.categoryId;
+        request->contentExt = create.ext;
+        check = request;
+    } else {
+        auto* request = new CPostCategories(httpClient());
+        request->category.strCategoryName = create.name;
+        request->category.nParentsId = create.categoryId;
+        request->category.nCategoryType = create.categoryType;
+        request->askedName = create.name;
+        check = request;
+    }
+    check->setCheckOnly(true);
+    connect(check, &kpquellarclient::CApiBase::signalFinished, this, [check, outcome](bool) { *outcome = check->outcome(); });
+    int code = -1;
+    const EWait checked = wait(check, nullptr, "[Consult] check again : network error %1, error %2", &code);
+    return checked == EWait::eReply && *outcome == kpquellarclient::CCreateBase::eFoundFirst ? 0 : (code == 0 ? -1 : code);
 }
 
 void CConsultDtMan::postCategories(SConsultCategory category, const QString& attemptId)

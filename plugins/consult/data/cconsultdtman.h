@@ -105,6 +105,21 @@ public:
     // The name the user asked for in that create.
     QString lastCreateName() const { return m_lastCreateName; }
 
+    // A category or content whose create's answer was lost and that no check
+    // settled yet (also one an earlier run left): shown where it would be.
+    struct SUnsettledCreate
+    {
+        bool content = false; // a content; otherwise a category
+        QString name;         // the name the user typed
+        int categoryId = 0;   // a content's category; a category's parent
+        int categoryType = 0; // a category's type
+        QString ext;          // a content's file extension
+    };
+    static QVector<SUnsettledCreate> unsettledCreates();
+    // "Check again": asks the server for it, sending nothing; 0 when it is
+    // stored, and *outcome what the check found (a CCreateBase::EOutcome).
+    int checkUnsettled(const SUnsettledCreate& create, int* outcome);
+
     QStandardItemModel* getModel() { return &m_model; }
     const QStandardItem* getBasicItem() const { return &m_basicItem; }
     const QStandardItem* getFavoritesItem() const { return &m_favoritesItem; }

@@ -13,6 +13,7 @@
 #include "transfer/cfiletransferhelper.h"
 
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -555,6 +556,81 @@ private slots:
         QCOMPARE(serverBytes(23, olderPath), olderFile);
         QCOMPARE(serverBytes(24, olderThumbnail), olderThumb);
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    }
+
+    // Consult → a new content "grin": its upload's answer and the check
+    // lost; a later add of "grin" of the same type in that category, with
+    // another file (another window, or after a restart): the first is found
+    // on the server and gets the later file; one "grin", holding it.
+    void sameContentAddedAgainTakesTheLastFile_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("another window") << false;
+        QTest::newRow("after a restart") << true;
+    }
+    void sameContentAddedAgainTakesTheLastFile()
+    {
+        QFETCH(bool, restart);
+        const QString data = ktest::environment().root() + QStringLiteral("/grin") + QString::number(restart);
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(data, {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("1"),
+                                      QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/consultds/contentsbycategoryid"), QStringLiteral("2")}),
+                 qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        const auto back = qScopeGuard([this] {
+            kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+            kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+        });
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("creates/unsettled.json"));
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept);
+        QSignalSpy ready(m_man, &CConsultDtMan::signalCategoryReady);
+        m_man->getCategories();
+        QVERIFY(ready.last().at(0).toBool());
+        const SConsultCategory cases = CConsultDtMan::getItemCategory(m_man->getModel()->item(0)->child(0));
+        const auto picture = [&folder](const char* name, Qt::GlobalColor color) {
+            const QString path = folder.filePath(QLatin1String(name));
+            QImage image(20, 10, QImage::Format_RGB32);
+            image.fill(color);
+            return image.save(path) ? path : QString();
+        };
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("first"))));
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("last"))));
+        const QString firstPath = picture("first/grin.jpg", Qt::darkRed);
+        const QString lastPath = picture("last/grin.jpg", Qt::darkBlue);
+        QVERIFY(!firstPath.isEmpty() && !lastPath.isEmpty());
+        QVERIFY(!m_man->addContentFile(cases.nCategoryId, QStringLiteral("grin"), firstPath));
+        QCOMPARE(m_man->lastContentOutcome(), int(kpquellarclient::CCreateBase::eUnchecked));
+        if (restart) {
+            kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+            kpquellarclient::CCreateBase::keepUnsettledIn(kept);
+        }
+        QCOMPARE(CConsultDtMan::unsettledCreates().size(), 1);
+
+        QVERIFY(m_man->addContentFile(cases.nCategoryId, QStringLiteral("grin"), lastPath));
+        QCOMPARE(m_man->lastContentOutcome(), int(kpquellarclient::CCreateBase::eFoundEarlier));
+        QVERIFY(CConsultDtMan::unsettledCreates().isEmpty());
+        QSignalSpy contents(m_man, &CConsultDtMan::signalContentReady);
+        m_man->postContentsByCategoryId(cases.nCategoryId, cases.nCategoryType);
+        QVector<SConsultContent> grins;
+        for (const SConsultContent& c : contents.last().at(4).value<QVector<SConsultContent>>())
+            if (c.strContentName == QLatin1String("grin"))
+                grins << c;
+        QCOMPARE(grins.size(), 1);
+        const QString into = folder.filePath(QStringLiteral("read"));
+        QVERIFY(QDir().mkpath(into));
+        QCOMPARE(kalvora::CFileTransferHelper::downloadSystemFileFromServer(&client, 23, grins.first().strContentFilePath,
+                                                                             into),
+                 0);
+        QFile stored(into + QLatin1Char('/') + grins.first().strContentFilePath);
+        QFile last(lastPath);
+        QVERIFY(stored.open(QIODevice::ReadOnly) && last.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), last.readAll());
     }
 };
 

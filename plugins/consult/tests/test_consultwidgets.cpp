@@ -15,7 +15,9 @@
 #include "controller/cviewcontrollervideo.h"
 #include "cpatientselectdialog.h"
 #include "dragdrop/objectmimedata.h"
+#include "ccreatebase.h"
 #include "hostiletext.h"
+#include "modaldriver.h"
 #include "showntext.h"
 
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -403,6 +406,87 @@ private slots:
         QVERIFY(layout.findChild<QPushButton*>(QStringLiteral("btnControlChangeLayout"))->isVisible());
         layout.setLayoutListVisible(true);
         QVERIFY(layout.findChild<QScrollArea*>(QStringLiteral("scrollAreaControllPanel"))->isVisible());
+    }
+
+    // A category and a content whose creates' answers and checks were lost,
+    // the program started again: the contents item lists both as "may have
+    // been stored", and each "Check again" finds its record, says so and
+    // takes the row away; the server holds one of each.
+    void unsettledCreatesShownWithCheckAgain()
+    {
+        const QStringList drops {QStringLiteral("--drop-reply"), QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("1"),
+                                 QStringLiteral("--drop-reply"), QStringLiteral("POST"), QStringLiteral("/api/v1/consultds/contentsbycategoryid"), QStringLiteral("2"),
+                                 QStringLiteral("--drop-reply"), QStringLiteral("POST"), QStringLiteral("/api/v1/consultds/categories"), QStringLiteral("1"),
+                                 QStringLiteral("--drop-reply"), QStringLiteral("GET"), QStringLiteral("/api/v1/consultds/categoriesbyname/name/Retainers"), QStringLiteral("3")};
+        QVERIFY2(m_standin.start(drops), qPrintable(m_standin.errorText()));
+        const auto restart = qScopeGuard([this] {
+            kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+            QVERIFY(m_standin.start());
+        });
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("creates/unsettled.json"));
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept);
+
+        CConsultDtMan* man = CConsultDtMan::getInstance();
+        man->requestCategories();
+        const SConsultCategory root = CConsultDtMan::getItemCategory(man->getModel()->item(0));
+        const SConsultCategory cases = CConsultDtMan::getItemCategory(man->getModel()->item(0)->child(0));
+        QVERIFY(cases.nCategoryId > 0);
+        SConsultCategory retainers = category(0, 3, "Retainers");
+        retainers.nParentsId = root.nCategoryId;
+        QSignalSpy posted(man, &CConsultDtMan::signalPostCategories);
+        man->createCategory(retainers, kpquellarclient::CCreateBase::newAttemptId());
+        QCOMPARE(posted.size(), 1);
+        QVERIFY(!posted.first().at(0).toBool());
+        QCOMPARE(man->lastCreateOutcome(), int(kpquellarclient::CCreateBase::eUnchecked));
+        const QString picture = folder.filePath(QStringLiteral("grin.jpg"));
+        QImage grin(16, 12, QImage::Format_RGB32);
+        grin.fill(Qt::darkGreen);
+        QVERIFY(grin.save(picture));
+        QVERIFY(!man->addContentFile(cases.nCategoryId, QStringLiteral("Grin"), picture));
+        QCOMPARE(man->lastContentOutcome(), int(kpquellarclient::CCreateBase::eUnchecked));
+
+        // The program started again: what it kept is read from its file.
+        kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept);
+        CControlitemConsultContents item;
+        man->requestCategories();
+        auto* strip = item.findChild<QWidget*>(QStringLiteral("wdgUnsettledConsults"));
+        QVERIFY(strip && !strip->isHidden());
+        QStringList rows;
+        for (const QLabel* label : strip->findChildren<QLabel*>(QStringLiteral("lblUnsettledConsult")))
+            rows << label->text();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.at(0).contains(QLatin1String("\"Retainers\" may have been stored")), qPrintable(rows.join('|')));
+        QVERIFY2(rows.at(1).contains(QLatin1String("\"Grin\" in")), qPrintable(rows.join('|')));
+
+        for (int left = 2; left > 0; --left) {
+            CModalDriver driver;
+            driver.expectMessage();
+            auto* check = strip->findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledConsult"));
+            QVERIFY(check);
+            check->click();
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().size(), 1);
+            QVERIFY2(driver.messageTexts().first().contains(QLatin1String("is stored")),
+                     qPrintable(driver.messageTexts().first()));
+            QTRY_COMPARE(strip->findChildren<QPushButton*>(QStringLiteral("btnCheckUnsettledConsult")).size(), left - 1);
+        }
+        QVERIFY(strip->isHidden());
+        QVERIFY(CConsultDtMan::unsettledCreates().isEmpty());
+
+        man->requestCategories();
+        int named = 0;
+        const QStandardItem* top = man->getModel()->item(0);
+        for (int row = 0; row < top->rowCount(); ++row)
+            named += CConsultDtMan::getItemCategory(top->child(row)).strCategoryName.startsWith(QLatin1String("Retainers")) ? 1 : 0;
+        QCOMPARE(named, 1);
+        QSignalSpy contents(man, &CConsultDtMan::signalContentReady);
+        man->requestContents(cases.nCategoryId, cases.nCategoryType);
+        int grins = 0;
+        for (const SConsultContent& c : contents.last().at(4).value<QVector<SConsultContent>>())
+            grins += c.strContentName == QLatin1String("Grin") ? 1 : 0;
+        QCOMPARE(grins, 1);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "ccontrolitemconsultcart.h"
 #include "cconsultdtman.h"
+#include "createoutcome.h"
+#include "cunsettledstrip.h"
 #include "itemform.h"
 #include "translation.h"
 
@@ -54,17 +56,46 @@ CControlitemConsultContents::CControlitemConsultContents(QWidget* parent)
     grid->addWidget(m_pCmbTop, 1, 0);
     m_pCmbSub = makeCombo("cmbControlConsultCategoryB");
     grid->addWidget(m_pCmbSub, 2, 0);
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledConsult"), QMargins(0, 4, 0, 4), this);
+    grid->addWidget(m_pUnsettled, 3, 0);
     m_pDelegate = new QStyledItemDelegate(this);
     m_pCmbTop->setItemDelegate(m_pDelegate);
     m_pCmbSub->setItemDelegate(m_pDelegate);
 
     connect(CConsultDtMan::getInstance(), &CConsultDtMan::signalCategoryReady, this,
-            [this](bool, QVector<SConsultCategory> list) { setRecentAndFavorites(list); });
+            [this](bool, QVector<SConsultCategory> list) {
+                setRecentAndFavorites(list);
+                showUnsettled();
+            });
     connect(m_pList, &QListWidget::itemClicked, this, &CControlitemConsultContents::onListItemClicked);
     connect(m_pCmbTop, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CControlitemConsultContents::onTopCategoryChanged);
     connect(m_pCmbSub, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CControlitemConsultContents::onSubCategoryChanged);
+}
+
+void CControlitemConsultContents::showUnsettled()
+{
+    m_pUnsettled->clear();
+    for (const CConsultDtMan::SUnsettledCreate& create : CConsultDtMan::unsettledCreates()) {
+        QString what;
+        if (create.content) {
+            const SConsultCategory category = CConsultDtMan::getInstance()->findCategoryById(create.categoryId);
+            what = category.nCategoryId > 0 ? kalvora::msg("The content \"%1\" in \"%2\"")
+                                                  .arg(create.name, CConsultDtMan::getCategoryDisplayName(category))
+                                            : kalvora::msg("The content \"%1\"").arg(create.name);
+        } else {
+            what = kalvora::msg("The category \"%1\"").arg(create.name);
+        }
+        m_pUnsettled->addRow(kalvora::msg("%1 may have been stored \u2014 being checked.").arg(what), [this, create, what] {
+            int outcome = 0;
+            const int result = CConsultDtMan::getInstance()->checkUnsettled(create, &outcome);
+            kalvora::tellCreateOutcome(outcome, result, what, window());
+            // The lists are read again; the strip follows them.
+            CConsultDtMan::getInstance()->requestCategories();
+            showUnsettled();
+        });
+    }
 }
 
 void CControlitemConsultContents::setRecentAndFavorites(QVector<SConsultCategory> list)

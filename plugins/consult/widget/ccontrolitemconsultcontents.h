@@ -1,13 +1,15 @@
 #pragma once
 // The "CONSULT CONTENTS" item: the recent list, the favourites (when such a
 // category exists) and a two-level choice of the users' categories. Every
-// choice only asks the data manager for contents.
+// choice only asks the data manager for contents. Below them, the categories
+// and contents whose create may have been stored, each with "Check again".
 
 #include "consultds/sconsultcategory.h"
 #include "cuifxcontrolpanelitem.h"
 
 #include <QVector>
 
+class CUnsettledStrip;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
@@ -30,6 +32,8 @@ public:
     QListWidget* list() const { return m_pList; }
     QComboBox* topCombo() const { return m_pCmbTop; }
     QComboBox* subCombo() const { return m_pCmbSub; }
+    // Shows again the creates that may have been stored.
+    void showUnsettled();
 
 public slots:
     void setRecentAndFavorites(QVector<SConsultCategory> list);
@@ -42,4 +46,5 @@ private:
     QComboBox* m_pCmbTop = nullptr;
     QComboBox* m_pCmbSub = nullptr;
     QStyledItemDelegate* m_pDelegate = nullptr;
+    CUnsettledStrip* m_pUnsettled = nullptr;
 };

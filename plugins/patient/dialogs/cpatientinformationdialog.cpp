@@ -898,6 +898,11 @@ bool CPatientInformationDialog::storePatient()
     const QString previousPhoto = m_patientInfo.getPhotoIDName();
     QString storedPhoto;
     bool uploaded = false;
+    const bool adding = m_mode == eAdd;
+    // A new patient with a photo is one kept save: a program that ends
+    // between the photo and the add has the outbox finish it.
+    const bool keptSave = adding && m_bPhotoChosen
+                          && CPatientData::keepPatientSave({m_patientInfo, m_attemptId, m_strShownPhoto});
     // Only a chosen picture is uploaded; without one the patient keeps the
     // stored photo, or none, and the placeholder is shown.
     if (m_bPhotoChosen) {
@@ -906,6 +911,8 @@ bool CPatientInformationDialog::storePatient()
         uploaded = upload == 0 && !storedPhoto.isEmpty();
         if (uploaded) {
             m_patientInfo.setPhotoIDName(storedPhoto);
+            if (keptSave)
+                CPatientData::notePatientPhoto(m_attemptId, storedPhoto);
         } else {
             logLine("Patient", Logsink::Warning,
                     QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photoFile).arg(upload));
@@ -915,13 +922,22 @@ bool CPatientInformationDialog::storePatient()
     }
 
     CPatientData* data = CCommonstore::getInstance().getPatientData();
-    if (!data)
+    if (!data) {
+        if (keptSave)
+            CPatientData::takePatientSave(m_attemptId);
         return false;
+    }
     const QString chartNo = m_patientInfo.getChartNo();
-    const bool adding = m_mode == eAdd;
     int outcome = kpquellarclient::CCreateBase::eNotSent;
     const int result = adding ? data->addPatientToServer(m_patientInfo, m_attemptId, &outcome)
                               : data->updatePatientOnServer(chartNo, m_patientInfo);
+    if (keptSave) {
+        // Settled either way, the save is done; in doubt, the outbox (or the next OK) finishes it.
+        if (outcome == kpquellarclient::CCreateBase::eUnchecked && result != 0)
+            CPatientData::releasePatientSave(m_attemptId);
+        else
+            CPatientData::takePatientSave(m_attemptId);
+    }
     const QString who =
         QStringLiteral("%1 %2 (%3)").arg(m_patientInfo.getFirstName(), m_patientInfo.getLastName(), chartNo).simplified();
     if (adding && outcome == kpquellarclient::CCreateBase::eFoundEarlier) {

@@ -1,4 +1,10 @@
 #include "ccontrolitempatientlist.h"
+#include "chttpclient.h"
+#include "createoutcome.h"
+#include "cunsettledstrip.h"
+#include "cwaits.h"
+#include "patient/x9ds/cpostpatientsr2.h"
+#include "transfer/cblockingcall.h"
 #include "showntext.h"
 
 #include "hub/ccommonstore.h"
@@ -282,6 +288,8 @@ CControlitemPatientList::CControlitemPatientList(QWidget* parent)
     m_pLblCount->setObjectName(QStringLiteral("lblPatientListCount"));
     m_pLblCount->hide();
     grid->addWidget(m_pLblCount, 1, 0);
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledPatient"), QMargins(0, 4, 0, 4), this);
+    grid->addWidget(m_pUnsettled, 2, 0);
 
     setPatientList(PatientList());
     connect(m_pTable, &QTableWidget::currentCellChanged, this, &CControlitemPatientList::slotPatientChanged);
@@ -299,6 +307,32 @@ void CControlitemPatientList::writeNameAndBirthDate(int row, const SPatientListE
     const QString birthDate = maskBirthDate ? QStringLiteral("********") : entry.birthDate;
     if (!sameCell(m_pTable->item(row, 2), birthDate, !maskBirthDate))
         m_pTable->setItem(row, 2, cell(birthDate, !maskBirthDate));
+}
+
+void CControlitemPatientList::showUnsettled()
+{
+    using kpquellarclient::x9ds::CPostPatientsR2;
+    m_pUnsettled->clear();
+    for (const auto& create : CPostPatientsR2::unsettledOf(CPostPatientsR2::ePost, QStringLiteral("/api/v1/x9ds/patientsr2"),
+                                                           QString())) {
+        const kpquellarclient::x9ds::SPatientInfo sent = kpquellarclient::x9ds::SPatientInfo::fromJson(create.content);
+        if (sent.strChartNo.isEmpty())
+            continue;
+        // Named by its chart number only: the list's privacy policy covers names.
+        const QString what = kalvora::msg("The patient with chart number %1").arg(sent.strChartNo);
+        m_pUnsettled->addRow(kalvora::msg("%1 may have been stored \u2014 being checked.").arg(what), [this, sent, what] {
+            kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+            auto* check = new CPostPatientsR2(hub.getHttpClient());
+            check->patientInfo = sent;
+            check->setCheckOnly(true);
+            int outcome = CPostPatientsR2::eNotSent;
+            const int result = kalvora::CBlockingCall::execute(check, QStringLiteral("CPostPatientsR2"),
+                                                               kalvora::CWaits::request(),
+                                                               [check, &outcome](bool, int, int) { outcome = check->outcome(); });
+            kalvora::tellCreateOutcome(outcome, result, what, window());
+            showUnsettled();
+        });
+    }
 }
 
 void CControlitemPatientList::fillPatientList(const PatientList& entries)
@@ -338,6 +372,7 @@ void CControlitemPatientList::fillPatientList(const PatientList& entries)
         m_pLblEmpty->hide();
     if (m_pTable->rowCount() == 0)
         m_pLblEmpty->show();
+    showUnsettled();
 }
 
 void CControlitemPatientList::fitRowHeights()

@@ -1,13 +1,15 @@
 #pragma once
 // The patients the last search or recent list found: chart number, name and
 // date of birth, with the privacy policy applied; "No search results" while
-// the table is empty. Rows keep the order of the entries.
+// the table is empty. Rows keep the order of the entries. Below them, the
+// patients whose add may have been stored, each with "Check again".
 
 #include "cuifxcontrolpanelitem.h"
 #include "spatientlistentry.h"
 
 #include <QHeaderView>
 
+class CUnsettledStrip;
 class QLabel;
 class QTimer;
 class QTableWidget;
@@ -44,6 +46,8 @@ public:
     // Highlights the row of that chart number, or none when it is not listed,
     // without announcing a choice: the list follows a patient it did not choose.
     void showCurrentPatient(const QString& chartNo);
+    // Shows again the patients whose add may have been stored.
+    void showUnsettled();
 
     QTableWidget* getTable() const { return m_pTable; }
     QLabel* getEmptyLabel() const { return m_pLblEmpty; }
@@ -68,6 +72,7 @@ private:
     QTableWidget* m_pTable = nullptr;
     QLabel* m_pLblEmpty = nullptr;
     QLabel* m_pLblCount = nullptr;
+    CUnsettledStrip* m_pUnsettled = nullptr;
     // Counts the fills: a choice told later belongs to the rows it was made on.
     int m_filled = 0;
     // The automatic first-row selection after a list was set; a list set

@@ -5,6 +5,7 @@
 #include "appfolders.h"
 #include "ccreatebase.h"
 #include "chttpclient.h"
+#include "ccontrolitempatientlist.h"
 #include "cimagingserverstandin.h"
 #include "cpatientchartlistframe.h"
 #include "cpatientinfoframe.h"
@@ -747,6 +748,142 @@ private slots:
     // Add Recordset → OK, the answer and the check lost, the dialog closed:
     // the recordset is shown where it would be as "may have been stored —
     // being checked"; its "Check again" finds it on the server and lists it.
+    // Add Patient → OK, the answer and the check lost, the program started
+    // again: the patient list shows the patient as "may have been stored —
+    // being checked"; its "Check again" finds it, and the server holds one.
+    void unsettledPatientShownWithCheckAgain()
+    {
+        const QString root = ktest::environment().root() + QStringLiteral("/unsettled-patient");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root, {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("1"),
+                                      QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                      QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/K0977"), QStringLiteral("2")}),
+                 qPrintable(standin.errorText()));
+        QTemporaryDir kept;
+        const QString file = kept.filePath(QStringLiteral("unsettled.json"));
+        kpquellarclient::CCreateBase::keepUnsettledIn(file);
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        kalvora::CPatientInfo info;
+        info.setChartNo(QStringLiteral("K0977"));
+        info.setFirstName(QStringLiteral("Ada"));
+        info.setLastName(QStringLiteral("Unsettled"));
+        info.setDateOfBirth(QDate(2012, 5, 6));
+        int outcome = -1;
+        QVERIFY(hub.patients()->addPatientToServer(info, kpquellarclient::CCreateBase::newAttemptId(), &outcome) != 0);
+        QCOMPARE(outcome, int(kpquellarclient::CCreateBase::eUnchecked));
+        kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+        kpquellarclient::CCreateBase::keepUnsettledIn(file);
+
+        CLocalSettingFileGuard guard;
+        CControlitemPatientList list;
+        list.show();
+        list.fillPatientList(PatientList());
+        auto* strip = list.findChild<QWidget*>(QStringLiteral("wdgUnsettledPatients"));
+        QVERIFY(strip && strip->isVisible());
+        QStringList rows; // rows taken away go later
+        for (const QLabel* label : list.findChildren<QLabel*>(QStringLiteral("lblUnsettledPatient")))
+            if (label->isVisible())
+                rows << label->text();
+        QCOMPARE(rows, QStringList {QStringLiteral("The patient with chart number K0977 may have been stored \u2014 being checked.")});
+
+        CModalDriver driver;
+        driver.expectMessage();
+        QPushButton* check = nullptr;
+        for (QPushButton* button : list.findChildren<QPushButton*>(QStringLiteral("btnCheckUnsettledPatient")))
+            check = button->isVisible() ? button : check;
+        QVERIFY(check);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().contains(QLatin1String("is stored")),
+                 qPrintable(driver.messageTexts().first()));
+        QTRY_VERIFY(!strip->isVisible());
+        kalvora::CPatientData stored(kalvora::CCommonstore::getInstance().getHttpClient());
+        QCOMPARE(stored.loadPatientFromServer(QStringLiteral("K0977")), 0);
+        QCOMPARE(stored.getPatientInfo().getLastName(), QStringLiteral("Unsettled"));
+    }
+
+    // An image of one visit placed in another's recordset, the row's answer
+    // and the check lost: the recordset view shows it as "may have been
+    // stored — being checked"; its "Check again" finds the row, and the
+    // server holds it once.
+    void unsettledRecordsetImageShownWithCheckAgain()
+    {
+        const QString root = ktest::environment().root() + QStringLiteral("/unsettled-image");
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(root), qPrintable(standin.errorText()));
+        QTemporaryDir kept;
+        kpquellarclient::CCreateBase::keepUnsettledIn(kept.filePath(QStringLiteral("unsettled.json")));
+        const auto forget = qScopeGuard([] { kpquellarclient::CCreateBase::keepUnsettledIn(QString()); });
+        CHubFixture hub(standin.baseUrl(), standin.requestClientToken());
+        QCOMPARE(hub.patients()->loadPatientFromServer(QStringLiteral("K0001")), 0);
+        hub.recordsets()->setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(hub.recordsets()->loadRecordsetsFromServer(), 0);
+        SRecordsetKey first;
+        SRecordsetKey later;
+        for (const CRecordset& recordset : hub.recordsets()->getRecordsets()) {
+            if (recordset.getCreatedDate() == QDate(2024, 2, 1))
+                first = recordset.getRecordsetKey();
+            else if (recordset.getCreatedDate() == QDate(2024, 8, 20))
+                later = recordset.getRecordsetKey();
+        }
+        QVERIFY(first.isValid() && later.isValid());
+        QCOMPARE(hub.recordsets()->loadRecordsetImagesFromServer(first), 0);
+        QCOMPARE(hub.recordsets()->loadRecordsetImagesFromServer(later), 0);
+        QVERIFY(!hub.recordsets()->getRecordsetImages(first).isEmpty());
+        CRecordsetImage image = hub.recordsets()->getRecordsetImages(first).first();
+        const QString name = image.getFileName();
+
+        // The row's create and its check lost (the snapshot is the first read of the list).
+        standin.stop();
+        QVERIFY2(standin.start(root, {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                      QStringLiteral("/api/v1/zezedor/recordsetimages"), QStringLiteral("1"),
+                                      QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                      QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/"), QStringLiteral("2")}),
+                 qPrintable(standin.errorText()));
+        hub.client().setBaseUrl(standin.baseUrl());
+        hub.client().setBearerToken(standin.requestClientToken());
+        QVERIFY(image.addToRecordset(later) != 0);
+
+        CLocalSettingFileGuard guard;
+        CPatientThumbnailFrame frame;
+        connectHub(hub.recordsets(), &frame);
+        frame.resize(1000, 800);
+        frame.show();
+        frame.updateRecordsets();
+        auto* strip = frame.findChild<QWidget*>(QStringLiteral("wdgUnsettledRecordsetImages"));
+        QVERIFY(strip && strip->isVisible());
+        QStringList rows;
+        for (const QLabel* label : frame.findChildren<QLabel*>(QStringLiteral("lblUnsettledRecordsetImage")))
+            if (label->isVisible())
+                rows << label->text();
+        QCOMPARE(rows, QStringList {QStringLiteral("The image \"%1\" in the recordset of 2024-08-20 may have been "
+                                                   "stored \u2014 being checked.")
+                                        .arg(name)});
+
+        CModalDriver driver;
+        driver.expectMessage();
+        QPushButton* check = nullptr;
+        for (QPushButton* button : frame.findChildren<QPushButton*>(QStringLiteral("btnCheckUnsettledRecordsetImage")))
+            check = button->isVisible() ? button : check;
+        QVERIFY(check);
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().contains(QLatin1String("is stored")),
+                 qPrintable(driver.messageTexts().first()));
+        QTRY_VERIFY(!strip->isVisible());
+        kalvora::CRecordsetData reader(&hub.client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(reader.loadRecordsetImagesFromServer(later), 0);
+        int placed = 0;
+        for (const CRecordsetImage& one : reader.getRecordsetImages(later))
+            placed += one.getFileName().compare(name, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        QCOMPARE(placed, 1);
+    }
+
     void unsettledRecordsetShownWithCheckAgain()
     {
         const QString root = ktest::environment().root() + QStringLiteral("/unsettled-recordset");

@@ -9,7 +9,11 @@
 #include "cpatientthumbnailrecordset.h"
 #include "cpatientthumbnailtimeline.h"
 #include "cuifxmessagedialog.h"
+#include "chttpclient.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/zezedor/cpostrecordsetimages.h"
+#include "transfer/cblockingcall.h"
+#include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "settingfile.h"
@@ -18,6 +22,7 @@
 #include "translation.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,6 +110,8 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
     column->addWidget(filter);
     m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledRecordset"), QMargins(20, 0, 20, 8), this);
     column->addWidget(m_pUnsettled);
+    m_pUnsettledImages = new CUnsettledStrip(QStringLiteral("UnsettledRecordsetImage"), QMargins(20, 0, 20, 8), this);
+    column->addWidget(m_pUnsettledImages);
     column->addWidget(makeLine("lineFrameHorizontal_1", this));
 
     m_pStack = new QStackedWidget(this);
@@ -277,6 +284,33 @@ void CPatientThumbnailFrame::showUnsettledRecordsets()
         m_pUnsettled->addRow(kalvora::msg("The recordset \"%1, %2\" may have been stored \u2014 being checked.")
                                  .arg(sent.getStage(), sent.getCreatedDate().toString(Qt::ISODate)),
                              [this, sent] { checkUnsettledRecordset(sent); });
+    using kpquellarclient::zezedor::CPostRecordsetImages;
+    m_pUnsettledImages->clear();
+    const QString chartNo = data ? data->getChartNo() : QString();
+    if (chartNo.isEmpty())
+        return;
+    for (const auto& create : CPostRecordsetImages::unsettledOf(CPostRecordsetImages::ePost,
+                                                                QStringLiteral("/api/v1/zezedor/recordsetimages"),
+                                                                kpquellarclient::CCreateOwner::keyOf({chartNo}))) {
+        const QJsonObject sent = create.content;
+        const QString what = kalvora::msg("The image \"%1\" in the recordset of %2")
+                                 .arg(sent.value(QStringLiteral("fileName")).toString(),
+                                      sent.value(QStringLiteral("createdDate")).toString());
+        m_pUnsettledImages->addRow(kalvora::msg("%1 may have been stored \u2014 being checked.").arg(what), [this, sent, what] {
+            auto* check = new CPostRecordsetImages(kalvora::CCommonstore::getInstance().getHttpClient());
+            check->chartNo = sent.value(QStringLiteral("chartNo")).toString();
+            check->createdDate = sent.value(QStringLiteral("createdDate")).toString();
+            check->seqNo = sent.value(QStringLiteral("seqNo")).toInt();
+            check->fileName = sent.value(QStringLiteral("fileName")).toString();
+            check->setCheckOnly(true);
+            int outcome = CPostRecordsetImages::eNotSent;
+            const int result = kalvora::CBlockingCall::execute(
+                check, QStringLiteral("CPostRecordsetImages"), kalvora::CWaits::request(),
+                [check, &outcome](bool, int, int) { outcome = check->outcome(); });
+            kalvora::tellCreateOutcome(outcome, result, what, this);
+            updateRecordsets();
+        });
+    }
 }
 
 void CPatientThumbnailFrame::checkUnsettledRecordset(const kalvora::CRecordset& sent)

@@ -95,6 +95,8 @@ private:
     QStackedWidget* m_pStack = nullptr;
     // The recordsets whose create may have been stored, each with its "Check again".
     CUnsettledStrip* m_pUnsettled = nullptr;
+    // The images placed in a recordset whose row may have been stored.
+    CUnsettledStrip* m_pUnsettledImages = nullptr;
     void showUnsettledRecordsets();
     void checkUnsettledRecordset(const kalvora::CRecordset& sent);
     QSlider* m_pSlider = nullptr;

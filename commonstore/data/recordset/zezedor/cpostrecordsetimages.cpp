@@ -66,10 +66,9 @@ bool CPostRecordsetImages::findOwn(CApiBase* lookup, const QStringList& known, c
     return false;
 }
 
-QString CPostRecordsetImages::ownerKey() const
+CCreateOwner CPostRecordsetImages::ownerKey() const
 {
-    return chartNo + QLatin1Char('/') + createdDate + QLatin1Char('/') + QString::number(seqNo) + QLatin1Char('/')
-           + fileName.toLower();
+    return CCreateOwner::of({chartNo, createdDate, QString::number(seqNo), fileName.toLower()});
 }
 
 } // namespace zezedor

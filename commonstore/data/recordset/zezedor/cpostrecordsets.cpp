@@ -70,7 +70,7 @@ bool CPostRecordsets::findOwn(CApiBase* lookup, const QStringList& known, const 
     return false;
 }
 
-QString CPostRecordsets::ownerKey() const { return chartNo + QLatin1Char('/') + createdDate; }
+CCreateOwner CPostRecordsets::ownerKey() const { return CCreateOwner::of({chartNo, createdDate}); }
 
 } // namespace zezedor
 } // namespace kpquellarclient

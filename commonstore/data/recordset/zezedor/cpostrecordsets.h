@@ -40,7 +40,7 @@ protected:
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
     // The patient and the day: one recordset a day.
-    QString ownerKey() const override;
+    CCreateOwner ownerKey() const override;
 };
 
 } // namespace zezedor
