@@ -24,7 +24,11 @@ no file of a layer includes it.
 Bounds: "<folder>: <folder>..." - no file of the first folder (and its
 sub-folders) includes a header of the others. "acyclic: <folder>..." names
 folders checked on their own for knots as well. "unchecked: <folder>..." names
-folders that are never compiled (fixtures) and are not read.
+folders that are never compiled (fixtures) and are not read. "twice <target>
+<target>: <reason>" lets the build compile sources into both targets (with
+--build: any other source built into two targets, tests' programs in
+testbin/ left out, fails, and so does a listed pair that a program, library
+or plug-in links both of, directly or through what it links).
 
 Reading. Comments are blanked first, so an include written after a comment
 on its line counts; an include through a macro names the header of the
@@ -76,6 +80,9 @@ STRAY_MARK = '// in no layer'
 RULES = 'includerules.txt'
 OWN_PROGRAMS = ('tests', 'tools')
 LAYER = re.compile(r'^layer\s+([\w-]+)\s*(?:\(([^)]*)\))?\s*:(.*)$')
+TWICE = re.compile(r'^twice\s+([\w-]+)\s+([\w-]+)\s*:\s*(\S.*)$')
+TWICE_MARK = '// built into two targets one program holds'
+LINK = re.compile(r'^build (\S+): CXX_(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)_LINKER__(\S+)_(?:RelWithDebInfo|Release|Debug|MinSizeRel) (.*)$')
 
 
 def read_folder(folder, unchecked=()):
@@ -326,6 +333,7 @@ class Rules:
         self.acyclic = []
         self.bounds = []          # (folder, others)
         self.unchecked = []
+        self.twice = {}           # (target, target) sorted -> the reason its sources are built in both
 
     def folders(self):
         named = [folder for _, folders in self.layers for folder in folders]
@@ -343,6 +351,10 @@ def read_rules(path):
             if not line:
                 continue
             where = '%s:%d: ' % (path, number)
+            twice = TWICE.match(line)
+            if twice:
+                rules.twice[tuple(sorted(twice.group(1, 2)))] = twice.group(3)
+                continue
             layer = LAYER.match(line)
             if layer:
                 name, lower, folders = layer.group(1), (layer.group(2) or '').split(), layer.group(3).split()
@@ -540,6 +552,69 @@ def check_compiled(source_folder, build):
     return sorted(os.path.relpath(f, src).replace(os.sep, '/') for f in reached), set(ambiguous)
 
 
+def link_graph(build):
+    """{target: (output, the targets it links)} of the build's link steps (build.ninja)."""
+    steps = {}
+    path = os.path.join(build, 'build.ninja')
+    if not os.path.exists(path):
+        return steps
+    with open(path, encoding='utf-8', errors='replace') as ninja:
+        for line in ninja:
+            step = LINK.match(line)
+            if step:
+                inputs = step.group(4).split('||')[0].split('|')
+                steps[step.group(3)] = (step.group(1), ' '.join(inputs[1:]))
+    by_output = {os.path.basename(output): target for target, (output, _) in steps.items()}
+    direct = {target: {by_output[os.path.basename(d)] for d in deps.split() if os.path.basename(d) in by_output}
+              for target, (_, deps) in steps.items()}
+    # What a target links brings what that links: one process loads them all.
+    closed = {}
+    for target in direct:
+        seen, todo = set(), list(direct[target])
+        while todo:
+            other = todo.pop()
+            if other not in seen:
+                seen.add(other)
+                todo.extend(direct.get(other, ()))
+        closed[target] = seen
+    return {target: (steps[target][0], closed[target]) for target in steps}
+
+
+def check_twice(source_folder, build, rules):
+    """Sources the build compiles into more than one target (tests' programs, in
+    testbin/, left out): each pair of targets must be listed with its reason, and
+    no program, library or plug-in links both. The files found, printed."""
+    src = os.path.realpath(source_folder)
+    graph = link_graph(build)
+    tests = {t for t, (output, _) in graph.items() if output.startswith('testbin/')}
+    targets_of = {}
+    for source, _, target in compile_entries(build):
+        if source.startswith(src + os.sep) and target not in tests:
+            targets_of.setdefault(os.path.relpath(source, src).replace(os.sep, '/'), set()).add(target)
+    found = set()
+    pairs = {}
+    for path, targets in sorted(targets_of.items()):
+        ordered = sorted(targets)
+        for i, first in enumerate(ordered):
+            for second in ordered[i + 1:]:
+                pairs.setdefault((first, second), []).append(path)
+    for pair, paths in sorted(pairs.items()):
+        if pair not in rules.twice:
+            for path in paths:
+                print('%s: built into %s and %s; the rules list no reason' % (path, pair[0], pair[1]))
+                found.add(path)
+            continue
+        both = sorted(t for t, (_, links) in graph.items() if set(pair) <= links | {t})
+        for path in paths if both else []:
+            print('%s: built into %s and %s, which %s links both' % (path, pair[0], pair[1], ', '.join(both)))
+            found.add(path)
+    for pair in sorted(set(rules.twice) - set(pairs)):
+        print('twice %s %s: listed, but no source is built into both: mend the list' % pair)
+        found.add('twice %s %s' % pair)
+    print('%d sources built into two targets, in %d pairs' % (sum(len(p) for p in pairs.values()), len(pairs)))
+    return found
+
+
 def check_bounds(rules, edges):
     breaks = []
     for folder, others in rules.bounds:
@@ -567,8 +642,10 @@ def check(source_folder, rules, build=None):
         print('%s: no such folder' % name)
     files, unit_of = read_folder(source_folder, rules.unchecked)
     ambiguous = set()
+    twice = set()
     if build is not None:
         compiled, ambiguous = check_compiled(source_folder, build)
+        twice = check_twice(source_folder, build, rules)
         # What the build compiles is read, whatever its folder or name.
         for path in compiled:
             if path not in unit_of:
@@ -587,6 +664,7 @@ def check(source_folder, rules, build=None):
     strays, breaks = check_map(rules, files, edges)
     breaks += check_bounds(rules, edges)
     other = {'macro': {'%s:%d' % (path, number) for path, number, _ in unknown}, 'ambiguous': ambiguous,
+             'twice': twice,
              'loop': {'%s:%d' % line for line in check_layer_loops(rules, files, edges)}}
     return missing, found, strays, breaks, unit_of, edges, other
 
@@ -632,7 +710,7 @@ def marked(folder, unit_of, edges):
 
 def marked_lines(folder, unit_of):
     """{mark: {"file:line"}} of the lines marked as an unknown macro, an ambiguous include or a layer loop."""
-    out = {MACRO_MARK: set(), AMBIGUOUS_MARK: set(), LOOP_MARK: set()}
+    out = {MACRO_MARK: set(), AMBIGUOUS_MARK: set(), LOOP_MARK: set(), TWICE_MARK: set()}
     for path in unit_of:
         with open(os.path.join(folder, path), encoding='utf-8', errors='replace') as source:
             for number, line in enumerate(source, 1):
@@ -665,6 +743,8 @@ def check_cases(folders):
         more = marked_lines(folder, unit_of)
         for kind, mark in (('macro', MACRO_MARK), ('loop', LOOP_MARK), ('ambiguous', AMBIGUOUS_MARK)):
             failed = compare(folder, 'not found (%s)' % mark, more[mark], other[kind]) or failed
+        twice = {where.split(':')[0] for where in more[TWICE_MARK]}
+        failed = compare(folder, 'not found (%s)' % TWICE_MARK, twice, other['twice']) or failed
         units_marked = units or stray_marks or lines or any(more.values())
         failed = compare(folder, 'in no cycle', units, {unit for group in found for unit in group}) or failed
         failed = compare(folder, 'in a layer', stray_marks, set(strays)) or failed
