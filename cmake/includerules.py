@@ -48,6 +48,9 @@ longer circle).
                                               the readme shows the map of --map)
     includerules.py --cases <folder>...       each folder's marks are what it finds
     includerules.py --map <rules>             the layer map as a picture, highest first
+    includerules.py --links <source folder> <rules> <build folder>
+                                              the build's targets by layer and
+                                              their links against the map (a report)
 
 With --cases each folder is a fixture, read with its own includerules.txt
 when it has one (a sub-folder with its own is a fixture of its own and not
@@ -552,22 +555,34 @@ def check_compiled(source_folder, build):
     return sorted(os.path.relpath(f, src).replace(os.sep, '/') for f in reached), set(ambiguous)
 
 
-def link_graph(build):
-    """{target: (output, the targets it links)} of the build's link steps (build.ninja)."""
+def link_steps(build):
+    """{target: (output, what its link step names after its objects, its LINK_LIBRARIES)} of build.ninja."""
     steps = {}
     path = os.path.join(build, 'build.ninja')
     if not os.path.exists(path):
         return steps
+    current = None
     with open(path, encoding='utf-8', errors='replace') as ninja:
         for line in ninja:
             step = LINK.match(line)
             if step:
-                inputs = step.group(4).split('||')[0].split('|')
-                steps[step.group(3)] = (step.group(1), ' '.join(inputs[1:]))
-    by_output = {os.path.basename(output): target for target, (output, _) in steps.items()}
-    direct = {target: {by_output[os.path.basename(d)] for d in deps.split() if os.path.basename(d) in by_output}
-              for target, (_, deps) in steps.items()}
-    # What a target links brings what that links: one process loads them all.
+                inputs = step.group(4).split('|', 1)
+                current = step.group(3)
+                steps[current] = (step.group(1), inputs[1].replace('|', ' ').split() if len(inputs) > 1 else [], [])
+            elif current and line.startswith('  LINK_LIBRARIES = '):
+                steps[current][2].extend(line.split('=', 1)[1].split())
+            elif not line.startswith('  '):
+                current = None
+    return steps
+
+
+def link_graph(build):
+    """{target: (output, every target it loads)}: what its link line names
+    (LINK_LIBRARIES), and what the shared libraries among those link, round."""
+    steps = link_steps(build)
+    by_output = {os.path.basename(output): target for target, (output, _, _) in steps.items()}
+    direct = {target: {by_output[os.path.basename(d)] for d in libraries if os.path.basename(d) in by_output}
+              for target, (_, _, libraries) in steps.items()}
     closed = {}
     for target in direct:
         seen, todo = set(), list(direct[target])
@@ -576,7 +591,7 @@ def link_graph(build):
             if other not in seen:
                 seen.add(other)
                 todo.extend(direct.get(other, ()))
-        closed[target] = seen
+        closed[target] = seen - {target}
     return {target: (steps[target][0], closed[target]) for target in steps}
 
 
@@ -613,6 +628,42 @@ def check_twice(source_folder, build, rules):
         found.add('twice %s %s' % pair)
     print('%d sources built into two targets, in %d pairs' % (sum(len(p) for p in pairs.values()), len(pairs)))
     return found
+
+
+def link_layers(source_folder, build, rules):
+    """The build's own targets by the layer of their sources, and their links
+    against the map: a report (targets, links, links up the layers, targets
+    whose sources span layers), printed; not yet a rule."""
+    src = os.path.realpath(source_folder)
+    graph = link_graph(build)
+    steps = link_steps(build)
+    by_output = {os.path.basename(output): target for target, (output, _, _) in steps.items()}
+    # A static library links nothing itself: what its step waits for stands for what it links.
+    direct = {target: {by_output[os.path.basename(d)] for d in named if os.path.basename(d) in by_output} - {target}
+              for target, (_, named, _) in steps.items()}
+    layers_of = {}
+    for source, _, target in compile_entries(build):
+        if source.startswith(src + os.sep):
+            relative = os.path.relpath(source, src).replace(os.sep, '/')
+            if not own_program(relative):
+                layers_of.setdefault(target, set()).add(layer_of(relative, rules))
+    order = [name for name, _ in rules.layers]
+    layer = {}
+    for target, found in sorted(layers_of.items()):
+        if graph.get(target, ('testbin/',))[0].startswith('testbin/'):
+            continue
+        found.discard(None)
+        if not found:
+            continue
+        layer[target] = max(found, key=order.index)
+        if len(found) > 1:
+            print('target %s: sources in the layers %s' % (target, ', '.join(sorted(found, key=order.index))))
+    links = [(a, b) for a in sorted(layer) for b in sorted(direct.get(a, ())) if b in layer]
+    up = [(a, b) for a, b in links if layer[b] not in rules.may[layer[a]]]
+    for a, b in up:
+        print('target %s (%s) links %s (%s)' % (a, layer[a], b, layer[b]))
+    print('%d targets of the layers, %d links between them, %d up the layers' % (len(layer), len(links), len(up)))
+    return 0
 
 
 def check_bounds(rules, edges):
@@ -759,6 +810,8 @@ def check_cases(folders):
 def main(argv):
     if len(argv) >= 2 and argv[0] == '--cases':
         return check_cases(argv[1:])
+    if len(argv) == 4 and argv[0] == '--links':
+        return link_layers(argv[1], argv[3], read_rules(argv[2]))
     if len(argv) == 2 and argv[0] == '--map':
         print(picture(read_rules(argv[1])), end='')
         return 0
