@@ -141,7 +141,7 @@ set(_scenarios
 # part a test of its own in a clinic of its own, side by side: "<group>
 # <part>...". A tour's test, and each of its failing variants, becomes
 # day_<name>_<part>; day_edit_tour_parts holds the rows' parts to this list.
-set(_tour_parts "tracing dragged pressed placed lengths")
+set(_tour_parts "tracing dragged pressed placed lengths calibrated")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)

@@ -819,6 +819,9 @@ QList<SEditRow> clinicday::tracingRows()
         },
     };
 
+    // The analysis tab's length goes into the tag the viewer's length made.
+    part(QStringLiteral("lengths"));
+
     // The frontal photo calibrated from the viewer's Length tool: the image
     // edit dialog, its calibration tool, a reference line given 50 mm, OK.
     // Stored: only the photo's calibration in its tag.
@@ -871,8 +874,8 @@ QList<SEditRow> clinicday::tracingRows()
             return QString();
         },
     };
-    // The analysis tab's length goes into the tag the viewer's length made.
-    part(QStringLiteral("lengths"));
+
+    part(QStringLiteral("calibrated"));
 
     return rows;
 }
