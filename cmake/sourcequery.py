@@ -49,6 +49,9 @@ reason. The list is createrules.txt beside the list of kept loops; a class or
 call it does not name fails, and so does an entry that is gone.
 
     sourcequery.py <source folder> <build folder> <list> <folder>...   the tree
+    sourcequery.py --helpers|--matches <k>/<n> <source folder> <build folder> <shards folder> <list> <folder>...
+    sourcequery.py --join <n> <source folder> <build folder> <shards folder> <list> <folder>...
+                                                                       the tree in n shards, then judged
     sourcequery.py --cases <build folder> <file>...                    a file's "// loop", "// undefined", "// wrapper", "// post" and "// upload" marks
 
 With --cases each file is read as a source of its own (flags of the
@@ -338,26 +341,125 @@ def in_batches(build, files, make_args):
         return list(pool.map(lambda b: run(["-p", build] + b + make_args()), batches))
 
 
-def tree(src, build, list_path, folders):
-    src = os.path.realpath(src)
+def sources(src, build, folders):
+    """The tree's sources in the compilation database, sorted; and the folders' prefixes."""
     own = [os.path.join(src, os.path.basename(f)) + os.sep for f in folders]
     entries = json.load(open(os.path.join(build, "compile_commands.json")))
     files = sorted({os.path.realpath(e["file"]) for e in entries})
-    files = [f for f in files if any(f.startswith(o) for o in own) and os.path.realpath(build) + os.sep not in f]
-    if not files:
-        print("source query: no sources found in %s" % build)
-        return 1
-    errors = []
-    # First the helpers that open a dialog, where a source names one at all.
+    return [f for f in files if any(f.startswith(o) for o in own) and os.path.realpath(build) + os.sep not in f], own
+
+
+def find_helpers(build, files):
+    """(helpers, errors): the functions that open a dialog, where a source names one at all."""
     asking = [f for f in files if DIALOG_TEXT.search(open(f, encoding="utf-8", errors="replace").read())]
-    helpers = set()
+    helpers, errors = set(), []
     for out, more in in_batches(build, asking, lambda: ["-c", "set output diag", "-c", "match " + ASKS]):
         helpers |= askers(out)
         errors += more
-    found = []
+    return helpers, errors
+
+
+def find_matches(build, files, helpers):
+    """(found, errors) of the matchers over the files."""
+    found, errors = [], []
     for out, more in in_batches(build, files, lambda: commands(matchers(helpers))):
         found.extend(parse(out))
         errors += more
+    return found, errors
+
+
+def tree(src, build, list_path, folders):
+    src = os.path.realpath(src)
+    files, own = sources(src, build, folders)
+    if not files:
+        print("source query: no sources found in %s" % build)
+        return 1
+    helpers, errors = find_helpers(build, files)
+    found, more = find_matches(build, files, helpers)
+    return judge(src, list_path, own, files, helpers, found, errors + more)
+
+
+# Sharded, so that the parts run side by side as tests of their own: each
+# shard k of n takes every n-th source from the k-th. The shards find the
+# helpers that ask, then (with all shards' helpers) the matches, each
+# writing what it covered into the shards' folder; the join judges the
+# whole, and only when the shards covered every source exactly once.
+def shard_of(files, shard):
+    k, n = (int(x) for x in shard.split("/"))
+    if not 1 <= k <= n:
+        sys.exit("source query: shard %s: expected k/n with 1 <= k <= n" % shard)
+    return files[k - 1::n], k, n
+
+
+def write_json(path, value):
+    with open(path + ".part", "w", encoding="utf-8") as f:
+        json.dump(value, f)
+    os.replace(path + ".part", path)
+
+
+def read_shards(folder, stage, n, database):
+    """The n shards' records of a stage; says what is missing or older than the database."""
+    records, missing = [], []
+    for k in range(1, n + 1):
+        path = os.path.join(folder, "%s-%d-of-%d.json" % (stage, k, n))
+        if not os.path.exists(path) or os.path.getmtime(path) < os.path.getmtime(database):
+            missing.append(os.path.basename(path))
+            continue
+        records.append(json.load(open(path, encoding="utf-8")))
+    return records, missing
+
+
+def sharded(stage, shard, src, build, folder, list_path, folders):
+    src = os.path.realpath(src)
+    files, own = sources(src, build, folders)
+    database = os.path.join(build, "compile_commands.json")
+    os.makedirs(folder, exist_ok=True)
+    if stage == "helpers":
+        mine, k, n = shard_of(files, shard)
+        out = os.path.join(folder, "helpers-%d-of-%d.json" % (k, n))
+        if os.path.exists(out):
+            os.unlink(out)
+        helpers, errors = find_helpers(build, mine)
+        write_json(out, {"files": mine, "helpers": sorted(helpers), "errors": errors})
+        print("source query shard %d/%d: %d sources read for helpers that ask, %d found"
+              % (k, n, len(mine), len(helpers)))
+        return 1 if errors else 0
+    if stage == "matches":
+        mine, k, n = shard_of(files, shard)
+        out = os.path.join(folder, "matches-%d-of-%d.json" % (k, n))
+        if os.path.exists(out):
+            os.unlink(out)
+        records, missing = read_shards(folder, "helpers", n, database)
+        if missing:
+            print("source query shard %d/%d: the helpers' shards did not run: %s" % (k, n, ", ".join(missing)))
+            return 1
+        helpers = set().union(*(r["helpers"] for r in records))
+        found, errors = find_matches(build, mine, helpers)
+        write_json(out, {"files": mine, "helpers": sorted(helpers), "found": found,
+                         "errors": errors + [e for r in records for e in r["errors"]]})
+        print("source query shard %d/%d: %d sources, %d matches" % (k, n, len(mine), len(found)))
+        for f in mine:
+            print("  " + os.path.relpath(f, src))
+        return 1 if errors else 0
+    n = int(shard)
+    records, missing = read_shards(folder, "matches", n, database)
+    if missing:
+        print("source query: the shards did not all run: %s" % ", ".join(missing))
+        return 1
+    covered = [f for r in records for f in r["files"]]
+    if sorted(covered) != files:
+        twice = sorted({f for f in covered if covered.count(f) > 1})
+        left = sorted(set(files) - set(covered))
+        print("source query: the shards cover other sources than the tree: left out %s, twice %s, not in the tree %s"
+              % (left[:20], twice[:20], sorted(set(covered) - set(files))[:20]))
+        return 1
+    print("source query: %d shards covered the %d sources, each once" % (n, len(files)))
+    helpers = set(records[0]["helpers"])
+    found = [tuple(x) for r in records for x in r["found"]]
+    return judge(src, list_path, own, files, helpers, found, [e for r in records for e in r["errors"]])
+
+
+def judge(src, list_path, own, files, helpers, found, errors):
     if errors:
         print("source query: clang-query failed:\n%s" % "\n".join(sorted(set(errors))[:40]))
         return 1
@@ -431,6 +533,10 @@ def tree(src, build, list_path, folders):
 def main(argv):
     if argv[:1] == ["--cases"]:
         return cases(argv[1], argv[2:])
+    if argv[:1] in (["--helpers"], ["--matches"], ["--join"]):
+        if len(argv) < 7:
+            sys.exit(__doc__)
+        return sharded(argv[0][2:], argv[1], argv[2], argv[3], argv[4], argv[5], argv[6:])
     if len(argv) < 4:
         sys.exit(__doc__)
     return tree(argv[0], argv[1], argv[2], argv[3:])

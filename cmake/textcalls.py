@@ -1,23 +1,33 @@
 #!/usr/bin/env python3
 """Texts of the domain "messages" are translated by kalvora::msg: no call of
 translate("messages", text) with two arguments stands beside it. The three
-argument form (with its own fallback) and other domains stay.
+argument form (with its own fallback) and other domains stay. Nor does Qt's
+own translation: tr(), QObject::tr() (any class's), QCoreApplication::translate()
+(QApplication's, qApp's) go through no translator the program installs, so
+their texts would stay English.
 
     textcalls.py <source folder>     no such call in the tree, but in the
                                      translation itself (uifx/core/translation)
                                      and in tests
-    textcalls.py --cases <file>...   the lines marked "// two-argument" are
-                                     exactly those found
+    textcalls.py --cases <file>...   the lines marked "// two-argument" and
+                                     "// qt-translate" are exactly those found,
+                                     each of its kind
 
 Comments are passed over; a call may span lines."""
 import os
 import re
 import sys
 
-EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx')
+EXTENSIONS = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.cpp', '.cc', '.cxx')
 SKIPPED = ('build', 'testdata', 'standins')
 OWN = 'uifx/core/translation'
 MARK = '// two-argument'
+QT_MARK = '// qt-translate'
+# Qt's translation: tr( alone, through a class or an object; translate( of
+# the application classes.
+QT_CALL = re.compile(r'(?:(?<![\w.:>])|(?<=::)|(?<=->))tr\s*\('
+                     r'|\b(?:QCoreApplication|QGuiApplication|QApplication)\s*::\s*translate\s*\('
+                     r'|\bqApp\s*->\s*translate\s*\(')
 CALL = re.compile(r'(?<![\w.>])(?:kalvora\s*::\s*|::\s*kalvora\s*::\s*)?translate\s*\(')
 
 
@@ -82,6 +92,29 @@ def arguments(text, start):
     return None
 
 
+def blank_strings(text):
+    """The text with the insides of string and character literals replaced by spaces."""
+    out = []
+    i = 0
+    n = len(text)
+    while i < n:
+        if text[i] in '"\'':
+            j = literal_end(text, i)
+            out.append(text[i] + re.sub(r'[^\n]', ' ', text[i + 1:j - 1]) + text[j - 1:j])
+            i = j
+        else:
+            out.append(text[i])
+            i += 1
+    return ''.join(out)
+
+
+def qt_calls(path):
+    """The line numbers of Qt's own translation calls in the file."""
+    with open(path, encoding='utf-8', errors='replace') as source:
+        text = blank_strings(blank_comments(source.read()))
+    return sorted({text.count('\n', 0, m.start()) + 1 for m in QT_CALL.finditer(text)})
+
+
 def calls(path):
     """The line numbers of two-argument translate("messages", ...) calls in the file."""
     with open(path, encoding='utf-8', errors='replace') as source:
@@ -109,26 +142,31 @@ def tree(source):
                     print('%s:%d: translate("messages", text) with two arguments: call kalvora::msg(text)'
                           % (os.path.relpath(path, source), line))
                     failed = True
+                for line in qt_calls(path):
+                    print('%s:%d: Qt\'s own translation (tr, QCoreApplication::translate): call kalvora::msg(text)'
+                          % (os.path.relpath(path, source), line))
+                    failed = True
     if not failed:
-        print('no two-argument translate("messages", ...) outside the translation')
+        print('no two-argument translate("messages", ...) and no Qt translation call outside the translation')
     return 1 if failed else 0
 
 
 def cases(files):
     failed = False
     for path in files:
-        with open(path, encoding='utf-8', errors='replace') as source:
-            marked = {number for number, line in enumerate(source, 1) if MARK in line}
-        found = set(calls(path))
-        for line in sorted(marked - found):
-            print('%s:%d: marked but not found' % (path, line))
-            failed = True
-        for line in sorted(found - marked):
-            print('%s:%d: found but not marked' % (path, line))
-            failed = True
-        if not marked:
-            print('%s: nothing is marked' % path)
-            failed = True
+        for mark, find in ((MARK, calls), (QT_MARK, qt_calls)):
+            with open(path, encoding='utf-8', errors='replace') as source:
+                marked = {number for number, line in enumerate(source, 1) if mark in line}
+            found = set(find(path))
+            for line in sorted(marked - found):
+                print('%s:%d: marked "%s" but not found' % (path, line, mark))
+                failed = True
+            for line in sorted(found - marked):
+                print('%s:%d: found but not marked "%s"' % (path, line, mark))
+                failed = True
+            if not marked:
+                print('%s: nothing is marked "%s"' % (path, mark))
+                failed = True
     return 1 if failed else 0
 
 

@@ -81,8 +81,8 @@ CKalvoraMainWindow::CKalvoraMainWindow(QWidget* parent)
     m_pForm->stwTabPage = new QStackedWidget(this);
     m_pForm->stwTabPage->setObjectName(QStringLiteral("stwTabPage"));
     m_pForm->gridLayout->addWidget(m_pForm->stwTabPage, 1, 0, 1, 3);
-    setWindowTitle(QCoreApplication::translate("CKalvoraMainWindow", "Form"));
-    m_pForm->btnMainMenu->setText(QCoreApplication::translate("CKalvoraMainWindow", "Main Menu"));
+    setWindowTitle(kalvora::msg("Form"));
+    m_pForm->btnMainMenu->setText(kalvora::msg("Main Menu"));
     QMetaObject::connectSlotsByName(this);
 
     setWindowTitle(QStringLiteral("Kalvora"));

@@ -139,20 +139,38 @@ set(_scenarios
     "not_found_chart_web_server:chartAnsweredByAWebServer"
     "not_found_clinic_records_web_server:clinicRecordsAnsweredByAWebServer"
     "not_found_new_clinic_defaults:newClinicMadeItsDefaults")
+# The edit tours run in parts (the rows' part, KALVORA_DAY_TOUR_PART), each
+# part a test of its own in a clinic of its own, side by side: "<group>
+# <part>...". A tour's test, and each of its failing variants, becomes
+# day_<name>_<part>; day_edit_tour_parts holds the rows' parts to this list.
+set(_tour_parts "tracing dragged pressed placed lengths calibrated")
 foreach(_entry IN LISTS _scenarios)
   string(REPLACE ":" ";" _parts "${_entry}")
   list(GET _parts 0 _name)
   list(GET _parts 1 _phases)
-  add_test(NAME day_${_name}
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clinicday/runscenario.py
-                   ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${_phases})
-  set_tests_properties(day_${_name} PROPERTIES TIMEOUT 900 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+  set(_tests day_${_name})
+  foreach(_tour IN LISTS _tour_parts)
+    string(REPLACE " " ";" _tour "${_tour}")
+    list(POP_FRONT _tour _group)
+    if(_name MATCHES "^edit_tour_${_group}(_|$)")
+      list(TRANSFORM _tour PREPEND day_${_name}_ OUTPUT_VARIABLE _tests)
+    endif()
+  endforeach()
+  foreach(_test IN LISTS _tests)
+    add_test(NAME ${_test}
+             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clinicday/runscenario.py
+                     ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${_phases})
+    set_tests_properties(${_test} PROPERTIES TIMEOUT 900 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+  endforeach()
+  set(_tests_of_${_name} ${_tests})
 endforeach()
+add_test(NAME day_edit_tour_parts COMMAND test_clinicday --edit-tour-parts ${_tour_parts})
+set_tests_properties(day_edit_tour_parts PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 # The tour visits every tab and dialog for three patients.
 set_tests_properties(day_read_only_tour PROPERTIES TIMEOUT 2400
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1500000;KALVORA_DAY_PHASE_TIMEOUT=1600")
 # The tracing edits run one after the other in one phase.
-set_tests_properties(day_edit_tour_tracing PROPERTIES TIMEOUT 1800
+set_tests_properties(${_tests_of_edit_tour_tracing} PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The second workstation's program starts two or three times within the phase.
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
@@ -165,7 +183,7 @@ set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer da
 # The failing tours wait for the server check's notices on each row.
 foreach(_group IN ITEMS records simulation tracing program)
   foreach(_fault IN ITEMS server_stopped request_refused unauthorized)
-    set_tests_properties(day_edit_tour_${_group}_${_fault} PROPERTIES TIMEOUT 2400
+    set_tests_properties(${_tests_of_edit_tour_${_group}_${_fault}} PROPERTIES TIMEOUT 2400
                          ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=2000000;KALVORA_DAY_PHASE_TIMEOUT=2100")
   endforeach()
 endforeach()
@@ -176,3 +194,16 @@ set_tests_properties(day_hostile_patient_reads day_hostile_clinic_reads day_host
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The installation that traces with the cloud service.
 set_tests_properties(day_cloud_tracing day_cloud_remembered PROPERTIES ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;KALVORA_RUN_TRACING=cloud")
+# Each part's test runs its part.
+foreach(_tour IN LISTS _tour_parts)
+  string(REPLACE " " ";" _tour "${_tour}")
+  list(POP_FRONT _tour _group)
+  foreach(_entry IN LISTS _scenarios)
+    string(REGEX REPLACE ":.*" "" _name "${_entry}")
+    if(_name MATCHES "^edit_tour_${_group}(_|$)")
+      foreach(_part IN LISTS _tour)
+        set_property(TEST day_${_name}_${_part} APPEND PROPERTY ENVIRONMENT "KALVORA_DAY_TOUR_PART=${_part}")
+      endforeach()
+    endif()
+  endforeach()
+endforeach()

@@ -26,3 +26,25 @@ void shapes(const char* text, const QString& fallback)
     object.translate("messages", "A member of something else");
     const char* words = "translate(\"messages\", \"in a string\")";
 }
+
+// Qt's own translation, which no installed translator serves.
+void qtShapes(QObject* object)
+{
+    tr("Save"); // qt-translate
+    QObject::tr("Cancel"); // qt-translate
+    CSomeWidget::tr("Close"); // qt-translate
+    this->tr("Apply"); // qt-translate
+    QCoreApplication::translate("Form", "Title"); // qt-translate
+    QCoreApplication::translate( // qt-translate, spread over lines
+        "Form", "Dialog");
+    QApplication::translate("Form", "Text"); // qt-translate
+    qApp->translate("Form", "Text"); // qt-translate
+    auto wrap = [](const char* text) { return QCoreApplication::translate("Form", text); }; // qt-translate
+    // tr("In a comment") is no call.
+    const char* words = "tr(\"in a string\")";
+    str("Another function");
+    attr("Another function");
+    object.tr("A member of something that is no QObject");
+    kalvora::msg("The one entry point");
+    QT_TR_NOOP("A mark, no call");
+}

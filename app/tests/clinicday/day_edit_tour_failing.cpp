@@ -362,8 +362,16 @@ class TestEditTourFailing : public CEditTour
         return findings;
     }
 
-    void runFailing(const QString& group, const QList<SEditRow>& rows, EFault fault)
+    void runFailing(const QString& group, const QList<SEditRow>& allRows, EFault fault)
     {
+        // The tour has a storing request to fail; a part of it may hold none.
+        int faultyInTheTour = 0;
+        for (const SEditRow& row : allRows)
+            faultyInTheTour += faultyRequestOf(row.name) ? 1 : 0;
+        QVERIFY2(faultyInTheTour > 0, "no row of the tour has a storing request to fail");
+        QString notInAPart;
+        const QList<SEditRow> rows = rowsOfThePart(group, allRows, &notInAPart);
+        QVERIFY2(notInAPart.isEmpty(), qPrintable(notInAPart));
         startMemo(group);
         m_tabs->settled(QStringLiteral("Patient"));
         // The run script's stand-in taken over by one of this driver's, so
@@ -411,7 +419,7 @@ class TestEditTourFailing : public CEditTour
             }
         }
         m_window->close();
-        QVERIFY2(faulty > 0, "no row of the tour has a storing request to fail");
+        qInfo().noquote() << "failing edit tour:" << faulty << "of" << rows.size() << "rows failed their save";
         QVERIFY2(failing == 0, qPrintable(QStringLiteral("%1 of %2 edits went wrong on a failing save:\n  %3")
                                               .arg(failing)
                                               .arg(rows.size())

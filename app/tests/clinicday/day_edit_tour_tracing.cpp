@@ -540,6 +540,12 @@ QString markAgainWithJitter(CEditTour& tour, const QString& picture, const QStri
 QList<SEditRow> clinicday::tracingRows()
 {
     QList<SEditRow> rows;
+    // The rows added since the last part named are that part.
+    const auto part = [&rows](const QString& name) {
+        for (SEditRow& row : rows)
+            if (row.part.isEmpty())
+                row.part = name;
+    };
 
     // Sella dragged in an edited Ricketts tracing, saved with Yes: only its
     // coordinates change in the tag (and the tag's modification time).
@@ -608,6 +614,7 @@ QList<SEditRow> clinicday::tracingRows()
             }
             return wrong.join(QStringLiteral("; "));
         });
+    part(QStringLiteral("dragged"));
 
     // Profile points pressed where other marks lie a few pixels away: the
     // pressed one moves, nothing else is moved or placed.
@@ -623,6 +630,7 @@ QList<SEditRow> clinicday::tracingRows()
                            kPogonionMove, landmarkLine(QStringLiteral("Pogonion"), QStringLiteral("HL")), {},
                            SPressed {QStringLiteral("Downs Analysis"), {QStringLiteral("Gnathion"), QStringLiteral("Gn")},
                                      {QStringLiteral("Y-axis")}});
+    part(QStringLiteral("pressed"));
     rows << markDraggedRow(
         QStringLiteral("incisor apex pressed beside the selected Point A"), QStringLiteral("Maxilla 1 root"), -1,
         kIncisorRootMove, landmarkLine(QStringLiteral("Maxilla 1 root"), QStringLiteral("HL")),
@@ -738,6 +746,8 @@ QList<SEditRow> clinicday::tracingRows()
         },
     };
 
+    part(QStringLiteral("placed"));
+
     // A length drawn in the viewer on a cephalogram without a tag: the tag
     // made for it holds that length and no empty part.
     rows << SEditRow {
@@ -809,6 +819,9 @@ QList<SEditRow> clinicday::tracingRows()
         },
     };
 
+    // The analysis tab's length goes into the tag the viewer's length made.
+    part(QStringLiteral("lengths"));
+
     // The frontal photo calibrated from the viewer's Length tool: the image
     // edit dialog, its calibration tool, a reference line given 50 mm, OK.
     // Stored: only the photo's calibration in its tag.
@@ -861,6 +874,8 @@ QList<SEditRow> clinicday::tracingRows()
             return QString();
         },
     };
+
+    part(QStringLiteral("calibrated"));
 
     return rows;
 }

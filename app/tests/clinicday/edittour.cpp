@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QMap>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -110,8 +111,70 @@ void CEditTour::startMemo(const QString& group)
     QFile::remove(memoPath());
 }
 
-void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
+QList<SEditRow> rowsOfThePart(const QString& group, const QList<SEditRow>& rows, QString* error)
 {
+    const QString part = qEnvironmentVariable("KALVORA_DAY_TOUR_PART");
+    if (part.isEmpty())
+        return rows;
+    QList<SEditRow> chosen;
+    QStringList names;
+    for (const SEditRow& row : rows)
+        if (row.part == part) {
+            chosen << row;
+            names << row.name;
+        }
+    if (chosen.isEmpty())
+        *error = QStringLiteral("no row of the %1 tour is in part \"%2\"").arg(group, part);
+    qInfo().noquote() << "edit tour part" << group << part << QStringLiteral("(%1 of %2 rows):").arg(chosen.size()).arg(rows.size())
+                      << names.join(QStringLiteral("; "));
+    return chosen;
+}
+
+QString partsDiffer(const QStringList& registered)
+{
+    const QList<QPair<QString, QList<SEditRow>>> tours {{QStringLiteral("records"), recordRows()},
+                                                        {QStringLiteral("simulation"), simulationRows()},
+                                                        {QStringLiteral("tracing"), tracingRows()},
+                                                        {QStringLiteral("program"), programRows()}};
+    QMap<QString, QStringList> wanted;
+    for (const QString& line : registered) {
+        QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!words.isEmpty())
+            wanted.insert(words.takeFirst(), words);
+    }
+    QStringList differ;
+    for (const auto& [group, rows] : tours) {
+        const QStringList parts = wanted.take(group);
+        QMap<QString, QStringList> rowsOf;
+        for (const SEditRow& row : rows)
+            rowsOf[row.part] << row.name;
+        for (auto it = rowsOf.cbegin(); it != rowsOf.cend(); ++it)
+            qInfo().noquote() << group << (it.key().isEmpty() ? QStringLiteral("(whole)") : it.key()) << ":"
+                              << it.value().join(QStringLiteral("; "));
+        if (parts.isEmpty()) {
+            if (rowsOf.size() != 1 || !rowsOf.contains(QString()))
+                differ << QStringLiteral("%1: parts %2 not registered").arg(group, rowsOf.keys().join(QLatin1Char(',')));
+            continue;
+        }
+        for (const QString& name : rowsOf.value(QString()))
+            differ << QStringLiteral("%1: row \"%2\" is in no part").arg(group, name);
+        for (const QString& part : parts)
+            if (!rowsOf.contains(part))
+                differ << QStringLiteral("%1: part %2 is registered but holds no row").arg(group, part);
+        for (const QString& part : rowsOf.keys())
+            if (!part.isEmpty() && !parts.contains(part))
+                differ << QStringLiteral("%1: part %2 is not registered").arg(group, part);
+    }
+    for (const QString& group : wanted.keys())
+        differ << QStringLiteral("no tour %1").arg(group);
+    return differ.join(QLatin1Char('\n'));
+}
+
+void CEditTour::runTour(const QString& group, const QList<SEditRow>& allRows)
+{
+    QString notInAPart;
+    const QList<SEditRow> rows = rowsOfThePart(group, allRows, &notInAPart);
+    QVERIFY2(notInAPart.isEmpty(), qPrintable(notInAPart));
     startMemo(group);
     m_tabs->settled(QStringLiteral("Patient"));
     QStringList report;
@@ -145,8 +208,11 @@ void CEditTour::runTour(const QString& group, const QList<SEditRow>& rows)
                                           .arg(report.join(QStringLiteral("\n  ")))));
 }
 
-void CEditTour::runRestarted(const QString& group, const QList<SEditRow>& rows)
+void CEditTour::runRestarted(const QString& group, const QList<SEditRow>& allRows)
 {
+    QString notInAPart;
+    const QList<SEditRow> rows = rowsOfThePart(group, allRows, &notInAPart);
+    QVERIFY2(notInAPart.isEmpty(), qPrintable(notInAPart));
     m_group = group;
     QFile file(memoPath());
     QVERIFY2(file.open(QIODevice::ReadOnly), "the tour's first phase did not run");

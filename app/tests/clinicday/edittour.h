@@ -45,6 +45,9 @@ struct SEditRow
     // are an expected failure (QEXPECT_FAIL) for this reason; that the user's
     // steps could not be done still fails.
     QString knownFault {};
+    // The part of the tour the row runs in (KALVORA_DAY_TOUR_PART), each part
+    // in a clinic of its own; rows of one part may build on each other.
+    QString part {};
 };
 
 // A dialog that stores, opened and confirmed with nothing changed: nothing is
@@ -57,6 +60,15 @@ QList<SEditRow> recordRows();
 QList<SEditRow> simulationRows();
 QList<SEditRow> tracingRows();
 QList<SEditRow> programRows();
+
+// The rows of the part named by KALVORA_DAY_TOUR_PART, all rows when it is
+// unset; each part run told on the log ("edit tour part ...").
+QList<SEditRow> rowsOfThePart(const QString& group, const QList<SEditRow>& rows, QString* error);
+// The tours' parts against the parts registered: says what differs (a part
+// not registered, a registered part without rows, a row without a part in a
+// tour with parts); empty when they agree. Each line of `registered` is
+// "<group> <part> <part>...".
+QString partsDiffer(const QStringList& registered);
 
 class CEditTour : public CClinicDay
 {

@@ -6,6 +6,7 @@
 
 #include "clinicday.h"
 #include "dayverdict.h"
+#include "edittour.h"
 #include "startup/programsetup.h"
 
 #include <QApplication>
@@ -21,6 +22,16 @@ int main(int argc, char* argv[])
     // argument would name a patient to open. The scenario's name goes to Qt Test.
     int programArgc = 1;
     QApplication app(programArgc, argv);
+    // "--edit-tour-parts <group> <part>..." ...: the tours' parts against those registered.
+    if (argc > 1 && QByteArray(argv[1]) == "--edit-tour-parts") {
+        QStringList registered;
+        for (int i = 2; i < argc; ++i)
+            registered << QString::fromLocal8Bit(argv[i]);
+        const QString differ = clinicday::partsDiffer(registered);
+        if (!differ.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(differ));
+        return differ.isEmpty() ? 0 : 1;
+    }
     kalvora::prepareProgram();
     for (int i = 1; i < argc; ++i) {
         const QByteArray name = QByteArray(argv[i]).split(':').first();

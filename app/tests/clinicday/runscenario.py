@@ -27,6 +27,9 @@ after the scenarios, for a third workstation), kept from one call to the
 next (the workstation's settings and images folder), on the imaging server
 stand-in of <run folder> (the run script's KALVORA_RUN_SERVER_OF).
 
+KALVORA_DAY_TOUR_PART, passed on to the driver, runs one part of an edit
+tour (the rows of that part) in place of the whole tour.
+
 A phase whose name ends with "Killed" may end killed (SIGKILL) after it
 wrote its verdict: the next phase starts on what that program left.
 A scenario driver calls it while its own program runs and waits for it;

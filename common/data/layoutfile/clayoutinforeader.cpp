@@ -3,6 +3,7 @@
 #include "layoutkeys.h"
 #include "logsink.h"
 #include "xmlnesting.h"
+#include "translation.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -41,7 +42,7 @@ bool CLayoutInfoReader::read(QIODevice* pDevice)
         if (m_xmlReader.name() == ELE_LAYOUT)
             readLayout();
         else
-            m_xmlReader.raiseError(QCoreApplication::translate("CLayoutInfoReader", "Invalid Kalvora Layout file format"));
+            m_xmlReader.raiseError(kalvora::msg("Invalid Kalvora Layout file format"));
     }
     return !m_xmlReader.error();
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include "cdurablefile.h"
+#include "translation.h"
 
 namespace kalvora {
 
@@ -20,7 +21,7 @@ bool CVisibleLayoutListReader::read(QIODevice* pDevice)
         return false;
     if (m_xmlReader.readNextStartElement() && m_xmlReader.name() != ELE_VISIBLELAYOUTLIST)
         m_xmlReader.raiseError(
-            QCoreApplication::translate("CVisibleLayoutListReader", "Invalid Kalvora VisibleLayoutList file format"));
+            kalvora::msg("Invalid Kalvora VisibleLayoutList file format"));
     if (m_xmlReader.error())
         return false;
     if (!readVisibleLayoutList())

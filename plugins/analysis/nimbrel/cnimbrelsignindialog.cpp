@@ -110,14 +110,13 @@ void Ui_CNimbrelSigninDialog::setupUi(QDialog* dialog)
 
 void Ui_CNimbrelSigninDialog::retranslateUi(QDialog* dialog)
 {
-    auto tr = [](const char* text) { return QCoreApplication::translate("CNimbrelSigninDialog", text); };
-    dialog->setWindowTitle(tr("Dialog"));
-    lblNimbrelSigninID->setText(tr("ID"));
-    chkNimbrelUserRemeber->setText(tr("CheckBox"));
-    edtNimbrelSigninID->setPlaceholderText(tr(" ID"));
-    lblNimbrelSigninPassword->setText(tr("Password"));
-    lblNimbrelSigninMessage->setText(tr("To join, visit "));
-    lblNimbrelSigninURL->setText(tr("nimbrel"));
+    dialog->setWindowTitle(kalvora::msg("Dialog"));
+    lblNimbrelSigninID->setText(kalvora::msg("ID"));
+    chkNimbrelUserRemeber->setText(kalvora::msg("CheckBox"));
+    edtNimbrelSigninID->setPlaceholderText(kalvora::msg(" ID"));
+    lblNimbrelSigninPassword->setText(kalvora::msg("Password"));
+    lblNimbrelSigninMessage->setText(kalvora::msg("To join, visit "));
+    lblNimbrelSigninURL->setText(kalvora::msg("nimbrel"));
 }
 
 CNimbrelSigninDialog::CNimbrelSigninDialog(QWidget* parent)

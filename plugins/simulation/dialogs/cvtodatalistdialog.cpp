@@ -17,6 +17,7 @@
 #include "vtostoimagefunctions.h"
 #include "warpinghistorytag.h"
 #include "widget/cwidget.h"
+#include "translation.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -70,7 +71,7 @@ CVTODataListDialog::CVTODataListDialog(const kalvora::CRecordset& recordset,
 void CVTODataListDialog::buildForm()
 {
     setObjectName(QStringLiteral("CVTODataListDialog"));
-    setWindowTitle(tr("Edit VTO/STO List"));
+    setWindowTitle(kalvora::msg("Edit VTO/STO List"));
     setFixedWidth(714);
     resize(714, 420);
     auto* outer = new QVBoxLayout(this);
@@ -82,7 +83,7 @@ void CVTODataListDialog::buildForm()
     grid->setContentsMargins(20, 12, 20, 16);
     grid->setHorizontalSpacing(20);
     auto* left = new QVBoxLayout;
-    auto* title = new QLabel(tr("Recordset List"), center);
+    auto* title = new QLabel(kalvora::msg("Recordset List"), center);
     title->setObjectName(QStringLiteral("lblVTORecordsetTitle"));
     left->addWidget(title);
     m_pCmbRecordset = new QComboBox(center);
@@ -102,13 +103,13 @@ void CVTODataListDialog::buildForm()
     m_pTable->horizontalHeader()->resizeSection(1, 110);
     left->addWidget(m_pTable);
     auto* buttons = new QHBoxLayout;
-    m_pBtnAdd = button(center, buttons, tr("Add"), "btnVTOSTOAdd");
-    m_pBtnRename = button(center, buttons, tr("Rename"), "btnVTOSTORename");
-    m_pBtnDelete = button(center, buttons, tr("Delete"), "btnVTOSTODelete");
+    m_pBtnAdd = button(center, buttons, kalvora::msg("Add"), "btnVTOSTOAdd");
+    m_pBtnRename = button(center, buttons, kalvora::msg("Rename"), "btnVTOSTORename");
+    m_pBtnDelete = button(center, buttons, kalvora::msg("Delete"), "btnVTOSTODelete");
     left->addLayout(buttons);
     grid->addLayout(left, 0, 0);
     auto* right = new QVBoxLayout;
-    auto* previewTitle = new QLabel(tr("Preview"), center);
+    auto* previewTitle = new QLabel(kalvora::msg("Preview"), center);
     previewTitle->setObjectName(QStringLiteral("lblVTORecordsetImage"));
     right->addWidget(previewTitle);
     auto* preview = new QWidget(center);
@@ -338,7 +339,7 @@ void CVTODataListDialog::slotRenameVtoData()
     kalvora::CRecordsetData* data = recordsetData();
     if (!data || data->updateRecordsetVTOSTODataOnServer(oldData.recordset.getRecordsetKey(), oldData.vtosto,
                                                          newData.vtosto) != 0) {
-        kalvora::showMessageBox(tr("WARNING"), tr("Failed to rename the VTO/STO data."), 2, this);
+        kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::msg("Failed to rename the VTO/STO data."), 2, this);
         return;
     }
     m_pModel->updateRecordsetVTOSTO(row, newData);
@@ -347,7 +348,7 @@ void CVTODataListDialog::slotRenameVtoData()
 
 void CVTODataListDialog::slotDeleteVtoData()
 {
-    const int answer = kalvora::showMessageBox(tr("WARNING"), tr("Are you sure you want to delete it?"), 2, this,
+    const int answer = kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::msg("Are you sure you want to delete it?"), 2, this,
                                                true, true);
     if (answer != QDialog::Accepted)
         return;
@@ -358,7 +359,7 @@ void CVTODataListDialog::slotDeleteVtoData()
     kalvora::CRecordsetData* data = recordsetData();
     if (!data || data->removeRecordsetVTOSTODataByNameFromServer(removed.recordset.getRecordsetKey(),
                                                                  removed.vtosto.getName()) != 0) {
-        kalvora::showMessageBox(tr("WARNING"), tr("Failed to delete the VTO/STO data."), 2, this);
+        kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::msg("Failed to delete the VTO/STO data."), 2, this);
         return;
     }
     m_pModel->deleteRecordsetVTOSTO(row);

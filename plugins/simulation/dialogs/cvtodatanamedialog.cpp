@@ -3,6 +3,7 @@
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
+#include "translation.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -16,7 +17,7 @@ CVTODataNameDialog::CVTODataNameDialog(const kalvora::CRecordset& recordset, boo
     , m_bRename(bRename)
 {
     setObjectName(QStringLiteral("CVTODataNameDialog"));
-    setWindowTitle(tr("VTO/STO DATA"));
+    setWindowTitle(kalvora::msg("VTO/STO DATA"));
     setFixedWidth(414);
     resize(414, 130);
     auto* outer = new QVBoxLayout(this);
@@ -26,7 +27,7 @@ CVTODataNameDialog::CVTODataNameDialog(const kalvora::CRecordset& recordset, boo
     center->setObjectName(QStringLiteral("wdgDialogCenter"));
     auto* column = new QVBoxLayout(center);
     column->setContentsMargins(20, 12, 20, 16);
-    auto* label = new QLabel(tr("VTO/STO Data Name"), center);
+    auto* label = new QLabel(kalvora::msg("VTO/STO Data Name"), center);
     label->setObjectName(QStringLiteral("lblLayoutName"));
     label->setFixedHeight(24);
     column->addWidget(label);
@@ -38,7 +39,7 @@ CVTODataNameDialog::CVTODataNameDialog(const kalvora::CRecordset& recordset, boo
         QRegularExpression(QStringLiteral("^[a-zA-Z0-9]{0,%1}$").arg(255)), m_pEdtName));
     column->addWidget(m_pEdtName);
     // A refused character is told, not dropped without a word.
-    auto* hint = new QLabel(tr("Only letters and digits can be used in the name."), center);
+    auto* hint = new QLabel(kalvora::msg("Only letters and digits can be used in the name."), center);
     hint->setObjectName(QStringLiteral("lblNameHint"));
     hint->setWordWrap(true);
     hint->hide();
@@ -71,21 +72,21 @@ void CVTODataNameDialog::slotAccept()
         list = data->getRecordsetVTOSTODataList(m_recordset.getRecordsetKey());
     QString problem;
     if (name.isEmpty()) {
-        problem = tr("Enter VTO/STO data name.");
+        problem = kalvora::msg("Enter VTO/STO data name.");
     } else if (name.size() > kMaxNameLength) {
-        problem = tr("Maximum number of characters has been exceeded.");
+        problem = kalvora::msg("Maximum number of characters has been exceeded.");
     } else if (!m_bRename && list.size() >= kMaxDataCount) {
-        problem = tr("Maximum number of storable VTO/STO Data has been exceeded.");
+        problem = kalvora::msg("Maximum number of storable VTO/STO Data has been exceeded.");
     } else if (name != m_currentName) {
         for (const kalvora::CRecordsetVTOSTO& entry : qAsConst(list)) {
             if (entry.getName() == name) {
-                problem = tr("The same name already exists.");
+                problem = kalvora::msg("The same name already exists.");
                 break;
             }
         }
     }
     if (!problem.isEmpty()) {
-        kalvora::showMessageBox(tr("WARNING"), problem, 2, this);
+        kalvora::showMessageBox(kalvora::msg("WARNING"), problem, 2, this);
         return;
     }
     accept();

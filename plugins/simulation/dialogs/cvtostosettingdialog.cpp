@@ -9,6 +9,7 @@
 #include "transfer/cservercopyguard.h"
 #include "zezedor/cgetvtostosettings.h"
 #include "zezedor/cputvtostosettings.h"
+#include "translation.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -187,13 +188,13 @@ CVTOSTOSettingDialog::~CVTOSTOSettingDialog()
 
 void CVTOSTOSettingDialog::initDialog()
 {
-    setWindowTitle(tr("VTO/STO Setting"));
+    setWindowTitle(kalvora::msg("VTO/STO Setting"));
     translateButtonBox(m_pUi->buttonBox);
-    m_pUi->lblVTOSettingClassTitle->setText(tr("Classification"));
-    m_pUi->lblVTOSettingLandmarkTitle->setText(tr("Landmark"));
-    m_pUi->btnVTOSettingModify->setText(tr("Modify"));
-    m_pUi->btnVTOSettingSave->setText(tr("Save"));
-    m_pUi->btnVTOSettingCancel->setText(tr("Cancel"));
+    m_pUi->lblVTOSettingClassTitle->setText(kalvora::msg("Classification"));
+    m_pUi->lblVTOSettingLandmarkTitle->setText(kalvora::msg("Landmark"));
+    m_pUi->btnVTOSettingModify->setText(kalvora::msg("Modify"));
+    m_pUi->btnVTOSettingSave->setText(kalvora::msg("Save"));
+    m_pUi->btnVTOSettingCancel->setText(kalvora::msg("Cancel"));
     buildRows();
     auto* delegate = new QStyledItemDelegate(this);
     m_pUi->cmbVTOSettingClassTitle->setItemDelegate(delegate);
@@ -207,7 +208,7 @@ void CVTOSTOSettingDialog::initDialog()
     }
     setEditMode(false);
     if (!fetchSettings())
-        kalvora::showMessageBox(tr("WARNING"), tr("Failed to load the VTO/STO settings from the server."), 2, this);
+        kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::msg("Failed to load the VTO/STO settings from the server."), 2, this);
     m_bSaved = false;
 }
 
@@ -423,7 +424,7 @@ void CVTOSTOSettingDialog::slotClickedSaveBtn()
             m_bSaved = true;
             showSelectedSetting();
         } else if (changed) {
-            kalvora::showMessageBox(tr("WARNING"), tr("Failed to save the VTO/STO settings on the server."), 2, this);
+            kalvora::showMessageBox(kalvora::msg("WARNING"), kalvora::msg("Failed to save the VTO/STO settings on the server."), 2, this);
             showSelectedSetting();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "controlitemform.h"
 #include "cwarpinghistorytablemodel.h"
+#include "translation.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -24,9 +25,9 @@ CControlitemHistoryVTO::CControlitemHistoryVTO(QWidget* parent)
     m_pTable->verticalHeader()->hide();
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_pTable);
-    connect(simulationform::button(this, layout, tr("Save VTO/STO Data"), "btnControlHistorySaveVTO"),
+    connect(simulationform::button(this, layout, kalvora::msg("Save VTO/STO Data"), "btnControlHistorySaveVTO"),
             &QPushButton::clicked, this, &CControlitemHistoryVTO::signalSaveVTO);
-    connect(simulationform::button(this, layout, tr("Edit VTO/STO List"), "btnControlHistoryEditVTO"),
+    connect(simulationform::button(this, layout, kalvora::msg("Edit VTO/STO List"), "btnControlHistoryEditVTO"),
             &QPushButton::clicked, this, &CControlitemHistoryVTO::signalEditVTO);
     connect(m_pTable, &QTableView::clicked, this, &CControlitemHistoryVTO::signalItemClicked);
     connect(m_pTable, &QTableView::customContextMenuRequested, this,

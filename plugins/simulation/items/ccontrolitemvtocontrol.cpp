@@ -1,4 +1,5 @@
 #include "ccontrolitemvtocontrol.h"
+#include "translation.h"
 
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -12,9 +13,9 @@ CControlitemVTOControl::CControlitemVTOControl(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(8);
     layout->setContentsMargins(10, 8, 10, 8);
-    m_pRdoLandmarkMovement = new QRadioButton(tr("Landmark Movement"), this);
+    m_pRdoLandmarkMovement = new QRadioButton(kalvora::msg("Landmark Movement"), this);
     m_pRdoLandmarkMovement->setObjectName(QStringLiteral("rdoControlLandmarkMovement"));
-    m_pRdoAnalysisResult = new QRadioButton(tr("Analysis Result"), this);
+    m_pRdoAnalysisResult = new QRadioButton(kalvora::msg("Analysis Result"), this);
     m_pRdoAnalysisResult->setObjectName(QStringLiteral("rdoControlAnalysisResult"));
     for (QRadioButton* button : {m_pRdoLandmarkMovement, m_pRdoAnalysisResult}) {
         button->setFixedHeight(26);

@@ -1,6 +1,7 @@
 #include "ccontrolitemvtomovement.h"
 
 #include "cwidgetlabel.h"
+#include "translation.h"
 
 #include <QDoubleValidator>
 #include <QEvent>
@@ -116,7 +117,7 @@ void CControlitemVTOMovement::buildForm()
     outer->addLayout(grid);
     grid->addWidget(headerLabel(this, QStringLiteral("X")), 0, 1);
     grid->addWidget(headerLabel(this, QStringLiteral("Y")), 0, 2);
-    grid->addWidget(headerLabel(this, tr("Angle")), 0, 3);
+    grid->addWidget(headerLabel(this, kalvora::msg("Angle")), 0, 3);
 
     auto* validator = new QDoubleValidator(-99.0, 99.0, 2, this);
     validator->setNotation(QDoubleValidator::StandardNotation);
@@ -167,9 +168,9 @@ void CControlitemVTOMovement::buildForm()
         ++gridRow;
     }
     auto* buttons = new QHBoxLayout;
-    m_pBtnApply = new QPushButton(tr("Apply"), this);
+    m_pBtnApply = new QPushButton(kalvora::msg("Apply"), this);
     m_pBtnApply->setObjectName(QStringLiteral("btnControlVTOMoveApply"));
-    m_pBtnCancel = new QPushButton(tr("Cancel"), this);
+    m_pBtnCancel = new QPushButton(kalvora::msg("Cancel"), this);
     m_pBtnCancel->setObjectName(QStringLiteral("btnControlVTOMoveCancel"));
     for (QPushButton* button : {m_pBtnApply, m_pBtnCancel}) {
         button->setFixedHeight(26);

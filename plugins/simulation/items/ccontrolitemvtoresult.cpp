@@ -5,6 +5,7 @@
 #include "analysis/canalysis.h"
 #include "analysis/canalysisdata.h"
 #include "hub/ccommonstore.h"
+#include "translation.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,7 +23,7 @@ CControlitemVTOResult::CControlitemVTOResult(QWidget* parent)
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(0);
     grid->setContentsMargins(10, 8, 10, 8);
-    auto* label = new QLabel(tr("Analysis"), this);
+    auto* label = new QLabel(kalvora::msg("Analysis"), this);
     label->setObjectName(QStringLiteral("lblControlVTOAnalysis"));
     label->setFixedHeight(24);
     grid->addWidget(label, 0, 0);

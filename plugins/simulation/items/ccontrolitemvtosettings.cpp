@@ -1,6 +1,7 @@
 #include "ccontrolitemvtosettings.h"
 
 #include "controlitemform.h"
+#include "translation.h"
 
 CControlitemVTOSettings::CControlitemVTOSettings(QWidget* parent)
     : CUIFXControlPanelitem(parent)
@@ -9,6 +10,6 @@ CControlitemVTOSettings::CControlitemVTOSettings(QWidget* parent)
     setFixedWidth(282);
     resize(282, 42);
     QVBoxLayout* layout = simulationform::column(this);
-    connect(simulationform::button(this, layout, tr("VTO/STO Settings"), "btnControlVTOSettings"),
+    connect(simulationform::button(this, layout, kalvora::msg("VTO/STO Settings"), "btnControlVTOSettings"),
             &QPushButton::clicked, this, &CControlitemVTOSettings::signalVTOSettings);
 }

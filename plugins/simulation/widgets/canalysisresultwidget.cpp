@@ -2,6 +2,7 @@
 
 #include "canalysisgraphwidget.h"
 #include "labeltext.h"
+#include "translation.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -108,7 +109,7 @@ CAnalysisResultWidget::CAnalysisResultWidget(QWidget* parent)
 
 QString CAnalysisResultWidget::valueText(float value) const
 {
-    return value == kMissing ? tr("Insufficient") : QString::number(value, 'f', 2);
+    return value == kMissing ? kalvora::msg("Insufficient") : QString::number(value, 'f', 2);
 }
 
 void CAnalysisResultWidget::setMeanText(float mean, float sd)
@@ -116,7 +117,7 @@ void CAnalysisResultWidget::setMeanText(float mean, float sd)
     const QString meanText = mean == kMissing ? QStringLiteral("-") : QString::number(mean, 'f', 2);
     const QString sdText = sd == kMissing ? QStringLiteral("-") : QString::number(sd, 'f', 2);
     m_pLblMean->setText(QStringLiteral("<font color=#008000>%1 %2 %3 %4</font>")
-                            .arg(tr("Mean"), meanText, tr("SD"), sdText));
+                            .arg(kalvora::msg("Mean"), meanText, kalvora::msg("SD"), sdText));
 }
 
 void CAnalysisResultWidget::setResult(const QString& title, float mean, float sd, float value)
@@ -124,7 +125,7 @@ void CAnalysisResultWidget::setResult(const QString& title, float mean, float sd
     kalvora::setPlainLabelText(m_pLblTitle, title);
     setMeanText(mean, sd);
     m_pLblBefore->setText(QString());
-    m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(tr("Result"), valueText(value)));
+    m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(kalvora::msg("Result"), valueText(value)));
     m_pGraph->setValues(mean == kMissing ? 0.0f : mean, sd == kMissing ? 0.0f : sd, known(value), known(value),
                         mean != kMissing && sd != kMissing);
 }
@@ -133,8 +134,8 @@ void CAnalysisResultWidget::setBeforeAfter(const QString& title, float mean, flo
 {
     kalvora::setPlainLabelText(m_pLblTitle, title);
     setMeanText(mean, sd);
-    m_pLblBefore->setText(QStringLiteral("<font color=#0000ff>%1 %2</font>").arg(tr("Before"), valueText(before)));
-    m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(tr("After"), valueText(after)));
+    m_pLblBefore->setText(QStringLiteral("<font color=#0000ff>%1 %2</font>").arg(kalvora::msg("Before"), valueText(before)));
+    m_pLblAfter->setText(QStringLiteral("<font color=#ff0000>%1 %2</font>").arg(kalvora::msg("After"), valueText(after)));
     m_pGraph->setValues(mean == kMissing ? 0.0f : mean, sd == kMissing ? 0.0f : sd, known(before), known(after),
                         mean != kMissing && sd != kMissing);
 }

@@ -2,6 +2,7 @@
 
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
+#include "translation.h"
 
 #include <QColor>
 #include <QtMath>
@@ -82,7 +83,7 @@ QString CMeasurementTableModel::valueColor(double value, double mean, double sd)
 
 QString CMeasurementTableModel::valueText(double value) const
 {
-    return value == kMissing ? tr("Insufficient") : QString::number(value, 'f', 2);
+    return value == kMissing ? kalvora::msg("Insufficient") : QString::number(value, 'f', 2);
 }
 
 QVariant CMeasurementTableModel::data(const QModelIndex& index, int role) const
@@ -117,11 +118,11 @@ QVariant CMeasurementTableModel::headerData(int section, Qt::Orientation orienta
         return QVariant();
     switch (section) {
     case 0:
-        return tr("Measurement Name");
+        return kalvora::msg("Measurement Name");
     case 1:
-        return m_columnCount > 2 ? tr("Before") : tr("Result");
+        return m_columnCount > 2 ? kalvora::msg("Before") : kalvora::msg("Result");
     case 2:
-        return tr("After");
+        return kalvora::msg("After");
     default:
         return QVariant();
     }

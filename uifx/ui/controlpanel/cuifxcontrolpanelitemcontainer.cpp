@@ -1,6 +1,7 @@
 #include "cuifxcontrolpanelitemcontainer.h"
 
 #include "labeltext.h"
+#include "translation.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -80,9 +81,9 @@ CUIFXControlPanelitemContainer::CUIFXControlPanelitemContainer(const QString& ti
     makePanel(this, "wdgSubPanel", "laySubPanel", &m_pWdgSubPanel);
     verticalLayout->addWidget(m_pWdgSubPanel);
 
-    setWindowTitle(QCoreApplication::translate("CUIFXControlPanelitemContainer", "Form"));
-    m_pLblPanelTitle->setText(QCoreApplication::translate("CUIFXControlPanelitemContainer", "Title"));
-    m_pBtnExpandSubitem->setText(QCoreApplication::translate("CUIFXControlPanelitemContainer", "Expand"));
+    setWindowTitle(kalvora::msg("Form"));
+    m_pLblPanelTitle->setText(kalvora::msg("Title"));
+    m_pBtnExpandSubitem->setText(kalvora::msg("Expand"));
 
     if (title.isEmpty())
         m_pWdgTitle->hide();

@@ -42,9 +42,9 @@ CUIFXMessageDialog::CUIFXMessageDialog(QWidget* parent)
     m_pButtonBox = buildButtonBox();
     frame.grid->addWidget(m_pButtonBox, 4, 0, 1, 1);
 
-    setWindowTitle(QCoreApplication::translate("CUIFXMessageDialog", "Dialog"));
-    m_pLblText->setText(QCoreApplication::translate("CUIFXMessageDialog", "Message text here~~"));
-    m_pChkBox->setText(QCoreApplication::translate("CUIFXMessageDialog", "CheckBox"));
+    setWindowTitle(kalvora::msg("Dialog"));
+    m_pLblText->setText(kalvora::msg("Message text here~~"));
+    m_pChkBox->setText(kalvora::msg("CheckBox"));
 
     // clicked() comes before accepted()/rejected(), so the role decides the result.
     connect(m_pButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -92,7 +92,7 @@ void CAnalysisChartToolBar::setZoom(double percent)
 
 void CAnalysisChartToolBar::slotZoomComboIndexChanged(QString strZoom)
 {
-    const int percentSign = strZoom.indexOf(tr("%"));
+    const int percentSign = strZoom.indexOf(QLatin1Char('%'));
     const QString number = percentSign >= 0 ? strZoom.left(percentSign) : strZoom;
     bool ok = false;
     double scale = number.toDouble(&ok);

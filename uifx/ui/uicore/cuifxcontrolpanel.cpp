@@ -1,4 +1,5 @@
 #include "cuifxcontrolpanel.h"
+#include "translation.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -40,7 +41,7 @@ CUIFXControlPanel::CUIFXControlPanel(QWidget* parent)
     m_pScrollArea->setWidget(m_pScrollContent);
     gridLayout->addWidget(m_pScrollArea, 0, 0, 1, 1);
 
-    setWindowTitle(QCoreApplication::translate("CUIFXControlPanel", "Form"));
+    setWindowTitle(kalvora::msg("Form"));
     QMetaObject::connectSlotsByName(this);
 
     m_pScrollContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

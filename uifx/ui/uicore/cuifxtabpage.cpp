@@ -4,6 +4,7 @@
 #include "hub/ccommonstore.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "translation.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -52,7 +53,7 @@ CUIFXTabPage::CUIFXTabPage(QWidget* parent)
     m_pGrlMainWorkspace = makeArea(this, "wdgMainWorkspace", "grlMainWorkspace", &area);
     gridLayout->addWidget(area, 1, 1, 1, 2);
 
-    setWindowTitle(QCoreApplication::translate("CUIFXTabPage", "Form"));
+    setWindowTitle(kalvora::msg("Form"));
     QMetaObject::connectSlotsByName(this);
 
     m_pPatientInfo = new CPatientInformationWidget(this, true);

@@ -1,4 +1,5 @@
 #include "cuifxworkspace.h"
+#include "translation.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,7 +37,7 @@ CUIFXWorkspace::CUIFXWorkspace(QWidget* parent)
     m_pGrlControlPanelSub->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(m_pWdgControlPanelSub, 0, 2, 1, 1);
 
-    setWindowTitle(QCoreApplication::translate("CUIFXWorkspace", "Form"));
+    setWindowTitle(kalvora::msg("Form"));
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -97,10 +97,9 @@ public:
 
     void retranslateUi(QDialog*)
     {
-        lblProductName->setText(QCoreApplication::translate("clogoutdimwidget", "Kalvora"));
-        lblContent->setText(QCoreApplication::translate(
-            "clogoutdimwidget", "The account has been logged out.\nPlease log in to use the app."));
-        btnLogin->setText(QCoreApplication::translate("clogoutdimwidget", "Login"));
+        lblProductName->setText(kalvora::msg("Kalvora"));
+        lblContent->setText(kalvora::msg("The account has been logged out.\nPlease log in to use the app."));
+        btnLogin->setText(kalvora::msg("Login"));
     }
 };
 

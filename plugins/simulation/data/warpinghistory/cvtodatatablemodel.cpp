@@ -3,6 +3,7 @@
 #include "datetime/datetimetext.h"
 #include "logsink.h"
 #include "patient/spatientdisplayinfo.h"
+#include "translation.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ QVariant CVtoDataTableModel::headerData(int section, Qt::Orientation orientation
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
     if (section == 0)
-        return tr("Name");
+        return kalvora::msg("Name");
     if (section == 1)
-        return tr("Created Date");
+        return kalvora::msg("Created Date");
     return QVariant();
 }
 

@@ -1,11 +1,12 @@
 #include "cwarpinghistorytablemodel.h"
 #include "showntext.h"
+#include "translation.h"
 
 CWarpingHistoryTableModel::CWarpingHistoryTableModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
     SWarpingHistoryItem primitive;
-    primitive.name = tr("Primitive");
+    primitive.name = kalvora::msg("Primitive");
     primitive.label = primitive.name;
     m_vecHistory.append(primitive);
 }
@@ -52,13 +53,13 @@ QVariant CWarpingHistoryTableModel::headerData(int section, Qt::Orientation orie
     if (role == Qt::DisplayRole) {
         switch (section) {
         case 0:
-            return tr("Landmark");
+            return kalvora::msg("Landmark");
         case 1:
             return QStringLiteral("X");
         case 2:
             return QStringLiteral("Y");
         default:
-            return tr("Angle");
+            return kalvora::msg("Angle");
         }
     }
     if (role == Qt::TextAlignmentRole)

@@ -1,0 +1,2 @@
+#include "ringb.h"
+#include "../low/base.h" // closes a loop in its layer
