@@ -45,6 +45,9 @@ void TestDurableFile::keptOrUntouched_data()
     QTest::newRow("committed") << "commit" << true;
     QTest::newRow("cancelled") << "cancel" << false;
     QTest::newRow("abandoned") << "none" << false;
+    // A library that writes by name only (a DICOM toolkit, a zip writer).
+    QTest::newRow("written by name") << "by name" << true;
+    QTest::newRow("refused by name") << "by name refused" << false;
 }
 
 void TestDurableFile::keptOrUntouched()
@@ -54,7 +57,21 @@ void TestDurableFile::keptOrUntouched()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.xml"));
     QVERIFY(CDurableFile::writeWhole(path, "old"));
-    {
+    if (end.startsWith(QLatin1String("by name"))) {
+        const bool refused = end.endsWith(QLatin1String("refused"));
+        QString error;
+        const bool written = CDurableFile::writeByName(
+            path,
+            [&](const QString& temporary) {
+                QFile file(temporary);
+                // Nothing under the real name while the library writes.
+                return file.open(QIODevice::WriteOnly) && file.write("new content") == 11 && readAll(path) == "old"
+                       && !refused;
+            },
+            &error);
+        QCOMPARE(written, kept);
+        QCOMPARE(error.isEmpty(), kept);
+    } else {
         CDurableFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
         QCOMPARE(file.write("new content"), qint64(11));
