@@ -784,6 +784,9 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
     ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 
     int code = copyEntry(handle, info, crypto.get(), fd, buffer.get());
+    // On the disk before it takes the target's name: a full disk may refuse it only now.
+    if (code == eOk && ::fdatasync(fd) != 0)
+        code = eWriteFailed;
     if (::close(fd) != 0 && code == eOk)
         code = eWriteFailed;
     if (unzCloseCurrentFile(handle) != UNZ_OK && code == eOk)
@@ -798,6 +801,14 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
         ::unlink(temp.constData());
         return code;
     }
+    // The rename on the disk too.
+    const QByteArray above = !folder.isEmpty() ? folder : target.startsWith('/') ? QByteArray("/") : QByteArray(".");
+    const int folderFd = ::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folderFd >= 0 && ::fsync(folderFd) == 0;
+    if (folderFd >= 0)
+        ::close(folderFd);
+    if (!synced)
+        return eWriteFailed;
     setFileDate(outputPath, info.dosDate);
     return eOk;
 }
