@@ -258,17 +258,24 @@ private slots:
         QVERIFY(other.getKVATag(kKey, false));
         QCOMPARE(m_server.requestCount(), 0);
 
-        // Made here, not edited: no unsent work at the next start; an edit of it is.
+        // Made here, not edited: no unsent work at the next start; an edit
+        // of it is, and goes once as a new file, byte-equal.
         QCOMPARE(CServerCopyGuard::recordedCopy(rstest::imagesPath(kTagInfoName)), CServerCopyGuard::absentBase());
         QVERIFY(!CServerCopyGuard::isEdited(rstest::imagesPath(kTagInfoName)));
         QCOMPARE(COutbox::markUnsentEdits(), 0);
-        QVERIFY(rstest::writeImagesFile(kTagInfoName, tagInfoBytes(QStringLiteral("traced here"))));
+        const QByteArray edit = tagInfoBytes(QStringLiteral("traced here"));
+        QVERIFY(rstest::writeImagesFile(kTagInfoName, edit));
         QVERIFY(CServerCopyGuard::isEdited(rstest::imagesPath(kTagInfoName)));
         QCOMPARE(COutbox::markUnsentEdits(), 1);
         COutbox::SItem item;
         QVERIFY(COutbox::find(COutbox::eTag, kTagInfoName, &item));
         QCOMPARE(item.base, CServerCopyGuard::absentBase());
-        CTagFileManager::setUnsent(kTagInfoName, false);
+        m_server.clear();
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QCOMPARE(uploadedNames(), QStringList {kTagInfoName});
+        QCOMPARE(m_server.requests().last().part("attachedFile")->body, edit);
+        QVERIFY(!CTagFileManager::holdsEdit(kTagInfoName));
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
     }
 
     // A tag edited here whose outbox mark could not be kept: the tab's next
