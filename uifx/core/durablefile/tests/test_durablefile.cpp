@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ private slots:
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void replacedFileKeepsItsPermissions();
+    void settingsChangedWhole();
 };
 
 void TestDurableFile::keptOrUntouched_data()
@@ -132,6 +135,32 @@ void TestDurableFile::replacedFileKeepsItsPermissions()
     QVERIFY(CDurableFile::writeWhole(path, "a=2"));
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), own);
     QCOMPARE(readAll(path), QByteArray("a=2"));
+}
+
+// An ini file changed through the writer keeps what it did not change, takes
+// the permissions asked for, and leaves nothing beside it; one whose folder
+// cannot hold it is not made.
+void TestDurableFile::settingsChangedWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KalvoraAuthClient.ini"));
+    QVERIFY(CDurableFile::writeWhole(path, "[Main]\nClientId=kept\n"));
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(CDurableFile::changeSettings(
+        path, [](QSettings& ini) { ini.setValue(QStringLiteral("Main/Scope"), QStringLiteral("read")); }, nullptr, own));
+    {
+        const QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Main/ClientId")).toString(), QStringLiteral("kept"));
+        QCOMPARE(ini.value(QStringLiteral("Main/Scope")).toString(), QStringLiteral("read"));
+    }
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), own);
+    QCOMPARE(namesIn(dir.path()), QStringList {QStringLiteral("KalvoraAuthClient.ini")});
+    QString error;
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/settings.ini"));
+    QVERIFY(!CDurableFile::changeSettings(
+        nowhere, [](QSettings& ini) { ini.setValue(QStringLiteral("a"), 1); }, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(nowhere));
 }
 
 KALVORA_TEST_MAIN(TestDurableFile)
