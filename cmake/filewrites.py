@@ -5,7 +5,11 @@ sync the folder). Outside it no source opens a file for writing: no
 QSaveFile, no std::ofstream or std::fstream, no fopen() with a mode that
 writes (or one the check cannot read), no ::open() with O_WRONLY, O_RDWR or
 O_CREAT, no mkstemp() or creat(), no QImage or QPixmap saved to a path, and no open() of a QFile with WriteOnly, ReadWrite, Append or
-Truncate. A QFile is one declared so in the file or its header (a variable,
+Truncate. A library that writes by name only (a new zip opened by minizip
+or CZipHelper::createZip, a printer's or PDF writer's output file, a DICOM toolkit's saveFile, a
+QSettings changed or synced) writes only inside the writer's
+CDurableFile::writeByName() or changeSettings() call, to the temporary name
+it is given. A QFile is one declared so in the file or its header (a variable,
 a pointer, a member, a unique_ptr, a new QFile) or a QFile(...) temporary.
 
     filewrites.py <source folder> <exceptions>
@@ -31,6 +35,11 @@ POSIX_OPEN = re.compile(r'(?<![\w.>])::\s*open(?:at)?\s*\(')
 TEMPORARY = re.compile(r'(?<![\w.>])(?:::\s*)?(?:mkstemp|mkostemp|mkstemps|creat)\s*\(')
 QFILE_OPEN = re.compile(r'(?:\b(\w+)\s*(?:\.|->)\s*|\bQFile\s*\(([^()]|\([^()]*\))*\)\s*\.\s*)open\s*\(')
 PICTURE_SAVE = re.compile(r'\b(\w+)\s*(?:\.|->)\s*save\s*\(')
+BY_NAME = re.compile(r'(?<![\w.>])zipOpen(?:2|64|2_64)?\s*\(|\bCZipHelper\s*::\s*createZip\s*\('
+                     r'|(?:\.|->)\s*setOutputFileName\s*\('
+                     r'|\bsaveFile\s*\(\s*OFFilename\b|\bQPdfWriter\s+\w+\s*[({]')
+SETTINGS_WRITE = re.compile(r'\b(\w+)\s*(?:\.|->)\s*(?:setValue|remove|clear|sync|beginWriteArray)\s*\(')
+DURABLE_CALL = re.compile(r'\b(?:writeByName|changeSettings)\s*\(')
 DEVICES = ('QIODevice', 'QBuffer', 'QFile', 'QFileDevice', 'CDurableFile')
 WRITE_FLAGS = re.compile(r'\b(?:WriteOnly|ReadWrite|Append|Truncate)\b')
 POSIX_FLAGS = re.compile(r'\b(?:O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)\b')
@@ -200,6 +209,21 @@ def writes(path):
     for match in re.finditer(r'\b(?:QImage|QPixmap)\s*\(([^()]|\([^()]*\))*\)\s*\.\s*save\s*\(', text):
         if to_path(match.start(), arguments(text, match.end())):
             found.append((line_of(text, match.start()), 'picture saved to a path'))
+    # Writes by name inside the writer's own calls go to its temporary name.
+    durable = []
+    for match in DURABLE_CALL.finditer(text):
+        args = arguments(text, match.end())
+        if args is not None:
+            durable.append((match.end(), match.end() + len(','.join(args)) + 1))
+    def inside_writer(position):
+        return any(start <= position < end for start, end in durable)
+
+    for match in BY_NAME.finditer(text):
+        if not inside_writer(match.start()):
+            found.append((line_of(text, match.start()), 'a library writing by name'))
+    for match in SETTINGS_WRITE.finditer(text):
+        if is_qfile(text, header, match.group(1), match.start(), ('QSettings',)) and not inside_writer(match.start()):
+            found.append((line_of(text, match.start()), 'QSettings written by name'))
     return sorted(set(found))
 
 

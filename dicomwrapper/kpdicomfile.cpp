@@ -11,6 +11,7 @@
 #include <dcmtk/ofstd/ofdate.h>
 #include <dcmtk/ofstd/oftime.h>
 
+#include "cdurablefile.h"
 #include "kpdicombounds.h"
 #include "logsink.h"
 
@@ -483,19 +484,26 @@ int KpDICOMFile::putString(const STagDescriptor& tag, const std::string& value)
 
 int KpDICOMFile::writeFile(DcmFileFormat* fileFormat, const std::string& name, E_TransferSyntax xfer)
 {
-    // Written under a temporary name beside the target and renamed over it, so a
-    // failed write never leaves a truncated file and a shorter file leaves no old tail.
-    static std::atomic<unsigned int> serial{0};
-    const std::string temporary =
-        name + "." + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(serial.fetch_add(1)) + ".tmp";
-    const OFCondition status = fileFormat->saveFile(OFFilename(temporary.c_str()), xfer, EET_UndefinedLength,
-                                                    EGL_recalcGL, EPD_noChange, 0, 0, EWM_fileformat);
-    if (status.bad()) {
-        std::remove(temporary.c_str());
-        return toolkitFailure("write", temporary, status);
-    }
-    if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    // Through the one writer: the toolkit writes a temporary name beside the
+    // target, which is synced and renamed over it, so a failed write never
+    // leaves a truncated file and a shorter file leaves no old tail.
+    OFCondition status = EC_Normal;
+    std::string written;
+    QString error;
+    const bool kept = kalvora::CDurableFile::writeByName(
+        QFile::decodeName(name.c_str()),
+        [&](const QString& temporary) {
+            written = QFile::encodeName(temporary).toStdString();
+            status = fileFormat->saveFile(OFFilename(written.c_str()), xfer, EET_UndefinedLength, EGL_recalcGL,
+                                          EPD_noChange, 0, 0, EWM_fileformat);
+            return status.good();
+        },
+        &error);
+    if (status.bad())
+        return toolkitFailure("write", written, status);
+    if (!kept) {
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot keep %1: %2").arg(QFile::decodeName(name.c_str()), error));
         return eResultToolkitFailure;
     }
     return eResultSuccess;

@@ -332,6 +332,8 @@ void CKalvoraMainWindow::sendOutbox()
     kalvora::CLayoutFileManager::joinOutbox();
     // Creates an earlier run left unsettled are settled by the next create of their owner.
     kpquellarclient::CCreateBase::keepUnsettledIn(kalvora::COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
+    // Edits whose marks were lost (a full disk, a kill mid-send) wait as well.
+    kalvora::COutbox::markUnsentEdits();
     // The sign counts what waits, down while it goes now.
     if (m_pOutboxSign)
         m_pOutboxSign->refresh();

@@ -251,6 +251,12 @@ bool CTagFileManager::isUnsent(const QString& fileName)
     return COutbox::holds(COutbox::eTag, fileName);
 }
 
+bool CTagFileManager::holdsEdit(const QString& fileName)
+{
+    QString path;
+    return isUnsent(fileName) || (localPath(fileName, &path) && CServerCopyGuard::isEdited(path));
+}
+
 int CTagFileManager::sendUnsentTagFiles()
 {
     int left = 0;

@@ -87,6 +87,9 @@ public:
     // removes such a file.
     static void setUnsent(const QString& fileName, bool unsent, const QByteArray& base = QByteArray());
     static bool isUnsent(const QString& fileName);
+    // Unsent, or an edit of the recorded server copy whose mark could not
+    // be kept (CServerCopyGuard::isEdited): no download replaces it.
+    static bool holdsEdit(const QString& fileName);
     // Sends every tag file of the outbox again; the number still unsent.
     static int sendUnsentTagFiles();
     // The outbox's sender of one tag file: not over another workstation's

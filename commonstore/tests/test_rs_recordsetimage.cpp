@@ -14,6 +14,7 @@
 #include "hub/ccommonstore.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
+#include "transfer/coutbox.h"
 #include "transfer/cservercopyguard.h"
 #include "thumbnail/cthumbnailmanager.h"
 
@@ -256,6 +257,54 @@ private slots:
         CRecordsetImage other = newImage();
         QVERIFY(other.getKVATag(kKey, false));
         QCOMPARE(m_server.requestCount(), 0);
+
+        // Made here, not edited: no unsent work at the next start; an edit
+        // of it is, and goes once as a new file, byte-equal.
+        QCOMPARE(CServerCopyGuard::recordedCopy(rstest::imagesPath(kTagInfoName)), CServerCopyGuard::absentBase());
+        QVERIFY(!CServerCopyGuard::isEdited(rstest::imagesPath(kTagInfoName)));
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+        const QByteArray edit = tagInfoBytes(QStringLiteral("traced here"));
+        QVERIFY(rstest::writeImagesFile(kTagInfoName, edit));
+        QVERIFY(CServerCopyGuard::isEdited(rstest::imagesPath(kTagInfoName)));
+        QCOMPARE(COutbox::markUnsentEdits(), 1);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eTag, kTagInfoName, &item));
+        QCOMPARE(item.base, CServerCopyGuard::absentBase());
+        m_server.clear();
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QCOMPARE(uploadedNames(), QStringList {kTagInfoName});
+        QCOMPARE(m_server.requests().last().part("attachedFile")->body, edit);
+        QVERIFY(!CTagFileManager::holdsEdit(kTagInfoName));
+        QCOMPARE(COutbox::markUnsentEdits(), 0);
+    }
+
+    // A tag edited here whose outbox mark could not be kept: the tab's next
+    // load (a reload) marks it and shows it, never the server's copy in its
+    // place, and the next save sends it also when nothing changed since.
+    void unmarkedEditKeptByTheNextLoad()
+    {
+        loadRecordset(QStringLiteral("Panorama"));
+        m_routes->set("GET", fileTarget(QStringLiteral("OTG"), kTagInfoName),
+                      rstest::file(tagInfoBytes(QStringLiteral("server"))));
+        CRecordsetImage image = newImage();
+        QCOMPARE(image.getKVATag(kKey, true)->getName(), QStringLiteral("server"));
+        QVERIFY(!CTagFileManager::holdsEdit(kTagInfoName));
+        const QByteArray edit = tagInfoBytes(QStringLiteral("traced here"));
+        QVERIFY(rstest::writeImagesFile(kTagInfoName, edit));
+        QVERIFY(!CTagFileManager::isUnsent(kTagInfoName));
+        QVERIFY(CTagFileManager::holdsEdit(kTagInfoName));
+        QCOMPARE(image.getKVATag(kKey, true)->getName(), QStringLiteral("traced here"));
+        QCOMPARE(rstest::readImagesFile(kTagInfoName), edit);
+        QCOMPARE(m_routes->calls(), QStringList {get(QStringLiteral("OTG"), kTagInfoName)});
+        QVERIFY(CTagFileManager::isUnsent(kTagInfoName));
+        // Unmarked again (the mark lost once more): still sent by the next save.
+        CTagFileManager::setUnsent(kTagInfoName, false);
+        m_server.clear();
+        m_routes->setFallback(rstest::ok());
+        QVERIFY(image.uploadKVATag(false));
+        QCOMPARE(m_routes->calls().count(kOverwrite), 1);
+        QCOMPARE(uploadedNames(), QStringList {kTagInfoName});
+        QVERIFY(!CTagFileManager::holdsEdit(kTagInfoName));
     }
 
     void tagInfoReloadAndHeldTag()

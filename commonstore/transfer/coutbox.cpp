@@ -458,30 +458,32 @@ int COutbox::markUnsentEdits()
             continue;
         for (const QString& folder : sender.copies()) {
             const QDir copies(folder);
-            for (const QString& record : copies.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name)) {
-                const QString name = record.chopped(suffix.size());
-                const QString path = copies.filePath(name);
-                const QByteArray known = CServerCopyGuard::recordedCopy(path);
-                if (!isBareName(name) || known.isEmpty() || !QFileInfo(path).isFile() || holds(EKind(kind), name)
-                    || CServerCopyGuard::baseOfFile(path) == known)
-                    continue;
-                SItem item;
-                if (!(sender.repair ? sender.repair(name, &item) : repairByName(EKind(kind), name, &item))
-                    || item.kind != EKind(kind) || item.name != name
-                    || QFileInfo(item.path).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
-                    log(Logsink::Warning,
-                        QStringLiteral("Local copy differs from the server's known here, but cannot be sent: %1").arg(path));
-                    continue;
-                }
-                item.base = known;
-                log(Logsink::Info,
-                    QStringLiteral("Local copy differs from the server's known here, kept unsent: %1").arg(path));
-                if (put(item, nullptr))
+            for (const QString& record : copies.entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name))
+                if (markUnsentEdit(EKind(kind), copies.filePath(record.chopped(suffix.size()))))
                     ++marked;
-            }
         }
     }
     return marked;
+}
+
+bool COutbox::markUnsentEdit(EKind kind, const QString& path)
+{
+    if (kind < 0 || kind >= kKindCount)
+        return false;
+    const SSender sender = senders().value(kind);
+    const QString name = QFileInfo(path).fileName();
+    if (!isBareName(name) || !QFileInfo(path).isFile() || holds(kind, name) || !CServerCopyGuard::isEdited(path))
+        return false;
+    SItem item;
+    if (!(sender.repair ? sender.repair(name, &item) : repairByName(kind, name, &item)) || item.kind != kind
+        || item.name != name || QFileInfo(item.path).absoluteFilePath() != QFileInfo(path).absoluteFilePath()) {
+        log(Logsink::Warning,
+            QStringLiteral("Local copy differs from the server's known here, but cannot be sent: %1").arg(path));
+        return false;
+    }
+    item.base = CServerCopyGuard::recordedCopy(path);
+    log(Logsink::Info, QStringLiteral("Local copy differs from the server's known here, kept unsent: %1").arg(path));
+    return put(item, nullptr);
 }
 
 QString COutbox::repairUnreadable()

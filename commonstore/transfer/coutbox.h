@@ -121,13 +121,16 @@ public:
     // set aside ("<mark>.unreadable") with its local copy left in place.
     // What the user is told of them; empty when every mark read.
     QString repairUnreadable();
-    // Every local copy of a kind's folders (SSender::copies) that differs
-    // from the server copy recorded beside it and has no mark: an edit whose
-    // mark could not be kept, or whose send the program did not live to end.
-    // Each is put with that server copy as its base (its item made as a mark
-    // that cannot be read is), so no download replaces it. Run before the
-    // outbox is counted at start-up; the number marked.
+    // Every local copy of a kind's folders (SSender::copies) that is an edit
+    // of the server copy recorded beside it (CServerCopyGuard::isEdited) and
+    // has no mark: an edit whose mark could not be kept, or whose send the
+    // program did not live to end. Each is put with that server copy as its
+    // base (its item made as a mark that cannot be read is), so no download
+    // replaces it. Run before the outbox is counted at start-up; the number marked.
     static int markUnsentEdits();
+    // The same for one local copy of a kind (before a download would replace
+    // it): true when it is an edit and was put now.
+    static bool markUnsentEdit(EKind kind, const QString& path);
     static QString folder();
     // Where the item's mark is kept.
     static QString markPath(EKind kind, const QString& name);

@@ -97,6 +97,28 @@ const QString& CServerCopyGuard::recordSuffix()
     return suffix;
 }
 
+namespace {
+
+// The record's lines: the base, then the unedited local copy's digest, if any.
+QList<QByteArray> recordLines(const QString& path)
+{
+    QFile file(path + CServerCopyGuard::recordSuffix());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = file.read(512).split('\n');
+    for (QByteArray& line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+// The record's text: the base, then the unedited local copy's digest when it is another.
+QByteArray recordText(const QByteArray& base, const QByteArray& unedited)
+{
+    return unedited == base ? base : base + '\n' + unedited;
+}
+
+} // namespace
+
 bool CServerCopyGuard::recordCopy(const QString& path, const QByteArray& base)
 {
     const QString record = path + recordSuffix();
@@ -109,10 +131,27 @@ bool CServerCopyGuard::recordCopy(const QString& path, const QByteArray& base)
     return false;
 }
 
-QByteArray CServerCopyGuard::recordedCopy(const QString& path)
+QByteArray CServerCopyGuard::recordedCopy(const QString& path) { return recordLines(path).value(0); }
+
+bool CServerCopyGuard::recordUnedited(const QString& path)
 {
-    QFile file(path + recordSuffix());
-    return file.open(QIODevice::ReadOnly) ? file.read(128).trimmed() : QByteArray();
+    const QByteArray base = recordedCopy(path);
+    const QByteArray now = baseOfFile(path);
+    if (base.isEmpty() || now.isEmpty())
+        return false;
+    if (CDurableFile::writeWhole(path + recordSuffix(), recordText(base, now)))
+        return true;
+    log(Logsink::Warning, QStringLiteral("Cannot record the local copy of %1 as unedited").arg(path));
+    return false;
+}
+
+bool CServerCopyGuard::isEdited(const QString& path)
+{
+    const QList<QByteArray> lines = recordLines(path);
+    const QByteArray now = baseOfFile(path);
+    if (lines.value(0).isEmpty() || now.isEmpty())
+        return false;
+    return now != lines.value(0) && now != lines.value(1);
 }
 
 void CServerCopyGuard::installAsk(FAsk ask)

@@ -56,6 +56,16 @@ public:
     // The recorded base; empty when none is known.
     static QByteArray recordedCopy(const QString& path);
     static const QString& recordSuffix();
+    // The local file as it is now is this program's own copy of the
+    // recorded server copy, no edit of the user's: a tag made here where the
+    // server had none, a copy the program wrote again in its own form. The
+    // base stays, the file's digest on a line of its own after it; false
+    // when there is no base or the record could not be written.
+    static bool recordUnedited(const QString& path);
+    // Whether the local file is an edit of the recorded server copy: it
+    // differs from that copy and from what recordUnedited found. False when
+    // no server copy is recorded or the file cannot be read.
+    static bool isEdited(const QString& path);
 
     // Whether the server's copy (its digest, empty when it has none) is
     // another than the one the edit was made on. An empty base knows of no

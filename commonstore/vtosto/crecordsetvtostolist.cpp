@@ -60,7 +60,7 @@ QString describePlanSave(const COutbox::SItem& item)
 
 // The outbox finishes plan saves through this.
 [[maybe_unused]] const bool kSendsPlanSaves =
-    COutbox::setSender(COutbox::ePlan, {&CRecordsetVTOSTOList::sendPlanSave, &describePlanSave, {}, {}});
+    COutbox::setSender(COutbox::ePlan, {&CRecordsetVTOSTOList::sendPlanSave, &describePlanSave, {}, {}, {}});
 
 template <typename Request>
 Request* makeRequest(kprestclient::CHttpClient* client, const QString& chartNo, const SRecordsetKey& key)

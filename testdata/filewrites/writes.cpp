@@ -57,3 +57,25 @@ void planted(const QString& path, const char* mode, SHolder* holder)
     kalvora::CDurableFile durable(path);
     durable.open(QIODevice::WriteOnly);
 }
+
+// Libraries that write by name only: inside the writer's calls, to its temporary name.
+void byName(const QString& path, DcmFileFormat* dicom, QPrinter* printer, zipFile* zip)
+{
+    *zip = zipOpen("x.zip", APPEND_STATUS_CREATE); // writes
+    kalvora::CZipHelper::createZip("x.zip", zip, 1); // writes
+    printer->setOutputFileName(path); // writes
+    dicom->saveFile(OFFilename("x.dcm"), EXS_LittleEndianExplicit); // writes
+    QPdfWriter pdf(path); // writes
+    QSettings settings(path, QSettings::IniFormat);
+    settings.value(QStringLiteral("a"));
+    settings.setValue(QStringLiteral("a"), 1); // writes
+    settings.sync(); // writes
+    QStringList list;
+    list.clear();
+    kalvora::CDurableFile::writeByName(path, [&](const QString& temporary) {
+        printer->setOutputFileName(temporary);
+        return dicom->saveFile(OFFilename(temporary.toLocal8Bit().constData())).good()
+               && (*zip = zipOpen(temporary.toLocal8Bit().constData(), APPEND_STATUS_CREATE)) != nullptr;
+    });
+    kalvora::CDurableFile::changeSettings(path, [](QSettings& ini) { ini.setValue(QStringLiteral("a"), 2); });
+}

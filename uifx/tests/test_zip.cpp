@@ -722,8 +722,8 @@ private slots:
         QCOMPARE(CZipHelper::listEntries(handle, &entries), 104);
         unzClose(handle);
 
-        // Cancelled after the first file: 4, and the half-written zip is gone,
-        // also when a file of that name was there before.
+        // Cancelled after the first file: 4, and no half-written zip is left;
+        // a file of that name that was there before stays as it was.
         const QString cancelled = path(QStringLiteral("cancelled.zip"));
         QFile before(cancelled);
         QVERIFY(before.open(QIODevice::WriteOnly) && before.write("old") == 3);
@@ -733,7 +733,12 @@ private slots:
                                             cancelAfterFirst, &calls, nullptr),
                  4);
         QCOMPARE(calls, QList<int>{1});
-        QVERIFY(!QFileInfo::exists(cancelled));
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        QCOMPARE(before.readAll(), QByteArray("old"));
+        before.close();
+        QCOMPARE(QDir(QFileInfo(cancelled).absolutePath()).entryList({QStringLiteral("*cancelled*")},
+                                                                     QDir::Files | QDir::Hidden),
+                 QStringList {QStringLiteral("cancelled.zip")});
 
         QCOMPARE(CZipHelper::compressFolder(nullptr, "x", 6, nullptr, nullptr, nullptr), 2);
         QCOMPARE(CZipHelper::compressFolder("x.zip", "", 6, nullptr, nullptr, nullptr), 2);

@@ -626,28 +626,32 @@ void CChartManager::slotItemContextMenu(CChartItem*, QPoint)
 
 bool CChartManager::writeChartPdf(const QString& path)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(1200);
-    printer.setPageOrder(QPrinter::FirstPageFirst);
-    printer.setOutputFileName(path);
-    printer.setDocName(path);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(currentPaperSizeMm(), QPageSize::Millimeter));
-    const bool landscape =
-        m_chartInfo && m_chartInfo->getPaperSetting().orientation.compare(QLatin1String("Landscape"), Qt::CaseInsensitive) == 0;
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    CChartPage* current = getCurrentPage();
-    const bool grid = current && current->isGridVisible();
-    if (current)
-        current->setGridVisible(false);
-    QPainter painter;
-    bool ok = print(&printer, &painter);
-    if (painter.isActive())
-        ok = painter.end() && ok;
-    if (current)
-        current->setGridVisible(grid);
-    return ok && QFileInfo(path).size() > 0 && kalvora::mendPdfTextLayer(path);
+    // The printer writes by name only: a temporary name, kept whole or not at all.
+    return kalvora::CDurableFile::writeByName(path, [this, &path](const QString& temporary) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(1200);
+        printer.setPageOrder(QPrinter::FirstPageFirst);
+        printer.setOutputFileName(temporary);
+        printer.setDocName(path);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(currentPaperSizeMm(), QPageSize::Millimeter));
+        const bool landscape = m_chartInfo
+                               && m_chartInfo->getPaperSetting().orientation.compare(QLatin1String("Landscape"),
+                                                                                     Qt::CaseInsensitive) == 0;
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        CChartPage* current = getCurrentPage();
+        const bool grid = current && current->isGridVisible();
+        if (current)
+            current->setGridVisible(false);
+        QPainter painter;
+        bool ok = print(&printer, &painter);
+        if (painter.isActive())
+            ok = painter.end() && ok;
+        if (current)
+            current->setGridVisible(grid);
+        return ok && QFileInfo(temporary).size() > 0 && kalvora::mendPdfTextLayer(temporary);
+    });
 }
 
 bool CChartManager::saveThumbnail(const QString& path, const QString& format)

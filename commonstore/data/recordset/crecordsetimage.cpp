@@ -315,9 +315,9 @@ void CRecordsetImage::setFileUnsent(const QString& name, bool unsent, const QStr
 namespace {
 // The outbox sends waiting thumbnails and calibration tags through this.
 [[maybe_unused]] const bool kSendsThumbnails =
-    COutbox::setSender(COutbox::eThumbnail, {&CRecordsetImage::sendOutboxItem, {}, {}, {}});
+    COutbox::setSender(COutbox::eThumbnail, {&CRecordsetImage::sendOutboxItem, {}, {}, {}, {}});
 [[maybe_unused]] const bool kSendsCalibrationTags =
-    COutbox::setSender(COutbox::eCalibrationTag, {&CRecordsetImage::sendOutboxItem, {}, {}, {}});
+    COutbox::setSender(COutbox::eCalibrationTag, {&CRecordsetImage::sendOutboxItem, {}, {}, {}, {}});
 } // namespace
 
 int CRecordsetImage::sendOutboxItem(const COutbox::SItem& item)

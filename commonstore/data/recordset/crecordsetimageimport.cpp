@@ -92,7 +92,7 @@ QString describeImport(const COutbox::SItem& item)
 
 // The outbox finishes imports through this.
 [[maybe_unused]] const bool kSendsImports =
-    COutbox::setSender(COutbox::eImport, {&CRecordsetImage::sendImportItem, &describeImport, {}, {}});
+    COutbox::setSender(COutbox::eImport, {&CRecordsetImage::sendImportItem, &describeImport, {}, {}, {}});
 
 } // namespace
 

@@ -192,7 +192,14 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
         return m_tagInfo;
 
     const QString name = getKVATagFileName(key, m_fileName);
-    bool readLocal = !reload && QFileInfo(localPath(name)).exists();
+    // An edit whose mark could not be kept is still unsent work: marked now
+    // (the user told when that fails again), and not replaced by the server's copy.
+    const bool unmarkedEdit = !CTagFileManager::isUnsent(name) && CTagFileManager::holdsEdit(name);
+    if (unmarkedEdit) {
+        log(Logsink::Info, QStringLiteral("Tag file %1 holds an edit without its mark: kept").arg(name));
+        COutbox::markUnsentEdit(COutbox::eTag, localPath(name));
+    }
+    bool readLocal = unmarkedEdit || (!reload && QFileInfo(localPath(name)).exists());
     QSharedPointer<CTagInfo> result;
     if (!readLocal) {
         kprestclient::CReadState read;
@@ -229,7 +236,12 @@ QSharedPointer<CTagInfo> CRecordsetImage::readKVATag(const SRecordsetKey& reques
 
 QSharedPointer<CTagInfo> CRecordsetImage::createKVATagForNone(SRecordsetKey key, const kprestclient::CServerNone&)
 {
-    return createKVATagFromX9Tag(key);
+    const QSharedPointer<CTagInfo> made = createKVATagFromX9Tag(key);
+    // Made here from what the server has, not edited: no unsent work until
+    // the user changes it.
+    if (made)
+        CServerCopyGuard::recordUnedited(localPath(getKVATagFileName(key, m_fileName)));
+    return made;
 }
 
 QSharedPointer<CTagInfo> CRecordsetImage::createKVATagFromX9Tag(SRecordsetKey key)
@@ -471,7 +483,7 @@ bool CRecordsetImage::hasKVATagToSend() const
     // The tag as stored and as held, both in the writer's form: equal, the
     // stored file stays as it was read and nothing is sent.
     const QByteArray before = serializedTag(CTagFileManager::readTagFile(name));
-    return before.isEmpty() || before != serializedTag(m_tagInfo) || CTagFileManager::isUnsent(name);
+    return before.isEmpty() || before != serializedTag(m_tagInfo) || CTagFileManager::holdsEdit(name);
 }
 
 QSharedPointer<CTagInfo> CRecordsetImage::loadKVATag(const QString& fileName)

@@ -271,7 +271,7 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
     // keeps the marks this view did not change.
     CTagInfo current = read;
     const QString name = CRecordsetImage::getKVATagFileName(image.getKVATagKey(), image.getFileName());
-    if (drawn != m_drawnTags.cend() && image.getKVATagKey().isValid() && !CTagFileManager::isUnsent(name)
+    if (drawn != m_drawnTags.cend() && image.getKVATagKey().isValid() && !CTagFileManager::holdsEdit(name)
         && CTagFileManager::downloadTagFile(name) == 0) {
         if (const QSharedPointer<CTagInfo> server = CTagFileManager::readTagFile(name))
             current = *server;

@@ -15,6 +15,8 @@
 #include "patient/cpatientdata.h"
 #include "transfer/cfiletransferhelper.h"
 #include "patient/cunsentcharts.h"
+#include "transfer/coutbox.h"
+#include "transfer/cservercopyguard.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -71,8 +73,14 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
     const QString folder = appData() + QDir::separator() + QStringLiteral("Charts");
     const QString path = folder + QDir::separator() + fileName;
     const int type = chartType == eTreatmentChart ? kTreatmentFile : kHistoryFile;
-    // A chart kept unsent is read as this computer holds it: no download replaces it.
-    const int result = CUnsentCharts::isKept(fileName)
+    // A chart kept unsent is read as this computer holds it: no download
+    // replaces it. So is an edit whose mark could not be kept, marked now.
+    const bool unmarkedEdit = !CUnsentCharts::isKept(fileName) && CServerCopyGuard::isEdited(path);
+    if (unmarkedEdit) {
+        warn(QStringLiteral("Chart file %1 holds an edit without its mark: kept").arg(fileName));
+        COutbox::markUnsentEdit(COutbox::eChart, path);
+    }
+    const int result = CUnsentCharts::isKept(fileName) || unmarkedEdit
         ? 0
         : CFileTransferHelper::downloadPatientFileFromServer(CCommonstore::getInstance().getHttpClient(), type,
                                                              fileName, folder);
@@ -80,7 +88,8 @@ CPatientChartInfo* CPatientChartMaker::fetchChart(int chartType, const QString& 
         warn(QStringLiteral("Download Patient chart file from server failed %1 : %2").arg(fileName).arg(result));
         return nullptr;
     }
-    CUnsentCharts::recordDownload(fileName, chartNo(), type);
+    if (!unmarkedEdit)
+        CUnsentCharts::recordDownload(fileName, chartNo(), type);
     std::unique_ptr<CPatientChartInfo> info;
     std::unique_ptr<CPatientChartReader> reader;
     if (chartType == eHistoryChart) {

@@ -292,30 +292,15 @@ int CExportPatientPrivacy::writePrivacyCsv(const QString& path)
 
 int CExportPatientPrivacy::writePrivacyZip(const QString& csvPath, const QString& zipPath)
 {
-    // Written beside the target and renamed when whole.
-    const QString part = zipPath + QStringLiteral(".part");
-    zipFile handle = nullptr;
-    int code = CZipHelper::createZip(QFile::encodeName(part).constData(), &handle, 1);
-    if (code != 0) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Info, QStringLiteral("Creating Zip file is failed. - %1").arg(code));
-        showExportFailure();
-        return -1;
-    }
+    // Whole or not at all: a failure keeps whatever was under the chosen name.
     const QByteArray password = edtPassword->text().toLocal8Bit();
     const QByteArray entry = QFile::encodeName(QFileInfo(csvPath).fileName());
-    code = CZipHelper::addFile(handle, entry.constData(), QFile::encodeName(csvPath).constData(),
-                               password.isEmpty() ? nullptr : password.constData());
-    const int closed = CZipHelper::closeNewZip(handle);
-    if (code != 0 || closed != 0) {
-        Logsink::GetInstance().Log(getOwner(), Logsink::Info,
-                                   QStringLiteral("Adding file to zip is failed. - :%1").arg(code != 0 ? code : closed));
-        QFile::remove(part);
-        showExportFailure();
-        return -1;
-    }
-    QFile::remove(zipPath);
-    if (!QFile::rename(part, zipPath)) {
-        QFile::remove(part);
+    const int code = CZipHelper::writeZip(QFile::encodeName(zipPath).constData(), 1, [&](zipFile handle) {
+        return CZipHelper::addFile(handle, entry.constData(), QFile::encodeName(csvPath).constData(),
+                                   password.isEmpty() ? nullptr : password.constData());
+    });
+    if (code != 0) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Info, QStringLiteral("Creating Zip file is failed. - %1").arg(code));
         showExportFailure();
         return -1;
     }

@@ -744,17 +744,8 @@ bool CPatientExportDialog::exportToLocalDisk()
     if (local)
         local->getLocalSelectedPath()->setLastPatientExportPath(QFileInfo(path).absolutePath());
 
-    // Packed beside the target and renamed when whole, so a failure keeps
-    // whatever was under the chosen name.
-    const QString part = path + QStringLiteral(".part");
-    int result = createZipFile(part);
-    if (result == 0) {
-        QFile::remove(path);
-        if (!QFile::rename(part, path)) {
-            QFile::remove(part);
-            result = CZipHelper::eWriteFailed;
-        }
-    }
+    // Written whole or not at all, so a failure keeps whatever was under the chosen name.
+    const int result = createZipFile(path);
     cleanTempFolder(false);
     if (result != 0)
         showMessageBox(msg("Patient Information"), msg("Failed to export patient info. Please contact our support!"), 1,

@@ -1,6 +1,8 @@
 #include "cdurablefile.h"
 
 #include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <cerrno>
@@ -137,6 +139,69 @@ bool CDurableFile::writeWhole(const QString& path, const QByteArray& bytes, QStr
             *error = file.errorString();
     }
     return kept;
+}
+
+bool CDurableFile::writeByName(const QString& path, const std::function<bool(const QString& temporary)>& write,
+                               QString* error, ESync sync)
+{
+    CDurableFile file(path);
+    const auto failed = [&](const QString& reason) {
+        file.cancelWriting();
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (QFileInfo(file.m_path).isDir())
+        return failed(QStringLiteral("%1: a folder has that name").arg(file.m_path));
+    const QString temporary = file.m_temporary.fileName();
+    if (!write(temporary) || !QFileInfo(temporary).isFile())
+        return failed(QStringLiteral("%1: not written").arg(file.m_path));
+    // Taken up as if written here, so that commit() syncs and renames it.
+    if (!file.m_temporary.open(QIODevice::WriteOnly | QIODevice::Append))
+        return failed(file.m_temporary.errorString());
+    file.QIODevice::open(WriteOnly | Unbuffered);
+    if (!file.commit(sync))
+        return failed(file.errorString());
+    return true;
+}
+
+bool CDurableFile::changeSettings(const QString& path, const std::function<void(QSettings& settings)>& change,
+                                  QString* error, QFileDevice::Permissions permissions)
+{
+    const auto failed = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // QSettings writes only by name: it changes a copy in a folder of its
+    // own, whose bytes are then written here.
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return failed(folder.errorString());
+    const QString copy = folder.filePath(QStringLiteral("settings.ini"));
+    if (QFileInfo(path).isFile() && !QFile::copy(path, copy))
+        return failed(QStringLiteral("%1: cannot be read").arg(path));
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        change(settings);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return failed(QStringLiteral("%1: the settings cannot be written").arg(path));
+    }
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadOnly))
+        return failed(written.errorString());
+    CDurableFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (permissions)
+        file.setPermissions(permissions);
+    const QByteArray bytes = written.readAll();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        return failed(file.errorString());
+    }
+    return true;
 }
 
 } // namespace kalvora

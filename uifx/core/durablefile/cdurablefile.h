@@ -14,6 +14,10 @@
 #include <QIODevice>
 #include <QString>
 
+class QSettings;
+
+#include <functional>
+
 namespace kalvora {
 
 class CDurableFile : public QIODevice
@@ -50,6 +54,20 @@ public:
     // False when not kept; `error` tells why.
     static bool writeWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                            ESync sync = ESync::eNow);
+
+    // A file that a library writes by name only (a toolkit that takes a
+    // path, not a device): `write` writes the whole content to the temporary
+    // name it is given and says whether it did; the file is then kept as
+    // commit() keeps one. False when `write` failed or the file was not kept
+    // (the target as it was, nothing left behind); `error` tells why.
+    static bool writeByName(const QString& path, const std::function<bool(const QString& temporary)>& write,
+                            QString* error = nullptr, ESync sync = ESync::eNow);
+
+    // An ini file (QSettings' IniFormat) changed by `change` and written
+    // whole or not at all, with `permissions` when given. False when not
+    // kept (the file as it was); `error` tells why.
+    static bool changeSettings(const QString& path, const std::function<void(QSettings& settings)>& change,
+                               QString* error = nullptr, QFileDevice::Permissions permissions = {});
 
     // A picture (QImage, QPixmap) as the whole content of `path`, in
     // `format` or the one its suffix names, as Picture::save(path) writes it.

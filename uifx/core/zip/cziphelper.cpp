@@ -1,4 +1,5 @@
 #include "cziphelper.h"
+#include "cdurablefile.h"
 
 #include "czipcrypto.h"
 #include "logsink.h"
@@ -783,6 +784,9 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
     ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
 
     int code = copyEntry(handle, info, crypto.get(), fd, buffer.get());
+    // On the disk before it takes the target's name: a full disk may refuse it only now.
+    if (code == eOk && ::fdatasync(fd) != 0)
+        code = eWriteFailed;
     if (::close(fd) != 0 && code == eOk)
         code = eWriteFailed;
     if (unzCloseCurrentFile(handle) != UNZ_OK && code == eOk)
@@ -797,6 +801,14 @@ int CZipHelper::extractCurrent(unzFile handle, const char* outputPath, const cha
         ::unlink(temp.constData());
         return code;
     }
+    // The rename on the disk too.
+    const QByteArray above = !folder.isEmpty() ? folder : target.startsWith('/') ? QByteArray("/") : QByteArray(".");
+    const int folderFd = ::open(above.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folderFd >= 0 && ::fsync(folderFd) == 0;
+    if (folderFd >= 0)
+        ::close(folderFd);
+    if (!synced)
+        return eWriteFailed;
     setFileDate(outputPath, info.dosDate);
     return eOk;
 }
@@ -930,6 +942,29 @@ int CZipHelper::addFile(zipFile handle, const char* entryName, const char* sourc
     return code;
 }
 
+int CZipHelper::writeZip(const char* zipPath, int level, const std::function<int(zipFile handle)>& fill)
+{
+    if (!zipPath || !*zipPath)
+        return eBadArgument;
+    int code = eOk;
+    QString error;
+    const bool kept = CDurableFile::writeByName(QFile::decodeName(zipPath), [&](const QString& temporary) {
+        zipFile handle = nullptr;
+        code = createZip(QFile::encodeName(temporary).constData(), &handle, level);
+        if (code != eOk)
+            return false;
+        code = fill(handle);
+        if (zipClose(handle, nullptr) != ZIP_OK && code == eOk)
+            code = eWriteFailed;
+        return code == eOk;
+    }, &error);
+    if (kept)
+        return eOk;
+    Logsink::GetInstance().Log(kComponent, Logsink::Warning, "CZipHelper::writeZip : %s not kept: %s (%d)", zipPath,
+                               error.toLocal8Bit().constData(), code);
+    return code != eOk ? code : eWriteFailed;
+}
+
 int CZipHelper::compressFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
                                void* context, const char* password)
 {
@@ -940,32 +975,21 @@ int CZipHelper::compressFolder(const char* zipPath, const char* folderPath, int 
         folder.chop(1);
 
     const QStringList files = QDir(QFile::decodeName(folder)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-
-    zipFile handle = nullptr;
-    int code = createZip(zipPath, &handle, level);
-    if (code != eOk)
-        return code;
-
-    const int total = files.size();
-    int done = 0;
-    for (const QString& name : files) {
-        const QByteArray entry = QFile::encodeName(name);
-        const QByteArray path = folder + '/' + entry;
-        code = addFile(handle, entry.constData(), path.constData(), password);
-        if (code != eOk)
-            break;
-        ++done;
-        if (callback && callback(done, total, context) != 0) {
-            code = eCancelled;
-            break;
+    return writeZip(zipPath, level, [&](zipFile handle) {
+        const int total = files.size();
+        int done = 0;
+        for (const QString& name : files) {
+            const QByteArray entry = QFile::encodeName(name);
+            const QByteArray path = folder + '/' + entry;
+            const int code = addFile(handle, entry.constData(), path.constData(), password);
+            if (code != eOk)
+                return code;
+            ++done;
+            if (callback && callback(done, total, context) != 0)
+                return int(eCancelled);
         }
-    }
-    if (zipClose(handle, nullptr) != ZIP_OK && code == eOk)
-        code = eWriteFailed;
-    // A package that is not whole never stays under its name.
-    if (code != eOk)
-        ::remove(zipPath);
-    return code;
+        return int(eOk);
+    });
 }
 
 int CZipHelper::makeDirectories(const char* path)

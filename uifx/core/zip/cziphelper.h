@@ -3,6 +3,7 @@
 // files of one folder, with or without a password (traditional zip
 // encryption). Names and paths are local 8-bit text; results are codes.
 
+#include <functional>
 #include "szipbound.h"
 
 #include <unzip.h>
@@ -107,9 +108,16 @@ public:
     // 0..9, applies to every later addFile. Close the handle with zipClose.
     static int createZip(const char* zipPath, zipFile* handle, int level);
     static int addFile(zipFile handle, const char* entryName, const char* sourcePath, const char* password);
+    // A new zip written whole or not at all (through the one writer,
+    // CDurableFile): `fill` adds the entries to the zip it is given (not
+    // closing it) and answers 0 or its failure code; the zip is then closed,
+    // synced and renamed over `zipPath`. 0, the code of `fill`, eCreateFailed
+    // or eWriteFailed; on a failure whatever had that name stays as it was.
+    static int writeZip(const char* zipPath, int level, const std::function<int(zipFile handle)>& fill);
     // Packs the plain files of one folder (no sub-folders, no hidden files),
     // sorted by name ignoring case, each under its own file name.
-    // A pack that fails or is cancelled removes its half-written zip.
+    // Written as writeZip writes: a pack that fails or is cancelled leaves
+    // whatever had that name as it was.
     static int compressFolder(const char* zipPath, const char* folderPath, int level, ZipProgressCallback callback,
                               void* context, const char* password);
     // The image export's name for compressFolder.

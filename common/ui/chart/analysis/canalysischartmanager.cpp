@@ -393,37 +393,40 @@ bool CAnalysisChartManager::outputPdf(bool withChart, const QString& filePath, c
                                       QString* failure)
 {
     *failure = filePath;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setResolution(1200);
-    printer.setPageOrder(QPrinter::FirstPageFirst);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(currentPaperSizeMm(), QPageSize::Millimeter));
-    const bool landscape =
-        m_chartInfo && m_chartInfo->getPaperSetting().orientation.compare(QLatin1String("Landscape"), Qt::CaseInsensitive) == 0;
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setOutputFileName(filePath);
-    printer.setDocName(filePath);
-    QFile::remove(filePath);
+    // The printer writes by name only: a temporary name, kept whole or not at all.
+    return kalvora::CDurableFile::writeByName(filePath, [&](const QString& temporary) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setResolution(1200);
+        printer.setPageOrder(QPrinter::FirstPageFirst);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setFullPage(true);
+        printer.setPageSize(QPageSize(currentPaperSizeMm(), QPageSize::Millimeter));
+        const bool landscape = m_chartInfo
+                               && m_chartInfo->getPaperSetting().orientation.compare(QLatin1String("Landscape"),
+                                                                                     Qt::CaseInsensitive) == 0;
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        printer.setOutputFileName(temporary);
+        printer.setDocName(filePath);
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    bool ok = true;
-    if (withChart) {
-        const bool grid = isGridVisible();
-        setGridVisible(false);
-        ok = print(&printer, &painter);
-        setGridVisible(grid);
-    }
-    if (ok && !imageFileName.isEmpty()) {
-        if (withChart)
-            ok = printer.newPage();
-        if (ok && !drawAnalysisImage(&painter, imageFileName, SImagePrintSize()))
-            ok = false;
-    }
-    ok = painter.end() && ok;
-    return ok && QFileInfo(filePath).size() > 0 && kalvora::mendPdfTextLayer(filePath);
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return false;
+        bool ok = true;
+        if (withChart) {
+            const bool grid = isGridVisible();
+            setGridVisible(false);
+            ok = print(&printer, &painter);
+            setGridVisible(grid);
+        }
+        if (ok && !imageFileName.isEmpty()) {
+            if (withChart)
+                ok = printer.newPage();
+            if (ok && !drawAnalysisImage(&painter, imageFileName, SImagePrintSize()))
+                ok = false;
+        }
+        ok = painter.end() && ok;
+        return ok && QFileInfo(temporary).size() > 0 && kalvora::mendPdfTextLayer(temporary);
+    });
 }
 
 bool CAnalysisChartManager::drawAnalysisImage(QPainter* painter, const QString& imageFileName,

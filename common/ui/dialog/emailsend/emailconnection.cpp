@@ -1,11 +1,14 @@
 #include "emailconnection.h"
 
 #include "appfolders.h"
+#include "cdurablefile.h"
 #include "cstringcipherhandle.h"
 #include "cuifxmessagedialog.h"
 #include "logsink.h"
 #include "translation.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
 
@@ -112,9 +115,14 @@ bool readDontShowGmailAPIPolicy()
 
 void writeDontShowGmailAPIPolicy(bool value)
 {
-    QSettings settings(QStringLiteral("Velmora"), QStringLiteral("KAVR_EMAIL"));
-    settings.setValue(QStringLiteral("DontShowGmailAPIPolicy"), value);
-    settings.sync();
+    // The user's own settings file, written whole or not at all.
+    const QString path = QSettings(QStringLiteral("Velmora"), QStringLiteral("KAVR_EMAIL")).fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    if (!CDurableFile::changeSettings(
+            path, [value](QSettings& settings) { settings.setValue(QStringLiteral("DontShowGmailAPIPolicy"), value); },
+            &error))
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot keep %1: %2").arg(path, error));
 }
 
 void showMailProviderPolicyNotice(const QString& emailAddress, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "login/authclientconfig.h"
 
 #include "appfolders.h"
+#include "cdurablefile.h"
 #include "cstringcipherhandle.h"
 #include "logsink.h"
 #include "translation.h"
@@ -81,20 +82,23 @@ QString authClientConfigProblem()
 bool writeAuthClientConfig(const QString& section, const SAuthClientConfig& config)
 {
     const QString path = authClientConfigPath();
-    QSettings ini(path, QSettings::IniFormat);
     const QList<QPair<const char*, QString>> values {
         {"ClientId", config.clientId}, {"ClientSecret", config.clientSecret}, {"Scope", config.scope}};
+    QList<QPair<QString, QString>> ciphers;
     for (const auto& value : values) {
         QString cipher;
         if (encipherInstallationValue(path, value.second, cipher) != CStringCipherHandle::eSuccess)
             return false;
-        ini.setValue(section + QLatin1Char('/') + QLatin1String(value.first), cipher);
+        ciphers.append({section + QLatin1Char('/') + QLatin1String(value.first), cipher});
     }
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        return false;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    // Readable by its user alone, written whole or not at all.
+    return CDurableFile::changeSettings(
+        path,
+        [&ciphers](QSettings& ini) {
+            for (const auto& cipher : qAsConst(ciphers))
+                ini.setValue(cipher.first, cipher.second);
+        },
+        nullptr, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace kalvora

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ private slots:
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void replacedFileKeepsItsPermissions();
+    void settingsChangedWhole();
 };
 
 void TestDurableFile::keptOrUntouched_data()
@@ -45,6 +48,9 @@ void TestDurableFile::keptOrUntouched_data()
     QTest::newRow("committed") << "commit" << true;
     QTest::newRow("cancelled") << "cancel" << false;
     QTest::newRow("abandoned") << "none" << false;
+    // A library that writes by name only (a DICOM toolkit, a zip writer).
+    QTest::newRow("written by name") << "by name" << true;
+    QTest::newRow("refused by name") << "by name refused" << false;
 }
 
 void TestDurableFile::keptOrUntouched()
@@ -54,7 +60,21 @@ void TestDurableFile::keptOrUntouched()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.xml"));
     QVERIFY(CDurableFile::writeWhole(path, "old"));
-    {
+    if (end.startsWith(QLatin1String("by name"))) {
+        const bool refused = end.endsWith(QLatin1String("refused"));
+        QString error;
+        const bool written = CDurableFile::writeByName(
+            path,
+            [&](const QString& temporary) {
+                QFile file(temporary);
+                // Nothing under the real name while the library writes.
+                return file.open(QIODevice::WriteOnly) && file.write("new content") == 11 && readAll(path) == "old"
+                       && !refused;
+            },
+            &error);
+        QCOMPARE(written, kept);
+        QCOMPARE(error.isEmpty(), kept);
+    } else {
         CDurableFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
         QCOMPARE(file.write("new content"), qint64(11));
@@ -115,6 +135,32 @@ void TestDurableFile::replacedFileKeepsItsPermissions()
     QVERIFY(CDurableFile::writeWhole(path, "a=2"));
     QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), own);
     QCOMPARE(readAll(path), QByteArray("a=2"));
+}
+
+// An ini file changed through the writer keeps what it did not change, takes
+// the permissions asked for, and leaves nothing beside it; one whose folder
+// cannot hold it is not made.
+void TestDurableFile::settingsChangedWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("KalvoraAuthClient.ini"));
+    QVERIFY(CDurableFile::writeWhole(path, "[Main]\nClientId=kept\n"));
+    const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(CDurableFile::changeSettings(
+        path, [](QSettings& ini) { ini.setValue(QStringLiteral("Main/Scope"), QStringLiteral("read")); }, nullptr, own));
+    {
+        const QSettings ini(path, QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("Main/ClientId")).toString(), QStringLiteral("kept"));
+        QCOMPARE(ini.value(QStringLiteral("Main/Scope")).toString(), QStringLiteral("read"));
+    }
+    QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), own);
+    QCOMPARE(namesIn(dir.path()), QStringList {QStringLiteral("KalvoraAuthClient.ini")});
+    QString error;
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/settings.ini"));
+    QVERIFY(!CDurableFile::changeSettings(
+        nowhere, [](QSettings& ini) { ini.setValue(QStringLiteral("a"), 1); }, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(nowhere));
 }
 
 KALVORA_TEST_MAIN(TestDurableFile)
