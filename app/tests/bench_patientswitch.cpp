@@ -16,9 +16,9 @@
 // tool buttons of the row pressed ("With Analysis Image"), and closed as the
 // user closes it, by Escape and by the title bar's close button in turns;
 // fifty times (KALVORA_BENCH_CYCLES). A message box shown on the way fails
-// the run with its text; after each close the deferred deletions run and the
-// heap gives back what it can (malloc_trim), then the process's anonymous
-// memory (RssAnon) is read. Prints the growth per cycle after the warm-up
+// the run with its text; after each close the deferred deletions run, then
+// the process's anonymous memory (RssAnon) is read, untrimmed, as the user's
+// program holds it. Prints the growth per cycle after the warm-up
 // and fails the run when it is 0.5 MB or more; a window that does not open
 // or close fails the run. KALVORA_BENCH_WINDOW names one window (its row) to
 // cycle alone; KALVORA_BENCH_SMOKE=1 (the suite's pass) only checks that
@@ -51,8 +51,6 @@
 
 #include <cstdio>
 
-#include <malloc.h>
-
 namespace {
 
 // The user waits while the busy animation or the wait cursor shows.
@@ -75,14 +73,16 @@ QString requestKey(const QJsonObject& entry)
            + QString::fromUtf8(QJsonDocument(entry.value(QStringLiteral("body")).toObject()).toJson(QJsonDocument::Compact));
 }
 
-// The process's anonymous memory in MB, after the deferred deletions have run
-// and the heap has given back its free pages; negative when unreadable.
+// The process's anonymous memory in MB as the user's program holds it, once
+// the deferred deletions and what the close queued have run as on the return
+// to the main loop (the heap is not trimmed here: memory the program frees
+// but the allocator keeps is the user's too); negative when unreadable.
 double anonymousMb()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ::malloc_trim(0);
+    QCoreApplication::processEvents();
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1.0;
