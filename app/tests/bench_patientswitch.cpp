@@ -1,12 +1,13 @@
 // Wall time of a patient switch on a slow server: the main window on the run's
 // stand-ins, K0001 chosen, the imaging server restarted answering every
 // request late (--reply-delay), then a click on K0002's row in the patient
-// list. Prints the time from the click to K0002 loaded (its recordsets and
-// image lists) with neither busy animation nor wait cursor shown, in units
-// of the reply delay, and how
-// many requests of the switch repeated one sent before in it (same method,
-// path and body), from the stand-in's request log. Nothing is printed when the
-// switch did not reach K0002.
+// list; five times, K0001 chosen again before each (one in the smoke pass,
+// KALVORA_BENCH_SMOKE). Prints the time from the click to K0002 loaded (its
+// recordsets and image lists) with neither busy animation nor wait cursor
+// shown, in units of the reply delay (the rounds' median and range, goal at
+// most 2.05), and how many requests of a switch repeated one sent before in
+// it (same method, path and body; goal 0), from the stand-in's request log.
+// A full run fails when either misses its goal or a switch does not reach K0002.
 //   runscenario.py <source> <build> bench/patientSwitchTimed
 // KALVORA_BENCH_REPLY_DELAY sets the delay in seconds (default 0.5).
 //
@@ -125,11 +126,45 @@ private slots:
         double delay = qEnvironmentVariable("KALVORA_BENCH_REPLY_DELAY").toDouble(&ok);
         if (!ok || delay <= 0)
             delay = 0.5;
+        // Five switches, each from K0001 chosen again; one in the smoke pass.
+        const int rounds = smokePass() ? 1 : 5;
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
         m_tabs->settled(QStringLiteral("Patient"));
         QVERIFY(stopServer());
         QVERIFY2(startServer({QStringLiteral("--reply-delay"), QString::number(delay)}), qPrintable(m_server.errorText()));
+        QVector<double> ratios;
+        int repeatedMost = 0;
+        for (int round = 0; round < rounds; ++round) {
+            if (round > 0) {
+                QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+                m_tabs->settled(QStringLiteral("Patient"));
+            }
+            double ratio = -1;
+            int repeated = -1;
+            switchOnce(delay, round == 0, &ratio, &repeated);
+            if (QTest::currentTestFailed())
+                return;
+            ratios << ratio;
+            repeatedMost = qMax(repeatedMost, repeated);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios.size() % 2 ? ratios.at(ratios.size() / 2)
+                                                : (ratios.at(ratios.size() / 2 - 1) + ratios.at(ratios.size() / 2)) / 2;
+        constexpr double kGoal = 2.05;
+        std::printf("ratio switch / reply delay: %.2f (%d rounds, from %.2f to %.2f; goal at most %.2f) %s\n", median,
+                    int(ratios.size()), ratios.first(), ratios.last(), kGoal, median <= kGoal ? "ok" : "above the goal");
+        std::printf("identical requests in a switch: at most %d (goal 0)\n", repeatedMost);
+        std::fflush(stdout);
+        QVERIFY2(smokePass() || median <= kGoal, qPrintable(QStringLiteral("the switch takes %1 reply delays").arg(median, 0, 'f', 2)));
+        QVERIFY2(smokePass() || repeatedMost == 0, qPrintable(QStringLiteral("%1 requests of a switch repeated").arg(repeatedMost)));
+    }
 
+private:
+    // One click from K0001 to K0002 on the slow server: its time in reply
+    // delays and how many of its requests repeated one before in it; with
+    // `verbose`, each request and when it came.
+    void switchOnce(double delay, bool verbose, double* ratio, int* repeatedOut)
+    {
         QTableWidget* list = patientList();
         QVERIFY(list);
         const QList<QTableWidgetItem*> found = list->findItems(QStringLiteral("K0002"), Qt::MatchExactly);
@@ -180,7 +215,7 @@ private slots:
                 ++repeated;
             maxInFlight = qMax(maxInFlight, entry.value(QStringLiteral("inFlight")).toInt());
         }
-        for (int i = 0; i < sent.size(); ++i) {
+        for (int i = 0; verbose && i < sent.size(); ++i) {
             if (i == duringSwitch)
                 std::printf("  -- the switch shown done --\n");
             std::printf("  %6s ms  %s (in flight %d)\n",
@@ -194,10 +229,12 @@ private slots:
                     maxInFlight);
         std::printf("the click's handling ended after %lld ms\n", clickHandled);
         std::printf("switch K0001 -> K0002: %lld ms\n", elapsed);
-        std::printf("ratio switch / reply delay: %.2f (target at most 2.0)\n", double(elapsed) / (delay * 1000.0));
-        std::printf("identical requests in the switch: %d (target 0)\n", repeated);
         std::fflush(stdout);
+        *ratio = double(elapsed) / (delay * 1000.0);
+        *repeatedOut = repeated;
     }
+
+private slots:
 
     void windowCycles_data()
     {
