@@ -23,8 +23,9 @@
 // and fails the run when it is 0.5 MB or more; a window that does not open
 // or close fails the run. KALVORA_BENCH_WINDOW names one window (its row) to
 // cycle alone; KALVORA_BENCH_SMOKE=1 (the suite's pass) only checks that
-// every window opens and closes, judging no growth.
-//   runscenario.py <source> <build> bench/windowCycles
+// every window opens and closes, judging no growth. The five windows' full
+// run takes about twenty minutes, longer than a phase's default time:
+//   KALVORA_DAY_PHASE_TIMEOUT=3600 runscenario.py <source> <build> bench/windowCycles
 #include "clinicday.h"
 #include "daystore.h"
 #include "dayverdict.h"
@@ -558,6 +559,9 @@ int main(int argc, char* argv[])
     QApplication app(programArgc, argv);
     kalvora::prepareProgram();
     clinicday::CPatientSwitchBench bench;
+    // Fifty cycles of a slow window take longer than Qt Test's five minutes a slot.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     // The run names the slot (with a data row after a colon); its verdict goes by the slot's name.
     const QByteArray scenario = argc > 1 ? QByteArray(argv[argc - 1]).split(':').first() : QByteArray("patientSwitchTimed");
     return clinicday::reportVerdict(scenario, QTest::qExec(&bench, argc, argv));

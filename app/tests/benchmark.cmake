@@ -23,7 +23,7 @@ set_tests_properties(bench_startup_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
 # clinic-day scenarios are; CTest runs both once as a smoke pass, each window
 # four times, judging no goal (KALVORA_BENCH_SMOKE). By hand:
 #   /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/patientSwitchTimed
-#   /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/windowCycles
+#   KALVORA_DAY_PHASE_TIMEOUT=3600 /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/windowCycles
 add_executable(bench_patientswitch ${CMAKE_CURRENT_LIST_DIR}/bench_patientswitch.cpp
                ${CMAKE_CURRENT_LIST_DIR}/clinicday/clinicday.cpp ${CMAKE_CURRENT_LIST_DIR}/clinicday/daystore.cpp)
 target_link_libraries(bench_patientswitch PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver inputguard)
