@@ -1,7 +1,8 @@
 #pragma once
 // A Google Benchmark console reporter that keeps each benchmark's wall time per
 // iteration, so a benchmark program can print its ratios at the end, and
-// notes a benchmark that gave up (SkipWithError), so the program can fail.
+// notes a benchmark that gave up (SkipWithError) and a ratio that missed its
+// goal, so the program can fail.
 // Header only: benchmark programs include it without linking the test helpers.
 
 #include "benchfigure.h"
@@ -15,6 +16,25 @@
 #include <vector>
 
 namespace ktest {
+
+// The arguments for benchmark::Initialize: those given, and unless they name
+// the repetitions, five of each benchmark run interleaved in random order,
+// so that a change of the machine's load falls on both sides of a ratio
+// (one each in the smoke pass). The strings live as long as the program.
+inline std::vector<char*> roundsArguments(int argc, char** argv)
+{
+    static std::string repetitions;
+    static std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0)
+            return arguments;
+    repetitions = std::string("--benchmark_repetitions=") + (smokePass() ? "1" : "5");
+    arguments.push_back(&repetitions[0]);
+    if (!smokePass())
+        arguments.push_back(&interleaved[0]);
+    return arguments;
+}
 
 class CBenchRatioReporter : public benchmark::ConsoleReporter
 {
@@ -94,26 +114,29 @@ public:
 
     // Prints ours / theirs against its goal, with the lowest and highest of
     // the repetitions' ratios when there are several; a figure above its goal
-    // is said so and does not fail the run. A negative goal prints the figure alone.
+    // (or not measured) fails a full run (exitCode). A negative goal prints
+    // the figure alone.
     void printRatio(const char* label, const std::string& ours, const std::string& theirs, double goal) const
     {
         double lowest = 0;
         double highest = 0;
+        const std::string text = ktest::judgedFigureText(label, ratio(ours, theirs), goal);
         if (ratio(ours, theirs) >= 0 && ratioRange(ours, theirs, &lowest, &highest))
-            std::printf("%s (%d runs, from %.3f to %.3f)\n", ktest::figureText(label, ratio(ours, theirs), goal).c_str(),
-                        int(m_samples.at(ours).size()), lowest, highest);
+            std::printf("%s (%d runs, from %.3f to %.3f)\n", text.c_str(), int(m_samples.at(ours).size()), lowest, highest);
         else
-            std::printf("%s\n", ktest::figureText(label, ratio(ours, theirs), goal).c_str());
+            std::printf("%s\n", text.c_str());
     }
 
-    // The program's exit code: 1 when a benchmark gave up or none ran.
+    // The program's exit code: 1 when a benchmark gave up or none ran, or,
+    // but in the smoke pass, when a figure missed its goal.
     int exitCode() const
     {
         for (const std::string& name : failed)
             std::fprintf(stderr, "%s did not do its work\n", name.c_str());
         if (reported == 0)
             std::fprintf(stderr, "no benchmark ran\n");
-        return failed.empty() && reported > 0 ? 0 : 1;
+        const int goals = ktest::goalExitCode();
+        return failed.empty() && reported > 0 && goals == 0 ? 0 : 1;
     }
 
 private:

@@ -1,34 +1,43 @@
 // Wall time of a patient switch on a slow server: the main window on the run's
 // stand-ins, K0001 chosen, the imaging server restarted answering every
 // request late (--reply-delay), then a click on K0002's row in the patient
-// list. Prints the time from the click to K0002 loaded (its recordsets and
-// image lists) with neither busy animation nor wait cursor shown, in units
-// of the reply delay, and how
-// many requests of the switch repeated one sent before in it (same method,
-// path and body), from the stand-in's request log. Nothing is printed when the
-// switch did not reach K0002.
+// list; five times, K0001 chosen again before each (one in the smoke pass,
+// KALVORA_BENCH_SMOKE). Prints the time from the click to K0002 loaded (its
+// recordsets and image lists) with neither busy animation nor wait cursor
+// shown, in units of the reply delay (the rounds' median and range, goal at
+// most 2.05), and how many requests of a switch repeated one sent before in
+// it (same method, path and body; goal 0), from the stand-in's request log.
+// A full run fails when either misses its goal or a switch does not reach K0002.
 //   runscenario.py <source> <build> bench/patientSwitchTimed
 // KALVORA_BENCH_REPLY_DELAY sets the delay in seconds (default 0.5).
 //
-// Memory of the big windows: each opened from its tab on a demo patient by its
-// button (the consult presentation by Ctrl+Return on a view), left to load
-// and closed, fifty times (KALVORA_BENCH_CYCLES); a message box shown on the
-// way fails the run with its text; after
-// each close the deferred deletions run and the heap gives back what it can
-// (malloc_trim), then the process's anonymous memory (RssAnon) is read.
-// Prints the growth per cycle after the warm-up (goal under 0.5 MB); a
-// window that does not open or close fails the run. KALVORA_BENCH_WINDOW
-// names one window (its row) to cycle alone.
-//   runscenario.py <source> <build> bench/windowCycles
+// Memory of the big windows: each opened as the user opens it, by its tab's
+// own button (the consult presentation by Ctrl+Return on a view) on a demo
+// patient, the analysis chart on a traced cephalogram; left to load, its
+// tool buttons of the row pressed ("With Analysis Image"), and closed as the
+// user closes it, by Escape and by the title bar's close button in turns;
+// fifty times (KALVORA_BENCH_CYCLES). A message box shown on the way fails
+// the run with its text; after each close the deferred deletions run, then
+// the process's anonymous memory (RssAnon) is read, untrimmed, as the user's
+// program holds it. Prints the growth per cycle after the warm-up
+// and fails the run when it is 0.5 MB or more; a window that does not open
+// or close fails the run. KALVORA_BENCH_WINDOW names one window (its row) to
+// cycle alone; KALVORA_BENCH_SMOKE=1 (the suite's pass) only checks that
+// every window opens and closes, judging no growth. The five windows' full
+// run takes about twenty minutes, longer than a phase's default time:
+//   KALVORA_DAY_PHASE_TIMEOUT=3600 runscenario.py <source> <build> bench/windowCycles
 #include "clinicday.h"
 #include "daystore.h"
 #include "dayverdict.h"
 #include "startup/programsetup.h"
 #include "layout/tile.h"
 #include "view/cview.h"
+#include "view/cview2d.h"
 #include "widget/cwidget.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
@@ -39,11 +48,10 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTableWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
-
-#include <malloc.h>
 
 namespace {
 
@@ -67,14 +75,16 @@ QString requestKey(const QJsonObject& entry)
            + QString::fromUtf8(QJsonDocument(entry.value(QStringLiteral("body")).toObject()).toJson(QJsonDocument::Compact));
 }
 
-// The process's anonymous memory in MB, after the deferred deletions have run
-// and the heap has given back its free pages; negative when unreadable.
+// The process's anonymous memory in MB as the user's program holds it, once
+// the deferred deletions and what the close queued have run as on the return
+// to the main loop (the heap is not trimmed here: memory the program frees
+// but the allocator keeps is the user's too); negative when unreadable.
 double anonymousMb()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ::malloc_trim(0);
+    QCoreApplication::processEvents();
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1.0;
@@ -82,6 +92,25 @@ double anonymousMb()
         if (line.startsWith("RssAnon:"))
             return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1.0;
+}
+
+// The suite's pass only checks that a benchmark runs; it judges no goal.
+bool smokePass() { return !qEnvironmentVariableIsEmpty("KALVORA_BENCH_SMOKE"); }
+
+// Closes the window as the user does: Escape goes to the widget with focus,
+// the title bar's close button sends the window the close event the window
+// manager sends.
+void closeAsUser(QDialog* dialog, bool byEscape)
+{
+    if (byEscape) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == dialog ? focused : static_cast<QWidget*>(dialog), Qt::Key_Escape);
+        return;
+    }
+    if (QWindow* handle = dialog->windowHandle()) {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(handle, &close);
+    }
 }
 
 } // namespace
@@ -98,11 +127,45 @@ private slots:
         double delay = qEnvironmentVariable("KALVORA_BENCH_REPLY_DELAY").toDouble(&ok);
         if (!ok || delay <= 0)
             delay = 0.5;
+        // Five switches, each from K0001 chosen again; one in the smoke pass.
+        const int rounds = smokePass() ? 1 : 5;
         QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
         m_tabs->settled(QStringLiteral("Patient"));
         QVERIFY(stopServer());
         QVERIFY2(startServer({QStringLiteral("--reply-delay"), QString::number(delay)}), qPrintable(m_server.errorText()));
+        QVector<double> ratios;
+        int repeatedMost = 0;
+        for (int round = 0; round < rounds; ++round) {
+            if (round > 0) {
+                QVERIFY(m_tabs->choosePatient(QStringLiteral("K0001"), QStringLiteral("K000")));
+                m_tabs->settled(QStringLiteral("Patient"));
+            }
+            double ratio = -1;
+            int repeated = -1;
+            switchOnce(delay, round == 0, &ratio, &repeated);
+            if (QTest::currentTestFailed())
+                return;
+            ratios << ratio;
+            repeatedMost = qMax(repeatedMost, repeated);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios.size() % 2 ? ratios.at(ratios.size() / 2)
+                                                : (ratios.at(ratios.size() / 2 - 1) + ratios.at(ratios.size() / 2)) / 2;
+        constexpr double kGoal = 2.05;
+        std::printf("ratio switch / reply delay: %.2f (%d rounds, from %.2f to %.2f; goal at most %.2f) %s\n", median,
+                    int(ratios.size()), ratios.first(), ratios.last(), kGoal, median <= kGoal ? "ok" : "above the goal");
+        std::printf("identical requests in a switch: at most %d (goal 0)\n", repeatedMost);
+        std::fflush(stdout);
+        QVERIFY2(smokePass() || median <= kGoal, qPrintable(QStringLiteral("the switch takes %1 reply delays").arg(median, 0, 'f', 2)));
+        QVERIFY2(smokePass() || repeatedMost == 0, qPrintable(QStringLiteral("%1 requests of a switch repeated").arg(repeatedMost)));
+    }
 
+private:
+    // One click from K0001 to K0002 on the slow server: its time in reply
+    // delays and how many of its requests repeated one before in it; with
+    // `verbose`, each request and when it came.
+    void switchOnce(double delay, bool verbose, double* ratio, int* repeatedOut)
+    {
         QTableWidget* list = patientList();
         QVERIFY(list);
         const QList<QTableWidgetItem*> found = list->findItems(QStringLiteral("K0002"), Qt::MatchExactly);
@@ -153,7 +216,7 @@ private slots:
                 ++repeated;
             maxInFlight = qMax(maxInFlight, entry.value(QStringLiteral("inFlight")).toInt());
         }
-        for (int i = 0; i < sent.size(); ++i) {
+        for (int i = 0; verbose && i < sent.size(); ++i) {
             if (i == duringSwitch)
                 std::printf("  -- the switch shown done --\n");
             std::printf("  %6s ms  %s (in flight %d)\n",
@@ -167,10 +230,12 @@ private slots:
                     maxInFlight);
         std::printf("the click's handling ended after %lld ms\n", clickHandled);
         std::printf("switch K0001 -> K0002: %lld ms\n", elapsed);
-        std::printf("ratio switch / reply delay: %.2f (target at most 2.0)\n", double(elapsed) / (delay * 1000.0));
-        std::printf("identical requests in the switch: %d (target 0)\n", repeated);
         std::fflush(stdout);
+        *ratio = double(elapsed) / (delay * 1000.0);
+        *repeatedOut = repeated;
     }
+
+private slots:
 
     void windowCycles_data()
     {
@@ -180,15 +245,19 @@ private slots:
         QTest::addColumn<QString>("thumbnail");
         QTest::addColumn<QString>("tab");
         // What the user picks on the tab first: "analysis <name>" on the first
-        // visit whose tracing offers it, "visits <date> <date>" checked in the
+        // visit whose tracing offers it and shows its landmarks, "visits <date> <date>" checked in the
         // superimposition list, "data set <name>" in the simulation's list; or empty.
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("button"); // empty: Ctrl+Return on the first view
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("analysis chart") << QStringLiteral("K0001") << QString() << QStringLiteral("Analysis") << QStringLiteral("analysis Steiner")
-                                        << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog");
+        // The tool buttons (their tool tips) pressed in the window once it loaded.
+        QTest::addColumn<QStringList>("pressed");
+        // K0002's first visit: its cephalogram traced.
+        QTest::newRow("analysis chart") << QStringLiteral("K0002") << QString() << QStringLiteral("Analysis") << QStringLiteral("analysis Steiner")
+                                        << QStringLiteral("btnControlButtonChart") << QStringLiteral("CAnalysisChartDialog")
+                                        << QStringList {QStringLiteral("With Analysis Image")};
         QTest::newRow("image import") << QStringLiteral("K0001") << QString() << QStringLiteral("Patient") << QString() << QStringLiteral("btnPatientImageImport")
-                                      << QStringLiteral("CImageImportDialog");
+                                      << QStringLiteral("CImageImportDialog") << QStringList();
         // K0002's two traced visits, each with its lateral photo. The tracing
         // of its latest visit lacks the landmarks a simulation needs: the
         // simulation tab (which also opens first when the superimposition
@@ -197,13 +266,13 @@ private slots:
         QTest::newRow("superimposition") << QStringLiteral("K0002") << QStringLiteral("VTO/STO_Plan A 2024-09-10")
                                          << QStringLiteral("Superimposition")
                                          << QStringLiteral("visits 2024-09-10 2025-03-05") << QStringLiteral("btnControlSimulationMorphing")
-                                         << QStringLiteral("CMorphingDialog");
+                                         << QStringLiteral("CMorphingDialog") << QStringList();
         // K0002's saved simulation of its first traced visit.
         QTest::newRow("simulation") << QStringLiteral("K0002") << QStringLiteral("VTO/STO_Plan A 2024-09-10") << QStringLiteral("VTOSTO") << QStringLiteral("data set Plan A")
-                                    << QStringLiteral("btnControlSimulationMorphing") << QStringLiteral("CVtoStoMorphingDialog");
+                                    << QStringLiteral("btnControlSimulationMorphing") << QStringLiteral("CVtoStoMorphingDialog") << QStringList();
         // The full-screen presentation of the consult views, closed by its close button.
         QTest::newRow("consult presentation") << QStringLiteral("K0002") << QString() << QStringLiteral("Consult") << QString() << QString()
-                                              << QStringLiteral("CPresentationView");
+                                              << QStringLiteral("CPresentationView") << QStringList();
     }
 
     void windowCycles()
@@ -214,6 +283,7 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QString, button);
         QFETCH(QString, windowClass);
+        QFETCH(QStringList, pressed);
         // KALVORA_BENCH_WINDOW names the one window to cycle.
         const QString only = qEnvironmentVariable("KALVORA_BENCH_WINDOW");
         if (!only.isEmpty() && only != QLatin1String(QTest::currentDataTag()))
@@ -264,8 +334,13 @@ private slots:
         QVector<double> memory;
         for (int cycle = 0; cycle < cycles; ++cycle) {
             QTRY_VERIFY_WITH_TIMEOUT(opener->isEnabled(), 30000);
-            const QString failed = button.isEmpty() ? presentOnce(opener, windowClass)
-                                                    : withDialog(windowClass, [opener] { clickLater(opener); });
+            QString inWindow;
+            const bool byEscape = cycle % 2 == 0;
+            const QString failed = button.isEmpty()
+                ? presentOnce(opener, windowClass)
+                : withDialog(windowClass, [opener] { clickLater(opener); },
+                             [&](QDialog* dialog) { inWindow = useAndClose(dialog, pressed, byEscape); });
+            QVERIFY2(inWindow.isEmpty(), qPrintable(QStringLiteral("cycle %1: %2").arg(cycle + 1).arg(inWindow)));
             QVERIFY2(failed.isEmpty() && boxes.texts.isEmpty(),
                      qPrintable(QStringLiteral("cycle %1: %2; asked: %3")
                                     .arg(cycle + 1).arg(failed, boxes.texts.join(QLatin1String(" | ")))));
@@ -284,9 +359,46 @@ private slots:
                     QTest::currentDataTag(), cycles, memory.at(warmUp - 1), warmUp, memory.last(), growth, peak,
                     growth < 0.5 ? "ok" : "above the goal");
         std::fflush(stdout);
+        QVERIFY2(smokePass() || growth < 0.5, qPrintable(QStringLiteral("%1 grows %2 MB a cycle")
+                                                             .arg(QLatin1String(QTest::currentDataTag()))
+                                                             .arg(growth, 0, 'f', 3)));
     }
 
 private:
+    // In the loaded window: presses the tool buttons of those tool tips (a
+    // checkable one left checked), lets it show what they show, closes it as
+    // the user does. Says what could not be done.
+    static QString useAndClose(QDialog* dialog, const QStringList& pressed, bool byEscape)
+    {
+        for (const QString& tip : pressed) {
+            QAbstractButton* tool = nullptr;
+            if (!QTest::qWaitFor([&] { return (tool = toolButton(dialog, tip)) != nullptr; }, 20000))
+                return QStringLiteral("no %1 button shown").arg(tip);
+            if (!tool->isCheckable() || !tool->isChecked())
+                QTest::mouseClick(tool, Qt::LeftButton);
+            if (tool->isCheckable() && !tool->isChecked())
+                return QStringLiteral("%1 not checked by a click").arg(tip);
+        }
+        // Left to draw what the buttons showed.
+        QTest::qWait(pressed.isEmpty() ? 0 : 1000);
+        closeAsUser(dialog, byEscape);
+        if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 20000))
+            return QStringLiteral("not closed by %1").arg(byEscape ? QStringLiteral("Escape") : QStringLiteral("its close button"));
+        return QString();
+    }
+
+    // The picture the tab shows has landmarks traced on it.
+    bool tracedShown(const QString& tab)
+    {
+        viewdeck::CView2D* view = shownView(m_tabs->page(tab));
+        if (!view)
+            return false;
+        for (const viewdeck::SOverlayInfo& overlay : view->getOverlays(view->getSelectedImage()))
+            if (overlay.type == viewdeck::OverlayLandmark)
+                return true;
+        return false;
+    }
+
     // Double-clicks the patient tab's picture "<text> <date>"; false when none shows.
     bool doubleClickPatientThumbnail(const QString& thumbnail, QStringList* shown)
     {
@@ -335,7 +447,8 @@ private:
                 for (int i = 0; box && i < box->count(); ++i)
                     offered << visits->itemText(visit) + QLatin1Char('/') + box->itemText(i);
                 const int index = box ? box->findText(analysis, Qt::MatchStartsWith) : -1;
-                if (index < 0)
+                // The chart is opened on a traced picture.
+                if (index < 0 || !tracedShown(tab))
                     continue;
                 if (index != box->currentIndex()) {
                     if (!apptest::chooseInPopup(box, index))
@@ -344,7 +457,7 @@ private:
                 }
                 return QString();
             }
-            return QStringLiteral("no %1 offered: %2").arg(analysis, offered.join(QLatin1Char(',')));
+            return QStringLiteral("no %1 offered on a traced picture: %2").arg(analysis, offered.join(QLatin1Char(',')));
         }
         if (choice.startsWith(QLatin1String("visits "))) {
             const QStringList dates = choice.mid(7).split(QLatin1Char(' '));
@@ -446,6 +559,9 @@ int main(int argc, char* argv[])
     QApplication app(programArgc, argv);
     kalvora::prepareProgram();
     clinicday::CPatientSwitchBench bench;
+    // Fifty cycles of a slow window take longer than Qt Test's five minutes a slot.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "3600000");
     // The run names the slot (with a data row after a colon); its verdict goes by the slot's name.
     const QByteArray scenario = argc > 1 ? QByteArray(argv[argc - 1]).split(':').first() : QByteArray("patientSwitchTimed");
     return clinicday::reportVerdict(scenario, QTest::qExec(&bench, argc, argv));

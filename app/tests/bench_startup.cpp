@@ -91,7 +91,7 @@ void printRatio(const char* label, QVector<double> ratios, double goal)
     std::sort(ratios.begin(), ratios.end());
     const int n = ratios.size();
     const double median = n % 2 ? ratios.at(n / 2) : (ratios.at(n / 2 - 1) + ratios.at(n / 2)) / 2;
-    std::printf("%s (%d runs, from %.2f to %.2f)\n", ktest::figureText(label, median, goal).c_str(), n, ratios.first(),
+    std::printf("%s (%d runs, from %.2f to %.2f)\n", ktest::judgedFigureText(label, median, goal).c_str(), n, ratios.first(),
                 ratios.last());
 }
 
@@ -260,5 +260,6 @@ int main(int argc, char* argv[])
     printRatio("start-up to the first patient shown / bare QMainWindow", patientRatios, -1);
     printRatio("start-up to the first patient shown without the 1500 ms of fixed waits / bare QMainWindow",
                patientNetRatios, kPatientGoal);
-    return 0;
+    // A full run fails when a ratio misses its goal; the smoke pass does not judge.
+    return ktest::goalExitCode();
 }

@@ -16,14 +16,14 @@ kalvora_warnings(bench_startup)
 add_test(NAME bench_startup_smoke
          COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_startup> --runs 1)
 set_tests_properties(bench_startup_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
-  "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
+  "KALVORA_BENCH_SMOKE=1;LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
 
 # A patient switch on a slow imaging server, and the memory of the big windows
 # opened and closed: the main window on the run's stand-ins, driven as the
 # clinic-day scenarios are; CTest runs both once as a smoke pass, each window
-# four times. By hand:
+# four times, judging no goal (KALVORA_BENCH_SMOKE). By hand:
 #   /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/patientSwitchTimed
-#   /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/windowCycles
+#   KALVORA_DAY_PHASE_TIMEOUT=3600 /usr/bin/python3 app/tests/clinicday/runscenario.py . build bench/windowCycles
 add_executable(bench_patientswitch ${CMAKE_CURRENT_LIST_DIR}/bench_patientswitch.cpp
                ${CMAKE_CURRENT_LIST_DIR}/clinicday/clinicday.cpp ${CMAKE_CURRENT_LIST_DIR}/clinicday/daystore.cpp)
 target_link_libraries(bench_patientswitch PRIVATE Qt5::Test kalvora_testsupport kalvoraapp viewdeck kalvora_modaldriver inputguard)
@@ -36,4 +36,4 @@ add_test(NAME bench_patientswitch_smoke
          COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clinicday/runscenario.py
                  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} bench/patientSwitchTimed,bench/windowCycles)
 set_tests_properties(bench_patientswitch_smoke PROPERTIES TIMEOUT 900 ENVIRONMENT
-  "PYTHONDONTWRITEBYTECODE=1;KALVORA_BENCH_CYCLES=4")
+  "PYTHONDONTWRITEBYTECODE=1;KALVORA_BENCH_CYCLES=4;KALVORA_BENCH_SMOKE=1")

@@ -92,8 +92,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fixture script failed: %s\n", script.readAllStandardError().constData());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> benchmarkArguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
+    if (benchmark::ReportUnrecognizedArguments(benchmarkArgc, benchmarkArguments.data()))
         return 1;
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

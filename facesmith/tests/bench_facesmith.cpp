@@ -149,10 +149,13 @@ int main(int argc, char** argv)
     const int iterations = std::getenv("KALVORA_BENCH_SMOKE") ? 1 : 3;
     benchmark::RegisterBenchmark("BM_CreateAndExport", BM_CreateAndExport)->Unit(benchmark::kMillisecond)->Iterations(iterations);
     benchmark::RegisterBenchmark("BM_DecodeAndResample", BM_DecodeAndResample)->Unit(benchmark::kMillisecond)->Iterations(iterations);
-    benchmark::Initialize(&argc, argv);
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> benchmarkArguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
     ktest::CBenchRatioReporter reporter;
     int code = 1;
-    if (!benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!benchmark::ReportUnrecognizedArguments(benchmarkArgc, benchmarkArguments.data())) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const std::string suffix = "/iterations:" + std::to_string(iterations);
         reporter.printRatio("create and export / decode and resample", "BM_CreateAndExport" + suffix,

@@ -9,7 +9,7 @@ kalvora_warnings(bench_formulary_startup)
 add_test(NAME bench_formulary_startup_smoke
          COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_formulary_startup> --runs 1)
 set_tests_properties(bench_formulary_startup_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
-  "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
+  "KALVORA_BENCH_SMOKE=1;LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
 
 # The import of a generated large exchange file beside a plain client's
 # creations; CTest runs it once at a tenth of the size as a smoke pass.
@@ -19,4 +19,4 @@ set_target_properties(bench_formulary_import PROPERTIES RUNTIME_OUTPUT_DIRECTORY
 kalvora_warnings(bench_formulary_import)
 add_test(NAME bench_formulary_import_smoke COMMAND $<TARGET_FILE:bench_formulary_import> --scale 0.1)
 set_tests_properties(bench_formulary_import_smoke PROPERTIES TIMEOUT 300 ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")
+  "KALVORA_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR};KALVORA_TESTDATA_DIR=${CMAKE_SOURCE_DIR}/testdata")

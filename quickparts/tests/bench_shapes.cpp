@@ -122,8 +122,11 @@ int main(int argc, char** argv)
     // Twenty frames each; one in the suite's smoke pass.
     const int frames = qEnvironmentVariableIsSet("KALVORA_BENCH_SMOKE") ? 1 : 20;
     benchmark::RegisterBenchmark("BM_Frame", BM_Frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(frames);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> benchmarkArguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
+    if (benchmark::ReportUnrecognizedArguments(benchmarkArgc, benchmarkArguments.data()))
         return 1;
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

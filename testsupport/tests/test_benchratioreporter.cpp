@@ -72,6 +72,8 @@ private slots:
     void failedRunsAreNotMeasured();
     void programFailsWhenWorkWasNotDone_data();
     void programFailsWhenWorkWasNotDone();
+    void programFailsWhenARatioMissesItsGoal_data();
+    void programFailsWhenARatioMissesItsGoal();
     void figureAgainstItsGoal_data();
     void figureAgainstItsGoal();
 };
@@ -166,6 +168,46 @@ void TestBenchRatioReporter::programFailsWhenWorkWasNotDone()
     for (bool failed : gaveUp)
         reporter.ReportRuns({timedRun("BM_Work", 40.0, failed)});
     QCOMPARE(reporter.exitCode(), exitCode);
+}
+
+// A full run fails when a ratio misses its goal or was not measured; the
+// smoke pass (KALVORA_BENCH_SMOKE) only checks that the work was done.
+void TestBenchRatioReporter::programFailsWhenARatioMissesItsGoal_data()
+{
+    QTest::addColumn<double>("ours"); // ms; negative: not run
+    QTest::addColumn<double>("goal");
+    QTest::addColumn<bool>("smoke");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("under the goal") << 40.0 << 1.5 << false << 0;
+    QTest::newRow("just under the goal") << 59.0 << 1.5 << false << 0;
+    QTest::newRow("above the goal") << 61.0 << 1.5 << false << 1;
+    QTest::newRow("above the goal in the smoke pass") << 61.0 << 1.5 << true << 0;
+    QTest::newRow("not measured") << -1.0 << 1.5 << false << 1;
+    QTest::newRow("no goal") << 400.0 << -1.0 << false << 0;
+}
+
+void TestBenchRatioReporter::programFailsWhenARatioMissesItsGoal()
+{
+    QFETCH(double, ours);
+    QFETCH(double, goal);
+    QFETCH(bool, smoke);
+    QFETCH(int, exitCode);
+    ktest::goalsMissed() = 0;
+    if (smoke)
+        qputenv("KALVORA_BENCH_SMOKE", "1");
+    else
+        qunsetenv("KALVORA_BENCH_SMOKE");
+    ktest::CBenchRatioReporter reporter;
+    std::ostringstream console;
+    reporter.SetOutputStream(&console);
+    reporter.SetErrorStream(&console);
+    reporter.ReportRuns({timedRun("BM_Theirs", 40.0)});
+    if (ours >= 0)
+        reporter.ReportRuns({timedRun("BM_Ours", ours)});
+    reporter.printRatio("ours/theirs", "BM_Ours/real_time", "BM_Theirs/real_time", goal);
+    QCOMPARE(reporter.exitCode(), exitCode);
+    qunsetenv("KALVORA_BENCH_SMOKE");
+    ktest::goalsMissed() = 0;
 }
 
 // A figure is read against its goal: at it or under is ok, above it is

@@ -398,7 +398,7 @@ int main(int argc, char** argv)
     // against a bare window, where the host's own multisampling alone costs
     // about twice.
     const auto print = [](const char* label, double value, double goal) {
-        std::printf("%s\n", ktest::figureText(label, value, goal).c_str());
+        std::printf("%s\n", ktest::judgedFigureText(label, value, goal).c_str());
     };
     print("ratio tile / bare Image in the same host", ms > 0 && bareLike > 0 ? ms / bareLike : -1.0, 1.1);
     if (ms > 0 && bareLike > 0) {
@@ -413,5 +413,5 @@ int main(int argc, char** argv)
     // The floor the host sets: the bare picture alone in a widget like the tile's.
     print("ratio bare in a QQuickWidget of the tile's format / bare QQuickView",
           bareLike > 0 && bare > 0 ? bareLike / bare : -1.0, -1.0);
-    return ms > 0 && bare > 0 && bareLike > 0 ? 0 : 1;
+    return ms > 0 && bare > 0 && bareLike > 0 ? ktest::goalExitCode() : 1;
 }

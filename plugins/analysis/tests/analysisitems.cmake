@@ -36,5 +36,5 @@ if(benchmark_FOUND)
   add_test(NAME bench_analysistab_smoke
            COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_analysistab> --benchmark_min_time=0.0001)
   set_tests_properties(bench_analysistab_smoke PROPERTIES TIMEOUT 180
-                       ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;QSG_RENDER_LOOP=basic")
+                       ENVIRONMENT "KALVORA_BENCH_SMOKE=1;LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;QSG_RENDER_LOOP=basic")
 endif()

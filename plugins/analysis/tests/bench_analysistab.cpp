@@ -309,7 +309,10 @@ int main(int argc, char** argv)
     // Caches and settings go to the run's own temporary folders, not the user's.
     ktest::environment().apply();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> arguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(arguments.size());
+    benchmark::Initialize(&benchmarkArgc, arguments.data());
     ktest::CImagingServerStandin standin;
     if (!standin.start(ktest::environment().root() + QStringLiteral("/server"))) {
         std::fprintf(stderr, "stand-in: %s\n", qPrintable(standin.errorText()));
@@ -368,6 +371,7 @@ int main(int argc, char** argv)
     core->mainAnalysisItem()->selectAnalysisByName(QStringLiteral("Steiner"));
 
     ktest::CBenchRatioReporter reporter;
+    reporter.aggregatesShownOnly = true;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The step as the user waits for it beside the frame alone (the same
     // goal as the 2D tile's drag beside a bare Image), and its own work beside
@@ -383,6 +387,6 @@ int main(int argc, char** argv)
     plugin.reset();
     CCommonstore::getInstance().setAnalysisData(nullptr);
     standin.stop();
-    // A benchmark that gave up fails the run (its smoke entry).
+    // A benchmark that gave up fails the run, and in a full run a ratio that misses its goal.
     return reporter.exitCode();
 }

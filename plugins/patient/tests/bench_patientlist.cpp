@@ -248,13 +248,16 @@ int main(int argc, char** argv)
     ktest::environment().apply();
     QApplication app(argc, argv);
     kalvoraInitUifxResources();
-    benchmark::Initialize(&argc, argv);
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> benchmarkArguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // The search's own cost is what it adds to the stand-in's answer.
     const double search = reporter.ratio("PatientTab/SearchToList", "Standin/PlainPost");
     const double overhead = search < 0 ? -1.0 : std::max(0.0, search - 1.0);
-    std::printf("%s\n", ktest::figureText("search client overhead/stand-in", overhead, 0.5).c_str());
+    std::printf("%s\n", ktest::judgedFigureText("search client overhead/stand-in", overhead, 0.5).c_str());
     reporter.printRatio("list fill/bare table fill", "ListItem/Fill", "BareTable/Fill", -1.0);
     reporter.printRatio("list scroll/bare table scroll", "ListItem/Scroll", "BareTable/Scroll", -1.0);
     benchmark::Shutdown();

@@ -12,5 +12,5 @@ if(benchmark_FOUND)
   kalvora_warnings(bench_patientlist)
   add_test(NAME bench_patientlist_smoke COMMAND bench_patientlist --benchmark_min_time=0.0001)
   set_tests_properties(bench_patientlist_smoke PROPERTIES TIMEOUT 240
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "KALVORA_BENCH_SMOKE=1;QT_QPA_PLATFORM=offscreen;KALVORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()

@@ -269,7 +269,10 @@ int main(int argc, char** argv)
     // Caches and settings go to the run's own temporary folders, not the user's.
     ktest::environment().apply();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> benchmarkArguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
     SBench bench;
     if (!bench.start()) {
         std::fprintf(stderr, "bench_superimposition: %s\n", qPrintable(bench.error));

@@ -16,5 +16,5 @@ if(benchmark_FOUND)
            COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_superimposition>
                    --benchmark_min_time=0.0001)
   set_tests_properties(bench_superimposition_smoke PROPERTIES TIMEOUT 240
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;QSG_RENDER_LOOP=basic;KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "KALVORA_BENCH_SMOKE=1;LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;QSG_RENDER_LOOP=basic;KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()

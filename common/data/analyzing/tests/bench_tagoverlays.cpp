@@ -156,8 +156,11 @@ int main(int argc, char** argv)
     std::unique_ptr<CAnalysisData> registry(generatedRegistry());
     analyzingtest::installHub(registry.get(), 100, 1);
     g_tagFile = generatedTagFile();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Five interleaved rounds of each benchmark unless the caller says otherwise.
+    std::vector<char*> benchmarkArguments = ktest::roundsArguments(argc, argv);
+    int benchmarkArgc = int(benchmarkArguments.size());
+    benchmark::Initialize(&benchmarkArgc, benchmarkArguments.data());
+    if (benchmark::ReportUnrecognizedArguments(benchmarkArgc, benchmarkArguments.data()))
         return 1;
     ktest::CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

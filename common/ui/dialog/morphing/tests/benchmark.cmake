@@ -12,5 +12,5 @@ if(benchmark_FOUND)
            COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:bench_morphingexport>
                    --benchmark_min_time=0.0001)
   set_tests_properties(bench_morphingexport_smoke PROPERTIES TIMEOUT 240
-    ENVIRONMENT "LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "KALVORA_BENCH_SMOKE=1;LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb;KALVORA_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
