@@ -127,6 +127,19 @@ int CRecordsetVTOSTOList::loadDataFromServer(const SRecordsetKey& key)
     return 0;
 }
 
+int CRecordsetVTOSTOList::reloadDataFromServer(const SRecordsetKey& key)
+{
+    const QVector<CRecordsetVTOSTO> held = m_entries;
+    const ESTATE before = getState();
+    setState(eNotLoaded, false);
+    loadDataFromServer(key);
+    if (getState() == eLoaded)
+        return 0;
+    m_entries = held;
+    setState(before, false);
+    return -1;
+}
+
 int CRecordsetVTOSTOList::addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry,
                                                          bool keepTimes)
 {

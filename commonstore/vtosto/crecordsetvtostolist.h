@@ -27,6 +27,8 @@ public:
     // finished (the state tells the outcome), -1 when not sent or timed out.
     // A failure or time-out leaves the list "not loaded".
     int loadDataFromServer(const SRecordsetKey& key);
+    // Reads the rows again; a read that fails keeps the rows held.
+    int reloadDataFromServer(const SRecordsetKey& key);
     // 0 on success, -1 on failure; a failure changes nothing.
     // keepTimes: the entry's created and updated times go with the request.
     int addRecordsetVTOSTODataToServer(const SRecordsetKey& key, const CRecordsetVTOSTO& entry, bool keepTimes = false);

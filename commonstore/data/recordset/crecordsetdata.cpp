@@ -402,6 +402,14 @@ int CRecordsetData::loadRecordsetVTOSTODataListFromServer(SRecordsetKey key)
     return 0;
 }
 
+int CRecordsetData::reloadRecordsetVTOSTODataListFromServer(SRecordsetKey key)
+{
+    const int result = ensureVTOSTOList(key)->reloadDataFromServer(key);
+    if (result == 0)
+        emit signalVTOSTODataListUpdated(m_chartNo, key);
+    return result;
+}
+
 QVector<CRecordsetVTOSTO> CRecordsetData::getRecordsetVTOSTODataList(SRecordsetKey key) const
 {
     CRecordsetVTOSTOList* list = vtostoList(key);

@@ -94,6 +94,8 @@ public:
 
     // Simulation entries.
     int loadRecordsetVTOSTODataListFromServer(SRecordsetKey key) override;
+    // Reads the list again though loaded: another workstation may have added rows.
+    int reloadRecordsetVTOSTODataListFromServer(SRecordsetKey key);
     QVector<CRecordsetVTOSTO> getRecordsetVTOSTODataList(SRecordsetKey key) const override;
     CRecordsetVTOSTO getRecordsetVTOSTODataByName(SRecordsetKey key, QString name) const;
     // keepTimes sends the entry's created and updated times for the server to keep.

@@ -143,6 +143,12 @@ void CVTOSTOUICore::showStoredPlan()
         m_pMovementItem->resetControlPointMovements();
     loadWarpingHistory();
     replayWarpingHistory();
+    // The merge brought the other workstation's plans into the tag: its rows too.
+    if (CRecordsetData* data = recordsetData()) {
+        data->reloadRecordsetVTOSTODataListFromServer(currentRecordsetKey());
+        if (m_pVtoDataItem)
+            m_pVtoDataItem->reloadKeepingSelection();
+    }
     updateSimulation();
 }
 

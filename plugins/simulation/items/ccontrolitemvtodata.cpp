@@ -69,6 +69,17 @@ void CControlItemVTOData::reloadVtoDataList()
     m_pCmbRecordset->setCurrentIndex(-1);
 }
 
+void CControlItemVTOData::reloadKeepingSelection()
+{
+    const SRecordsetVTOSTO shown = getCurrentVtoData();
+    reloadVtoDataList();
+    const QSignalBlocker blocker(m_pCmbRecordset);
+    int index = findItem(shown.recordset.getRecordsetKey(), shown.vtosto.getName());
+    if (index < 0 && shown.vtosto.getName().isEmpty())
+        index = findRecordsetItem(shown.recordset.getRecordsetKey());
+    m_pCmbRecordset->setCurrentIndex(index);
+}
+
 SRecordsetVTOSTO CControlItemVTOData::itemData(int index) const
 {
     return m_pCmbRecordset->itemData(index).value<SRecordsetVTOSTO>();

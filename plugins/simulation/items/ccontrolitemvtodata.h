@@ -15,6 +15,8 @@ public:
     explicit CControlItemVTOData(QWidget* parent = nullptr);
 
     void reloadVtoDataList();
+    // The list read again with the shown row kept, without a selection change.
+    void reloadKeepingSelection();
     void selectVtoData(const SRecordsetVTOSTO& data);
     void removeVtoData(const SRecordsetVTOSTO& data);
     void updateVtoData(const SRecordsetVTOSTO& oldData, const SRecordsetVTOSTO& newData);

@@ -40,6 +40,7 @@
 #include "patienttabfixture.h"
 #include "transfer/cfiletransferhelper.h"
 #include "view/cview2d.h"
+#include "vtosto/crecordsetvtostolist.h"
 #include "warpinghistorytag.h"
 #include "widget/cwidget.h"
 
@@ -912,6 +913,12 @@ private slots:
                                                           getImagesFolder() + QLatin1Char('/') + local),
                  0);
         QFile::remove(getImagesFolder() + QLatin1Char('/') + local);
+        // Its own plan has its row on the server too, written by that workstation's list.
+        CRecordsetVTOSTOList theirRows(&tab.hub.client());
+        theirRows.setChartNo(tab.hub.recordsets()->getChartNo());
+        const QDateTime created(key.createdDate, QTime(0, 0));
+        if (!samePlan)
+            QCOMPARE(theirRows.addRecordsetVTOSTODataToServer(key, CRecordsetVTOSTO(other, created, created)), 0);
 
         // This tab moves its plan again and saves it; the shared plan asks and keeps the other's by default.
         core->slotControlPointMoved(QStringLiteral("Maxilla 1 crown"), movementOf(2, 0, 0));
@@ -934,6 +941,9 @@ private slots:
         QTRY_COMPARE(core->historyModel()->rowCount(), stored + 1);
         QCOMPARE(core->currentEntry().getName(), mine);
         QVERIFY(core->redoList().isEmpty());
+        // The selector lists the other's plan, the shown one still selected.
+        QCOMPARE(core->vtoDataItem()->findVtoData(key, other).vtosto.getName() == other, !samePlan);
+        QCOMPARE(core->vtoDataItem()->getCurrentVtoData().vtosto.getName(), mine);
         // Nothing unsaved: leaving stores nothing more; a later move is stored,
         // asking nothing (its base is the merged copy stored).
         {
@@ -958,7 +968,9 @@ private slots:
         QVERIFY(server);
         QCOMPARE(server->getSimulation()->getWarpingHistoryList(mine).getWarpingHistories().size(), stored + 1);
         QCOMPARE(server->getSimulation()->getWarpingHistoryList(other).getName() == other, !samePlan);
-        // The test's plans go again (the other's has no row: it was planted in the tag only).
+        // The test's plans go again.
+        if (!samePlan)
+            QCOMPARE(theirRows.removeRecordsetVTOSTODataByNameOnServer(key, other), 0);
         const QStringList said = messagesDuring([&] {
             core->slotVTODataRemoved(core->vtoDataItem()->getCurrentVtoData());
             if (!samePlan) {
