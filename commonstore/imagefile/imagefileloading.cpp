@@ -1,6 +1,7 @@
 
 #include "boundedpicture.h"
-#include "cdicomimage.h"
+#include "kpdicomfile.h"
+#include "nsdicomwrapper.h"
 #include "cdurablefile.h"
 #include "cziphelper.h"
 #include "kpdicombounds.h"
@@ -8,6 +9,7 @@
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "picturewalk.h"
+#include "wallrun.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 
@@ -42,6 +44,38 @@ void dicomWindow(int* center, int* width)
         *center = view->getWindowingCenter();
         *width = view->getWindowingWidth();
     }
+}
+
+// The first frame of a DICOM file, decoded by the toolkit in the helper
+// behind the wall: its rows, columns and samples, read here from the data
+// set without its pixels decoded, set the helper's limits.
+QImage readDicomBehindWall(const QString& path, int center, int width)
+{
+    QString failure;
+    KpDICOMFile file;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    Uint16 samples = 1;
+    Uint16 bits = 8;
+    QImage image;
+    if (file.loadFile(QFile::encodeName(path).constData()) != 0
+        || file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0010, -1}, &rows) != 0
+        || file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0011, -1}, &columns) != 0) {
+        failure = QStringLiteral("its DICOM data set or picture size cannot be read");
+    } else {
+        file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0002, -1}, &samples);
+        file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0100, -1}, &bits);
+        SWallJob job;
+        job.path = path;
+        job.kind = QByteArrayLiteral("dicom ") + QByteArray::number(center) + ' ' + QByteArray::number(width);
+        job.size = QSize(columns, rows);
+        job.wide = bits > 8 || samples > 1;
+        job.label = QFileInfo(path).fileName();
+        image = decodeFileBehindWall(job, &failure);
+    }
+    if (image.isNull())
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
+    return image;
 }
 
 } // namespace
@@ -92,10 +126,7 @@ std::function<QImage()> imagefile::imageFileDecoder(const QString& path)
     int center = 0;
     int width = 0;
     dicomWindow(&center, &width);
-    return [path, center, width]() {
-        QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
-        return dicom ? dicom->toImage(center, width) : QImage();
-    };
+    return [path, center, width]() { return readDicomBehindWall(path, center, width); };
 }
 
 QImage loadImageFile(const QString& path) { return imagefile::decodeImageFile(path); }

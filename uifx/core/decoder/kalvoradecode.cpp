@@ -1,13 +1,18 @@
-// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED
-// decodes one picture file into the shared memory on descriptor 3, under
-// the limits it is given, set before a byte of the file is read.
+// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED KIND
+// decodes one file into the shared memory on descriptor 3, under the limits
+// it is given, set before a byte of the file is read. KIND is "picture" (a
+// picture file the program's walker passed) or "dicom CENTER WIDTH" (a
+// DICOM file's first frame, at that window; 0 0 for its own).
 #include "boundedpicture.h"
+#include "cdicomimage.h"
 #include "decodewallformat.h"
+#include "logsink.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <QSharedPointer>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -49,11 +54,24 @@ void runPlant()
     }
 }
 
+// The first frame of a DICOM file, decoded by the toolkit.
+QImage decodeDicom(const QString& path, const QByteArray& kind, QString* failure)
+{
+    const QList<QByteArray> words = kind.split(' ');
+    const int center = words.size() == 3 ? words.at(1).toInt() : 0;
+    const int width = words.size() == 3 ? words.at(2).toInt() : 0;
+    const QSharedPointer<kalvora::CDicomImage> dicom = kalvora::CDicomImage::load(path);
+    const QImage image = dicom ? dicom->toImage(center, width) : QImage();
+    if (image.isNull())
+        *failure = QStringLiteral("its DICOM picture does not decode");
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 7)
+    if (argc != 8)
         return 64;
     limit(RLIMIT_AS, rlim_t(std::strtoull(argv[3], nullptr, 10)));
     limit(RLIMIT_CPU, rlim_t(std::strtoull(argv[4], nullptr, 10)));
@@ -68,12 +86,17 @@ int main(int argc, char** argv)
     auto* header = new (mapping) kalvora::SWallHeader;
     header->magic = kalvora::kWallMagic;
     QCoreApplication application(argc, argv);
+    // The program logs what the helper answers; the helper writes no log of its own.
+    Logsink::GetInstance().LoadConfig(":/kalvora-decode/quietlog.ini");
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[5]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     runPlant();
 
     QString failure;
-    QImage image = kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),
-                                                  std::strcmp(argv[6], "1") == 0, &failure);
+    const QByteArray kind(argv[7]);
+    QImage image = kind.startsWith("dicom")
+                       ? decodeDicom(QFile::decodeName(argv[1]), kind, &failure)
+                       : kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),
+                                                        std::strcmp(argv[6], "1") == 0, &failure);
     // A palette does not travel: such a picture goes as the colours it shows.
     if (!image.isNull() && image.colorCount() > 0)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

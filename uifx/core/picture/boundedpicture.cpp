@@ -1,6 +1,7 @@
 #include "boundedpicture.h"
 
 #include "decodewallformat.h"
+#include "wallrun.h"
 #include "logsink.h"
 
 #include <QBuffer>
@@ -280,6 +281,16 @@ QString wallRefusal(const QString& label)
         .arg(label);
 }
 
+QImage resourcePicture(const QString& name)
+{
+    if (!name.startsWith(QLatin1String(":/")) && !name.startsWith(QLatin1String("qrc:/"))) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Not shown: %1 is no picture of the program's own.").arg(name));
+        return QImage();
+    }
+    return QImage(name.startsWith(QLatin1String("qrc:")) ? name.mid(3) : name);
+}
+
 QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure)
 {
     QImageReader reader(path);
@@ -332,8 +343,8 @@ enum class EEnd { Exited, Stopped, NotStarted };
 
 // The helper started on the shared pixels and waited for within the deadline;
 // one past it is killed.
-EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, const SDecodeLimits& limits,
-               const CSharedPixels& shared, int* exitCode)
+EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, const QByteArray& kind,
+               const SDecodeLimits& limits, const CSharedPixels& shared, int* exitCode)
 {
     // Beside the program, or in bin/ beside its folder (a test's testbin/).
     const QString folder = QCoreApplication::applicationDirPath();
@@ -350,7 +361,8 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
     char* argv[] = {const_cast<char*>(programBytes.constData()), const_cast<char*>(pathBytes.constData()),
                     const_cast<char*>(side.constData()),         const_cast<char*>(address.constData()),
                     const_cast<char*>(cpu.constData()),          const_cast<char*>(libraries.constData()),
-                    const_cast<char*>(turn.constData()),         nullptr};
+                    const_cast<char*>(turn.constData()),         const_cast<char*>(kind.constData()),
+                    nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, shared.fd(), kWallDescriptor);
@@ -431,27 +443,25 @@ private:
     int m_fd = -1;
 };
 
-// A stream the walker passed, decoded by a helper: read by it from path
-// (or from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
-QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, const QString& label, int maxSide,
-                    bool oriented, QString* failure)
+// A file of `size` decoded by a helper of `kind`: read by it from path (or
+// from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
+QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, const QString& path, int bytesFd,
+                      const QString& label, int maxSide, bool oriented, QString* failure)
 {
     const auto fail = [failure](const QString& why) {
         if (failure)
             *failure = why;
         return QImage();
     };
-    if (!walk.refusal.isEmpty())
-        return fail(walk.refusal);
-    const QString large = pictureSizeRefusal(walk.size, walk.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    const QString large = pictureSizeRefusal(size, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     if (!large.isEmpty())
         return fail(large);
-    const quint64 pixelBytes = quint64(walk.size.width()) * quint64(walk.size.height()) * (walk.wide ? 8 : 4);
+    const quint64 pixelBytes = quint64(size.width()) * quint64(size.height()) * (wide ? 8 : 4);
     const CSharedPixels shared(pixelBytes);
     if (shared.fd() < 0)
         return fail(QStringLiteral("no shared memory could be made for its pixels"));
     int exitCode = -1;
-    const EEnd end = runHelper(path, bytesFd, maxSide, oriented, decodeLimits(walk.size, walk.wide), shared, &exitCode);
+    const EEnd end = runHelper(path, bytesFd, maxSide, oriented, kind, decodeLimits(size, wide), shared, &exitCode);
     if (end == EEnd::NotStarted)
         return fail(QStringLiteral("the picture decoder could not be started"));
     if (end == EEnd::Stopped || exitCode == kWallExitLimit) {
@@ -488,7 +498,25 @@ QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, 
     return image;
 }
 
+// A stream the walker passed, decoded by a picture helper.
+QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, const QString& label, int maxSide,
+                    bool oriented, QString* failure)
+{
+    if (!walk.refusal.isEmpty()) {
+        if (failure)
+            *failure = walk.refusal;
+        return QImage();
+    }
+    return decodeInHelper(QByteArrayLiteral("picture"), walk.size, walk.wide, path, bytesFd, label, maxSide, oriented,
+                          failure);
+}
+
 } // namespace
+
+QImage decodeFileBehindWall(const SWallJob& job, QString* failure)
+{
+    return decodeInHelper(job.kind, job.size, job.wide, job.path, -1, job.label, 0, false, failure);
+}
 
 QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* failure)
 {
