@@ -194,8 +194,8 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
         }
     }
     unzClose(handle);
-    // The 3D view's texture loader decodes the file itself: it is walked
-    // here first, and one the walker refuses is not handed on.
+    // The 3D view decodes the texture behind the wall; it is walked here
+    // first, so one the walker refuses is not handed on and the view says so.
     if (!result.texFilePath.isEmpty()) {
         QFile texture(result.texFilePath);
         SPictureWalk walk;
