@@ -32,10 +32,17 @@ void limit(int resource, rlim_t value)
 }
 
 // A decoder planted by the tests of the wall (KALVORA_DECODER_PLANT): one
-// that allocates without bound, one that loops, one that waits.
-void runPlant()
+// that allocates without bound, one that loops, one that waits; "KIND:NAME"
+// plants it only for a file whose path ends with NAME.
+void runPlant(const QString& path)
 {
-    const QByteArray plant = qgetenv("KALVORA_DECODER_PLANT");
+    QByteArray plant = qgetenv("KALVORA_DECODER_PLANT");
+    const int colon = plant.indexOf(':');
+    if (colon >= 0) {
+        if (!path.endsWith(QString::fromUtf8(plant.mid(colon + 1))))
+            return;
+        plant = plant.left(colon);
+    }
     if (plant == "allocate") {
         for (;;) {
             void* block = std::malloc(size_t(64) << 20);
@@ -89,7 +96,7 @@ int main(int argc, char** argv)
     // The program logs what the helper answers; the helper writes no log of its own.
     Logsink::GetInstance().LoadConfig(":/kalvora-decode/quietlog.ini");
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[5]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-    runPlant();
+    runPlant(QFile::decodeName(argv[1]));
 
     QString failure;
     const QByteArray kind(argv[7]);

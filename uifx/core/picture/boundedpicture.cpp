@@ -339,7 +339,12 @@ private:
     int m_fd = -1;
 };
 
-enum class EEnd { Exited, Stopped, NotStarted };
+enum class EEnd { Exited, Stopped, NotStarted, Cancelled };
+
+// The cancel the decode on this thread carries (decodeCancellable), or none.
+thread_local const std::atomic<bool>* t_cancelled = nullptr;
+
+bool decodeCancelled() { return t_cancelled && t_cancelled->load(); }
 
 // The helper started on the shared pixels and waited for within the deadline;
 // one past it is killed.
@@ -368,6 +373,10 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
     posix_spawn_file_actions_adddup2(&actions, shared.fd(), kWallDescriptor);
     if (bytesFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, bytesFd, kWallBytesDescriptor);
+    if (decodeCancelled()) {
+        posix_spawn_file_actions_destroy(&actions);
+        return EEnd::Cancelled;
+    }
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, programBytes.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -383,11 +392,12 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
             break;
         if (done < 0 && errno != EINTR)
             return EEnd::Stopped;
-        if (timer.elapsed() > limits.deadlineMs) {
+        const bool cancelled = decodeCancelled();
+        if (cancelled || timer.elapsed() > limits.deadlineMs) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            return EEnd::Stopped;
+            return cancelled ? EEnd::Cancelled : EEnd::Stopped;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(pause));
         pause = std::min(pause * 2, 5000);
@@ -464,6 +474,10 @@ QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, cons
     const EEnd end = runHelper(path, bytesFd, maxSide, oriented, kind, decodeLimits(size, wide), shared, &exitCode);
     if (end == EEnd::NotStarted)
         return fail(QStringLiteral("the picture decoder could not be started"));
+    if (end == EEnd::Cancelled) {
+        Logsink::GetInstance().Log("Main", Logsink::Info, QStringLiteral("The decode of %1 was cancelled.").arg(label));
+        return fail(QStringLiteral("its decode was cancelled"));
+    }
     if (end == EEnd::Stopped || exitCode == kWallExitLimit) {
         Logsink::GetInstance().Log("Main", Logsink::Warning, wallRefusal(label));
         return fail(QStringLiteral("it needs more memory or time than an image of its size should"));
@@ -512,6 +526,18 @@ QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, 
 }
 
 } // namespace
+
+std::function<QImage()> decodeCancellable(std::function<QImage()> decode, const CDecodeCancel& cancel)
+{
+    // Cancelled before it began, it still ends at its helper's start.
+    return [decode = std::move(decode), cancelled = cancel.m_cancelled]() {
+        const std::atomic<bool>* outer = t_cancelled;
+        t_cancelled = cancelled.get();
+        QImage image = decode();
+        t_cancelled = outer;
+        return image;
+    };
+}
 
 QImage decodeFileBehindWall(const SWallJob& job, QString* failure)
 {

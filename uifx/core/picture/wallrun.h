@@ -8,6 +8,10 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 namespace kalvora {
 
 // The helper's kind of decode: "picture", or "dicom CENTER WIDTH".
@@ -24,5 +28,25 @@ struct SWallJob
 // `failure`, when its size does not fit, it does not decode, or the wall
 // stops it.
 QImage decodeFileBehindWall(const SWallJob& job, QString* failure);
+
+// Ends the decodes behind the wall its owner carries into them
+// (decodeCancellable): a helper under way is ended when it is cancelled, one
+// not started yet is never started, and the picture is refused as cancelled.
+// Copies share one state.
+class CDecodeCancel
+{
+public:
+    CDecodeCancel() : m_cancelled(std::make_shared<std::atomic<bool>>(false)) {}
+    void cancel() const { m_cancelled->store(true); }
+    bool isCancelled() const { return m_cancelled->load(); }
+    bool operator==(const CDecodeCancel& other) const { return m_cancelled == other.m_cancelled; }
+
+private:
+    friend std::function<QImage()> decodeCancellable(std::function<QImage()> decode, const CDecodeCancel& cancel);
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
+};
+
+// `decode` with every helper it starts ended by `cancel`.
+std::function<QImage()> decodeCancellable(std::function<QImage()> decode, const CDecodeCancel& cancel);
 
 } // namespace kalvora
