@@ -341,6 +341,21 @@ private slots:
         QCOMPARE(next, kalvora::CDicomImage::load(path)->toImage(0, 0));
     }
 
+    // What the toolkit refuses in the helper (a JPEG 2000 stream of 65,535
+    // tiles) is logged by the program as the toolkit's own warning.
+    void dicomRefusalsInTheHelperAreLogged()
+    {
+        setWindow(0, 0, 0);
+        const QString path = ktest::environment().root() + QStringLiteral("/tiles.dcm");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("j2k-tiles65535.dcm")), path));
+        CLogCapture log({QStringLiteral("DICOMWrapper"), QStringLiteral("Main")});
+        QVERIFY(kalvora::loadImageFile(path).isNull());
+        const QStringList refused = log.lines().filter(QStringLiteral("[W][DICOMWrapper] Refused to decode %1: ").arg(path));
+        QVERIFY2(refused.size() == 1 && refused.first().contains(QLatin1String("65535 tiles")),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+    }
+
     void mutatedContents_data()
     {
         QTest::addColumn<QString>("suffix");

@@ -93,8 +93,9 @@ int main(int argc, char** argv)
     auto* header = new (mapping) kalvora::SWallHeader;
     header->magic = kalvora::kWallMagic;
     QCoreApplication application(argc, argv);
-    // The program logs what the helper answers; the helper writes no log of its own.
-    Logsink::GetInstance().LoadConfig(":/kalvora-decode/quietlog.ini");
+    // The helper writes no log file: its warnings go to its standard error,
+    // which the program logs as its own.
+    Logsink::GetInstance().LoadConfig(":/kalvora-decode/helperlog.ini");
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[5]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     runPlant(QFile::decodeName(argv[1]));
 

@@ -12,6 +12,7 @@
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 
@@ -341,6 +342,41 @@ private:
 
 enum class EEnd { Exited, Stopped, NotStarted, Cancelled };
 
+// The helper's log lines ("[W][DICOMWrapper] ...", on its standard error, a
+// memfd) logged by the program as its own; at most kHelperLogBytes of them.
+constexpr qint64 kHelperLogBytes = 64 * 1024;
+void relayHelperLog(int fd)
+{
+    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0)
+        return;
+    QByteArray text(int(kHelperLogBytes), Qt::Uninitialized);
+    const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+    text.truncate(got > 0 ? int(got) : 0);
+    static const QRegularExpression line(QStringLiteral("^\\[([TDIWC])\\]\\[(\\w+) *\\] (.*)$"));
+    static const QByteArray levels("TDIWC");
+    for (const QByteArray& raw : text.split('\n')) {
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(raw));
+        if (!match.hasMatch())
+            continue;
+        const int level = levels.indexOf(match.captured(1).toLatin1());
+        Logsink::GetInstance().Log(match.captured(2).toLatin1().constData(), Logsink::Level(level), match.captured(3));
+    }
+}
+
+// A memfd for the helper's standard error, closed with its owner.
+struct SHelperLog
+{
+    SHelperLog() : fd(memfd_create("kalvora-decode-log", MFD_CLOEXEC)) {}
+    ~SHelperLog()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    SHelperLog(const SHelperLog&) = delete;
+    SHelperLog& operator=(const SHelperLog&) = delete;
+    int fd;
+};
+
 // The cancel the decode on this thread carries (decodeCancellable), or none.
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
 
@@ -373,6 +409,9 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
     posix_spawn_file_actions_adddup2(&actions, shared.fd(), kWallDescriptor);
     if (bytesFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, bytesFd, kWallBytesDescriptor);
+    const SHelperLog helperLog;
+    if (helperLog.fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, helperLog.fd, STDERR_FILENO);
     if (decodeCancelled()) {
         posix_spawn_file_actions_destroy(&actions);
         return EEnd::Cancelled;
@@ -397,11 +436,13 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+            relayHelperLog(helperLog.fd);
             return cancelled ? EEnd::Cancelled : EEnd::Stopped;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(pause));
         pause = std::min(pause * 2, 5000);
     }
+    relayHelperLog(helperLog.fd);
     if (!WIFEXITED(status))
         return EEnd::Stopped;
     *exitCode = WEXITSTATUS(status);
