@@ -1,7 +1,6 @@
 
 #include "boundedpicture.h"
-#include "kpdicomfile.h"
-#include "nsdicomwrapper.h"
+#include "dicom/dicomimagefile.h"
 #include "cdurablefile.h"
 #include "cziphelper.h"
 #include "kpdicombounds.h"
@@ -52,27 +51,11 @@ void dicomWindow(int* center, int* width)
 QImage readDicomBehindWall(const QString& path, int center, int width)
 {
     QString failure;
-    KpDICOMFile file;
-    Uint16 rows = 0;
-    Uint16 columns = 0;
-    Uint16 samples = 1;
-    Uint16 bits = 8;
+    SWallJob job;
     QImage image;
-    if (file.loadFile(QFile::encodeName(path).constData()) != 0
-        || file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0010, -1}, &rows) != 0
-        || file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0011, -1}, &columns) != 0) {
-        failure = QStringLiteral("its DICOM data set or picture size cannot be read");
-    } else {
-        file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0002, -1}, &samples);
-        file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0100, -1}, &bits);
-        SWallJob job;
-        job.path = path;
-        job.kind = QByteArrayLiteral("dicom ") + QByteArray::number(center) + ' ' + QByteArray::number(width);
-        job.size = QSize(columns, rows);
-        job.wide = bits > 8 || samples > 1;
-        job.label = QFileInfo(path).fileName();
+    if (dicomWallJob(path, QByteArrayLiteral("dicom ") + QByteArray::number(center) + ' ' + QByteArray::number(width),
+                     &job, &failure))
         image = decodeFileBehindWall(job, &failure);
-    }
     if (image.isNull())
         Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
     return image;

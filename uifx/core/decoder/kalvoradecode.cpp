@@ -5,6 +5,8 @@
 // DICOM file's first frame, at that window; 0 0 for its own).
 #include "boundedpicture.h"
 #include "cdicomimage.h"
+#include "kpdicomfile.h"
+#include "nsdicomwrapper.h"
 #include "decodewallformat.h"
 #include "logsink.h"
 
@@ -101,6 +103,22 @@ int main(int argc, char** argv)
 
     QString failure;
     const QByteArray kind(argv[7]);
+    if (kind == "dicom-info") {
+        // The first frame decoded for its size and spacing; no picture goes back.
+        KpDICOMFile file;
+        NSDICOMWRAPPER::SImageInfo info;
+        unsigned int count = 0;
+        if (file.loadFile(argv[1]) != 0 || file.getImage(nullptr, &count, &info, nullptr, 24, 0, 0.0, 0.0) != 0) {
+            const char text[] = "its DICOM image information cannot be read";
+            std::memcpy(header->failure, text, sizeof(text));
+            return kalvora::kWallExitFailure;
+        }
+        header->width = int(info.nColumns);
+        header->height = int(info.nRows);
+        header->rowSpacing = info.dRowSpacing;
+        header->columnSpacing = info.dColumnSpacing;
+        return kalvora::kWallExitPicture;
+    }
     QImage image = kind.startsWith("dicom")
                        ? decodeDicom(QFile::decodeName(argv[1]), kind, &failure)
                        : kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),

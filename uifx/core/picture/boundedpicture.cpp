@@ -497,7 +497,8 @@ private:
 // A file of `size` decoded by a helper of `kind`: read by it from path (or
 // from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
 QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, const QString& path, int bytesFd,
-                      const QString& label, int maxSide, bool oriented, QString* failure)
+                      const QString& label, int maxSide, bool oriented, QString* failure,
+                      SWallHeader* answered = nullptr)
 {
     const auto fail = [failure](const QString& why) {
         if (failure)
@@ -507,7 +508,8 @@ QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, cons
     const QString large = pictureSizeRefusal(size, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     if (!large.isEmpty())
         return fail(large);
-    const quint64 pixelBytes = quint64(size.width()) * quint64(size.height()) * (wide ? 8 : 4);
+    // An answer without a picture needs its header alone.
+    const quint64 pixelBytes = answered ? 0 : quint64(size.width()) * quint64(size.height()) * (wide ? 8 : 4);
     const CSharedPixels shared(pixelBytes);
     if (shared.fd() < 0)
         return fail(QStringLiteral("no shared memory could be made for its pixels"));
@@ -536,6 +538,11 @@ QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, cons
         return refuse(QStringLiteral("the picture decoder ended without an answer (%1)").arg(exitCode));
     if (exitCode == kWallExitFailure)
         return refuse(QString::fromUtf8(header->failure, int(strnlen(header->failure, sizeof(header->failure)))));
+    if (answered) {
+        *answered = *header;
+        munmap(mapping, size_t(shared.size()));
+        return QImage();
+    }
     const QImage::Format format = QImage::Format(header->format);
     const quint64 room = shared.size() - kWallHeaderBytes;
     if (header->width <= 0 || header->height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
@@ -578,6 +585,18 @@ std::function<QImage()> decodeCancellable(std::function<QImage()> decode, const 
         t_cancelled = outer;
         return image;
     };
+}
+
+bool readDicomInfoBehindWall(const SWallJob& job, SWallDicomInfo* info, QString* failure)
+{
+    SWallHeader answered;
+    decodeInHelper(job.kind, job.size, job.wide, job.path, -1, job.label, 0, false, failure, &answered);
+    if (answered.magic != kWallMagic || answered.width <= 0 || answered.height <= 0)
+        return false;
+    info->size = QSize(answered.width, answered.height);
+    info->rowSpacing = answered.rowSpacing;
+    info->columnSpacing = answered.columnSpacing;
+    return true;
 }
 
 QImage decodeFileBehindWall(const SWallJob& job, QString* failure)

@@ -14,7 +14,8 @@
 
 namespace kalvora {
 
-// The helper's kind of decode: "picture", or "dicom CENTER WIDTH".
+// The helper's kind of decode: "picture", "dicom CENTER WIDTH", or
+// "dicom-info" (the first frame decoded for its size and spacing alone).
 struct SWallJob
 {
     QString path;
@@ -28,6 +29,16 @@ struct SWallJob
 // `failure`, when its size does not fit, it does not decode, or the wall
 // stops it.
 QImage decodeFileBehindWall(const SWallJob& job, QString* failure);
+
+// What a "dicom-info" job found: the decoded frame's size and the file's
+// pixel spacing. False, with the reason in `failure`, as decodeFileBehindWall.
+struct SWallDicomInfo
+{
+    QSize size;
+    double rowSpacing = 0;
+    double columnSpacing = 0;
+};
+bool readDicomInfoBehindWall(const SWallJob& job, SWallDicomInfo* info, QString* failure);
 
 // Ends the decodes behind the wall its owner carries into them
 // (decodeCancellable): a helper under way is ended when it is cancelled, one
