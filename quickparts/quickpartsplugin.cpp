@@ -16,6 +16,7 @@
 #include "mesh/cameracontroller.h"
 #include "mesh/morphmesh.h"
 #include "mesh/transformedmesh.h"
+#include "mesh/walledtexture.h"
 #include "overlays/label.h"
 #include "overlays/overlaybackgrounditem.h"
 #include "overlays/overlayitem.h"
@@ -40,6 +41,7 @@ void QuickpartsPlugin::registerTypes(const char* uri)
     qmlRegisterType<DragDrop::ObjectDropArea>(uri, 1, 0, "ObjectDropArea");
     qmlRegisterType<SimpleMesh>(uri, 1, 0, "SimpleMesh");
     qmlRegisterType<MorphMesh>(uri, 1, 0, "MorphMesh");
+    qmlRegisterType<WalledTexture>(uri, 1, 0, "WalledTexture");
     qmlRegisterType<CameraController>(uri, 1, 0, "CameraController");
     qmlRegisterType<MagnifierBaseItem>(uri, 1, 0, "MagnifierBaseItem");
     qmlRegisterType<GridLines::GridLinesModel>(uri, 1, 0, "GridLinesModel");

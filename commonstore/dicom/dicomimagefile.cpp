@@ -4,8 +4,10 @@
 #include "kpdicomfile.h"
 #include "nsdicomwrapper.h"
 #include "picturewalk.h"
+#include "wallrun.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kalvora {
 
@@ -20,23 +22,54 @@ bool isPictureFile(const QString& path)
     return !kalvora::pictureFormatOfFile(path).isEmpty();
 }
 
-// Loads the file and reads its image information without copying samples.
-// The toolkit decodes the pixel data for it: away from the UI thread.
+// The file's image information without copying samples. The toolkit
+// decodes the pixel data for it: in the helper behind the wall, away from
+// the UI thread.
 bool readImageInfo(const QString& path, NSDICOMWRAPPER::SImageInfo* info)
 {
     if (path.isEmpty() || isPictureFile(path))
         return false;
     bool read = false;
     decodeAwayFromUiThread([&path, info, &read]() {
-        KpDICOMFile file;
-        unsigned int count = 0;
-        read = file.loadFile(QFile::encodeName(path).constData()) == 0
-               && file.getImage(nullptr, &count, info, nullptr, 24, 0, 0.0, 0.0) == 0;
+        QString failure;
+        SWallJob job;
+        SWallDicomInfo answer;
+        read = dicomWallJob(path, QByteArrayLiteral("dicom-info"), &job, &failure)
+               && readDicomInfoBehindWall(job, &answer, &failure);
+        if (read) {
+            info->nColumns = unsigned(answer.size.width());
+            info->nRows = unsigned(answer.size.height());
+            info->dRowSpacing = answer.rowSpacing;
+            info->dColumnSpacing = answer.columnSpacing;
+        }
         return QImage();
     });
     return read;
 }
 } // namespace
+
+bool dicomWallJob(const QString& path, const QByteArray& kind, SWallJob* job, QString* failure)
+{
+    KpDICOMFile file;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    Uint16 samples = 1;
+    Uint16 bits = 8;
+    if (file.loadFile(QFile::encodeName(path).constData()) != 0
+        || file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0010, -1}, &rows) != 0
+        || file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0011, -1}, &columns) != 0) {
+        *failure = QStringLiteral("its DICOM data set or picture size cannot be read");
+        return false;
+    }
+    file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0002, -1}, &samples);
+    file.getUint16(NSDICOMWRAPPER::STagDescriptor {0x0028, 0x0100, -1}, &bits);
+    job->path = path;
+    job->kind = kind;
+    job->size = QSize(columns, rows);
+    job->wide = bits > 8 || samples > 1;
+    job->label = QFileInfo(path).fileName();
+    return true;
+}
 
 bool isDicomImageFile(const QString& path)
 {

@@ -9,6 +9,12 @@
 
 namespace kalvora {
 
+struct SWallJob;
+// The decode helper's job `kind` for a DICOM file: its rows, columns and
+// samples (read from the data set, its pixels not decoded) set the helper's
+// limits. False, with the reason, when they cannot be read.
+bool dicomWallJob(const QString& path, const QByteArray& kind, SWallJob* job, QString* failure);
+
 // Width and height of the file's image converted to 24-bit pixels; false
 // (size untouched) when the file does not load or convert.
 COMMONSTORE_EXPORT bool getDicomImageSize(const QString& path, QSizeF* size);

@@ -1,6 +1,6 @@
 
 #include "boundedpicture.h"
-#include "cdicomimage.h"
+#include "dicom/dicomimagefile.h"
 #include "cdurablefile.h"
 #include "cziphelper.h"
 #include "kpdicombounds.h"
@@ -8,6 +8,7 @@
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "picturewalk.h"
+#include "wallrun.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 
@@ -42,6 +43,22 @@ void dicomWindow(int* center, int* width)
         *center = view->getWindowingCenter();
         *width = view->getWindowingWidth();
     }
+}
+
+// The first frame of a DICOM file, decoded by the toolkit in the helper
+// behind the wall: its rows, columns and samples, read here from the data
+// set without its pixels decoded, set the helper's limits.
+QImage readDicomBehindWall(const QString& path, int center, int width)
+{
+    QString failure;
+    SWallJob job;
+    QImage image;
+    if (dicomWallJob(path, QByteArrayLiteral("dicom ") + QByteArray::number(center) + ' ' + QByteArray::number(width),
+                     &job, &failure))
+        image = decodeFileBehindWall(job, &failure);
+    if (image.isNull())
+        Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
+    return image;
 }
 
 } // namespace
@@ -92,10 +109,7 @@ std::function<QImage()> imagefile::imageFileDecoder(const QString& path)
     int center = 0;
     int width = 0;
     dicomWindow(&center, &width);
-    return [path, center, width]() {
-        QSharedPointer<CDicomImage> dicom = CDicomImage::load(path);
-        return dicom ? dicom->toImage(center, width) : QImage();
-    };
+    return [path, center, width]() { return readDicomBehindWall(path, center, width); };
 }
 
 QImage loadImageFile(const QString& path) { return imagefile::decodeImageFile(path); }
@@ -163,8 +177,8 @@ S3DPhotoFile unpack3DPhotoFile(const QString& path)
         }
     }
     unzClose(handle);
-    // The 3D view's texture loader decodes the file itself: it is walked
-    // here first, and one the walker refuses is not handed on.
+    // The 3D view decodes the texture behind the wall; it is walked here
+    // first, so one the walker refuses is not handed on and the view says so.
     if (!result.texFilePath.isEmpty()) {
         QFile texture(result.texFilePath);
         SPictureWalk walk;

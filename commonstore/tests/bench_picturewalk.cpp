@@ -6,8 +6,11 @@
 // That case reports the process's processor time and the UI thread's longest
 // stall (a 5 ms timer's largest gap) as counters "cpu_ms" and "stall_ms".
 // The decode through the helper (the user's path) reports the walker's share
-// beside it.
+// beside it; an uncompressed cephalogram's DICOM decode and a small
+// picture's (the helper's start) are measured through the helper and in the
+// program.
 #include "boundedpicture.h"
+#include "cdicomimage.h"
 #include "hostilepictures.h"
 #include "imagefile/imagefileloading.h"
 #include "picturewalk.h"
@@ -174,6 +177,74 @@ void BM_DecodePictureThroughHelper(benchmark::State& state)
     state.SetLabel(picture.name);
 }
 
+// An uncompressed 8-bit cephalogram of 2500 x 2000 (DCMTK's img2dcm of a BMP).
+QString cephalogramDicom()
+{
+    const QString dcm = folder().filePath(QStringLiteral("ceph.dcm"));
+    if (QFile::exists(dcm))
+        return dcm;
+    const QString bmp = folder().filePath(QStringLiteral("ceph.bmp"));
+    if (!pattern({"ceph.bmp", "bmp", QSize(2500, 2000), QImage::Format_Grayscale8, false}).save(bmp, "BMP"))
+        return QString();
+    QProcess tool;
+    tool.start(QStringLiteral("img2dcm"), {QStringLiteral("-q"), QStringLiteral("-i"), QStringLiteral("BMP"), bmp, dcm});
+    return tool.waitForFinished(60000) && tool.exitCode() == 0 ? dcm : QString();
+}
+
+void BM_DecodeDicomInProgram(benchmark::State& state)
+{
+    const QString path = cephalogramDicom();
+    if (path.isEmpty()) {
+        state.SkipWithError("the DICOM file cannot be made");
+        return;
+    }
+    for (auto _ : state) {
+        const QSharedPointer<kalvora::CDicomImage> dicom = kalvora::CDicomImage::load(path);
+        const QImage image = dicom ? dicom->toImage(0, 0) : QImage();
+        if (image.isNull())
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void BM_DecodeDicomThroughHelper(benchmark::State& state)
+{
+    const QString path = cephalogramDicom();
+    if (path.isEmpty()) {
+        state.SkipWithError("the DICOM file cannot be made");
+        return;
+    }
+    for (auto _ : state) {
+        const QImage image = kalvora::loadImageFile(path);
+        if (image.isNull())
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// A 64 x 48 PNG: what the helper's start costs beside a decode in the program.
+void BM_SmallPicture(benchmark::State& state)
+{
+    const QString path = folder().filePath(QStringLiteral("small.png"));
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(ktest::smallPng()) <= 0) {
+            state.SkipWithError("the picture cannot be made");
+            return;
+        }
+    }
+    const bool helper = state.range(0) == 1;
+    for (auto _ : state) {
+        QString failure;
+        const QImage image = helper ? kalvora::decodePictureFileBehindWall(path, 0, &failure)
+                                    : kalvora::decodePictureFileHere(path, 0, true, &failure);
+        if (image.isNull())
+            state.SkipWithError(qPrintable(failure));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetLabel(helper ? "through the helper" : "in the program");
+}
+
 double processorMs()
 {
     timespec now {};
@@ -260,6 +331,9 @@ BENCHMARK(BM_WalkPicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureUnwalked)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureThroughHelper)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDicomInProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDicomThroughHelper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmallPicture)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommentFloodPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

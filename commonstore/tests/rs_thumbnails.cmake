@@ -8,7 +8,7 @@ kalvora_add_test(NAME test_rs_thumbnails
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(bench_picturewalk ${CMAKE_CURRENT_LIST_DIR}/bench_picturewalk.cpp)
-  target_link_libraries(bench_picturewalk PRIVATE commonstore uifxcore benchmark::benchmark Qt5::Gui)
+  target_link_libraries(bench_picturewalk PRIVATE commonstore uifxcore dicomwrapper benchmark::benchmark Qt5::Gui)
   target_include_directories(bench_picturewalk PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
   set_target_properties(bench_picturewalk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KALVORA_TESTBIN_DIR})
   kalvora_warnings(bench_picturewalk)

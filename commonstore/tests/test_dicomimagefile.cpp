@@ -31,6 +31,22 @@ private slots:
         QCOMPARE(spacing, QSizeF(0.2, 0.1));
     }
 
+    // The toolkit's decode for the size and spacing runs in the helper,
+    // behind the wall: a planted decoder there that loops is stopped, the
+    // values are left alone, and the next read has them.
+    void readBehindTheWall()
+    {
+        const QString path = dicomtest::fixture(QStringLiteral("mono12.dcm"));
+        qputenv("KALVORA_DECODER_PLANT", "loop");
+        QSizeF size(7, 7);
+        const bool read = kalvora::getDicomImageSize(path, &size);
+        qunsetenv("KALVORA_DECODER_PLANT");
+        QVERIFY(!read);
+        QCOMPARE(size, QSizeF(7, 7));
+        QVERIFY(kalvora::getDicomImageSize(path, &size));
+        QCOMPARE(size, QSizeF(64, 48));
+    }
+
     void notDicomLeavesValuesAlone()
     {
         const QString text = ktest::environment().root() + QStringLiteral("/plain.txt");

@@ -313,6 +313,49 @@ private slots:
     // leaves them: 200 mutations of a JPEG, a PNG and DICOM images in three
     // transfer syntaxes, each decoded or refused, the program's peak memory
     // within its bound. The counts are printed ("mutated content:").
+    // A DICOM file's picture is decoded by the toolkit in the helper, behind
+    // the wall: a planted decoder there that allocates without bound, loops
+    // or waits is stopped, the picture refused and told; the next decodes.
+    void dicomDecodesBehindTheWall_data()
+    {
+        QTest::addColumn<QByteArray>("plant");
+        QTest::newRow("allocates without bound") << QByteArray("allocate");
+        QTest::newRow("loops") << QByteArray("loop");
+    }
+    void dicomDecodesBehindTheWall()
+    {
+        QFETCH(QByteArray, plant);
+        setWindow(0, 0, 0);
+        const QString path = ktest::environment().root() + QStringLiteral("/walled.dcm");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("mono12.dcm")), path));
+        CLogCapture log({QStringLiteral("Main")});
+        qputenv("KALVORA_DECODER_PLANT", plant);
+        const QImage stopped = kalvora::loadImageFile(path);
+        qunsetenv("KALVORA_DECODER_PLANT");
+        QVERIFY(stopped.isNull());
+        QVERIFY2(log.lines().contains(QStringLiteral("[W][Main] The image walled.dcm could not be read: it needs more "
+                                                     "memory or time than an image of its size should.")),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        const QImage next = kalvora::loadImageFile(path);
+        QCOMPARE(next, kalvora::CDicomImage::load(path)->toImage(0, 0));
+    }
+
+    // What the toolkit refuses in the helper (a JPEG 2000 stream of 65,535
+    // tiles) is logged by the program as the toolkit's own warning.
+    void dicomRefusalsInTheHelperAreLogged()
+    {
+        setWindow(0, 0, 0);
+        const QString path = ktest::environment().root() + QStringLiteral("/tiles.dcm");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("j2k-tiles65535.dcm")), path));
+        CLogCapture log({QStringLiteral("DICOMWrapper"), QStringLiteral("Main")});
+        QVERIFY(kalvora::loadImageFile(path).isNull());
+        const QStringList refused = log.lines().filter(QStringLiteral("[W][DICOMWrapper] Refused to decode %1: ").arg(path));
+        QVERIFY2(refused.size() == 1 && refused.first().contains(QLatin1String("65535 tiles")),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+    }
+
     void mutatedContents_data()
     {
         QTest::addColumn<QString>("suffix");

@@ -1,4 +1,5 @@
 #include "thumbnail/crecordsethelper.h"
+#include "boundedpicture.h"
 
 #include "analysis/imagetypes.h"
 #include "data/recordset/crecordsetimage.h"
@@ -29,7 +30,7 @@ QImage CRecordsetHelper::getAnalysisThumbnail(const QString& imageTypeName, QStr
     }
     if (typeText)
         *typeText = text;
-    return QImage(path);
+    return resourcePicture(path);
 }
 
 } // namespace kalvora

@@ -4,7 +4,6 @@
 #include "ctestenvironment.h"
 
 #include <QImage>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestFormularyImageLabel : public QObject
@@ -14,15 +13,12 @@ class TestFormularyImageLabel : public QObject
 private slots:
     void paintsImageAndMarks()
     {
-        QTemporaryDir dir;
         QImage picture(10, 20, QImage::Format_RGB32);
         picture.fill(Qt::green);
-        const QString path = dir.filePath(QStringLiteral("picture.png"));
-        QVERIFY(picture.save(path));
 
         CImageLabel label;
         label.resize(100, 60);
-        label.setImage(path);
+        label.setImage(picture);
         label.setMarks({{0, QStringLiteral("S"), 20, 20}, {1, QStringLiteral("N"), 50, 20}, {2, QString(), 80, 20},
                         {-1, QString(), 80, 50}});
         const QImage shown = label.grab().toImage();
@@ -33,7 +29,7 @@ private slots:
         QCOMPARE(shown.pixelColor(80, 52), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(30, 45), QColor(Qt::green));
 
-        label.setImage(dir.filePath(QStringLiteral("missing.png")));
+        label.setImage(QImage());
         label.clearMarks();
         label.setMarks({{0, QString(), 20, 20}});
         const QImage bare = label.grab().toImage();

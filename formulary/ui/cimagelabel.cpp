@@ -7,9 +7,9 @@ CImageLabel::CImageLabel(QWidget* parent)
 {
 }
 
-void CImageLabel::setImage(const QString& filePath)
+void CImageLabel::setImage(const QImage& image)
 {
-    m_image = QPixmap(filePath);
+    m_image = QPixmap::fromImage(image);
     update();
 }
 

@@ -3,6 +3,7 @@
 // marks in label coordinates on top.
 
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -22,7 +23,7 @@ public:
     explicit CImageLabel(QWidget* parent = nullptr);
 
     // An unreadable file gives an empty image.
-    void setImage(const QString& filePath);
+    void setImage(const QImage& image);
     void setMarks(const QVector<SMark>& marks);
     void clearMarks();
 

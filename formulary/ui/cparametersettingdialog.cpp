@@ -1,5 +1,6 @@
 #include "cparametersettingdialog.h"
 
+#include "boundedpicture.h"
 #include "canalysis.h"
 #include "canalysisdata.h"
 #include "cblockingrequest.h"
@@ -179,7 +180,7 @@ void CParameterSettingDialog::initForm()
 
     if (m_strModality.compare(QLatin1String("cephalo_lateral"), Qt::CaseInsensitive) == 0
         || m_strModality.compare(QLatin1String("cephalo_pa"), Qt::CaseInsensitive) == 0)
-        f.lblImage->setImage(QStringLiteral(":/images/img/img_parameter_lateral.png"));
+        f.lblImage->setImage(kalvora::resourcePicture(QStringLiteral(":/images/img/img_parameter_lateral.png")));
 
     f.lblAnalysis->setText(m_strAnalysisName);
 

@@ -20,7 +20,7 @@ Base3DScene {
     MorphMaterial {
         id: material
         morph: scene.morph
-        diffuseTexture: TextureLoader { source: scene.textureSource }
+        diffuseTexture: WalledTexture { source: scene.textureSource }
     }
 
     Transform {

@@ -17,7 +17,7 @@ Base3DScene {
     MorphMaterial {
         id: material
         morph: 0.0
-        diffuseTexture: TextureLoader { source: scene.textureSource }
+        diffuseTexture: WalledTexture { source: scene.textureSource }
     }
 
     Transform {

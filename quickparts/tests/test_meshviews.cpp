@@ -1,6 +1,7 @@
 // The 3D face views on screen: camera presets, mouse rules, the morph play
 // bar, hiding, and pixel probes of the textured face and the morph.
 #include "ctestenvironment.h"
+#include "logcapture.h"
 #include "mesh/cameracontroller.h"
 #include "mesh/morphmesh.h"
 #include "meshfixtures.h"
@@ -87,6 +88,23 @@ private slots:
         // One unit high at r 4 and fov 20 is 71 % of the height: the corners are background.
         QVERIFY(isBackground(frame.pixelColor(10, 10)));
         QVERIFY(isTexture(frame.pixelColor(200, 100)));
+    }
+
+    // The texture is decoded behind the wall, as every picture from outside:
+    // a planted decoder there that allocates without bound is stopped, the
+    // texture refused and logged, and the face drawn without it.
+    void textureDecoderBehindTheWallIsStopped()
+    {
+        CLogCapture log({QStringLiteral("Main")});
+        qputenv("KALVORA_DECODER_PLANT", "allocate");
+        quicktest::CHarness harness;
+        QVERIFY(harness.load(window("MeshView"), m_urls));
+        const QString refused = QStringLiteral("[W][Main] The image skin%20.png could not be read: it needs more memory "
+                                               "or time than an image of its size should.");
+        QTRY_VERIFY_WITH_TIMEOUT(log.lines().contains(refused), 20000);
+        qunsetenv("KALVORA_DECODER_PLANT");
+        QVERIFY(!isTexture(harness.frame().pixelColor(200, 200)));
+        QVERIFY(isBackground(harness.frame().pixelColor(10, 10)));
     }
 
     void morphDrawsVerticesBetweenBaseAndTarget()

@@ -1,4 +1,5 @@
 #include "cuimessagedialog.h"
+#include "boundedpicture.h"
 
 #include "ui_cuimessagedialog.h"
 
@@ -47,5 +48,5 @@ void CUIMessageDialog::setIconType(int iconType)
     default:
         return;
     }
-    m_ui->LblMessageBoxAlertIcon->setPixmap(QPixmap(QString::fromLatin1(path)));
+    m_ui->LblMessageBoxAlertIcon->setPixmap(QPixmap::fromImage(kalvora::resourcePicture(QString::fromLatin1(path))));
 }

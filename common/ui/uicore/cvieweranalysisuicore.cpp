@@ -333,6 +333,9 @@ bool CViewerAnalysisUICore::viewWentAway(const QPointer<CView>& guard, CView* vi
 
 quint64 CViewerAnalysisUICore::beginViewLoad(CView* view)
 {
+    // The older image's decode is of no use now: its helper is ended.
+    if (m_viewDecodes.contains(view))
+        m_viewDecodes.take(view).cancel();
     m_viewLoads.insert(view, ++m_lastViewLoad);
     return m_lastViewLoad;
 }
@@ -377,19 +380,41 @@ void CViewerAnalysisUICore::addImageToViewInBackground(CView* view, const CRecor
         return;
     view->setInfoText(CView::InfoTopCenter, loadingText());
     view->setInfoVisible(CView::InfoTopCenter, true);
+    const kalvora::CDecodeCancel cancel;
+    m_viewDecodes.insert(view, cancel);
     auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, guard, view, image, load]() mutable {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, guard, view, image, load, cancel]() mutable {
         watcher->deleteLater();
+        if (m_viewDecodes.value(view) == cancel)
+            m_viewDecodes.remove(view);
         // Another view may stand at a deleted one's address now: its record stays.
         if (!guard) {
             log(Logsink::Warning, QStringLiteral("The view of %1 was deleted meanwhile").arg(image.getFileName()));
+            return;
+        }
+        // A decode that ended whole before its cancel is shown as any other.
+        if (cancel.isCancelled() && watcher->result().isNull()) {
+            if (viewWentAway(guard, view, image) || viewLoadEnded(view, load, image))
+                return;
+            log(Logsink::Warning, QStringLiteral("The loading of %1 was cancelled").arg(image.getFileName()));
+            if (view->getInfoText(CView::InfoTopCenter) == loadingText()) {
+                view->setInfoVisible(CView::InfoTopCenter, false);
+                view->setInfoText(CView::InfoTopCenter, QString());
+            }
             return;
         }
         image.takeDecodedImage(watcher->result());
         const QImage decoded = image.cachedImage();
         showDecodedImageInView(guard, view, image, decoded, load);
     });
-    watcher->setFuture(QtConcurrent::run(&m_imageDecodes, decode));
+    watcher->setFuture(QtConcurrent::run(&m_imageDecodes, kalvora::decodeCancellable(decode, cancel)));
+}
+
+void CViewerAnalysisUICore::cancelImageDecodes()
+{
+    for (const kalvora::CDecodeCancel& cancel : qAsConst(m_viewDecodes))
+        cancel.cancel();
+    m_viewDecodes.clear();
 }
 
 void CViewerAnalysisUICore::loadImageIntoView(CView* view, const CRecordsetImage& image)

@@ -16,6 +16,7 @@
 #include "soverlayinfo.h"
 #include "soverlaystyleinfo.h"
 #include "uifxtypes.h"
+#include "wallrun.h"
 
 #include <QImage>
 #include <QHash>
@@ -183,6 +184,9 @@ public:
     void showQuickViewContextMenu(CView2D* view, QString strName, QString strEvent, QPoint globalPos);
     bool exitCurrentTool();
     void cancelOverlayCreation(CView* view);
+    // Ends every image decode under way in the background (Escape): its
+    // view stops saying it is loading and shows what it showed.
+    void cancelImageDecodes();
     void reapplyTools(CView* view);
     void applyMemoSettings(CView2D* view, bool bOn);
     void selectFavoriteToolbarGroup();
@@ -336,6 +340,8 @@ protected:
     // The load each view is being filled by; emptying a view ends its load.
     QHash<CView*, quint64> m_viewLoads;
     quint64 m_lastViewLoad = 0;
+    // The background decode each view waits for; a new load of the view ends it.
+    QHash<CView*, kalvora::CDecodeCancel> m_viewDecodes;
     // The worker of addImageToViewInBackground.
     QThreadPool m_imageDecodes;
     // Images are decoded in the background: a thumbnail double-clicked, an

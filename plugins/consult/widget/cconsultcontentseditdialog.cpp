@@ -1,4 +1,5 @@
 #include "cconsultcontentseditdialog.h"
+#include "imagefile/imagefileloading.h"
 
 #include "ccreatebase.h"
 #include "createoutcome.h"
@@ -742,7 +743,7 @@ void CConsultContentsEditDialog::showEvent(QShowEvent* event)
 {
     CUIFXDialogBase::showEvent(event);
     if (m_mode == kCaptureMode) {
-        const QImage image(m_capturePath);
+        const QImage image = kalvora::readPictureFile(m_capturePath);
         if (!image.isNull())
             m_ui->preview->setPixmap(QPixmap::fromImage(image).scaled(m_ui->preview->size(), Qt::KeepAspectRatio,
                                                                       Qt::FastTransformation));

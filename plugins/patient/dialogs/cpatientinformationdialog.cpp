@@ -1,4 +1,6 @@
 #include "cpatientinformationdialog.h"
+#include "imagefile/imagefileloading.h"
+#include "boundedpicture.h"
 
 #include "appfolders.h"
 #include "ccreatebase.h"
@@ -510,7 +512,10 @@ void CPatientInformationDialog::selectRace(const QString& race)
 
 void CPatientInformationDialog::setPhoto(const QString& path)
 {
-    QPixmap picture(path);
+    // The default is the program's own; a patient's photo is the server's,
+    // decoded behind the wall.
+    QPixmap picture = QPixmap::fromImage(path.startsWith(QLatin1String(":/")) ? resourcePicture(path)
+                                                                               : readPictureFile(path));
     if (!picture.isNull())
         picture = picture.scaled(m_pWdgPhoto->size(), Qt::KeepAspectRatio, Qt::FastTransformation);
     m_pPhotoLabel->setPixmap(picture);

@@ -1,4 +1,5 @@
 #include "cpatientinfoframe.h"
+#include "imagefile/imagefileloading.h"
 
 #include "cpatientinformationdialog.h"
 #include "datetimetext.h"
@@ -231,7 +232,8 @@ void CPatientInfoFrame::updatePhoto()
         showDefaultPhoto();
         return;
     }
-    const QPixmap photo(path);
+    // The photo is the server's: decoded behind the wall.
+    const QPixmap photo = QPixmap::fromImage(kalvora::readPictureFile(path));
     // The label fills the fixed photo box inside its 2-pixel margin; before the
     // first layout it has no size of its own yet, so the box gives it.
     const QSize box = m_pLblPhoto->parentWidget()->size() - QSize(4, 4);

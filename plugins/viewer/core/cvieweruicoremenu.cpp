@@ -270,6 +270,7 @@ void CViewerUICore::slotHandleShortCut(const QKeySequence& keys)
     case Qt::Key_Escape:
         if (isPointerDialogVisible())
             return;
+        cancelImageDecodes();
         if (m_pToolBar)
             m_pToolBar->uncheckAllToolBars();
         if (m_pPresentationView)

@@ -661,6 +661,46 @@ private slots:
         QVERIFY(!single->getInfoTextVisible(CView::InfoTopCenter));
     }
 
+    // A photo whose decoder hangs (planted in the helper for its file alone):
+    // choosing another image for its tile, or Escape, ends the helper at
+    // once; the tile stops saying it is loading and the next image shows.
+    void slowDecodeIsEnded_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("another image chosen") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void slowDecodeIsEnded()
+    {
+        QFETCH(bool, escape);
+        CLogCapture log({QStringLiteral("Viewer"), QStringLiteral("Main")});
+        STab tab(m_standin.baseUrl(), m_token, CViewerUICore::kSingleLayout);
+        tab.selectPatient();
+        CView* single = tab.core()->viewWidget()->views().value(0);
+        QVERIFY(single);
+        emit tab.core()->viewWidget()->signalSelectedViewChanged(single);
+        const SRecordsetKey key = tab.core()->currentRecordsetKey();
+        qputenv("KALVORA_DECODER_PLANT", QByteArray("wait:") + kPhoto.toUtf8());
+        CRecordsetImageListWidgetItem photo(tab.hub.recordsets()->getRecordsetImageByFileName(key, kPhoto));
+        tab.core()->slotRecordsetImageDoubleClicked(&photo);
+        QCOMPARE(single->getInfoText(CView::InfoTopCenter), QStringLiteral("Loading..."));
+        if (escape) {
+            tab.core()->slotHandleShortCut(QKeySequence(Qt::Key_Escape));
+            QTRY_VERIFY(log.contains(QStringLiteral("The loading of %1 was cancelled").arg(kPhoto)));
+            QVERIFY(!single->getInfoTextVisible(CView::InfoTopCenter));
+            QVERIFY(tab.shown(single).isEmpty());
+        }
+        CRecordsetImageListWidgetItem ceph(tab.hub.recordsets()->getRecordsetImageByFileName(key, kCeph));
+        tab.core()->slotRecordsetImageDoubleClicked(&ceph);
+        QTRY_COMPARE(tab.shown(single), kCeph);
+        qunsetenv("KALVORA_DECODER_PLANT");
+        // The helper was ended by the cancel, not by the wall's deadline.
+        QVERIFY2(log.contains(QStringLiteral("The decode of %1 was cancelled.").arg(kPhoto)),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!log.contains(QStringLiteral("could not be read: it needs more memory or time than an image of its size should.")));
+        QCOMPARE(qobject_cast<CView2D*>(single)->getImages().size(), 1);
+    }
+
     // An image a view asks for (as a drop does) and an image updated in the
     // hub are decoded on the worker as a double-click's: the tile says
     // "Loading..." and the tab takes input meanwhile.

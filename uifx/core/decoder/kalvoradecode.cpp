@@ -1,13 +1,20 @@
-// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED
-// decodes one picture file into the shared memory on descriptor 3, under
-// the limits it is given, set before a byte of the file is read.
+// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED KIND
+// decodes one file into the shared memory on descriptor 3, under the limits
+// it is given, set before a byte of the file is read. KIND is "picture" (a
+// picture file the program's walker passed) or "dicom CENTER WIDTH" (a
+// DICOM file's first frame, at that window; 0 0 for its own).
 #include "boundedpicture.h"
+#include "cdicomimage.h"
+#include "kpdicomfile.h"
+#include "nsdicomwrapper.h"
 #include "decodewallformat.h"
+#include "logsink.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <QSharedPointer>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -27,10 +34,17 @@ void limit(int resource, rlim_t value)
 }
 
 // A decoder planted by the tests of the wall (KALVORA_DECODER_PLANT): one
-// that allocates without bound, one that loops, one that waits.
-void runPlant()
+// that allocates without bound, one that loops, one that waits; "KIND:NAME"
+// plants it only for a file whose path ends with NAME.
+void runPlant(const QString& path)
 {
-    const QByteArray plant = qgetenv("KALVORA_DECODER_PLANT");
+    QByteArray plant = qgetenv("KALVORA_DECODER_PLANT");
+    const int colon = plant.indexOf(':');
+    if (colon >= 0) {
+        if (!path.endsWith(QString::fromUtf8(plant.mid(colon + 1))))
+            return;
+        plant = plant.left(colon);
+    }
     if (plant == "allocate") {
         for (;;) {
             void* block = std::malloc(size_t(64) << 20);
@@ -49,11 +63,24 @@ void runPlant()
     }
 }
 
+// The first frame of a DICOM file, decoded by the toolkit.
+QImage decodeDicom(const QString& path, const QByteArray& kind, QString* failure)
+{
+    const QList<QByteArray> words = kind.split(' ');
+    const int center = words.size() == 3 ? words.at(1).toInt() : 0;
+    const int width = words.size() == 3 ? words.at(2).toInt() : 0;
+    const QSharedPointer<kalvora::CDicomImage> dicom = kalvora::CDicomImage::load(path);
+    const QImage image = dicom ? dicom->toImage(center, width) : QImage();
+    if (image.isNull())
+        *failure = QStringLiteral("its DICOM picture does not decode");
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 7)
+    if (argc != 8)
         return 64;
     limit(RLIMIT_AS, rlim_t(std::strtoull(argv[3], nullptr, 10)));
     limit(RLIMIT_CPU, rlim_t(std::strtoull(argv[4], nullptr, 10)));
@@ -68,12 +95,34 @@ int main(int argc, char** argv)
     auto* header = new (mapping) kalvora::SWallHeader;
     header->magic = kalvora::kWallMagic;
     QCoreApplication application(argc, argv);
+    // The helper writes no log file: its warnings go to its standard error,
+    // which the program logs as its own.
+    Logsink::GetInstance().LoadConfig(":/kalvora-decode/helperlog.ini");
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[5]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-    runPlant();
+    runPlant(QFile::decodeName(argv[1]));
 
     QString failure;
-    QImage image = kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),
-                                                  std::strcmp(argv[6], "1") == 0, &failure);
+    const QByteArray kind(argv[7]);
+    if (kind == "dicom-info") {
+        // The first frame decoded for its size and spacing; no picture goes back.
+        KpDICOMFile file;
+        NSDICOMWRAPPER::SImageInfo info;
+        unsigned int count = 0;
+        if (file.loadFile(argv[1]) != 0 || file.getImage(nullptr, &count, &info, nullptr, 24, 0, 0.0, 0.0) != 0) {
+            const char text[] = "its DICOM image information cannot be read";
+            std::memcpy(header->failure, text, sizeof(text));
+            return kalvora::kWallExitFailure;
+        }
+        header->width = int(info.nColumns);
+        header->height = int(info.nRows);
+        header->rowSpacing = info.dRowSpacing;
+        header->columnSpacing = info.dColumnSpacing;
+        return kalvora::kWallExitPicture;
+    }
+    QImage image = kind.startsWith("dicom")
+                       ? decodeDicom(QFile::decodeName(argv[1]), kind, &failure)
+                       : kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),
+                                                        std::strcmp(argv[6], "1") == 0, &failure);
     // A palette does not travel: such a picture goes as the colours it shows.
     if (!image.isNull() && image.colorCount() > 0)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);

@@ -1,6 +1,7 @@
 #include "boundedpicture.h"
 
 #include "decodewallformat.h"
+#include "wallrun.h"
 #include "logsink.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 
@@ -280,6 +282,16 @@ QString wallRefusal(const QString& label)
         .arg(label);
 }
 
+QImage resourcePicture(const QString& name)
+{
+    if (!name.startsWith(QLatin1String(":/")) && !name.startsWith(QLatin1String("qrc:/"))) {
+        Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                   QStringLiteral("Not shown: %1 is no picture of the program's own.").arg(name));
+        return QImage();
+    }
+    return QImage(name.startsWith(QLatin1String("qrc:")) ? name.mid(3) : name);
+}
+
 QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure)
 {
     QImageReader reader(path);
@@ -328,12 +340,52 @@ private:
     int m_fd = -1;
 };
 
-enum class EEnd { Exited, Stopped, NotStarted };
+enum class EEnd { Exited, Stopped, NotStarted, Cancelled };
+
+// The helper's log lines ("[W][DICOMWrapper] ...", on its standard error, a
+// memfd) logged by the program as its own; at most kHelperLogBytes of them.
+constexpr qint64 kHelperLogBytes = 64 * 1024;
+void relayHelperLog(int fd)
+{
+    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0)
+        return;
+    QByteArray text(int(kHelperLogBytes), Qt::Uninitialized);
+    const ssize_t got = ::read(fd, text.data(), size_t(text.size()));
+    text.truncate(got > 0 ? int(got) : 0);
+    static const QRegularExpression line(QStringLiteral("^\\[([TDIWC])\\]\\[(\\w+) *\\] (.*)$"));
+    static const QByteArray levels("TDIWC");
+    for (const QByteArray& raw : text.split('\n')) {
+        const QRegularExpressionMatch match = line.match(QString::fromUtf8(raw));
+        if (!match.hasMatch())
+            continue;
+        const int level = levels.indexOf(match.captured(1).toLatin1());
+        Logsink::GetInstance().Log(match.captured(2).toLatin1().constData(), Logsink::Level(level), match.captured(3));
+    }
+}
+
+// A memfd for the helper's standard error, closed with its owner.
+struct SHelperLog
+{
+    SHelperLog() : fd(memfd_create("kalvora-decode-log", MFD_CLOEXEC)) {}
+    ~SHelperLog()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    SHelperLog(const SHelperLog&) = delete;
+    SHelperLog& operator=(const SHelperLog&) = delete;
+    int fd;
+};
+
+// The cancel the decode on this thread carries (decodeCancellable), or none.
+thread_local const std::atomic<bool>* t_cancelled = nullptr;
+
+bool decodeCancelled() { return t_cancelled && t_cancelled->load(); }
 
 // The helper started on the shared pixels and waited for within the deadline;
 // one past it is killed.
-EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, const SDecodeLimits& limits,
-               const CSharedPixels& shared, int* exitCode)
+EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, const QByteArray& kind,
+               const SDecodeLimits& limits, const CSharedPixels& shared, int* exitCode)
 {
     // Beside the program, or in bin/ beside its folder (a test's testbin/).
     const QString folder = QCoreApplication::applicationDirPath();
@@ -350,12 +402,20 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
     char* argv[] = {const_cast<char*>(programBytes.constData()), const_cast<char*>(pathBytes.constData()),
                     const_cast<char*>(side.constData()),         const_cast<char*>(address.constData()),
                     const_cast<char*>(cpu.constData()),          const_cast<char*>(libraries.constData()),
-                    const_cast<char*>(turn.constData()),         nullptr};
+                    const_cast<char*>(turn.constData()),         const_cast<char*>(kind.constData()),
+                    nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, shared.fd(), kWallDescriptor);
     if (bytesFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, bytesFd, kWallBytesDescriptor);
+    const SHelperLog helperLog;
+    if (helperLog.fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, helperLog.fd, STDERR_FILENO);
+    if (decodeCancelled()) {
+        posix_spawn_file_actions_destroy(&actions);
+        return EEnd::Cancelled;
+    }
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, programBytes.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -371,15 +431,18 @@ EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, con
             break;
         if (done < 0 && errno != EINTR)
             return EEnd::Stopped;
-        if (timer.elapsed() > limits.deadlineMs) {
+        const bool cancelled = decodeCancelled();
+        if (cancelled || timer.elapsed() > limits.deadlineMs) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            return EEnd::Stopped;
+            relayHelperLog(helperLog.fd);
+            return cancelled ? EEnd::Cancelled : EEnd::Stopped;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(pause));
         pause = std::min(pause * 2, 5000);
     }
+    relayHelperLog(helperLog.fd);
     if (!WIFEXITED(status))
         return EEnd::Stopped;
     *exitCode = WEXITSTATUS(status);
@@ -431,29 +494,33 @@ private:
     int m_fd = -1;
 };
 
-// A stream the walker passed, decoded by a helper: read by it from path
-// (or from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
-QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, const QString& label, int maxSide,
-                    bool oriented, QString* failure)
+// A file of `size` decoded by a helper of `kind`: read by it from path (or
+// from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
+QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, const QString& path, int bytesFd,
+                      const QString& label, int maxSide, bool oriented, QString* failure,
+                      SWallHeader* answered = nullptr)
 {
     const auto fail = [failure](const QString& why) {
         if (failure)
             *failure = why;
         return QImage();
     };
-    if (!walk.refusal.isEmpty())
-        return fail(walk.refusal);
-    const QString large = pictureSizeRefusal(walk.size, walk.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    const QString large = pictureSizeRefusal(size, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     if (!large.isEmpty())
         return fail(large);
-    const quint64 pixelBytes = quint64(walk.size.width()) * quint64(walk.size.height()) * (walk.wide ? 8 : 4);
+    // An answer without a picture needs its header alone.
+    const quint64 pixelBytes = answered ? 0 : quint64(size.width()) * quint64(size.height()) * (wide ? 8 : 4);
     const CSharedPixels shared(pixelBytes);
     if (shared.fd() < 0)
         return fail(QStringLiteral("no shared memory could be made for its pixels"));
     int exitCode = -1;
-    const EEnd end = runHelper(path, bytesFd, maxSide, oriented, decodeLimits(walk.size, walk.wide), shared, &exitCode);
+    const EEnd end = runHelper(path, bytesFd, maxSide, oriented, kind, decodeLimits(size, wide), shared, &exitCode);
     if (end == EEnd::NotStarted)
         return fail(QStringLiteral("the picture decoder could not be started"));
+    if (end == EEnd::Cancelled) {
+        Logsink::GetInstance().Log("Main", Logsink::Info, QStringLiteral("The decode of %1 was cancelled.").arg(label));
+        return fail(QStringLiteral("its decode was cancelled"));
+    }
     if (end == EEnd::Stopped || exitCode == kWallExitLimit) {
         Logsink::GetInstance().Log("Main", Logsink::Warning, wallRefusal(label));
         return fail(QStringLiteral("it needs more memory or time than an image of its size should"));
@@ -471,6 +538,11 @@ QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, 
         return refuse(QStringLiteral("the picture decoder ended without an answer (%1)").arg(exitCode));
     if (exitCode == kWallExitFailure)
         return refuse(QString::fromUtf8(header->failure, int(strnlen(header->failure, sizeof(header->failure)))));
+    if (answered) {
+        *answered = *header;
+        munmap(mapping, size_t(shared.size()));
+        return QImage();
+    }
     const QImage::Format format = QImage::Format(header->format);
     const quint64 room = shared.size() - kWallHeaderBytes;
     if (header->width <= 0 || header->height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
@@ -488,7 +560,49 @@ QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, 
     return image;
 }
 
+// A stream the walker passed, decoded by a picture helper.
+QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, const QString& label, int maxSide,
+                    bool oriented, QString* failure)
+{
+    if (!walk.refusal.isEmpty()) {
+        if (failure)
+            *failure = walk.refusal;
+        return QImage();
+    }
+    return decodeInHelper(QByteArrayLiteral("picture"), walk.size, walk.wide, path, bytesFd, label, maxSide, oriented,
+                          failure);
+}
+
 } // namespace
+
+std::function<QImage()> decodeCancellable(std::function<QImage()> decode, const CDecodeCancel& cancel)
+{
+    // Cancelled before it began, it still ends at its helper's start.
+    return [decode = std::move(decode), cancelled = cancel.m_cancelled]() {
+        const std::atomic<bool>* outer = t_cancelled;
+        t_cancelled = cancelled.get();
+        QImage image = decode();
+        t_cancelled = outer;
+        return image;
+    };
+}
+
+bool readDicomInfoBehindWall(const SWallJob& job, SWallDicomInfo* info, QString* failure)
+{
+    SWallHeader answered;
+    decodeInHelper(job.kind, job.size, job.wide, job.path, -1, job.label, 0, false, failure, &answered);
+    if (answered.magic != kWallMagic || answered.width <= 0 || answered.height <= 0)
+        return false;
+    info->size = QSize(answered.width, answered.height);
+    info->rowSpacing = answered.rowSpacing;
+    info->columnSpacing = answered.columnSpacing;
+    return true;
+}
+
+QImage decodeFileBehindWall(const SWallJob& job, QString* failure)
+{
+    return decodeInHelper(job.kind, job.size, job.wide, job.path, -1, job.label, 0, false, failure);
+}
 
 QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* failure)
 {

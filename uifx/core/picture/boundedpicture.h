@@ -155,6 +155,11 @@ QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* fa
 // the wall as stored (no turn applied): the helper reads them from a memfd.
 QImage decodePictureBytesBehindWall(const QByteArray& bytes, const QString& label, QString* failure);
 
+// A picture of the program's own, from its resources (":/..."): read here,
+// as it is no picture from outside. Null for any other name, which is
+// decoded behind the wall (readPictureFile) or not at all.
+QImage resourcePicture(const QString& name);
+
 // The same decode in this process, with or without the picture's own
 // orientation applied: the helper's own work.
 QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure);

@@ -27,6 +27,8 @@ struct SWallHeader
     qint32 dotsX = 0;
     qint32 dotsY = 0;
     quint64 mappedBytes = 0; // the reader's own mapping, for its unmapping
+    double rowSpacing = 0;    // a DICOM file's pixel spacing ("dicom-info")
+    double columnSpacing = 0;
     char failure[2048] = {};
 };
 static_assert(sizeof(SWallHeader) <= kWallHeaderBytes, "the header fits before the pixels");

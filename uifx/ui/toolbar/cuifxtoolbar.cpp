@@ -1,4 +1,5 @@
 #include "cuifxtoolbar.h"
+#include "boundedpicture.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -26,14 +27,14 @@ void CUIFXToolBar::addButtons(const SToolBarItemInfo* items, int count, bool bEx
     QSize size;
     for (int i = 0; items && i < count; ++i) {
         const SToolBarItemInfo& item = items[i];
-        const QPixmap normal(getIconPath(item.strIcon, 0));
-        const QPixmap disabled(getIconPath(item.strIcon, 1));
+        const QPixmap normal = QPixmap::fromImage(kalvora::resourcePicture(getIconPath(item.strIcon, 0)));
+        const QPixmap disabled = QPixmap::fromImage(kalvora::resourcePicture(getIconPath(item.strIcon, 1)));
         size = normal.size();
         QIcon icon;
         icon.addPixmap(normal, QIcon::Normal, QIcon::On);
         icon.addPixmap(disabled, QIcon::Disabled, QIcon::On);
         if (!item.strOffIcon.isEmpty())
-            icon.addPixmap(QPixmap(getIconPath(item.strOffIcon, 0)), QIcon::Normal, QIcon::Off);
+            icon.addPixmap(QPixmap::fromImage(kalvora::resourcePicture(getIconPath(item.strOffIcon, 0))), QIcon::Normal, QIcon::Off);
         appendToolBarItem(item.nItemId, icon, item.strText, item.strToolTip, item.nGroupId, item.bCheckable,
                           item.bAutoRelease);
     }

@@ -1,4 +1,5 @@
 #include "cchartitemimagebox.h"
+#include "boundedpicture.h"
 
 #include "data/recordset/crecordsetimage.h"
 #include "translation.h"
@@ -59,7 +60,7 @@ void CChartItemImageBox::setImagePath(const QString& path)
 {
     m_imagePath = path;
     if (!path.isEmpty() && path.startsWith(QLatin1Char(':'))) {
-        m_pixmap = QPixmap(path);
+        m_pixmap = QPixmap::fromImage(kalvora::resourcePicture(path));
     } else {
         kalvora::CRecordsetImage record;
         record.setFileName(path);

@@ -1,4 +1,5 @@
 #include "clayoutlistwidgetitem.h"
+#include "imagefile/imagefileloading.h"
 
 #include "clayoutfilemanager.h"
 #include "programfolders.h"
@@ -41,11 +42,12 @@ QStringList CLayoutListWidgetItem::thumbnailPaths(const QString& layoutPath)
 
 bool CLayoutListWidgetItem::setThumbnails(const QString& normalPath, const QString& focusedPath)
 {
-    const QPixmap normal(normalPath);
+    // A downloaded layout's pictures: decoded behind the wall.
+    const QPixmap normal = QPixmap::fromImage(kalvora::readPictureFile(normalPath));
     if (normal.isNull())
         return false;
     setData(NormalThumbnailRole, normal);
-    const QPixmap focused(focusedPath);
+    const QPixmap focused = QPixmap::fromImage(kalvora::readPictureFile(focusedPath));
     if (focused.isNull())
         return false;
     setData(FocusedThumbnailRole, focused);
