@@ -90,6 +90,17 @@ QImage readPicturePreview(const QString& path, int maxSide)
     return decodeAwayFromUiThread([path, maxSide]() { return readBehindWall(path, std::max(maxSide, 1)); });
 }
 
+QImage readDicomPreview(const QString& path, int maxSide)
+{
+    const int side = std::max(maxSide, 1);
+    return decodeAwayFromUiThread([path, side]() {
+        const QImage image = readDicomBehindWall(path, 0, 0);
+        if (image.isNull() || (image.width() <= side && image.height() <= side))
+            return image;
+        return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    });
+}
+
 QSize readPictureFileSize(const QString& path)
 {
     // The header gives the stored size; a quarter turn swaps its sides.

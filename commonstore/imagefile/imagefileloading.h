@@ -33,6 +33,10 @@ COMMONSTORE_EXPORT QImage readPictureFile(const QString& path);
 // is decoded at that size. Refused as readPictureFile refuses the picture.
 COMMONSTORE_EXPORT QImage readPicturePreview(const QString& path, int maxSide);
 
+// The first frame of a DICOM file of any name, decoded behind the wall with
+// its own window and scaled to fit maxSide x maxSide; null when it does not decode.
+COMMONSTORE_EXPORT QImage readDicomPreview(const QString& path, int maxSide);
+
 // The size readPictureFile gives, from the file's header alone; invalid when
 // the file cannot be read.
 COMMONSTORE_EXPORT QSize readPictureFileSize(const QString& path);

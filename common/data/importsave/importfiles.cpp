@@ -3,7 +3,6 @@
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
 #include "boundedpicture.h"
-#include "cdicomimage.h"
 #include "cdurablefile.h"
 #include "ctagbridge.h"
 #include "data/recordset/crecordsetdata.h"
@@ -149,12 +148,10 @@ QImage decodePreview(const QString& path, bool* dicom)
     *dicom = false;
     if (!kalvora::isDicomFileContent(path))
         return kalvora::readPicturePreview(path, kPreviewSide);
-    if (const QSharedPointer<kalvora::CDicomImage> image = kalvora::CDicomImage::create(path)) {
-        const QImage picture = image->toPreview(kPreviewSide, 0, 0);
-        if (!picture.isNull()) {
-            *dicom = true;
-            return picture;
-        }
+    const QImage picture = kalvora::readDicomPreview(path, kPreviewSide);
+    if (!picture.isNull()) {
+        *dicom = true;
+        return picture;
     }
     return kalvora::readPicturePreview(path, kPreviewSide);
 }

@@ -125,8 +125,7 @@ QByteArray expectedUploadThumbnail(const QString& source)
     constexpr int kPreviewSide = 360;
     QImage decoded;
     if (source.endsWith(QLatin1String(".dcm"))) {
-        if (const QSharedPointer<CDicomImage> image = CDicomImage::create(source))
-            decoded = image->toPreview(kPreviewSide, 0, 0);
+        decoded = readDicomPreview(source, kPreviewSide);
     } else {
         decoded = readPicturePreview(source, kPreviewSide);
     }
