@@ -35,6 +35,8 @@ left out) is in the highest layer its sources are in, and may link (directly
 or through what it links) only targets of its own layer and those below.
 "uplink <target> <target>: <reason>" lets the first link the second though it
 is higher; a listed pair that no longer links fails, so the list shrinks.
+A target with sources of several layers fails unless "spans <target>:
+<reason>" lists it (and fails when listed but in one layer).
 
 Reading. Comments are blanked first, so an include written after a comment
 on its line counts; an include through a macro names the header of the
@@ -65,7 +67,8 @@ read with its parent): the units with a file holding a line marked
 "// breaks the map" those found against the map, the files marked
 "// in no layer" those found in none, the include lines marked "// through
 an unknown macro" and "// closes a loop in its layer" those found so, the targets built from a
-file marked "// its target links a higher layer" those found linking up, and,
+file marked "// its target links a higher layer" those found linking up, those
+built from a file marked "// its target spans two layers" those found so, and,
 where the fixture holds a compile_commands.json (paths from its folder), the
 lines marked "// names two files" those found ambiguous; no more and no fewer.
 Either way every finding is printed, the units of a knot with the includes
@@ -94,6 +97,8 @@ TWICE = re.compile(r'^twice\s+([\w-]+)\s+([\w-]+)\s*:\s*(\S.*)$')
 TWICE_MARK = '// built into two targets one program holds'
 UPLINK = re.compile(r'^uplink\s+([\w-]+)\s+([\w-]+)\s*:\s*(\S.*)$')
 UPLINK_MARK = '// its target links a higher layer'
+SPANS = re.compile(r'^spans\s+([\w-]+)\s*:\s*(\S.*)$')
+SPANS_MARK = '// its target spans two layers'
 LINK = re.compile(r'^build (\S+): CXX_(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)_LINKER__(\S+)_(?:RelWithDebInfo|Release|Debug|MinSizeRel) (.*)$')
 
 
@@ -347,6 +352,7 @@ class Rules:
         self.unchecked = []
         self.twice = {}           # (target, target) sorted -> the reason its sources are built in both
         self.uplinks = {}         # (lower target, higher target) -> the reason it links up
+        self.spans = {}           # target -> the reason its sources are of several layers
 
     def folders(self):
         named = [folder for _, folders in self.layers for folder in folders]
@@ -367,6 +373,10 @@ def read_rules(path):
             twice = TWICE.match(line)
             if twice:
                 rules.twice[tuple(sorted(twice.group(1, 2)))] = twice.group(3)
+                continue
+            spans = SPANS.match(line)
+            if spans:
+                rules.spans[spans.group(1)] = spans.group(2)
                 continue
             uplink = UPLINK.match(line)
             if uplink:
@@ -648,8 +658,8 @@ def link_layers(source_folder, build, rules):
     """The build's own targets by the layer of their sources, and their links
     against the map (targets, links, links up the layers, targets whose
     sources span layers), printed. The lower targets of the links up that the
-    rules do not list, and "uplink <a> <b>" of each listed pair that no longer
-    links up."""
+    rules do not list, the targets of several layers they do not list, and
+    "uplink <a> <b>" or "spans <t>" of each listed one no longer so."""
     src = os.path.realpath(source_folder)
     graph = link_graph(build)
     steps = link_steps(build)
@@ -665,6 +675,8 @@ def link_layers(source_folder, build, rules):
                 layers_of.setdefault(target, set()).add(layer_of(relative, rules))
     order = [name for name, _ in rules.layers]
     layer = {}
+    found_spans = set()
+    spanning = set()
     for target, found in sorted(layers_of.items()):
         if graph.get(target, ('testbin/',))[0].startswith('testbin/'):
             continue
@@ -673,10 +685,18 @@ def link_layers(source_folder, build, rules):
             continue
         layer[target] = max(found, key=order.index)
         if len(found) > 1:
-            print('target %s: sources in the layers %s' % (target, ', '.join(sorted(found, key=order.index))))
+            spanning.add(target)
+            reason = rules.spans.get(target)
+            print('target %s: sources in the layers %s%s' % (target, ', '.join(sorted(found, key=order.index)),
+                                                             ', listed: ' + reason if reason else ''))
+            if reason is None:
+                found_spans.add(target)
     links = [(a, b) for a in sorted(layer) for b in sorted(direct.get(a, ())) if b in layer]
     up = [(a, b) for a, b in links if layer[b] not in rules.may[layer[a]]]
-    found = set()
+    found = found_spans
+    for target in sorted(set(rules.spans) - spanning):
+        print('spans %s: listed, but its sources are of one layer: mend the list' % target)
+        found.add('spans %s' % target)
     for a, b in up:
         reason = rules.uplinks.get((a, b))
         if reason is None:
@@ -788,7 +808,8 @@ def marked(folder, unit_of, edges):
 
 def marked_lines(folder, unit_of):
     """{mark: {"file:line"}} of the lines marked as an unknown macro, an ambiguous include or a layer loop."""
-    out = {MACRO_MARK: set(), AMBIGUOUS_MARK: set(), LOOP_MARK: set(), TWICE_MARK: set(), UPLINK_MARK: set()}
+    out = {MACRO_MARK: set(), AMBIGUOUS_MARK: set(), LOOP_MARK: set(), TWICE_MARK: set(), UPLINK_MARK: set(),
+           SPANS_MARK: set()}
     for path in unit_of:
         with open(os.path.join(folder, path), encoding='utf-8', errors='replace') as source:
             for number, line in enumerate(source, 1):
@@ -825,9 +846,12 @@ def check_cases(folders):
         failed = compare(folder, 'not found (%s)' % TWICE_MARK, twice, other['twice']) or failed
         if database:
             src = os.path.realpath(folder)
-            marked_files = {os.path.join(src, where.split(':')[0]) for where in more[UPLINK_MARK]}
-            up_marks = {target for source, _, target in compile_entries(folder) if source in marked_files}
-            failed = compare(folder, 'not found (%s)' % UPLINK_MARK, up_marks, other['uplinks']) or failed
+            targets_marked = set()
+            for mark in (UPLINK_MARK, SPANS_MARK):
+                files = {os.path.join(src, where.split(':')[0]) for where in more[mark]}
+                targets_marked |= {target for source, _, target in compile_entries(folder) if source in files}
+            failed = compare(folder, 'not found (%s or %s)' % (UPLINK_MARK, SPANS_MARK), targets_marked,
+                             other['uplinks']) or failed
         units_marked = units or stray_marks or lines or any(more.values())
         failed = compare(folder, 'in no cycle', units, {unit for group in found for unit in group}) or failed
         failed = compare(folder, 'in a layer', stray_marks, set(strays)) or failed
