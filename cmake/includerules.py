@@ -30,6 +30,14 @@ folders that are never compiled (fixtures) and are not read. "twice <target>
 testbin/ left out, fails, and so does a listed pair that a program, library
 or plug-in links both of, directly or through what it links).
 
+Links (with --build): a target of the build's link steps (tests' programs
+left out) is in the highest layer its sources are in, and may link (directly
+or through what it links) only targets of its own layer and those below.
+"uplink <target> <target>: <reason>" lets the first link the second though it
+is higher; a listed pair that no longer links fails, so the list shrinks.
+A target with sources of several layers fails unless "spans <target>:
+<reason>" lists it (and fails when listed but in one layer).
+
 Reading. Comments are blanked first, so an include written after a comment
 on its line counts; an include through a macro names the header of the
 macro's one define (the same in every file read) or fails. With --build,
@@ -50,7 +58,7 @@ longer circle).
     includerules.py --map <rules>             the layer map as a picture, highest first
     includerules.py --links <source folder> <rules> <build folder>
                                               the build's targets by layer and
-                                              their links against the map (a report)
+                                              their links against the map
 
 With --cases each folder is a fixture, read with its own includerules.txt
 when it has one (a sub-folder with its own is a fixture of its own and not
@@ -58,7 +66,9 @@ read with its parent): the units with a file holding a line marked
 "// in a cycle" must be those found in knots, the include lines marked
 "// breaks the map" those found against the map, the files marked
 "// in no layer" those found in none, the include lines marked "// through
-an unknown macro" and "// closes a loop in its layer" those found so, and,
+an unknown macro" and "// closes a loop in its layer" those found so, the targets built from a
+file marked "// its target links a higher layer" those found linking up, those
+built from a file marked "// its target spans two layers" those found so, and,
 where the fixture holds a compile_commands.json (paths from its folder), the
 lines marked "// names two files" those found ambiguous; no more and no fewer.
 Either way every finding is printed, the units of a knot with the includes
@@ -85,6 +95,10 @@ OWN_PROGRAMS = ('tests', 'tools')
 LAYER = re.compile(r'^layer\s+([\w-]+)\s*(?:\(([^)]*)\))?\s*:(.*)$')
 TWICE = re.compile(r'^twice\s+([\w-]+)\s+([\w-]+)\s*:\s*(\S.*)$')
 TWICE_MARK = '// built into two targets one program holds'
+UPLINK = re.compile(r'^uplink\s+([\w-]+)\s+([\w-]+)\s*:\s*(\S.*)$')
+UPLINK_MARK = '// its target links a higher layer'
+SPANS = re.compile(r'^spans\s+([\w-]+)\s*:\s*(\S.*)$')
+SPANS_MARK = '// its target spans two layers'
 LINK = re.compile(r'^build (\S+): CXX_(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)_LINKER__(\S+)_(?:RelWithDebInfo|Release|Debug|MinSizeRel) (.*)$')
 
 
@@ -337,6 +351,8 @@ class Rules:
         self.bounds = []          # (folder, others)
         self.unchecked = []
         self.twice = {}           # (target, target) sorted -> the reason its sources are built in both
+        self.uplinks = {}         # (lower target, higher target) -> the reason it links up
+        self.spans = {}           # target -> the reason its sources are of several layers
 
     def folders(self):
         named = [folder for _, folders in self.layers for folder in folders]
@@ -357,6 +373,14 @@ def read_rules(path):
             twice = TWICE.match(line)
             if twice:
                 rules.twice[tuple(sorted(twice.group(1, 2)))] = twice.group(3)
+                continue
+            spans = SPANS.match(line)
+            if spans:
+                rules.spans[spans.group(1)] = spans.group(2)
+                continue
+            uplink = UPLINK.match(line)
+            if uplink:
+                rules.uplinks[uplink.group(1, 2)] = uplink.group(3)
                 continue
             layer = LAYER.match(line)
             if layer:
@@ -632,8 +656,10 @@ def check_twice(source_folder, build, rules):
 
 def link_layers(source_folder, build, rules):
     """The build's own targets by the layer of their sources, and their links
-    against the map: a report (targets, links, links up the layers, targets
-    whose sources span layers), printed; not yet a rule."""
+    against the map (targets, links, links up the layers, targets whose
+    sources span layers), printed. The lower targets of the links up that the
+    rules do not list, the targets of several layers they do not list, and
+    "uplink <a> <b>" or "spans <t>" of each listed one no longer so."""
     src = os.path.realpath(source_folder)
     graph = link_graph(build)
     steps = link_steps(build)
@@ -649,6 +675,8 @@ def link_layers(source_folder, build, rules):
                 layers_of.setdefault(target, set()).add(layer_of(relative, rules))
     order = [name for name, _ in rules.layers]
     layer = {}
+    found_spans = set()
+    spanning = set()
     for target, found in sorted(layers_of.items()):
         if graph.get(target, ('testbin/',))[0].startswith('testbin/'):
             continue
@@ -657,13 +685,30 @@ def link_layers(source_folder, build, rules):
             continue
         layer[target] = max(found, key=order.index)
         if len(found) > 1:
-            print('target %s: sources in the layers %s' % (target, ', '.join(sorted(found, key=order.index))))
+            spanning.add(target)
+            reason = rules.spans.get(target)
+            print('target %s: sources in the layers %s%s' % (target, ', '.join(sorted(found, key=order.index)),
+                                                             ', listed: ' + reason if reason else ''))
+            if reason is None:
+                found_spans.add(target)
     links = [(a, b) for a in sorted(layer) for b in sorted(direct.get(a, ())) if b in layer]
     up = [(a, b) for a, b in links if layer[b] not in rules.may[layer[a]]]
+    found = found_spans
+    for target in sorted(set(rules.spans) - spanning):
+        print('spans %s: listed, but its sources are of one layer: mend the list' % target)
+        found.add('spans %s' % target)
     for a, b in up:
-        print('target %s (%s) links %s (%s)' % (a, layer[a], b, layer[b]))
+        reason = rules.uplinks.get((a, b))
+        if reason is None:
+            print('target %s (%s) links %s (%s), a higher layer' % (a, layer[a], b, layer[b]))
+            found.add(a)
+        else:
+            print('target %s (%s) links %s (%s), listed: %s' % (a, layer[a], b, layer[b], reason))
+    for pair in sorted(set(rules.uplinks) - set(up)):
+        print('uplink %s %s: listed, but it links no higher target: mend the list' % pair)
+        found.add('uplink %s %s' % pair)
     print('%d targets of the layers, %d links between them, %d up the layers' % (len(layer), len(links), len(up)))
-    return 0
+    return found
 
 
 def check_bounds(rules, edges):
@@ -694,9 +739,11 @@ def check(source_folder, rules, build=None):
     files, unit_of = read_folder(source_folder, rules.unchecked)
     ambiguous = set()
     twice = set()
+    uplinks = set()
     if build is not None:
         compiled, ambiguous = check_compiled(source_folder, build)
         twice = check_twice(source_folder, build, rules)
+        uplinks = link_layers(source_folder, build, rules)
         # What the build compiles is read, whatever its folder or name.
         for path in compiled:
             if path not in unit_of:
@@ -715,7 +762,7 @@ def check(source_folder, rules, build=None):
     strays, breaks = check_map(rules, files, edges)
     breaks += check_bounds(rules, edges)
     other = {'macro': {'%s:%d' % (path, number) for path, number, _ in unknown}, 'ambiguous': ambiguous,
-             'twice': twice,
+             'twice': twice, 'uplinks': uplinks,
              'loop': {'%s:%d' % line for line in check_layer_loops(rules, files, edges)}}
     return missing, found, strays, breaks, unit_of, edges, other
 
@@ -761,7 +808,8 @@ def marked(folder, unit_of, edges):
 
 def marked_lines(folder, unit_of):
     """{mark: {"file:line"}} of the lines marked as an unknown macro, an ambiguous include or a layer loop."""
-    out = {MACRO_MARK: set(), AMBIGUOUS_MARK: set(), LOOP_MARK: set(), TWICE_MARK: set()}
+    out = {MACRO_MARK: set(), AMBIGUOUS_MARK: set(), LOOP_MARK: set(), TWICE_MARK: set(), UPLINK_MARK: set(),
+           SPANS_MARK: set()}
     for path in unit_of:
         with open(os.path.join(folder, path), encoding='utf-8', errors='replace') as source:
             for number, line in enumerate(source, 1):
@@ -796,6 +844,14 @@ def check_cases(folders):
             failed = compare(folder, 'not found (%s)' % mark, more[mark], other[kind]) or failed
         twice = {where.split(':')[0] for where in more[TWICE_MARK]}
         failed = compare(folder, 'not found (%s)' % TWICE_MARK, twice, other['twice']) or failed
+        if database:
+            src = os.path.realpath(folder)
+            targets_marked = set()
+            for mark in (UPLINK_MARK, SPANS_MARK):
+                files = {os.path.join(src, where.split(':')[0]) for where in more[mark]}
+                targets_marked |= {target for source, _, target in compile_entries(folder) if source in files}
+            failed = compare(folder, 'not found (%s or %s)' % (UPLINK_MARK, SPANS_MARK), targets_marked,
+                             other['uplinks']) or failed
         units_marked = units or stray_marks or lines or any(more.values())
         failed = compare(folder, 'in no cycle', units, {unit for group in found for unit in group}) or failed
         failed = compare(folder, 'in a layer', stray_marks, set(strays)) or failed
@@ -811,7 +867,7 @@ def main(argv):
     if len(argv) >= 2 and argv[0] == '--cases':
         return check_cases(argv[1:])
     if len(argv) == 4 and argv[0] == '--links':
-        return link_layers(argv[1], argv[3], read_rules(argv[2]))
+        return 1 if link_layers(argv[1], argv[3], read_rules(argv[2])) else 0
     if len(argv) == 2 and argv[0] == '--map':
         print(picture(read_rules(argv[1])), end='')
         return 0

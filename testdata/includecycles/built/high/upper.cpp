@@ -1,0 +1,2 @@
+// The higher layer's library.
+int upper() { return 2; }
