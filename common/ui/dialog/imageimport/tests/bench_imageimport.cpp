@@ -810,8 +810,11 @@ void CurlUpload(benchmark::State& state)
             state.SkipWithError("curl upload failed");
             return;
         }
-        if (refusedIdle(state, "curl upload", idled))
+        if (refusedIdle(state, "curl upload", idled)) {
+            // What it stored goes, so the next rounds run on what they expect.
+            removeImagesSince(patientBefore);
             return;
+        }
         if (serverImageCount() != imagesBefore + files.size()) {
             state.SkipWithError("the stand-in does not hold every uploaded file");
             return;
@@ -1127,8 +1130,11 @@ void CurlSaveRequests(benchmark::State& state)
             state.SkipWithError("curl did not send every request of the Save");
             return;
         }
-        if (refusedIdle(state, "curl sending the Save's requests", idled))
+        if (refusedIdle(state, "curl sending the Save's requests", idled)) {
+            // What it stored goes, so the next rounds run on what they expect.
+            removeImagesSince(patientBefore);
             return;
+        }
         const QString faults = replayChecked(g_saveRequests, replies, loggedBefore, before);
         if (!faults.isEmpty()) {
             std::fprintf(stderr, "replay: %s\n", qPrintable(faults));
