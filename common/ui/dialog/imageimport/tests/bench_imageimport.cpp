@@ -23,6 +23,12 @@
 // (1.0: overlapping gains nothing against it), and the stand-in's processor
 // time for the Save's requests against the replay's, with the Save's requests
 // on their way beside each one as it arrived.
+// The curl runs are timed by the stand-in's own record, from their first
+// request's arrival to their last answer; a curl run whose first request
+// comes more than half a second after its start, or that ends more than half
+// a second after the last answer, idled and is refused (the run fails, the
+// smoke pass too). The Save is timed from its click to its end, the user's
+// wait; its span at the stand-in is printed beside it.
 // Each round runs all five in that order; the ratios are of the rounds'
 // medians, with the lowest and highest of the rounds' own ratios.
 //   bench_imageimport [--runs N]   (rounds, default 5)
@@ -462,6 +468,37 @@ double monotonicSeconds()
     return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
+// The stand-in's own record of the requests it logged from `loggedBefore` on:
+// the first one's arrival and the last answer, on its log's monotonic clock
+// (the clock of monotonicSeconds); last is -1 when a request has no answer
+// logged.
+struct SStandinSpan
+{
+    double first = -1.0;
+    double last = -1.0;
+    int requests = 0;
+};
+
+SStandinSpan standinSpan(int loggedBefore)
+{
+    SStandinSpan span;
+    const QHash<int, QJsonObject> statuses = loggedStatuses();
+    bool answered = true;
+    for (const QJsonObject& entry : ktest::readJsonLines(server().requestLog).mid(loggedBefore)) {
+        const double in = entry.value(QStringLiteral("at")).toDouble(-1.0);
+        const QJsonObject status = statuses.value(entry.value(QStringLiteral("seq")).toInt());
+        const double out = status.value(QStringLiteral("at")).toDouble(-1.0);
+        ++span.requests;
+        if (in >= 0 && (span.first < 0 || in < span.first))
+            span.first = in;
+        answered = answered && out >= 0;
+        span.last = qMax(span.last, out);
+    }
+    if (!answered || span.first < 0)
+        span.last = -1.0;
+    return span;
+}
+
 // Adds the recordsets, opens the dialog on each, drops one file into each of
 // its first slots and saves; only the drops and the Save are timed.
 SDialogRun runDialog()
@@ -533,7 +570,10 @@ SDialogRun runDialog()
         save->click();
         result.saveSeconds += timer.nsecsElapsed() / 1e9;
         // On the clock a profile takes (perf record -k mono), to take the Save alone.
-        std::fprintf(stderr, "Save %d: monotonic %.4f to %.4f s\n", r + 1, saveFrom, monotonicSeconds());
+        const double saveTo = monotonicSeconds();
+        const SStandinSpan span = standinSpan(requestsBefore);
+        std::fprintf(stderr, "Save %d: monotonic %.4f to %.4f s, the stand-in busy %.4f to %.4f s (%d requests)\n",
+                     r + 1, saveFrom, saveTo, span.first, span.last, span.requests);
         const double cpuAfter = standinCpuMs();
         if (cpuBefore >= 0 && cpuAfter >= 0)
             g_standinSaveMs = qMax(0.0, g_standinSaveMs) + cpuAfter - cpuBefore;
@@ -637,18 +677,56 @@ void PlainCopyDecodeScale(benchmark::State& state)
     }
 }
 
-// One timed curl run of `arguments`: the HTTP status of each transfer, or
-// false when curl did not end well.
-bool timedCurl(benchmark::State& state, const QStringList& arguments, QStringList* codes)
+// A peer may take this long from its start to its first request at the
+// stand-in, and from the last answer to its end (a process starting, a
+// connection closing); longer, it idled and its figure is refused.
+constexpr double kPeerIdleSeconds = 0.5;
+
+// Empty when the peer, run from `started` to `ended`, kept the stand-in busy
+// for all of it but its start and end (kPeerIdleSeconds), else why it is
+// refused.
+QString peerIdled(const SStandinSpan& span, double started, double ended)
 {
+    if (span.requests == 0 || span.last < 0)
+        return QStringLiteral("the stand-in logged no answered request of it");
+    const double lead = span.first - started;
+    const double tail = ended - span.last;
+    if (lead > kPeerIdleSeconds)
+        return QStringLiteral("its first request arrived %1 s after its start").arg(lead, 0, 'f', 3);
+    if (tail > kPeerIdleSeconds)
+        return QStringLiteral("it ended %1 s after the stand-in's last answer").arg(tail, 0, 'f', 3);
+    return QString();
+}
+
+// One curl run of `arguments`, timed by the stand-in's own record: from its
+// first request's arrival to its last answer. The HTTP status of each
+// transfer; false when curl did not end well. `idled` says why a run that
+// idled beside the stand-in's busy span is refused, empty when it did not.
+bool timedCurl(benchmark::State& state, const QStringList& arguments, QStringList* codes, QString* idled)
+{
+    const int loggedBefore = loggedRequests();
     QProcess curl;
-    QElapsedTimer timer;
-    timer.start();
+    const double started = monotonicSeconds();
     curl.start(QStringLiteral("curl"), arguments);
     const bool finished = curl.waitForFinished(600000);
-    state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    const double ended = monotonicSeconds();
     *codes = QString::fromLatin1(curl.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const SStandinSpan span = standinSpan(loggedBefore);
+    *idled = peerIdled(span, started, ended);
+    std::fprintf(stderr, "curl: %.3f s, the stand-in busy %.3f s of it (%d requests)\n", ended - started,
+                 span.last >= 0 ? span.last - span.first : -1.0, span.requests);
+    state.SetIterationTime(idled->isEmpty() ? span.last - span.first : ended - started);
     return finished && curl.exitStatus() == QProcess::NormalExit && curl.exitCode() == 0;
+}
+
+// Skips the benchmark as refused when the peer idled; true then.
+bool refusedIdle(benchmark::State& state, const char* peer, const QString& idled)
+{
+    if (idled.isEmpty())
+        return false;
+    std::fprintf(stderr, "%s refused: %s\n", peer, qPrintable(idled));
+    state.SkipWithError("refused: the peer idled beside the stand-in's busy span");
+    return true;
 }
 
 // Empty when the stand-in logged one upload per file, in order: with the
@@ -726,9 +804,15 @@ void CurlUpload(benchmark::State& state)
         const int imagesBefore = serverImageCount();
         const int loggedBefore = loggedRequests();
         QStringList codes;
-        if (!timedCurl(state, arguments, &codes) || codes.size() != files.size()
+        QString idled;
+        if (!timedCurl(state, arguments, &codes, &idled) || codes.size() != files.size()
             || codes.count(QStringLiteral("200")) != files.size()) {
             state.SkipWithError("curl upload failed");
+            return;
+        }
+        if (refusedIdle(state, "curl upload", idled)) {
+            // What it stored goes, so the next rounds run on what they expect.
+            removeImagesSince(patientBefore);
             return;
         }
         if (serverImageCount() != imagesBefore + files.size()) {
@@ -1025,7 +1109,8 @@ void CurlSaveRequests(benchmark::State& state)
         QElapsedTimer serial;
         serial.start();
         const double cpuBefore = standinCpuMs();
-        const bool curled = timedCurl(state, arguments, &codes);
+        QString idled;
+        const bool curled = timedCurl(state, arguments, &codes, &idled);
         g_serialMs = serial.nsecsElapsed() / 1e6;
         const double cpuAfter = standinCpuMs();
         g_standinReplayMs = cpuBefore >= 0 && cpuAfter >= 0 ? cpuAfter - cpuBefore : -1.0;
@@ -1043,6 +1128,11 @@ void CurlSaveRequests(benchmark::State& state)
                                  QJsonDocument(g_saveRequests.at(i)).toJson(QJsonDocument::Compact).left(600).constData());
                 }
             state.SkipWithError("curl did not send every request of the Save");
+            return;
+        }
+        if (refusedIdle(state, "curl sending the Save's requests", idled)) {
+            // What it stored goes, so the next rounds run on what they expect.
+            removeImagesSince(patientBefore);
             return;
         }
         const QString faults = replayChecked(g_saveRequests, replies, loggedBefore, before);
