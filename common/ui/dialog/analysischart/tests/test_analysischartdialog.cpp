@@ -37,6 +37,7 @@
 #include "settings/csharingsettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "tag/ctagfilemanager.h"
+#include "transfer/coutbox.h"
 #include "tag/ctaginfo.h"
 
 #include "view/cview2d.h"
@@ -300,8 +301,12 @@ private slots:
             }
             tag->addLandmarks(kept);
         }
-        // The server's copy comes back for the tests after this one, also after a failed check.
-        const auto restore = qScopeGuard([&] { QCOMPARE(CTagFileManager::downloadTagFile(tagName), 0); });
+        // The server's copy comes back for the tests after this one, also after a failed check;
+        // the dialog's read kept the planted copy as an unsent edit, which goes too.
+        const auto restore = qScopeGuard([&] {
+            COutbox::take(COutbox::eTag, tagName);
+            QCOMPARE(CTagFileManager::downloadTagFile(tagName), 0);
+        });
         QCOMPARE(CTagFileManager::writeTagFile(tag, tagName), 0);
         {
             auto dialog = open(0);
