@@ -121,6 +121,8 @@ private slots:
         theirs.setName(QStringLiteral("traced on the other workstation"));
         QCOMPARE(CTagFileManager::writeTagFile(QSharedPointer<CTagInfo>::create(theirs), name), 0);
         QVERIFY(QFile::copy(rstest::imagesPath(name), other.filePath(name)));
+        // Its file is that workstation's, not an edit kept here.
+        QVERIFY(QFile::remove(rstest::imagesPath(name)));
         QCOMPARE(CFileTransferHelper::overwritePatientFile(&m_client, CTagFileManager::kTagFileType, name,
                                                            other.filePath(name)),
                  0);

@@ -7,6 +7,7 @@
 #include "controller/cviewtitle.h"
 #include "cuifxmessagedialog.h"
 #include "cvideoexporthelper.h"
+#include "freedmemory.h"
 #include "cvtostomorpher.h"
 #include "cvtostorenderer.h"
 #include "folders/appfolders.h"
@@ -80,6 +81,8 @@ CVtoStoMorphingDialog::~CVtoStoMorphingDialog()
     delete m_pModifier; // cancels and waits for a running export
     delete m_pExportHelper; // its destructor ends a running encode
     delete m_pProgress3D;
+    // The morph frames and both views' scenes.
+    kalvora::returnFreedMemoryLater();
 }
 
 void CVtoStoMorphingDialog::log(int level, const QString& text) const

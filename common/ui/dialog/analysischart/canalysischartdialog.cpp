@@ -5,6 +5,7 @@
 
 #include "canalysischartview.h"
 #include "canonymizepatientinfo.h"
+#include "freedmemory.h"
 #include "ccontrolitemanalysis.h"
 #include "ccontrolitemanalysisimage.h"
 #include "ccontrolitemanalysistype.h"
@@ -38,15 +39,12 @@
 #include "view/cview2d.h"
 #include "widget/cwidget.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-
-#include <malloc.h>
 
 namespace kalvora {
 
@@ -155,13 +153,8 @@ CAnalysisChartDialog::~CAnalysisChartDialog()
     removeChartImages(true);
     delete m_pUi;
     // Each chart update renders the analysis image for paper at four times
-    // its size (the render target, its image, the written and re-read chart
-    // image), and the window's own scene takes its frame buffers and the
-    // pictures' textures: all freed by now, or by the deletions the close
-    // queued, but the allocator keeps the freed blocks in its heaps, pinned
-    // by the small blocks allocated among them, and every opening grew the
-    // program by megabytes. Once those deletions ran, the free pages go back.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { ::malloc_trim(0); }, Qt::QueuedConnection);
+    // its size (the render target, its image, the written and re-read chart image).
+    returnFreedMemoryLater();
 }
 
 void CAnalysisChartDialog::setupUi()

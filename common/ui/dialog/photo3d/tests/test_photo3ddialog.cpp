@@ -31,6 +31,7 @@
 #include <QDomDocument>
 #include <QListWidget>
 #include <QProcess>
+#include <QQuickItem>
 #include <QPushButton>
 #include <QtTest>
 
@@ -48,6 +49,23 @@ QStringList overlayNames(viewdeck::CView2D* view)
     for (const viewdeck::SOverlayInfo& overlay : view->getOverlays())
         names << overlay.strName;
     return names;
+}
+
+// The shown items of that object name in the dialog's views, in scene coordinates, with their texts.
+QList<QPair<QString, QRectF>> shownItems(C3DPhotoCreateDialog& dialog, const QString& name)
+{
+    QList<QPair<QString, QRectF>> found;
+    QList<QQuickItem*> pending {dialog.viewWidget()->rootObject()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item || !item->isVisible())
+            continue;
+        pending << item->childItems();
+        if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+            found.append({item->property("text").toString(),
+                          item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))});
+    }
+    return found;
 }
 
 QStringList landmarkNames(const QVector<SPhotoLandmark>& list)
@@ -177,6 +195,20 @@ private slots:
         QVERIFY(!dialog.landmarkListItem()->isEnabled());
         QVERIFY(openMarked(dialog));
         QVERIFY(dialog.toolBar()->isButtonEnabled(CCreate3DPhotoToolBar::ePanning));
+        // The brightness and contrast box lies clear of every view's title.
+        {
+            QList<QPair<QString, QRectF>> boxes;
+            QTRY_VERIFY(!(boxes = shownItems(dialog, QStringLiteral("informationText"))).isEmpty());
+            int levels = 0;
+            for (const auto& box : qAsConst(boxes)) {
+                if (!box.first.startsWith(QLatin1String("Brightness")))
+                    continue;
+                ++levels;
+                for (const auto& title : shownItems(dialog, QStringLiteral("viewTitle")))
+                    QVERIFY2(!box.second.intersects(title.second), qPrintable(title.first + QLatin1String(" over ") + box.first));
+            }
+            QVERIFY(levels > 0);
+        }
 
         // The detector is not in the test's program folder: the frontal
         // landmarks stay at the list's fractions of the photo.
