@@ -23,6 +23,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sourcetext import arguments, check_marks, line_of, read_exceptions, sources  # noqa: E402
+from sourcetext import blank as _blank  # noqa: E402
+
 EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx')
 SKIPPED = ('build', 'testdata', 'standins', 'testsupport')
 OWN = 'uifx/core/durablefile'
@@ -45,78 +49,10 @@ WRITE_FLAGS = re.compile(r'\b(?:WriteOnly|ReadWrite|Append|Truncate)\b')
 POSIX_FLAGS = re.compile(r'\b(?:O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)\b')
 
 
-def literal_end(text, i):
-    """Where the string or character literal opening at i ends (past its quote)."""
-    j = i + 1
-    while j < len(text) and text[j] != text[i]:
-        j += 2 if text[j] == '\\' else 1
-    return j + 1
-
-
 def blank(text, strings=False):
-    """The text with comments and preprocessor lines replaced by spaces (line
-    breaks kept), strings untouched or, with `strings`, blanked inside their
-    quotes."""
-    out = []
-    i = 0
-    n = len(text)
-    line_start = True
-    while i < n:
-        c = text[i]
-        if line_start and c == '#':
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            out.append(' ' * (j - i))
-            i = j
-            continue
-        if c == '\n':
-            line_start = True
-        elif not c.isspace():
-            line_start = False
-        if c in '"\'':
-            j = literal_end(text, i)
-            out.append(c + re.sub(r'[^\n]', ' ', text[i + 1:j - 1]) + text[j - 1:j] if strings else text[i:j])
-            i = j
-        elif text.startswith('//', i):
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            out.append(' ' * (j - i))
-            i = j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
-
-
-def arguments(text, start):
-    """The top-level arguments of the call whose "(" ends at start, or None."""
-    depth = 0
-    args = []
-    current = start
-    i = start
-    n = len(text)
-    while i < n:
-        c = text[i]
-        if c in '"\'':
-            i = literal_end(text, i)
-            continue
-        if c in '([{':
-            depth += 1
-        elif c in ')]}':
-            if depth == 0:
-                args.append(text[current:i].strip())
-                return args
-            depth -= 1
-        elif c == ',' and depth == 0:
-            args.append(text[current:i].strip())
-            current = i + 1
-        i += 1
-    return None
+    """The text with comments and preprocessor lines blanked (line breaks
+    kept), strings untouched or, with `strings`, blanked inside their quotes."""
+    return _blank(text, strings=strings, preprocessor=True)
 
 
 NOT_TYPES = {'return', 'else', 'case', 'delete', 'throw', 'new', 'sizeof', 'co_return', 'goto'}
@@ -155,10 +91,6 @@ def writes_mode(mode):
     """Whether a fopen() mode argument writes (or cannot be read)."""
     literal = re.fullmatch(r'"([^"\\]*)"', mode.strip())
     return literal is None or re.search(r'[wa+]', literal.group(1)) is not None
-
-
-def line_of(text, position):
-    return text.count('\n', 0, position) + 1
 
 
 def writes(path):
@@ -227,44 +159,19 @@ def writes(path):
     return sorted(set(found))
 
 
-def read_exceptions(path):
-    """{relative path: reason} of the exceptions file; every entry has a reason."""
-    exceptions = {}
-    with open(path, encoding='utf-8') as listing:
-        for number, line in enumerate(listing, 1):
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            name, _, reason = line.partition(':')
-            if not reason.strip():
-                raise SystemExit('%s:%d: an exception without its reason' % (path, number))
-            exceptions[name.strip()] = reason.strip()
-    return exceptions
-
-
 def tree(source, exceptions_path):
     exceptions = read_exceptions(exceptions_path)
     failed = False
     used = set()
-    for root, dirs, names in os.walk(source):
-        rel = os.path.relpath(root, source).replace(os.sep, '/')
-        dirs[:] = sorted(d for d in dirs if not d.startswith('.') and not (rel == '.' and d in SKIPPED)
-                         and d != 'tests' and not os.path.exists(os.path.join(root, d, 'CMakeCache.txt')))
-        if rel == OWN or rel.startswith(OWN + '/'):
+    for path, relative in sources(source, EXTENSIONS, SKIPPED, (OWN,)):
+        found = writes(path)
+        if relative in exceptions:
+            used.add(relative)
             continue
-        for name in sorted(names):
-            if not name.endswith(EXTENSIONS):
-                continue
-            path = os.path.join(root, name)
-            relative = os.path.relpath(path, source).replace(os.sep, '/')
-            found = writes(path)
-            if relative in exceptions:
-                used.add(relative)
-                continue
-            for line, what in found:
-                print('%s:%d: %s outside the one writer: write through kalvora::CDurableFile (%s)'
-                      % (relative, line, what, OWN))
-                failed = True
+        for line, what in found:
+            print('%s:%d: %s outside the one writer: write through kalvora::CDurableFile (%s)'
+                  % (relative, line, what, OWN))
+            failed = True
     for stale in sorted(set(exceptions) - used):
         print('%s: listed as an exception but not in the tree' % stale)
         failed = True
@@ -274,21 +181,7 @@ def tree(source, exceptions_path):
 
 
 def cases(files):
-    failed = False
-    for path in files:
-        with open(path, encoding='utf-8', errors='replace') as source:
-            marked = {number for number, line in enumerate(source, 1) if MARK in line}
-        found = {line for line, _ in writes(path)}
-        for line in sorted(marked - found):
-            print('%s:%d: marked but not found' % (path, line))
-            failed = True
-        for line in sorted(found - marked):
-            print('%s:%d: found but not marked' % (path, line))
-            failed = True
-        if not marked:
-            print('%s: nothing is marked' % path)
-            failed = True
-    return 1 if failed else 0
+    return check_marks(files, [(MARK, lambda path: [line for line, _ in writes(path)])])
 
 
 def main(argv):

@@ -79,6 +79,9 @@ import re
 import shlex
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sourcetext import blank_comments  # noqa: E402
+
 EXTENSIONS = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.tcc', '.c', '.cc', '.cpp', '.cxx')
 HEADERS = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.tcc')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -149,42 +152,6 @@ class Resolver:
         return max(found, key=lambda path: (shared(path), -len(path), path))
 
 
-def literal_end(text, i):
-    """Where the string or character literal opening at i ends (past its quote)."""
-    j = i + 1
-    while j < len(text) and text[j] != text[i] and text[j] != '\n':
-        j += 2 if text[j] == '\\' else 1
-    return j + 1
-
-
-def blank_comments(text):
-    """The text with comments replaced by spaces (line breaks kept), so that an
-    include written after a comment on its line starts the line."""
-    out = []
-    i = 0
-    n = len(text)
-    while i < n:
-        c = text[i]
-        if c in '"\'':
-            j = literal_end(text, i)
-            out.append(text[i:j])
-            i = j
-        elif text.startswith('//', i):
-            j = text.find('\n', i)
-            j = n if j < 0 else j
-            out.append(' ' * (j - i))
-            i = j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return ''.join(out)
-
-
 _READ = {}
 
 
@@ -200,7 +167,7 @@ def read_includes(full):
             raw = ''
         lines = raw.split('\n')
         found, macros, defines = [], [], {}
-        for number, line in enumerate(blank_comments(raw).split('\n'), 1):
+        for number, line in enumerate(blank_comments(raw, one_line=True).split('\n'), 1):
             match = INCLUDE.match(line)
             if match:
                 found.append((number, match.group(1), match.group(2), lines[number - 1]))

@@ -22,7 +22,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from filewrites import arguments, blank, is_qfile, line_of  # noqa: E402
+from filewrites import blank, is_qfile  # noqa: E402
+from sourcetext import arguments, check_marks, line_of, read_exceptions, sources  # noqa: E402
 
 EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx', '.qml')
 SKIPPED = ('build', 'testdata', 'standins', 'testsupport', 'benchmarks')
@@ -97,52 +98,23 @@ def decodes(path):
     return sorted(set(found))
 
 
-def read_exceptions(path):
-    """{relative path: reason} of the exceptions file; every entry has a reason."""
-    exceptions = {}
-    with open(path, encoding='utf-8') as listing:
-        for number, line in enumerate(listing, 1):
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            name, _, reason = line.partition(':')
-            if not reason.strip():
-                raise SystemExit('%s:%d: an exception without its reason' % (path, number))
-            exceptions[name.strip()] = reason.strip()
-    return exceptions
-
-
-def own(relative):
-    return any(relative == o or relative.startswith(o + '/') for o in OWN)
-
-
 def tree(source, exceptions_path):
     exceptions = read_exceptions(exceptions_path)
     failed = False
     used = set()
-    for root, dirs, names in os.walk(source):
-        rel = os.path.relpath(root, source).replace(os.sep, '/')
-        dirs[:] = sorted(d for d in dirs if not d.startswith('.') and not (rel == '.' and d in SKIPPED)
-                         and d not in ('tests', 'tools') and not os.path.exists(os.path.join(root, d, 'CMakeCache.txt')))
-        if own(rel):
-            continue
-        for name in sorted(names):
-            if not name.endswith(EXTENSIONS):
-                continue
-            path = os.path.join(root, name)
-            relative = os.path.relpath(path, source).replace(os.sep, '/')
-            found = decodes(path)
-            if relative in exceptions:
-                used.add(relative)
-                if not found:
-                    print('%s: listed as an exception but decodes nothing' % relative)
-                    failed = True
-                continue
-            for line, what in found:
-                print('%s:%d: %s outside the decode wall: decode through uifx/core/picture '
-                      '(readPictureFile, decodeBoundedPicture, resourcePicture for the program\'s own)'
-                      % (relative, line, what))
+    for path, relative in sources(source, EXTENSIONS, SKIPPED, OWN, ('tests', 'tools')):
+        found = decodes(path)
+        if relative in exceptions:
+            used.add(relative)
+            if not found:
+                print('%s: listed as an exception but decodes nothing' % relative)
                 failed = True
+            continue
+        for line, what in found:
+            print('%s:%d: %s outside the decode wall: decode through uifx/core/picture '
+                  '(readPictureFile, decodeBoundedPicture, resourcePicture for the program\'s own)'
+                  % (relative, line, what))
+            failed = True
     for stale in sorted(set(exceptions) - used):
         print('%s: listed as an exception but not in the tree' % stale)
         failed = True
@@ -152,21 +124,7 @@ def tree(source, exceptions_path):
 
 
 def cases(files):
-    failed = False
-    for path in files:
-        with open(path, encoding='utf-8', errors='replace') as source:
-            marked = {number for number, line in enumerate(source, 1) if MARK in line}
-        found = {line for line, _ in decodes(path)}
-        for line in sorted(marked - found):
-            print('%s:%d: marked but not found' % (path, line))
-            failed = True
-        for line in sorted(found - marked):
-            print('%s:%d: found but not marked' % (path, line))
-            failed = True
-        if not marked:
-            print('%s: nothing is marked' % path)
-            failed = True
-    return 1 if failed else 0
+    return check_marks(files, [(MARK, lambda path: [line for line, _ in decodes(path)])])
 
 
 def main(argv):

@@ -27,7 +27,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from textcalls import arguments, blank_comments, literal_end  # noqa: E402
+from sourcetext import arguments, blank_comments, blank_strings, check_marks, literal_end, sources  # noqa: E402
 
 EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx')
 SKIPPED = ('build', 'testdata', 'standins', 'testsupport')
@@ -136,22 +136,6 @@ def statement_end(text, start):
     return len(text)
 
 
-def blank_strings(text):
-    """The text with string and character literals' contents blanked, so a
-    pattern is never found inside one."""
-    out = []
-    i = 0
-    while i < len(text):
-        if text[i] in '"\'':
-            j = literal_end(text, i)
-            out.append(text[i] + re.sub(r'[^\n]', ' ', text[i + 1:j - 1]) + text[j - 1:j])
-            i = j
-        else:
-            out.append(text[i])
-            i += 1
-    return ''.join(out)
-
-
 def findings(path):
     """(line, what) for every value that may reach the screen as markup."""
     with open(path, encoding='utf-8', errors='replace') as source:
@@ -214,39 +198,19 @@ def findings(path):
 
 def tree(source):
     failed = False
-    for root, dirs, names in os.walk(source):
-        rel = os.path.relpath(root, source).replace(os.sep, '/')
-        dirs[:] = sorted(d for d in dirs if not d.startswith('.') and not (rel == '.' and d in SKIPPED)
-                         and d not in ('tests',) and not os.path.exists(os.path.join(root, d, 'CMakeCache.txt')))
-        if any(rel == own or rel.startswith(own + '/') for own in OWN):
+    for path, relative in sources(source, EXTENSIONS, SKIPPED, OWN):
+        if relative in OWN_FILES:
             continue
-        for name in sorted(names):
-            if name.endswith(EXTENSIONS) and (rel + '/' + name) not in OWN_FILES:
-                path = os.path.join(root, name)
-                for number, what in findings(path):
-                    print('%s:%d: %s' % (os.path.relpath(path, source), number, what))
-                    failed = True
+        for number, what in findings(path):
+            print('%s:%d: %s' % (relative, number, what))
+            failed = True
     if not failed:
         print('every tool tip and rich-text label is a literal or goes through the shown-text helper')
     return 1 if failed else 0
 
 
 def cases(files):
-    failed = False
-    for path in files:
-        with open(path, encoding='utf-8', errors='replace') as source:
-            marked = {number for number, line in enumerate(source, 1) if MARK in line}
-        found = {number for number, _ in findings(path)}
-        for number in sorted(marked - found):
-            print('%s:%d: marked but not found' % (path, number))
-            failed = True
-        for number in sorted(found - marked):
-            print('%s:%d: found but not marked' % (path, number))
-            failed = True
-        if not marked:
-            print('%s: nothing is marked' % path)
-            failed = True
-    return 1 if failed else 0
+    return check_marks(files, [(MARK, lambda path: [number for number, _ in findings(path)])])
 
 
 def main(argv):
