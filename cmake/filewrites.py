@@ -24,7 +24,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sourcetext import arguments, check_marks, line_of, read_exceptions, sources  # noqa: E402
+from sourcetext import (  # noqa: E402
+    arguments, check_marks, command, line_of, read_exceptions, sources, stale_exceptions)
 from sourcetext import blank as _blank  # noqa: E402
 
 EXTENSIONS = ('.h', '.hh', '.hpp', '.cpp', '.cc', '.cxx')
@@ -172,8 +173,7 @@ def tree(source, exceptions_path):
             print('%s:%d: %s outside the one writer: write through kalvora::CDurableFile (%s)'
                   % (relative, line, what, OWN))
             failed = True
-    for stale in sorted(set(exceptions) - used):
-        print('%s: listed as an exception but not in the tree' % stale)
+    if stale_exceptions(exceptions, used):
         failed = True
     if not failed:
         print('no file is written outside %s but the %d listed exceptions' % (OWN, len(exceptions)))
@@ -184,14 +184,5 @@ def cases(files):
     return check_marks(files, [(MARK, lambda path: [line for line, _ in writes(path)])])
 
 
-def main(argv):
-    if len(argv) >= 2 and argv[0] == '--cases':
-        return cases(argv[1:])
-    if len(argv) == 2 and not argv[0].startswith('-'):
-        return tree(argv[0], argv[1])
-    print(__doc__)
-    return 2
-
-
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(command(sys.argv[1:], __doc__, tree, cases, 2))

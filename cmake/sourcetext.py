@@ -169,3 +169,21 @@ def check_marks(files, marks):
                 print('%s: nothing is marked%s' % (path, said))
                 failed = True
     return 1 if failed else 0
+
+
+def stale_exceptions(exceptions, used):
+    """Says which listed exceptions are not in the tree; True when any is."""
+    stale = sorted(set(exceptions) - set(used))
+    for name in stale:
+        print('%s: listed as an exception but not in the tree' % name)
+    return bool(stale)
+
+
+def command(argv, usage, tree, cases, tree_args):
+    """A check's command line: "--cases <file>..." or the tree's `tree_args` arguments."""
+    if len(argv) >= 2 and argv[0] == '--cases':
+        return cases(argv[1:])
+    if len(argv) == tree_args and not argv[0].startswith('-'):
+        return tree(*argv)
+    print(usage)
+    return 2

@@ -19,7 +19,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sourcetext import arguments, blank_comments, blank_strings, check_marks, literal_end, sources  # noqa: E402,F401
+from sourcetext import (  # noqa: E402,F401
+    arguments, blank_comments, blank_strings, check_marks, command, literal_end, sources)
 
 EXTENSIONS = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.cpp', '.cc', '.cxx')
 SKIPPED = ('build', 'testdata', 'standins')
@@ -72,14 +73,5 @@ def cases(files):
     return check_marks(files, [(MARK, calls), (QT_MARK, qt_calls)])
 
 
-def main(argv):
-    if len(argv) >= 2 and argv[0] == '--cases':
-        return cases(argv[1:])
-    if len(argv) == 1 and not argv[0].startswith('-'):
-        return tree(argv[0])
-    print(__doc__)
-    return 2
-
-
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(command(sys.argv[1:], __doc__, tree, cases, 1))
