@@ -386,6 +386,11 @@ QString plainChangeWords(const SXmlElement& element, EXmlChange change)
     }
     if (what == element.name)
         what = article(what);
+    return changeWords(change, what);
+}
+
+QString changeWords(EXmlChange change, const QString& what)
+{
     switch (change) {
     case EXmlChange::eAdded:
         return msg("added %1").arg(what);

@@ -74,6 +74,8 @@ struct COMMONSTORE_EXPORT SXmlMerge
 
 // Words by the element's name and its key attribute: "added Rectangle", "changed Landmark PNS".
 COMMONSTORE_EXPORT QString plainChangeWords(const SXmlElement& element, EXmlChange change);
+// "added <what>", "removed <what>", "changed <what>".
+COMMONSTORE_EXPORT QString changeWords(EXmlChange change, const QString& what);
 
 // An empty base is a document that had nothing; mine and theirs must parse.
 COMMONSTORE_EXPORT SXmlMerge mergeThreeWay(const QByteArray& base, const QByteArray& mine, const QByteArray& theirs,

@@ -565,6 +565,21 @@ bool CChartManager::captureChart()
     return true;
 }
 
+bool CChartManager::printWithoutGrid(QPrinter* printer)
+{
+    CChartPage* current = getCurrentPage();
+    const bool grid = current && current->isGridVisible();
+    if (current)
+        current->setGridVisible(false);
+    QPainter painter;
+    bool ok = print(printer, &painter);
+    if (painter.isActive())
+        ok = painter.end() && ok;
+    if (current)
+        current->setGridVisible(grid);
+    return ok;
+}
+
 bool CChartManager::print(QPrinter* printer, QPainter* painter)
 {
     if (!printer || !painter || !getCurrentPage())
@@ -640,16 +655,7 @@ bool CChartManager::writeChartPdf(const QString& path)
                                && m_chartInfo->getPaperSetting().orientation.compare(QLatin1String("Landscape"),
                                                                                      Qt::CaseInsensitive) == 0;
         printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        CChartPage* current = getCurrentPage();
-        const bool grid = current && current->isGridVisible();
-        if (current)
-            current->setGridVisible(false);
-        QPainter painter;
-        bool ok = print(&printer, &painter);
-        if (painter.isActive())
-            ok = painter.end() && ok;
-        if (current)
-            current->setGridVisible(grid);
+        const bool ok = printWithoutGrid(&printer);
         return ok && QFileInfo(temporary).size() > 0 && kalvora::mendPdfTextLayer(temporary);
     });
 }

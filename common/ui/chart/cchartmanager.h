@@ -123,6 +123,8 @@ public:
     bool renderPageToDevice(QIODevice* device, int index, QSize size, QString format, bool refreshLabels);
     bool captureChart();
     bool print(QPrinter* printer, QPainter* painter);
+    // print with the shown page's grid (an editing aid) hidden, the painter ended.
+    bool printWithoutGrid(QPrinter* printer);
     // Pages first (from 0) while below last, as print takes them from the
     // printer; QPrinter itself refuses a from-page above the to-page.
     bool printPages(QPrinter* printer, QPainter* painter, int first, int last);

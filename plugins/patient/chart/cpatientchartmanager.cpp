@@ -1039,17 +1039,7 @@ void CPatientChartManager::printChart()
     }
     if (accepted) {
         beginBusy();
-        CChartPage* current = getCurrentPage();
-        const bool grid = current && current->isGridVisible();
-        if (current)
-            current->setGridVisible(false);
-        QPainter painter;
-        bool ok = print(&printer, &painter);
-        if (painter.isActive())
-            ok = painter.end() && ok;
-        ok = ok && mendPdfTextLayer(printer);
-        if (current)
-            current->setGridVisible(grid);
+        const bool ok = printWithoutGrid(&printer) && mendPdfTextLayer(printer);
         endBusy();
         if (!ok)
             messageBox(msg("WARNING"), msg("The chart could not be printed."), 2,

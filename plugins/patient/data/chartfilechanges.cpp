@@ -842,16 +842,7 @@ QString chartElementIdentity(const SXmlElement& element)
 QString chartChangeWords(const SXmlElement& element, EXmlChange change)
 {
     if (const char* words = itemWords(element.name)) {
-        const QString what = namedItem(element, words);
-        switch (change) {
-        case EXmlChange::eAdded:
-            return msg("added %1").arg(what);
-        case EXmlChange::eRemoved:
-            return msg("removed %1").arg(what);
-        case EXmlChange::eChanged:
-            break;
-        }
-        return msg("changed %1").arg(what);
+        return changeWords(change, namedItem(element, words));
     }
     // A part of an item (a line's points, a selected tooth): a change of that item.
     if (const char* words = itemWords(element.parentName))
