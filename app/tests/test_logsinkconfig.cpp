@@ -204,7 +204,9 @@ private:
     void read(const QString& expression, int file)
     {
         static const QRegularExpression literal(QStringLiteral("^\"([^\"\\\\]*)\"$"));
-        static const QRegularExpression carrier(QStringLiteral("^(?:\\w+::)*(\\w+(?:\\(\\))?)(?:\\.(?:constData|data)\\(\\))?$"));
+        // A carrier may be a member of another (input.owner, m_input.owner): its name is followed.
+        static const QRegularExpression carrier(
+            QStringLiteral("^(?:\\w+::)*(?:\\w+(?:\\.|->))*(\\w+(?:\\(\\))?)(?:\\.(?:constData|data)\\(\\))?$"));
         const QString e = expression.trimmed();
         const QRegularExpressionMatch l = literal.match(e);
         if (l.hasMatch()) {
@@ -337,10 +339,12 @@ private slots:
         collector.addSource(QStringLiteral("b.h"), QString::fromLatin1(
             "class CView { const char* m_pszLogComponent = \"Member\"; const char* m_pLog = kalvora::kShared; };\n"
             "namespace kalvora { const char kShared[] = \"Shared\"; }\n"
-            "inline void g() { Logsink::GetInstance().Log(m_pszLogComponent, Logsink::Info, \"x\"); }\n"));
+            "inline void g() { Logsink::GetInstance().Log(m_pszLogComponent, Logsink::Info, \"x\"); }\n"
+            "struct SInput { const char* owner = \"Carried\"; };\n"
+            "inline void h(const SInput& in) { Logsink::GetInstance().Log(in.owner, Logsink::Info, \"x\"); }\n"));
         collector.collect();
         QCOMPARE(collector.names.keys(),
-                 QStringList({"Constant", "Fallback", "Literal", "Member", "Owner", "Parameter", "Shared"}));
+                 QStringList({"Carried", "Constant", "Fallback", "Literal", "Member", "Owner", "Parameter", "Shared"}));
         QCOMPARE(collector.unreadable, QStringList {QStringLiteral("a.cpp: names.value(1)")});
     }
 

@@ -359,7 +359,9 @@ void relayHelperLog(int fd)
         if (!match.hasMatch())
             continue;
         const int level = levels.indexOf(match.captured(1).toLatin1());
-        Logsink::GetInstance().Log(match.captured(2).toLatin1().constData(), Logsink::Level(level), match.captured(3));
+        // The helper logs as these two only; a line naming another is logged as the helper's own.
+        const bool dicom = match.captured(2) == QLatin1String("DICOMWrapper");
+        Logsink::GetInstance().Log(dicom ? "DICOMWrapper" : "Main", Logsink::Level(level), match.captured(3));
     }
 }
 
