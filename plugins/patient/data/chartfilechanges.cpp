@@ -784,8 +784,8 @@ bool isDrawing(const SXmlElement& element)
 
 struct SItemWords
 {
-    const char* element;
-    const char* words;
+    const char* element = nullptr;
+    const char* words = nullptr;
 };
 
 const SItemWords kItemWords[] = {

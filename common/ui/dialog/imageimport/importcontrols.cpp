@@ -27,7 +27,9 @@ bool fillRecordsets(CControlitemRecordsetImport* item, const kalvora::SRecordset
 {
     item->clearRecordsets();
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
-    const QVector<CRecordset> recordsets = data ? data->getRecordsets() : QVector<CRecordset>();
+    if (!data)
+        return false;
+    const QVector<CRecordset> recordsets = data->getRecordsets();
     for (int i = 0; i < recordsets.size(); ++i) {
         item->addRecordset(recordsets.at(i));
         if (select && recordsets.at(i).getRecordsetKey() == *select)
