@@ -330,7 +330,10 @@ public:
             QTest::qWait(250);
             const QStringList now = shownOnPage(shown);
             const qint64 logged = QFileInfo(m_requestLog).size();
-            const bool busy = QApplication::overrideCursor() || shown->cursor().shape() == Qt::WaitCursor;
+            // A drawing tool's own cursor is set over the whole program while the tool is on.
+            const QCursor* over = QApplication::overrideCursor();
+            const bool busy = (over && (over->shape() == Qt::WaitCursor || over->shape() == Qt::BusyCursor))
+                || shown->cursor().shape() == Qt::WaitCursor;
             quiet = (!busy && now == last && logged == requests) ? quiet + 1 : 0;
             last = now;
             requests = logged;
