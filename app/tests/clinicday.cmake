@@ -160,7 +160,8 @@ foreach(_entry IN LISTS _scenarios)
     add_test(NAME ${_test}
              COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/clinicday/runscenario.py
                      ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${_phases})
-    set_tests_properties(${_test} PROPERTIES TIMEOUT 900 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+    # The tours are the suite's long tests: they start before the short ones.
+    set_tests_properties(${_test} PROPERTIES TIMEOUT 900 COST 300 ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
   endforeach()
   set(_tests_of_${_name} ${_tests})
 endforeach()

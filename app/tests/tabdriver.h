@@ -284,6 +284,18 @@ public:
             // The list tells its choice once the click has been handled: the
             // switch starts then, before anything a user does next.
             QCoreApplication::processEvents();
+            // A switch that failed puts the list back on the patient shown.
+            const auto putBack = [list, chartNo] {
+                const int current = list->currentRow();
+                if (current < 0)
+                    return false;
+                for (int column = 0; column < list->columnCount(); ++column)
+                    if (QTableWidgetItem* cell = list->item(current, column); cell && cell->text() == chartNo)
+                        return false;
+                return true;
+            };
+            return QTest::qWaitFor([&] { return patientLoadedNow(chartNo) || putBack(); }, 20000)
+                && patientLoadedNow(chartNo);
         }
         return patientLoaded(chartNo);
     }

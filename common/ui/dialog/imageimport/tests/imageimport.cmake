@@ -3,6 +3,7 @@
 # Some 200 s alone (every picture decodes in the decode helper); room for a loaded machine.
 kalvora_add_test(NAME test_imageimport SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_imageimport.cpp
                  LIBS kalvoraimageimport kalvora_modaldriver GL TIMEOUT 600)
+set_tests_properties(test_imageimport PROPERTIES COST 300)
 target_include_directories(test_imageimport PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests
                            ${CMAKE_SOURCE_DIR}/dicomwrapper/tests)
 # The slots' context menu; under Xvfb, where the program owns its clipboard.
