@@ -338,6 +338,7 @@ public:
         QStringList last;
         qint64 requests = -1;
         int quiet = 0;
+        QString unsettled;
         const bool calm = QTest::qWaitFor([&] {
             QTest::qWait(250);
             const QStringList now = shownOnPage(shown);
@@ -347,10 +348,14 @@ public:
             const bool busy = (over && (over->shape() == Qt::WaitCursor || over->shape() == Qt::BusyCursor))
                 || shown->cursor().shape() == Qt::WaitCursor;
             quiet = (!busy && now == last && logged == requests) ? quiet + 1 : 0;
+            unsettled = busy ? QStringLiteral("a wait cursor") : now != last ? QStringLiteral("the page's text")
+                : logged != requests ? QStringLiteral("requests") : QString();
             last = now;
             requests = logged;
             return quiet >= 3;
         }, 60000);
+        if (!calm)
+            qWarning("the %s tab did not settle in a minute: %s still changed", qPrintable(tab), qPrintable(unsettled));
         return calm ? last : QStringList {QStringLiteral("still loading")} + last;
     }
     QStringList shownOnTab(const QString& tab)
