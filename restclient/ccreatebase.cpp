@@ -31,6 +31,10 @@ struct SUnsettled
     QList<QJsonObject> attempts;
     QString owner = {}; // kind and ownerKey(); empty: found by its key alone
     qint64 order = 0;   // when it was kept: the oldest is settled first
+    // Sent in this run and not answered yet: kept only for a program that
+    // ends before the answer, to be settled after its restart; until then
+    // no list shows it and no create settles it.
+    bool inFlight = false;
 };
 
 void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
@@ -134,7 +138,7 @@ bool takeUnsettled(const QString& key, SUnsettled* entry)
 {
     QMutexLocker locker(&unsettledLock());
     const auto it = unsettled().constFind(key);
-    if (it == unsettled().constEnd())
+    if (it == unsettled().constEnd() || it->inFlight)
         return false;
     if (entry)
         *entry = it.value();
@@ -147,7 +151,7 @@ bool takeOwnersUnsettled(const QString& owner, const QString& key, QString* take
     QMutexLocker locker(&unsettledLock());
     bool taken = false;
     for (auto it = unsettled().constBegin(); it != unsettled().constEnd(); ++it) {
-        if (it->owner != owner || it.key() == key || (taken && it->order >= entry->order))
+        if (it->owner != owner || it.key() == key || it->inFlight || (taken && it->order >= entry->order))
             continue;
         *takenKey = it.key();
         *entry = it.value();
@@ -161,6 +165,19 @@ void keepUnsettled(const QString& key, SUnsettled entry)
     QMutexLocker locker(&unsettledLock());
     const auto it = unsettled().constFind(key);
     entry.order = it != unsettled().constEnd() ? it->order : nextOrder();
+    unsettled().insert(key, entry);
+    writeUnsettled();
+}
+
+// A create about to be sent, kept (where creates are kept in a file) until
+// its answer comes: a program that ends first leaves it unsettled.
+void keepInFlight(const QString& key, SUnsettled entry)
+{
+    QMutexLocker locker(&unsettledLock());
+    if (unsettledFile().isEmpty() || unsettled().contains(key))
+        return;
+    entry.order = nextOrder();
+    entry.inFlight = true;
     unsettled().insert(key, entry);
     writeUnsettled();
 }
@@ -220,7 +237,7 @@ QList<CCreateBase::SUnsettledCreate> CCreateBase::unsettledOf(int method, const 
     {
         QMutexLocker locker(&unsettledLock());
         for (auto it = unsettled().constBegin(); it != unsettled().constEnd(); ++it) {
-            if (!it->owner.startsWith(kind + ownerPrefix) || it->attempts.isEmpty())
+            if (!it->owner.startsWith(kind + ownerPrefix) || it->attempts.isEmpty() || it->inFlight)
                 continue;
             found.append({it->order, SUnsettledCreate {it.key(), it->owner.mid(kind.size()), it->attempts.last()}});
         }
@@ -315,6 +332,7 @@ bool CCreateBase::holdsSend()
         if (!m_bSnapshotRead)
             log(QStringLiteral("%1 : the server's list could not be read before the send").arg(m_url.path()));
         m_bSending = true;
+        keepInFlight(m_key, SUnsettled {m_known, m_bSnapshotRead, {m_content}, m_owner});
         return false;
     case eNoAhead:
         break;
@@ -543,6 +561,7 @@ void CCreateBase::notFound(EStep step)
 void CCreateBase::sendNow()
 {
     m_bSending = true;
+    keepInFlight(m_key, SUnsettled {m_known, m_bSnapshotRead, {m_content}, m_owner});
     sendHeld();
 }
 

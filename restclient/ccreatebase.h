@@ -26,7 +26,10 @@
 // create of the same kind for the same owner, from any dialog, settles it
 // first as a press of its own identity would (eFoundFirst / eFoundEarlier
 // when found, a send of its own only when absent); lists show it
-// (unsettledOf()) and count it in their local checks.
+// (unsettledOf()) and count it in their local checks. A create is kept so
+// from just before its send until its answer too (where a file keeps them),
+// though shown and settled by nobody meanwhile: a program that ends with the
+// create on its way leaves it unsettled, to be settled after its restart.
 
 #include "capibase.h"
 

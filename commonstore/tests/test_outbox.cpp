@@ -7,6 +7,7 @@
 #include "fulldisk.h"
 #include "standinclinic.h"
 
+#include "data/recordset/cnewrecordsetsave.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "hub/ccommonstore.h"
@@ -985,6 +986,94 @@ private slots:
         QFile theirs(into.filePath(named));
         QVERIFY(mine.open(QIODevice::ReadOnly) && theirs.open(QIODevice::ReadOnly));
         QCOMPARE(theirs.readAll(), mine.readAll());
+    }
+
+    // A new recordset with the patient's race, the program ended after
+    // `steps` of the add dialog's save (none; the add sent, its answer and
+    // the check lost; the add stored, the program ended before it noted so;
+    // the add stored and noted, the race not sent): started again, the
+    // outbox finishes it. One recordset of the patient with those fields,
+    // added once, and the patient holds the race.
+    void recordsetSaveEndedBetweenItsStepsFinishedAfterRestart_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::newRow("before the add") << 0;
+        QTest::newRow("the add's answer and check lost") << 1;
+        QTest::newRow("the add stored, not noted") << 2;
+        QTest::newRow("the add stored and noted") << 3;
+    }
+    void recordsetSaveEndedBetweenItsStepsFinishedAfterRestart()
+    {
+        using kpquellarclient::CCreateBase;
+        QFETCH(int, steps);
+        const QString chartNo = QStringLiteral("K09%1").arg(70 + steps);
+        QStringList lost;
+        if (steps == 1)
+            lost = QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                                QStringLiteral("/api/v1/zezedor/recordsets"), QStringLiteral("1"),
+                                QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                QStringLiteral("/api/v1/zezedor/recordsets/chartno/") + chartNo, QStringLiteral("3")};
+        QVERIFY2(startServer(lost), qPrintable(m_server.errorText()));
+        COutbox::instance().setServerReachable(true);
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("unsettled.json"));
+        CCreateBase::keepUnsettledIn(kept);
+        {
+            CPatientInfo info;
+            info.setChartNo(chartNo);
+            info.setFirstName(QStringLiteral("Rae"));
+            info.setLastName(QStringLiteral("Visit"));
+            info.setDateOfBirth(QDate(2012, 6, 7));
+            CPatientData patient(&m_client);
+            QCOMPARE(patient.addPatientToServer(info), 0);
+        }
+        const QString description = QStringLiteral("Two steps, %1").arg(QTest::currentDataTag());
+        const CRecordset recordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 10, 1 + steps), 1), 40,
+                                   QStringLiteral("Class I"), description);
+        const QString identity = CCreateBase::newAttemptId();
+
+        // The save's steps as the add dialog takes them, up to where the program ends.
+        CRecordsetData data(&m_client);
+        QCOMPARE(data.setChartNo(chartNo), 0);
+        QCOMPARE(data.loadRecordsetsFromServer(), 0);
+        CNewRecordsetSave::SSave save {chartNo, recordset, QStringLiteral("Asian"), identity, {}, true};
+        for (const CRecordset& listed : data.getRecordsets())
+            save.before.append(listed.getRecordsetKey());
+        QVERIFY(CNewRecordsetSave::keep(save));
+        if (steps >= 1) {
+            int outcome = CCreateBase::eNotSent;
+            const int result = data.addRecordsetToServer(recordset, &outcome, identity);
+            QCOMPARE(result == 0, steps >= 2);
+            QCOMPARE(outcome, int(steps == 1 ? CCreateBase::eUnchecked : CCreateBase::eCreated));
+        }
+        if (steps >= 3)
+            CNewRecordsetSave::noteStored(identity);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eRecordset, identity, &item));
+        QVERIFY2(COutbox::describe(item).contains(chartNo), qPrintable(COutbox::describe(item)));
+        // Held while its own save runs: the outbox leaves it to that save.
+        QCOMPARE(COutbox::send(item), COutbox::kUnderWay);
+
+        // Started again: only the kept items are left.
+        CNewRecordsetSave::release(identity);
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(kept);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        COutbox::instance().sendAll();
+        QVERIFY(!CNewRecordsetSave::holds(identity));
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsets")), steps == 0 ? 1 : 0);
+        CCreateBase::keepUnsettledIn(QString());
+
+        CRecordsetData listed(&m_client);
+        QCOMPARE(listed.setChartNo(chartNo), 0);
+        QCOMPARE(listed.loadRecordsetsFromServer(), 0);
+        int found = 0;
+        for (const CRecordset& one : listed.getRecordsets())
+            found += one.getDescription() == description && one.getCreatedDate() == recordset.getCreatedDate() ? 1 : 0;
+        QCOMPARE(found, 1);
+        CPatientData read(&m_client);
+        QCOMPARE(read.loadPatientFromServer(chartNo), 0);
+        QCOMPARE(read.getPatientInfo().getRace(), QStringLiteral("Asian"));
     }
 };
 

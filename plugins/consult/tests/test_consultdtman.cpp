@@ -3,6 +3,8 @@
 // patient search, and adding content files; on the recording loopback server
 // and against the stand-in.
 #include "cconsultdtman.h"
+#include "cconsultfoldersave.h"
+#include "transfer/coutbox.h"
 #include "cimagingserverstandin.h"
 #include "appfolders.h"
 #include "hub/ccommonstore.h"
@@ -462,6 +464,92 @@ private slots:
         m_man->deleteContentsByID(added);
         QVERIFY(!deleted.last().at(0).toBool());
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
+    }
+
+    // A folder added as a category, the program ended after `steps` of the
+    // save (none; the category created, its creation not noted; the category
+    // noted and the first of its two files stored): started again, the
+    // outbox finishes it. One category of the folder's name, no "(1)" twin,
+    // each file a content once.
+    void folderSaveEndedBetweenItsStepsFinishedAfterRestart_data()
+    {
+        QTest::addColumn<int>("steps");
+        QTest::newRow("before the category") << 0;
+        QTest::newRow("the category created, not noted") << 1;
+        QTest::newRow("the category and one file stored") << 2;
+    }
+    void folderSaveEndedBetweenItsStepsFinishedAfterRestart()
+    {
+        QFETCH(int, steps);
+        ktest::CImagingServerStandin standin;
+        QVERIFY2(standin.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(standin.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(standin.baseUrl());
+        client.setBearerToken(standin.requestUserToken());
+        kalvora::CCommonstore::getInstance().setHttpClient(&client);
+        const auto back = qScopeGuard([this] { kalvora::CCommonstore::getInstance().setHttpClient(&m_client); });
+        m_man->getCategories();
+        const QStandardItem* root = m_man->getModel()->item(0);
+        QVERIFY(root && root->rowCount() > 0);
+        const SConsultCategory cases = CConsultDtMan::getItemCategory(root->child(0));
+        QTemporaryDir folder;
+        const QStringList files {folder.filePath(QStringLiteral("front.jpg")), folder.filePath(QStringLiteral("side.jpg"))};
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(files.at(0)));
+        picture.fill(Qt::darkRed);
+        QVERIFY(picture.save(files.at(1)));
+        SConsultCategory category;
+        category.strCategoryName = QStringLiteral("Folder %1").arg(steps);
+        category.nParentsId = cases.nCategoryId;
+        category.nCategoryType = CConsultDtMan::kUserCategoryType;
+        const QString identity = kpquellarclient::CCreateBase::newAttemptId();
+        auto storedId = [this, &category] {
+            QSignalSpy found(m_man, &CConsultDtMan::signalCategoryReadyByName);
+            m_man->requestCategoryByName(category.strCategoryName);
+            return found.isEmpty() || !found.last().at(0).toBool() ? 0
+                                                                   : found.last().at(1).value<SConsultCategory>().nCategoryId;
+        };
+
+        // The save's steps as the contents editor takes them, up to where the program ends.
+        QVERIFY(CConsultFolderSave::keep({category, identity, files}));
+        if (steps >= 1) {
+            QSignalSpy posted(m_man, &CConsultDtMan::signalPostCategories);
+            m_man->createCategory(category, identity);
+            QVERIFY(posted.last().at(0).toBool());
+        }
+        if (steps >= 2) {
+            const int id = storedId();
+            QVERIFY(id > 0);
+            CConsultFolderSave::noteCategory(identity, id);
+            QVERIFY(m_man->addContentFile(id, QStringLiteral("front"), files.at(0)));
+            CConsultFolderSave::noteFile(identity, files.at(0));
+        }
+        kalvora::COutbox::SItem item;
+        QVERIFY(kalvora::COutbox::find(kalvora::COutbox::eConsultCategory, identity, &item));
+        QVERIFY2(kalvora::COutbox::describe(item).contains(category.strCategoryName), qPrintable(kalvora::COutbox::describe(item)));
+        // Held while its own save runs: the outbox leaves it to that save.
+        QCOMPARE(kalvora::COutbox::send(item), kalvora::COutbox::kUnderWay);
+
+        // Started again: only the kept item is left.
+        CConsultFolderSave::release(identity);
+        kalvora::COutbox::instance().setServerReachable(true);
+        kalvora::COutbox::instance().sendAll();
+        QVERIFY(!CConsultFolderSave::holds(identity));
+
+        const int id = storedId();
+        QVERIFY(id > 0);
+        QString twin;
+        QVERIFY(m_man->findCategoryNameOnServer(category.strCategoryName + QStringLiteral("(1)"), &twin));
+        QVERIFY2(twin.isEmpty(), qPrintable(twin));
+        QSignalSpy contents(m_man, &CConsultDtMan::signalContentReady);
+        m_man->postContentsByCategoryId(id, CConsultDtMan::kUserCategoryType);
+        QVERIFY(!contents.isEmpty());
+        QStringList names;
+        for (const SConsultContent& content : contents.last().at(4).value<QVector<SConsultContent>>())
+            names << content.strContentName;
+        names.sort();
+        QCOMPARE(names, QStringList({"front", "side"}));
     }
 
     // Consult → a category that holds a content "smile" → a new content, a

@@ -1,4 +1,6 @@
 #include "cconsultcontentseditdialog.h"
+
+#include "cconsultfoldersave.h"
 #include "imagefile/imagefileloading.h"
 
 #include "ccreatebase.h"
@@ -262,6 +264,11 @@ void CConsultContentsEditDialog::connectSignals()
         const QString what = msg("The category \"%1\"")
                                  .arg(bSuccess ? category.strCategoryName : manager->lastCreateName());
         if (!bSuccess) {
+            // In doubt, the outbox (or the next try) finishes the folder; settled, it is done.
+            if (!m_folderSaveId.isEmpty() && kpquellarclient::CCreateBase::inDoubt(manager->lastCreateOutcome()))
+                CConsultFolderSave::release(std::exchange(m_folderSaveId, QString()));
+            else if (!m_folderSaveId.isEmpty())
+                CConsultFolderSave::take(std::exchange(m_folderSaveId, QString()));
             m_folderFiles.clear();
             kalvora::tellCreateOutcome(manager->lastCreateOutcome(), manager->lastCreateCode(), what, this);
             return;
@@ -277,8 +284,15 @@ void CConsultContentsEditDialog::connectSignals()
     connect(man, &CConsultDtMan::signalCategoryReadyByName, this, [this](bool bSuccess, SConsultCategory category) {
         const QList<QFileInfo> files = m_folderFiles;
         m_folderFiles.clear();
-        if (bSuccess && m_ui->tree->currentItem() && m_currentCategoryId == category.nParentsId)
-            addFiles(category.nCategoryId, files);
+        const QString folderSave = std::exchange(m_folderSaveId, QString());
+        if (bSuccess && m_ui->tree->currentItem() && m_currentCategoryId == category.nParentsId) {
+            if (!folderSave.isEmpty())
+                CConsultFolderSave::noteCategory(folderSave, category.nCategoryId);
+            addFiles(category.nCategoryId, files, folderSave);
+        }
+        // The user was told of every file not stored; what is left is done.
+        if (!folderSave.isEmpty())
+            CConsultFolderSave::take(folderSave);
     });
     connect(man, &CConsultDtMan::signalPatchCategoriesByIDAndNewName, this, [this](bool bSuccess) {
         if (!bSuccess)
@@ -615,12 +629,14 @@ void CConsultContentsEditDialog::onDeleteClicked()
         CConsultDtMan::getInstance()->deleteCategory(categoryOf(m_ui->tree->currentItem()).nCategoryId);
 }
 
-void CConsultContentsEditDialog::addFiles(int categoryId, const QList<QFileInfo>& files)
+void CConsultContentsEditDialog::addFiles(int categoryId, const QList<QFileInfo>& files, const QString& folderSave)
 {
     QStringList failed;
     for (const QFileInfo& file : files) {
         if (!CConsultDtMan::getInstance()->addContent(categoryId, file.completeBaseName(), file.absoluteFilePath()))
             failed << file.fileName();
+        else if (!folderSave.isEmpty())
+            CConsultFolderSave::noteFile(folderSave, file.absoluteFilePath());
     }
     if (!failed.isEmpty())
         warn(msg("These files could not be stored:") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
@@ -667,6 +683,13 @@ void CConsultContentsEditDialog::onAddContentFolderClicked()
     category.strCategoryName = dir.dirName();
     category.nParentsId = m_currentCategoryId;
     category.nCategoryType = kUserType;
+    // The category and then its files: one outbox item from before the first
+    // step, so that a program ended between them finishes the folder after its restart.
+    QStringList paths;
+    for (const QFileInfo& file : qAsConst(m_folderFiles))
+        paths << file.absoluteFilePath();
+    if (!m_folderFiles.isEmpty() && CConsultFolderSave::keep({category, m_categoryAttemptId, paths}))
+        m_folderSaveId = m_categoryAttemptId;
     CConsultDtMan::getInstance()->createCategory(category, m_categoryAttemptId);
     m_changed = true;
 }

@@ -61,6 +61,8 @@ public:
     int m_mode = kEditMode;
     QStringList m_nameFilters;
     QList<QFileInfo> m_folderFiles;
+    // The folder's kept save while its category is created.
+    QString m_folderSaveId;
     // Rows and columns from the current tree item up to its top-level item.
     QVector<QPair<int, int>> m_selectionPath;
     QString m_capturePath;
@@ -104,7 +106,8 @@ private:
     // Deletes the content's record, then its file; false when the record stayed.
     bool deleteContentAndFile(const SConsultContent& content);
     // Adds the files to the category; tells the user which could not be stored.
-    void addFiles(int categoryId, const QList<QFileInfo>& files);
+    // `folderSave`: the kept folder save (CConsultFolderSave) each stored file is noted in.
+    void addFiles(int categoryId, const QList<QFileInfo>& files, const QString& folderSave = QString());
     QTreeWidgetItem* findCategoryItem(int categoryId) const;
     static SConsultCategory categoryOf(const QTreeWidgetItem* item);
     static bool isRootCategory(const SConsultCategory& category);

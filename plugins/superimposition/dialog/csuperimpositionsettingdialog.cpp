@@ -2,7 +2,10 @@
 
 #include "csuperimpositionlistwidgetitem.h"
 #include "cstorequestion.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
 #include "cuifxmessagedialog.h"
+#include "cunsettledstrip.h"
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
@@ -187,6 +190,8 @@ void CSuperimpositionSettingDialog::buildForm()
     m_pList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     left->addWidget(m_pList, 1);
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledSuperimposition"), QMargins(0, 4, 0, 4), this);
+    left->addWidget(m_pUnsettled);
 
     auto* moveRow = new QWidget;
     moveRow->setObjectName(QStringLiteral("horizontalWidgetMoveUpDown"));
@@ -463,6 +468,35 @@ void CSuperimpositionSettingDialog::updateUI(const QVector<SSuperimpositionInfo>
         slotCurrentRowChanged(0);
     } else {
         slotCurrentRowChanged(-1);
+    }
+    showUnsettled();
+}
+
+void CSuperimpositionSettingDialog::showUnsettled()
+{
+    using kpquellarclient::CCreateBase;
+    m_pUnsettled->clear();
+    for (const CCreateBase::SUnsettledCreate& create :
+         CCreateBase::unsettledOf(CCreateBase::ePost, QStringLiteral("/api/v1/zezedor/superimpositions"), QString())) {
+        const SSuperimpositionInfo sent = SSuperimpositionInfo::fromJson(create.content);
+        const QString what =
+            msg("The superimposition setting \"%1\"").arg(sent.label.isEmpty() ? sent.name : sent.label);
+        m_pUnsettled->addRow(msg("%1 may have been stored \u2014 being checked.").arg(what), [this, sent, what] {
+            // The same fields make the same owner: the check settles that create, sending nothing.
+            auto* check = new CPostSuperimpositions(kalvora::CCommonstore::getInstance().getHttpClient());
+            check->setSuperimposition(sent);
+            check->setCheckOnly(true);
+            int outcome = CCreateBase::eNotSent;
+            connect(check, &kpquellarclient::CApiBase::signalFinished, this,
+                    [check, &outcome](bool) { outcome = check->outcome(); });
+            const bool stored = callServer(check, QStringLiteral("CPostSuperimpositions"), QString(),
+                                           [](int code) { return QStringLiteral("Check again failed: %1").arg(code); },
+                                           [] {});
+            kalvora::tellCreateOutcome(outcome, stored && outcome == CCreateBase::eFoundFirst ? 0 : -1, what, this);
+            // The list is read again; the strip follows it.
+            loadSuperimpositionList();
+            showUnsettled();
+        });
     }
 }
 

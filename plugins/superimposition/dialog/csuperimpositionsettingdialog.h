@@ -23,6 +23,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class CUnsettledStrip;
 
 namespace kpquellarclient {
 class CApiBase;
@@ -83,6 +84,8 @@ private:
     void logInfo(const QString& strText) const;
 
     void updateUI(const QVector<SSuperimpositionInfo>& list);
+    // The new definitions whose create's outcome is not known yet, under the list.
+    void showUnsettled();
     void showSuperimposition(const SSuperimpositionInfo& info);
     SSuperimpositionInfo fetchEditingSuperImpostionFromUI() const;
     bool validateName(const QString& strName, const SSuperimpositionInfo& reference);
@@ -95,6 +98,7 @@ private:
 
     QLabel* m_pLblTitle = nullptr;
     QListWidget* m_pList = nullptr;
+    CUnsettledStrip* m_pUnsettled = nullptr;
     QPushButton* m_pBtnUp = nullptr;
     QPushButton* m_pBtnDown = nullptr;
     QButtonGroup* m_pButtonGroup = nullptr;

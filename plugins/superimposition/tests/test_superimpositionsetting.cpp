@@ -18,6 +18,8 @@
 #include "zezedor/cdeletesuperimpositions.h"
 #include "zezedor/cpostsuperimpositions.h"
 #include "zezedor/cputsuperimpositions.h"
+#include "ccreatebase.h"
+#include "transfer/cblockingcall.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QListWidget>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QtTest>
@@ -573,6 +576,68 @@ private slots:
         CSuperimpositionSettingDialog after;
         QCOMPARE(texts(child<QListWidget>(&after, "listWidgetSuperimpositionSetting")),
                  (QStringList{"S-N at S", "Frankfort at Or"}));
+    }
+
+    // A new definition whose create's answer and check were lost is shown
+    // under the list as may have been stored, also by a dialog opened after
+    // it; its "Check again" asks the server, sending nothing, and says what
+    // it found: stored, listed once, no longer in doubt.
+    void unsettledCreateShownAndCheckedAgain()
+    {
+        using kpquellarclient::CCreateBase;
+        const QString data = ktest::environment().root() + QStringLiteral("/server");
+        m_server.stop();
+        QVERIFY2(m_server.start(data, {QStringLiteral("--request-log"), m_log, QStringLiteral("--drop-reply"),
+                                       QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/superimpositions"),
+                                       QStringLiteral("1"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                       QStringLiteral("/api/v1/zezedor/superimpositions/name/"), QStringLiteral("2")}),
+                 qPrintable(m_server.errorText()));
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_client.setBearerToken(m_server.requestUserToken());
+        kpquellarclient::zezedor::SSuperimpositionInfo info;
+        info.name = QStringLiteral("LostAtBa");
+        info.label = QStringLiteral("Lost at Ba");
+        info.origin = QStringLiteral("Ba");
+        info.pointA = QStringLiteral("S");
+        info.pointB = QStringLiteral("N");
+        info.userAdded = true;
+        auto* create = new kpquellarclient::zezedor::CPostSuperimpositions(&m_client);
+        create->setSuperimposition(info);
+        int outcome = CCreateBase::eNotSent;
+        connect(create, &kpquellarclient::CApiBase::signalFinished, this, [create, &outcome](bool) { outcome = create->outcome(); });
+        QVERIFY(kalvora::CBlockingCall::execute(create, QStringLiteral("CPostSuperimpositions"), 20000, [](bool, int, int) {}) != 0);
+        QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        m_server.stop();
+        QVERIFY2(m_server.start(data, {QStringLiteral("--request-log"), m_log}), qPrintable(m_server.errorText()));
+        m_client.setBaseUrl(m_server.baseUrl());
+        m_adminToken = m_server.requestUserToken();
+        m_viewerToken = m_server.requestUserToken(m_server.viewerUser(), m_server.password());
+        m_client.setBearerToken(m_adminToken);
+        takeWrites();
+
+        CSuperimpositionSettingDialog dialog;
+        dialog.show();
+        auto* strip = child<QWidget>(&dialog, "wdgUnsettledSuperimpositions");
+        QVERIFY(strip && strip->isVisible());
+        auto* words = child<QLabel>(&dialog, "lblUnsettledSuperimposition");
+        QVERIFY(words);
+        QCOMPARE(words->text(), QStringLiteral("The superimposition setting \"Lost at Ba\" may have been stored \u2014 being checked."));
+        auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+        CModalDriver driver;
+        driver.expectMessage();
+        click(&dialog, "btnCheckUnsettledSuperimposition");
+        QTRY_COMPARE(driver.messages().size(), 1);
+        QVERIFY2(driver.messageTexts().first().startsWith(QStringLiteral("The superimposition setting \"Lost at Ba\" is stored.")),
+                 qPrintable(driver.messageTexts().first()));
+        QTRY_VERIFY(!strip->isVisible());
+        QCOMPARE(texts(list).count(QStringLiteral("Lost at Ba")), 1);
+        QVERIFY(takeWrites().isEmpty());
+        dialog.reject();
+        // Back as it was for the cases after this one.
+        auto* remove = new kpquellarclient::zezedor::CDeleteSuperimpositions(&m_client);
+        remove->name = info.name;
+        QCOMPARE(kalvora::CBlockingCall::execute(remove, QStringLiteral("CDeleteSuperimpositions"), 20000, [](bool, int, int) {}), 0);
+        takeWrites();
     }
 
     // The waits: a silent server ends the dialog's own wait with the class's

@@ -4,6 +4,7 @@
 #include "ccreatebase.h"
 #include "createoutcome.h"
 #include "cuifxmessagedialog.h"
+#include "data/recordset/cnewrecordsetsave.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
@@ -239,11 +240,31 @@ void CRecordsetAddDialog::accepting()
                              m_pCmbClass->currentData().toString(), m_pTxtDescription->toPlainText());
     if (!checkDateAndType())
         return;
+    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
+    const QString chosenRace = m_pCmbRace->currentData().toString();
+    const QString race = chosenRace.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 ? QString() : chosenRace;
+    // The recordset and then the race: one outbox item from before the first
+    // step, so that a program ended between them finishes the save after its restart.
+    bool keptSave = false;
+    if (patients && !patients->getPatientInfo().getChartNo().isEmpty()) {
+        kalvora::CNewRecordsetSave::SSave save {patients->getPatientInfo().getChartNo(), m_recordset, race, m_attemptId, {}, false};
+        if (kalvora::CRecordsetData* data = hubRecordsets()) {
+            save.beforeKnown = data->getChartNo() == save.chartNo && !data->isRecordsetListUnreadable();
+            for (const CRecordset& listed : data->getRecordsets())
+                save.before.append(listed.getRecordsetKey());
+        }
+        keptSave = kalvora::CNewRecordsetSave::keep(save);
+    }
     int outcome = kpquellarclient::CCreateBase::eNotSent;
     const int result = addNewRecordsetToServer(&outcome);
     // A lost answer was settled on the server: the user learns what was found.
     const QString what = msg("The recordset \"%1, %2\"").arg(m_pCmbType->currentText(), created.toString(Qt::ISODate));
     if (result != 0) {
+        // In doubt, the outbox (or the next OK) finishes the save; settled, it is done.
+        if (keptSave && kpquellarclient::CCreateBase::inDoubt(outcome))
+            kalvora::CNewRecordsetSave::release(m_attemptId);
+        else if (keptSave)
+            kalvora::CNewRecordsetSave::take(m_attemptId);
         // The patient keeps the race it had: nothing was added.
         if (outcome == kpquellarclient::CCreateBase::eFoundEarlier) {
             // Stored by an earlier press, without this press's changes: another press would add a second one.
@@ -258,15 +279,23 @@ void CRecordsetAddDialog::accepting()
         return;
     }
     kalvora::tellCreateOutcome(outcome, result, what, this);
-    if (kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData()) {
+    if (keptSave)
+        kalvora::CNewRecordsetSave::noteStored(m_attemptId);
+    bool raceStored = true;
+    if (patients) {
         kalvora::CPatientInfo patient = patients->getPatientInfo();
-        const QString race = m_pCmbRace->currentData().toString();
-        patient.setRace(race.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 ? QString() : race);
+        patient.setRace(race);
         patients->setPatientInfo(patient);
-        if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
+        raceStored = patients->updatePatientOnServer(patient.getChartNo(), patient) == 0;
+        if (!raceStored)
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
     }
+    // A race the server did not take is sent by the outbox.
+    if (keptSave && raceStored)
+        kalvora::CNewRecordsetSave::take(m_attemptId);
+    else if (keptSave)
+        kalvora::CNewRecordsetSave::release(m_attemptId);
     accept();
 }
 

@@ -13,6 +13,7 @@
 #include "cthumbnailwidget.h"
 #include "cpatientsmartrecordset.h"
 #include "crecordsetadddialog.h"
+#include "transfer/coutbox.h"
 #include "ctestenvironment.h"
 #include "logcapture.h"
 #include "modaldriver.h"
@@ -392,6 +393,8 @@ private slots:
         pressOk(&dialog);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(changes(), QStringList({"POST /api/v1/zezedor/recordsets", "PUT /api/v1/x9ds/patientsbychartnor2"}));
+        // Both steps done: nothing of the save is left kept.
+        QCOMPARE(kalvora::COutbox::items(kalvora::COutbox::eRecordset).size(), 0);
         QCOMPARE(dialog.getRecordset().getRecordsetKey(), SRecordsetKey(QDate(2025, 1, 10), 1));
         QCOMPARE(serverRace(QStringLiteral("K0003")), QStringLiteral("Asian"));
         const QVector<CRecordset> recordsets = m_hub->recordsets()->getRecordsets();
@@ -468,6 +471,7 @@ private slots:
         QCOMPARE(dialog.result(), 0);
         QCOMPARE(dialog.findChild<QDateEdit*>()->date(), QDate(2025, 2, 1));
         QCOMPARE(changes(), QStringList({"POST /api/v1/zezedor/recordsets"}));
+        QCOMPARE(kalvora::COutbox::items(kalvora::COutbox::eRecordset).size(), 0);
         QVERIFY(serverRace(QStringLiteral("K0003")) != QStringLiteral("African"));
     }
 
@@ -515,6 +519,8 @@ private slots:
             QVERIFY2(driver.messageTexts().last().contains(QStringLiteral("may have been stored")),
                      qPrintable(driver.messageTexts().last()));
             QCOMPARE(dialog.result(), 0);
+            // In doubt, the save stays kept: a program ended now finishes it after its restart.
+            QCOMPARE(kalvora::COutbox::items(kalvora::COutbox::eRecordset).size(), 1);
             if (!corrected.isEmpty())
                 description->setPlainText(corrected);
             driver.expectMessage();
@@ -526,6 +532,7 @@ private slots:
                                                                            : QStringLiteral("applied your latest changes")),
                  qPrintable(driver.messageTexts().last()));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(kalvora::COutbox::items(kalvora::COutbox::eRecordset).size(), 0);
         QCOMPARE(changes().count(QStringLiteral("POST /api/v1/zezedor/recordsets")), 1);
         openPatient(QStringLiteral("K0001"));
         int listed = 0;

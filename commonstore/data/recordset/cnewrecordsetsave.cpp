@@ -1,0 +1,162 @@
+#include "cnewrecordsetsave.h"
+
+#include "chttpclient.h"
+#include "data/recordset/crecordsetdata.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "patient/cpatientdata.h"
+#include "translation.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+namespace kalvora {
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+// The saves of this run under way in their own save.
+QSet<QString>& heldSaves()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QString describeSave(const COutbox::SItem& item)
+{
+    const QJsonObject fields = item.details.value(QStringLiteral("recordset")).toObject();
+    return msg("New recordset %1 of patient %2")
+        .arg(fields.value(QStringLiteral("createdDate")).toString(), item.chartNo);
+}
+
+// The outbox finishes new recordsets through this.
+[[maybe_unused]] const bool kSendsRecordsetSaves =
+    COutbox::setSender(COutbox::eRecordset, {&CNewRecordsetSave::send, &describeSave, {}, {}, {}});
+
+QString keyText(const SRecordsetKey& key)
+{
+    return key.createdDate.toString(Qt::ISODate) + QLatin1Char('/') + QString::number(key.number);
+}
+
+QJsonObject fieldsOf(const CRecordset& recordset)
+{
+    return {{QStringLiteral("stage"), recordset.getStage()},
+            {QStringLiteral("createdDate"), recordset.getCreatedDate().toString(Qt::ISODate)},
+            {QStringLiteral("classification"), recordset.getClassification()},
+            {QStringLiteral("dentalAge"), recordset.getDentalAge()},
+            {QStringLiteral("description"), recordset.getDescription()}};
+}
+
+CRecordset recordsetOf(const QJsonObject& fields)
+{
+    return CRecordset(fields.value(QStringLiteral("stage")).toString(),
+                      SRecordsetKey(QDate::fromString(fields.value(QStringLiteral("createdDate")).toString(), Qt::ISODate), 1),
+                      fields.value(QStringLiteral("dentalAge")).toInt(),
+                      fields.value(QStringLiteral("classification")).toString(),
+                      fields.value(QStringLiteral("description")).toString());
+}
+
+bool sameFields(const CRecordset& a, const CRecordset& b)
+{
+    return a.getStage() == b.getStage() && a.getCreatedDate() == b.getCreatedDate()
+           && a.getClassification() == b.getClassification() && a.getDentalAge() == b.getDentalAge()
+           && a.getDescription() == b.getDescription();
+}
+
+} // namespace
+
+bool CNewRecordsetSave::keep(const SSave& save)
+{
+    if (save.attemptId.isEmpty() || save.chartNo.isEmpty())
+        return false;
+    COutbox::SItem item;
+    item.kind = COutbox::eRecordset;
+    item.name = save.attemptId;
+    // The mark holds the whole save: it is the item's file.
+    item.path = COutbox::markPath(COutbox::eRecordset, save.attemptId);
+    item.chartNo = save.chartNo;
+    item.details = QJsonObject {{QStringLiteral("recordset"), fieldsOf(save.recordset)},
+                                {QStringLiteral("race"), save.race},
+                                {QStringLiteral("attemptId"), save.attemptId}};
+    if (save.beforeKnown) {
+        QJsonArray before;
+        for (const SRecordsetKey& key : save.before)
+            before.append(keyText(key));
+        item.details.insert(QStringLiteral("before"), before);
+    }
+    heldSaves().insert(item.name);
+    return COutbox::put(item);
+}
+
+void CNewRecordsetSave::noteStored(const QString& attemptId)
+{
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eRecordset, attemptId, &item))
+        return;
+    item.details.insert(QStringLiteral("stored"), true);
+    COutbox::put(item);
+}
+
+void CNewRecordsetSave::take(const QString& attemptId)
+{
+    heldSaves().remove(attemptId);
+    COutbox::take(COutbox::eRecordset, attemptId);
+}
+
+void CNewRecordsetSave::release(const QString& attemptId) { heldSaves().remove(attemptId); }
+
+bool CNewRecordsetSave::holds(const QString& attemptId) { return COutbox::holds(COutbox::eRecordset, attemptId); }
+
+int CNewRecordsetSave::send(const COutbox::SItem& item)
+{
+    if (heldSaves().contains(item.name))
+        return COutbox::kUnderWay;
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    const QString attemptId = item.details.value(QStringLiteral("attemptId")).toString();
+    const CRecordset recordset = recordsetOf(item.details.value(QStringLiteral("recordset")).toObject());
+    if (!client || attemptId.isEmpty() || item.chartNo.isEmpty() || recordset.isEmpty())
+        return -1;
+    if (!item.details.value(QStringLiteral("stored")).toBool()) {
+        CRecordsetData data(client);
+        data.setChartNo(item.chartNo);
+        bool found = false;
+        if (item.details.contains(QStringLiteral("before"))) {
+            // The program may have ended after the add was stored and before
+            // that was noted: a recordset listed now and not before, with
+            // these fields, is this one.
+            if (data.loadRecordsetsFromServer() != 0 || data.isRecordsetListUnreadable())
+                return -1;
+            QSet<QString> before;
+            for (const QJsonValue& key : item.details.value(QStringLiteral("before")).toArray())
+                before.insert(key.toString());
+            for (const CRecordset& listed : data.getRecordsets())
+                found = found || (!before.contains(keyText(listed.getRecordsetKey())) && sameFields(listed, recordset));
+        }
+        if (!found) {
+            // The add of the same identity settles one whose answer was lost first.
+            int outcome = 0;
+            const int result = data.addRecordsetToServer(recordset, &outcome, attemptId);
+            if (result != 0)
+                return result;
+        }
+        log(Logsink::Info, QStringLiteral("New recordset %1 of %2 %3 after a restart")
+                               .arg(recordset.getCreatedDate().toString(Qt::ISODate), item.chartNo,
+                                    found ? QStringLiteral("found stored") : QStringLiteral("added")));
+        noteStored(attemptId);
+    }
+    CPatientData patient(client);
+    if (patient.loadPatientFromServer(item.chartNo) != 0)
+        return -1;
+    CPatientInfo info = patient.getPatientInfo();
+    const QString race = item.details.value(QStringLiteral("race")).toString();
+    if (info.getRace() == race)
+        return 0;
+    info.setRace(race);
+    const int result = patient.updatePatientOnServer(item.chartNo, info);
+    if (result == 0)
+        log(Logsink::Info, QStringLiteral("Race of %1 stored after its new recordset").arg(item.chartNo));
+    return result;
+}
+
+} // namespace kalvora

@@ -1,0 +1,414 @@
+// Saves of several steps killed for real: a child process of this test runs
+// a save's steps against the imaging server stand-in, which holds one step's
+// request; the child is killed (SIGKILL) while it waits, and a second child
+// on the same folders starts as the program does after a restart (the
+// unsettled creates read, the outbox's first pass). Judged by what the
+// stand-in holds: each record once, with what the save stored.
+#include "standinclinic.h"
+
+#include "ccreatebase.h"
+#include "data/recordset/cnewrecordsetsave.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/zezedor/cgetrecordsets.h"
+#include "hub/ccommonstore.h"
+#include "patient/cpatientdata.h"
+#include "settings/csettingdata.h"
+#include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+#include "vtosto/crecordsetvtosto.h"
+#include "vtosto/crecordsetvtostolist.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+
+#include <signal.h>
+
+using namespace kalvora;
+
+namespace {
+
+const QString kChart = QStringLiteral("K0001");
+const SRecordsetKey kKey(QDate(2024, 2, 1), 1);
+const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kTagName = QStringLiteral("20240201_0001_rs20240201_1.kavrtag");
+const char* const kChildVariable = "KALVORA_KILLED_SAVE";
+
+// The plan a row saves, named by the row.
+QString plan() { return QStringLiteral("Plan killed, ") + qEnvironmentVariable("KALVORA_KILLED_NAME"); }
+QString recordsetChart(const QString& save) { return save == QLatin1String("recordset race") ? QStringLiteral("K0981") : QStringLiteral("K0980"); }
+QString recordsetDescription(const QString& save) { return QStringLiteral("Killed, ") + save; }
+CRecordset recordsetOf(const QString& save)
+{
+    return CRecordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 9, 1), 1), 40, QStringLiteral("Class I"),
+                      recordsetDescription(save));
+}
+QString patientChart() { return QStringLiteral("K0982"); }
+QString photoPath() { return ktest::environment().root() + QStringLiteral("/face.jpg"); }
+
+// Where the program keeps its unsettled creates (as its start does).
+void keepUnsettledAsTheProgramDoes()
+{
+    kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
+}
+
+// The steps of one save, as the dialog or tab that makes it takes them; the
+// held step never returns in the child, which is killed there.
+int runSave(const QString& save, kprestclient::CHttpClient* client, CRecordsetData* data)
+{
+    if (save.startsWith(QLatin1String("plan"))) {
+        if (data->setChartNo(kChart) != 0 || data->loadRecordsetsFromServer() != 0)
+            return 2;
+        data->loadRecordsetImagesFromServer(kKey);
+        CRecordsetImage ceph = data->getRecordsetImageByFileName(kKey, kCeph);
+        const QSharedPointer<CTagInfo> tag = ceph.getKVATag(kKey, true);
+        if (!tag)
+            return 3;
+        const CRecordsetVTOSTOList::SPlanSave kept {kChart, kKey, plan(), kTagName};
+        if (!CRecordsetVTOSTOList::keepPlanSave(kept))
+            return 4;
+        CTagWarpingHistoryList history;
+        history.setName(plan());
+        history.setCreated(QStringLiteral("2027-01-02"));
+        tag->getSimulation()->addWarpingHistoryList(history);
+        if (ceph.storeKVATag(false) != EStoreResult::eStored)
+            return 5;
+        const QDateTime created(kKey.createdDate, QTime(0, 0));
+        return data->addRecordsetVTOSTODataToServer(kKey, CRecordsetVTOSTO(plan(), created, created)) == 0 ? 0 : 6;
+    }
+    if (save.startsWith(QLatin1String("recordset"))) {
+        const QString chartNo = recordsetChart(save);
+        if (data->setChartNo(chartNo) != 0 || data->loadRecordsetsFromServer() != 0)
+            return 2;
+        const QString identity = kpquellarclient::CCreateBase::newAttemptId();
+        CNewRecordsetSave::SSave kept {chartNo, recordsetOf(save), QStringLiteral("Asian"), identity, {}, true};
+        for (const CRecordset& listed : data->getRecordsets())
+            kept.before.append(listed.getRecordsetKey());
+        if (!CNewRecordsetSave::keep(kept))
+            return 4;
+        int outcome = 0;
+        if (data->addRecordsetToServer(kept.recordset, &outcome, identity) != 0)
+            return 5;
+        CNewRecordsetSave::noteStored(identity);
+        CPatientData patients(client);
+        if (patients.loadPatientFromServer(chartNo) != 0)
+            return 6;
+        CPatientInfo patient = patients.getPatientInfo();
+        patient.setRace(kept.race);
+        return patients.updatePatientOnServer(chartNo, patient) == 0 ? 0 : 7;
+    }
+    if (save == QLatin1String("patient photo")) {
+        CPatientInfo info;
+        info.setChartNo(patientChart());
+        info.setFirstName(QStringLiteral("Ida"));
+        info.setLastName(QStringLiteral("Killed"));
+        info.setDateOfBirth(QDate(2013, 3, 4));
+        const QString identity = kpquellarclient::CCreateBase::newAttemptId();
+        if (!CPatientData::keepPatientSave({info, identity, photoPath()}))
+            return 4;
+        QString stored;
+        if (CFileTransferHelper::uploadPatientPhoto(client, photoPath(), &stored) != 0)
+            return 5;
+        CPatientData::notePatientPhoto(identity, stored);
+        info.setPhotoIDName(stored);
+        CPatientData patients(client);
+        return patients.addPatientToServer(info, identity) == 0 ? 0 : 6;
+    }
+    return 1;
+}
+
+// The child: a save killed in its held step, or the program's restart
+// (KALVORA_KILLED_SAVE "restart"), which writes the first pass's words.
+int runChild(const QString& save)
+{
+    kprestclient::CHttpClient client;
+    client.setBaseUrl(qEnvironmentVariable("KALVORA_KILLED_URL"));
+    client.setBearerToken(qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
+    CSettingData settings(nullptr);
+    CRecordsetData data(&client);
+    CCommonstore::getInstance().setHttpClient(&client);
+    CCommonstore::getInstance().setSettingData(&settings);
+    CCommonstore::getInstance().setRecordsetData(&data);
+    keepUnsettledAsTheProgramDoes();
+    int code = 0;
+    if (save == QLatin1String("restart")) {
+        COutbox::markUnsentEdits();
+        const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
+                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
+        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
+        code = pass.waiting.isEmpty() ? 0 : 10;
+    } else {
+        code = runSave(save, &client, &data);
+    }
+    CCommonstore::getInstance().setRecordsetData(nullptr);
+    CCommonstore::getInstance().setSettingData(nullptr);
+    CCommonstore::getInstance().setHttpClient(nullptr);
+    return code;
+}
+
+} // namespace
+
+class TestOutboxKilled : public QObject
+{
+    Q_OBJECT
+
+    rstest::CStandinClinic m_clinic;
+    QString m_requestLog;
+
+    int requests(const QString& method, const QString& prefix) const
+    {
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int found = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject request = QJsonDocument::fromJson(line).object();
+            if (request.value(QStringLiteral("method")).toString() == method
+                && request.value(QStringLiteral("path")).toString().startsWith(prefix))
+                ++found;
+        }
+        return found;
+    }
+
+    // The stand-in's status log names an answer to a request of `method` on `prefix`.
+    static bool answered(const QString& statusLog, const QString& method, const QString& prefix)
+    {
+        QFile file(statusLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject answer = QJsonDocument::fromJson(line).object();
+            if (answer.value(QStringLiteral("method")).toString() == method
+                && answer.value(QStringLiteral("path")).toString().startsWith(prefix))
+                return true;
+        }
+        return false;
+    }
+
+    bool startServer(const QStringList& extra = {})
+    {
+        QFile::remove(m_requestLog);
+        return m_clinic.start(QStringList {QStringLiteral("--request-log"), m_requestLog} + extra);
+    }
+
+    QProcessEnvironment childEnvironment(const QString& save) const
+    {
+        QProcessEnvironment env = ktest::environment().processEnvironment();
+        env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
+        env.insert(QLatin1String(kChildVariable), save);
+        env.insert(QStringLiteral("KALVORA_KILLED_NAME"), qEnvironmentVariable("KALVORA_KILLED_NAME"));
+        env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_clinic.server.baseUrl());
+        env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_clinic.server.requestClientToken());
+        return env;
+    }
+
+    // The plan's rows listed on the server, and its histories in the server's tag.
+    QPair<int, int> storedPlan()
+    {
+        CRecordsetVTOSTOList listed(&m_clinic.client);
+        listed.setChartNo(kChart);
+        if (listed.loadDataFromServer(kKey) != 0)
+            return {-1, -1};
+        int rows = 0;
+        for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList())
+            rows += entry.getName() == plan() ? 1 : 0;
+        QTemporaryDir into;
+        if (CFileTransferHelper::downloadPatientFileFromServer(&m_clinic.client, CTagFileManager::kTagFileType, kTagName,
+                                                               into.path())
+            != 0)
+            return {rows, -1};
+        QFile::remove(rstest::imagesPath(QStringLiteral("stored.kavrtag")));
+        QFile::copy(into.filePath(kTagName), rstest::imagesPath(QStringLiteral("stored.kavrtag")));
+        const QSharedPointer<CTagInfo> tag = CTagFileManager::readTagFile(QStringLiteral("stored.kavrtag"));
+        int histories = 0;
+        for (const CTagWarpingHistoryList& list : tag ? tag->getSimulation()->getWarpingHistoryLists()
+                                                      : QVector<CTagWarpingHistoryList>())
+            histories += list.getName() == plan() ? 1 : 0;
+        return {rows, histories};
+    }
+
+    int storedRecordsets(const QString& save)
+    {
+        auto* request = new kpquellarclient::zezedor::CGetRecordsets(&m_clinic.client);
+        request->chartNo = recordsetChart(save);
+        int found = -1;
+        CBlockingCall::execute(request, QStringLiteral("CGetRecordsets"), 10000, [&](bool ok, int, int) {
+            if (!ok)
+                return;
+            found = 0;
+            for (const auto& info : request->recordsets)
+                found += info.description == recordsetDescription(save) ? 1 : 0;
+        });
+        return found;
+    }
+
+    QString storedRace(const QString& chartNo)
+    {
+        CPatientData read(&m_clinic.client);
+        return read.loadPatientFromServer(chartNo) == 0 ? read.getPatientInfo().getRace() : QStringLiteral("(none)");
+    }
+
+    // What the row's save stored, as its judge reads it; empty when it is whole and once.
+    QString judge(const QString& save)
+    {
+        if (save.startsWith(QLatin1String("plan"))) {
+            const QPair<int, int> stored = storedPlan();
+            return stored == qMakePair(1, 1) ? QString()
+                                             : QStringLiteral("plan rows %1, histories %2").arg(stored.first).arg(stored.second);
+        }
+        if (save.startsWith(QLatin1String("recordset"))) {
+            const int recordsets = storedRecordsets(save);
+            const QString race = storedRace(recordsetChart(save));
+            return recordsets == 1 && race == QLatin1String("Asian")
+                       ? QString()
+                       : QStringLiteral("recordsets %1, race %2").arg(recordsets).arg(race);
+        }
+        CPatientData read(&m_clinic.client);
+        if (read.loadPatientFromServer(patientChart()) != 0)
+            return QStringLiteral("no patient");
+        const QString named = read.getPatientInfo().getPhotoIDName();
+        QTemporaryDir into;
+        if (named.isEmpty() || CFileTransferHelper::downloadPatientFileFromServer(&m_clinic.client, 10, named, into.path()) != 0)
+            return QStringLiteral("no photo named %1").arg(named);
+        QFile mine(photoPath());
+        QFile theirs(into.filePath(named));
+        if (!mine.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly) || mine.readAll() != theirs.readAll())
+            return QStringLiteral("the photo's bytes differ");
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
+        m_clinic.attach();
+        for (const QString& chartNo : {recordsetChart(QStringLiteral("recordset add")),
+                                       recordsetChart(QStringLiteral("recordset race"))}) {
+            CPatientInfo info;
+            info.setChartNo(chartNo);
+            info.setFirstName(QStringLiteral("Rae"));
+            info.setLastName(QStringLiteral("Killed"));
+            info.setDateOfBirth(QDate(2012, 6, 7));
+            CPatientData patient(&m_clinic.client);
+            QCOMPARE(patient.addPatientToServer(info), 0);
+        }
+        QImage face(24, 32, QImage::Format_RGB32);
+        face.fill(QColor(200, 150, 120));
+        QVERIFY(face.save(photoPath()));
+    }
+    void cleanupTestCase() { m_clinic.detach(); }
+
+    // Each save killed while the stand-in holds one of its steps' requests,
+    // the held request carried out after the kill (the server got it) or
+    // never (the server went down with it); started again, the first pass
+    // finishes it and names it: each record once, whole.
+    void killedWhileAStepIsHeldFinishedAfterRestart_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("carriedOut");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("plan, its row's create carried out")
+            << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << true << "Simulation plan";
+        QTest::newRow("plan, its row's create never carried out")
+            << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << false << "Simulation plan";
+        QTest::newRow("recordset with race, its add carried out")
+            << "recordset add" << "POST" << "/api/v1/zezedor/recordsets" << true << "New recordset";
+        QTest::newRow("recordset with race, its race carried out")
+            << "recordset race" << "PUT" << "/api/v1/x9ds/patients" << true << "New recordset";
+        QTest::newRow("patient with photo, its add carried out")
+            << "patient photo" << "POST" << "/api/v1/x9ds/patientsr2" << true << "New patient";
+    }
+    void killedWhileAStepIsHeldFinishedAfterRestart()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, method);
+        QFETCH(QString, held);
+        QFETCH(bool, carriedOut);
+        QFETCH(QString, named);
+        qputenv("KALVORA_KILLED_NAME", QTest::currentDataTag());
+        const QString hold = ktest::environment().root() + QStringLiteral("/hold");
+        const QString faults = ktest::environment().root() + QStringLiteral("/faults.jsonl");
+        const QString statuses = ktest::environment().root() + QStringLiteral("/statuses.jsonl");
+        QFile::remove(faults);
+        QFile::remove(statuses);
+        {
+            QFile file(hold);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY2(startServer({QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"), faults,
+                              QStringLiteral("--status-log"), statuses}),
+                 qPrintable(m_clinic.server.errorText()));
+
+        QProcess child;
+        child.setProcessEnvironment(childEnvironment(save));
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted(10000));
+        // Killed once the stand-in holds the step.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(child.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the save ended before its held step: %1").arg(child.exitCode())));
+        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const int sentBefore = requests(method, held);
+        QCOMPARE(sentBefore, 1);
+        if (carriedOut) {
+            // The server goes on with the request the killed program sent.
+            QFile::remove(hold);
+            QTRY_VERIFY_WITH_TIMEOUT(answered(statuses, method, held), 10000);
+        } else {
+            // The server goes down with the request held: it never carries it out.
+            QCOMPARE(::kill(pid_t(m_clinic.server.processId()), SIGKILL), 0);
+        }
+        m_clinic.server.stop();
+        QFile::remove(hold);
+
+        // Started again on the same folders.
+        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
+        QProcess restart;
+        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
+        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        restart.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(restart.waitForFinished(60000));
+        const QByteArray said = restart.readAllStandardOutput();
+        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(restart.exitCode() == 0, said.constData());
+        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
+        QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(named), said.constData());
+        // The step held is sent again only when the server did not carry it out.
+        QCOMPARE(requests(method, held), carriedOut ? 0 : 1);
+        const QString found = judge(save);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    ktest::environment().apply();
+    QCoreApplication app(argc, argv);
+    const QString save = qEnvironmentVariable(kChildVariable);
+    if (!save.isEmpty())
+        return runChild(save);
+    TestOutboxKilled tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "test_outbox_killed.moc"
