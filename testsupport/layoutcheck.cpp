@@ -1195,6 +1195,64 @@ QStringList overlayValueTexts(QWidget* top)
 
 namespace {
 
+// Where a text item draws its text: its content size placed by its alignment
+// inside the item, in scene pixels.
+QRectF drawnTextRect(const QQuickItem* text)
+{
+    const QSizeF content(text->property("contentWidth").toReal(), text->property("contentHeight").toReal());
+    const int horizontal = text->property("effectiveHorizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    qreal x = 0;
+    qreal y = 0;
+    if (horizontal & Qt::AlignRight)
+        x = text->width() - content.width();
+    else if (horizontal & Qt::AlignHCenter)
+        x = (text->width() - content.width()) / 2;
+    if (vertical & Qt::AlignBottom)
+        y = text->height() - content.height();
+    else if (vertical & Qt::AlignVCenter)
+        y = (text->height() - content.height()) / 2;
+    return text->mapRectToScene(QRectF(QPointF(x, y), content));
+}
+
+} // namespace
+
+QStringList viewFrameTextFindings(QWidget* top)
+{
+    if (!top || !top->isVisible())
+        return {QStringLiteral("not shown: %1").arg(describeWidget(top))};
+    QStringList out;
+    for (QQuickWidget* view : shownQuickViews(top)) {
+        QVector<const QQuickItem*> texts;
+        for (QQuickItem* item : itemsBelow(view->rootObject())) {
+            if (item->objectName() != QLatin1String("titleText") && item->objectName() != QLatin1String("informationText"))
+                continue;
+            if (!item->isVisible() || item->property("text").toString().trimmed().isEmpty())
+                continue;
+            bool shown = true;
+            for (const QQuickItem* up = item; shown && up; up = up->parentItem())
+                shown = up->isVisible() && up->opacity() > 0;
+            if (shown)
+                texts << item;
+        }
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j) {
+                const QRectF a = drawnTextRect(texts[i]);
+                const QRectF b = drawnTextRect(texts[j]);
+                if (!a.intersects(b))
+                    continue;
+                out << QStringLiteral("%1: %2 at %3 and %4 at %5 lie on one another")
+                           .arg(describeWidget(view), shortText(texts[i]->property("text").toString()), rectText(a),
+                                shortText(texts[j]->property("text").toString()), rectText(b));
+            }
+    }
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+namespace {
+
 // Fewest pixels at the contrast asked for that a picture or a text draws.
 constexpr int kButtonInk = 4;
 // A disabled button is spared the contrast of the others, not the showing.

@@ -93,6 +93,12 @@ QStringList overlayLabelFindings(const QVector<SOverlayValueText>& texts, const 
                                  const QString& where, double minimumGap = 2.0);
 QStringList overlayValueTexts(QQuickItem* root);
 
+// The texts a view's frame draws over its picture (its title tab and its
+// information boxes: the patient line, the image's levels, the hints) in the
+// Qt Quick views shown below top, as their last frame placed them: two whose
+// drawn text lies on the other's. One finding a pair, sorted.
+QStringList viewFrameTextFindings(QWidget* top);
+
 // The buttons shown below top (top included): push and tool buttons, and
 // check boxes and radio buttons that show no text. Each is grabbed in every
 // state it can take (as shown, hovered, pressed, with the other check state,

@@ -52,6 +52,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -194,6 +195,8 @@ private:
                 arrived << clock.elapsed();
         });
         watch.start(20);
+        timespec clickedAt {};
+        clock_gettime(CLOCK_MONOTONIC, &clickedAt);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualItemRect(found.first()).center());
         QVERIFY(apptest::CTabDriver::patientLoaded(QStringLiteral("K0002"), 600000));
@@ -201,6 +204,9 @@ private:
         QVERIFY(QTest::qWaitFor([&done] { return done >= 0; }, 600000));
         watch.stop();
         const qint64 elapsed = done;
+        // On the clock a profile takes (perf record -k mono), to take the switch alone.
+        const double clicked = double(clickedAt.tv_sec) + double(clickedAt.tv_nsec) / 1e9;
+        std::fprintf(stderr, "switch: monotonic %.4f to %.4f s\n", clicked, clicked + double(elapsed) / 1000.0);
         QTRY_COMPARE(headerOf(QStringLiteral("Patient")), QStringLiteral("K0002"));
         // The requests the switch set off, also those that come after it shows.
         m_tabs->settled(QStringLiteral("Patient"));

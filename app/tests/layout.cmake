@@ -5,7 +5,7 @@ kalvora_add_test(NAME test_layout_1280x800 GL SCREEN 1280x800x24
   LIBS kalvoraapp viewdeck kalvora_layoutcheck
   ENV QSG_RENDER_LOOP=basic "KALVORA_WAIT_BLOCKINGCALL=5000"
   TIMEOUT 600)
-add_dependencies(test_layout_1280x800 PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
+add_dependencies(test_layout_1280x800 pointfinder PatientPlugin ViewerPlugin AnalysisPlugin VTOSTOPlugin SuperimpositionPlugin
                  ProfilogramPlugin ConsultPlugin PracticePlugin)
 target_compile_definitions(test_layout_1280x800 PRIVATE "KALVORA_PLUGIN_DIR=\"${KALVORA_PLUGIN_DIR}\"")
 # The plug-ins share the host's classes, as with the program.

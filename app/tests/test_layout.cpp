@@ -22,12 +22,14 @@
 #include "cpatientinformationwidget.h"
 #include "cuifxtabpage.h"
 #include "cuifxmessagedialog.h"
+#include "cuiprogressdialog.h"
 #include "patient/cpatientdata.h"
 #include "ctestenvironment.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "spatientdisplayinfo.h"
 #include "standins.h"
+#include "startup/programsetup.h"
 #include "tabdriver.h"
 #include "testinstallation.h"
 #include "tabbar/ctabbarbutton.h"
@@ -80,6 +82,12 @@ const QStringList kTabs {QStringLiteral("Patient"),         QStringLiteral("View
                          QStringLiteral("Superimposition"), QStringLiteral("Profilogram"),
                          QStringLiteral("Consult"),         QStringLiteral("Practice")};
 
+// The face landmark detector's result, beside the program's data.
+QString detectorResult()
+{
+    return kalvora::getAppDataLocation() + QStringLiteral("/detect_landmark.json");
+}
+
 QString sizeName(const QSize& size)
 {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -105,10 +113,10 @@ void savePicture(QWidget* widget, const QString& where)
         qWarning("cannot write %s", qPrintable(path));
 }
 
-// The layout check and the button check over one window.
+// The layout check, the button check and the views' own texts over one window.
 QStringList findingsOf(QWidget* top, const ktest::SLayoutCheckOptions& options = ktest::SLayoutCheckOptions())
 {
-    return ktest::layoutFindings(top, options) + ktest::buttonFindings(top);
+    return ktest::layoutFindings(top, options) + ktest::buttonFindings(top) + ktest::viewFrameTextFindings(top);
 }
 
 // Each finding on a line of its own in the test's output; the count for the verdict.
@@ -175,6 +183,8 @@ struct SDialogCase
     const char* toolTip = nullptr; // a tool of the tool bar, or null
     bool simulation = false; // on a simulation of the traced visit, discarded after
     bool everyTab = false; // each page of its tab widgets checked, not only the first
+    const char* answer = nullptr; // the button of the question asked before it opens, or null
+    bool detector = false; // the face landmark detector runs while it opens
 };
 
 const SDialogCase kDialogs[] = {
@@ -193,6 +203,8 @@ const SDialogCase kDialogs[] = {
     {"practice schedule", "Practice", "", "", "CPracticeScheduleDialog", "Add Schedule"},
     {"vtosto comparing", "VTOSTO", "btnControlSimulationCompare", "", "CVtoStoComparingDialog", nullptr, true},
     {"vtosto morphing", "VTOSTO", "btnControlSimulationMorphing", "", "CVtoStoMorphingDialog", nullptr, true},
+    {"3d photo create", "Viewer", "btnControlCreate3DPhoto", "", "C3DPhotoCreateDialog", nullptr, false, false,
+     "Create New", true},
 };
 
 // The dialogs a user opens from the right-click menu over an image: its
@@ -276,8 +288,11 @@ private:
         if ((dialog->windowState() & Qt::WindowMaximized) && dialog->geometry() != dialog->screen()->availableGeometry())
             dialog->setGeometry(dialog->screen()->availableGeometry());
         const QCursor* cursor = QApplication::overrideCursor();
-        const bool busy = (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor))
+        bool busy = (cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor))
             || dialog->cursor().shape() == Qt::WaitCursor || !dialog->windowHandle() || !dialog->windowHandle()->isExposed();
+        // A progress window over it: what it loads is still on its way.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            busy = busy || (top != dialog && qobject_cast<CUIProgressDialog*>(top) && top->isVisible());
         if (dialog != m_candidate || busy) {
             m_candidate = dialog;
             m_since.start();
@@ -507,11 +522,19 @@ class TestLayout : public QObject
 private slots:
     void initTestCase()
     {
+        // Named as the program names itself: its helpers' results land in its data folder.
+        kalvora::prepareProgram();
+        // The setting folder as the program is installed with it (the face
+        // photo's landmark list), then the settings of a new installation.
+        QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("setting")));
         const QString installed = apptest::installNewInstallation(QStringLiteral(KALVORA_PLUGIN_DIR));
         QVERIFY2(installed.isEmpty(), qPrintable(installed));
 
         // The program's skin, as the program finds it beside itself.
         QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("resource")));
+        // The face landmark detector beside the program, its model in the data folder.
+        QVERIFY(!ktest::environment().installFile(ktest::CTestEnvironment::builtProgram(QStringLiteral("pointfinder"))).isEmpty());
+        QVERIFY(ktest::environment().installRuntimeFolder(QStringLiteral("data")));
         QVERIFY(m_server.start(QStringLiteral("layout"), {QStringLiteral("--no-login")}));
         QVERIFY(m_server.configure());
         CLogCapture log({QStringLiteral("Main")});
@@ -599,6 +622,10 @@ private slots:
         m_boxes->findings.clear();
         const int entry = row.simulation ? startSimulation(shown) : -1;
         QVERIFY(!row.simulation || entry >= 0);
+        if (row.answer)
+            m_boxes->answers = QStringList {QLatin1String(row.answer)};
+        if (row.detector)
+            QFile::remove(detectorResult());
         CCheckedDialogs dialogs;
         dialogs.dialogClass = QLatin1String(row.dialogClass);
         dialogs.everyTab = row.everyTab;
@@ -634,6 +661,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(dialogs.seen, 30000);
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(!row.simulation || endSimulation(shown, entry));
+        m_boxes->answers.clear();
+        // The detector's own result file, written by its run.
+        QVERIFY(!row.detector || QFileInfo::exists(detectorResult()));
         QStringList found = dialogs.findings + m_boxes->findings;
         QVERIFY2(found.isEmpty(), qPrintable(reported(found)));
     }

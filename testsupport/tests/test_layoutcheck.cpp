@@ -431,6 +431,57 @@ private slots:
             QVERIFY2(found.size() == 1 && found.first().startsWith(finding), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // A view's title tab and its information box (the image's levels) as the
+    // view's frame places them: the box below the tab, or pushed up under it.
+    void viewFrameTexts_data()
+    {
+        QTest::addColumn<int>("boxTop");
+        QTest::addColumn<bool>("titleShown");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("levels below the title") << 30 << true << QString();
+        QTest::newRow("title over the levels") << 0 << true
+                                               << "QQuickWidget qvwPicture in host: \"Photo_PA\" at ";
+        QTest::newRow("hidden title over the levels") << 0 << false << QString();
+    }
+    void viewFrameTexts()
+    {
+        QFETCH(int, boxTop);
+        QFETCH(bool, titleShown);
+        QFETCH(QString, finding);
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.resize(320, 220);
+        auto* view = new QQuickWidget(&host);
+        view->setObjectName(QStringLiteral("qvwPicture"));
+        view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        view->resize(300, 200);
+        QQmlComponent scene(view->engine());
+        scene.setData(QStringLiteral("import QtQuick 2.9\n"
+                                     "Rectangle { color: \"black\"\n"
+                                     "  Rectangle { x: 0; y: 0; width: 120; height: 20; visible: %1\n"
+                                     "    Text { objectName: \"titleText\"; anchors.fill: parent; anchors.leftMargin: 5;"
+                                     " verticalAlignment: Text.AlignVCenter; text: \"Photo_PA\" } }\n"
+                                     "  Rectangle { x: 10; y: %2; width: 140; height: 50; color: \"transparent\"\n"
+                                     "    Text { objectName: \"informationText\"; anchors.fill: parent; anchors.leftMargin: 10;"
+                                     " verticalAlignment: Text.AlignVCenter; text: \"Brightness: 0\\nContrast: 0\" } }\n"
+                                     "}\n")
+                          .arg(titleShown ? QStringLiteral("true") : QStringLiteral("false"))
+                          .arg(boxTop)
+                          .toUtf8(),
+                      QUrl(QStringLiteral("qrc:/frame.qml")));
+        QVERIFY2(scene.isReady(), qPrintable(scene.errorString()));
+        view->setContent(scene.url(), &scene, scene.create(view->rootContext()));
+        QVERIFY(view->rootObject());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList found = ktest::viewFrameTextFindings(&host);
+        if (finding.isEmpty())
+            QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(found.size() == 1 && found.first().startsWith(finding) && found.first().contains(QLatin1String("Brightness")),
+                     qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // A value text on the radiograph's greys, read against what lies under
     // it: the settings' green and below-norm blue fall short on bone and on
     // the dark, and stand on a plate of white.

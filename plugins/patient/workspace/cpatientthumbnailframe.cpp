@@ -195,14 +195,24 @@ CPatientThumbnailFrame::CPatientThumbnailFrame(QWidget* parent)
             &CPatientThumbnailFrame::signalOpenViewerTabImage);
 }
 
+// Only the shown view follows the updates: the other is drawn anew when it is chosen (slotViewChanged).
 void CPatientThumbnailFrame::passUpdatesTo(CPatientThumbnail* view)
 {
     connect(this, &CPatientThumbnailFrame::signalRecordsetImageListUpdated, view,
-            &CPatientThumbnail::slotRecordsetImageListUpdated);
+            [this, view](QString chartNo, kalvora::SRecordsetKey key) {
+                if (view == m_pShown)
+                    view->slotRecordsetImageListUpdated(chartNo, key);
+            });
     connect(this, &CPatientThumbnailFrame::signalRecordsetVTOSTOUpdated, view,
-            &CPatientThumbnail::slotVTOSTODataListUpdated);
+            [this, view](QString chartNo, kalvora::SRecordsetKey key) {
+                if (view == m_pShown)
+                    view->slotVTOSTODataListUpdated(chartNo, key);
+            });
     connect(this, &CPatientThumbnailFrame::signalRecordsetImageUpdated, view,
-            &CPatientThumbnail::slotRecordsetImageUpdated);
+            [this, view](QString chartNo, kalvora::SRecordsetKey key, QString fileName) {
+                if (view == m_pShown)
+                    view->slotRecordsetImageUpdated(chartNo, key, fileName);
+            });
 }
 
 CPatientThumbnailFrame::~CPatientThumbnailFrame() = default;
@@ -270,8 +280,7 @@ void CPatientThumbnailFrame::updateRecordsets()
     m_pTimelineGuide->setVisible(none);
     m_pRecordset->setVisible(!none && !unreadable);
     m_pTimeline->setVisible(!none && !unreadable);
-    m_pRecordset->updateRecordsets();
-    m_pTimeline->updateRecordsets();
+    m_pShown->updateRecordsets();
     showUnsettledRecordsets();
 }
 

@@ -101,7 +101,6 @@ C3DPhotoCreateDialog::C3DPhotoCreateDialog(kalvora::CRecordset* recordset, int m
     m_pGrlToolbar->addWidget(m_pToolBar, 0, 0);
 
     auto* panel = new CUIFXControlPanel(this);
-    panel->setFixedWidth(240);
     panel->setLayoutDirection(Qt::LeftToRight);
     m_pGrlControlPanel->addWidget(panel, 0, 0);
     auto* guide = new CUIFXControlPanelitemContainer(msg("GUIDE IMAGE"), 2, panel);
@@ -113,6 +112,8 @@ C3DPhotoCreateDialog::C3DPhotoCreateDialog(kalvora::CRecordset* recordset, int m
     list->addItem(m_pLandmarkList);
     panel->addItem(list);
     m_pLandmarkList->setEnabled(false);
+    // The items' width and the panel's scroll bar beside them.
+    m_pGrlControlPanel->parentWidget()->setFixedWidth(panel->minimumSizeHint().width());
     connect(m_pLandmarkList, &CControlitemPhotoLandmarkList::signalSelectLandmark, this,
             &C3DPhotoCreateDialog::slotSelectPhotoLandmark);
 
@@ -210,7 +211,6 @@ void C3DPhotoCreateDialog::buildForm()
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("wdgControlPanelSub"));
-    panel->setFixedWidth(240);
     m_pGrlControlPanel = flatGrid(panel, QStringLiteral("grlControlPanelSub"));
     grid->addWidget(panel, 1, 1);
 
