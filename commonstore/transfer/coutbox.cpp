@@ -1,5 +1,6 @@
 #include "transfer/coutbox.h"
 
+#include "cdurablefile.h"
 #include "appfolders.h"
 #include "ccoreblocker.h"
 #include "cwaits.h"
@@ -515,8 +516,7 @@ QString COutbox::repairUnreadable()
                 continue;
             }
             // Set aside, so that it is not counted as waiting; the local copy stays.
-            QFile::remove(path + QStringLiteral(".unreadable"));
-            QFile::rename(path, path + QStringLiteral(".unreadable"));
+            CDurableFile::move(path, path + QStringLiteral(".unreadable"));
             log(Logsink::Warning, QStringLiteral("Outbox mark set aside, its item cannot be sent: %1").arg(path));
             setAside << name;
             copies << QDir::toNativeSeparators(path + QStringLiteral(".unreadable"));
