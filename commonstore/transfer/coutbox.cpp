@@ -646,6 +646,9 @@ void COutbox::adoptOldMarks()
                 item.created = QDateTime::fromString(chart.value(QStringLiteral("created")).toString(), Qt::ISODate);
                 // The copy a send that ended with the program had sent: looked for first.
                 item.base = chart.value(QStringLiteral("base")).toString().toLatin1();
+            } else if (from.kind == eLayout) {
+                // A layout's mark left beside it names the server copy its edit was made on.
+                item.base = QJsonDocument::fromJson(text).object().value(QStringLiteral("base")).toString().toLatin1();
             } else if (from.kind == eTag) {
                 // The server copy the tag's edit was made on, as recorded beside it.
                 QFile record(item.path + QStringLiteral(".server"));

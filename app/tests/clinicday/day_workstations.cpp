@@ -11,6 +11,7 @@
 #include "dayverdict.h"
 #include "fulldisk.h"
 #include "appfolders.h"
+#include "programfolders.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "view/cview2d.h"
@@ -52,6 +53,8 @@ const QString kVisit = QStringLiteral("Initial : 2024-02-01 (Class I/VA)");
 const QString kChartFile = QStringLiteral("CHT/K0001_TreatmentChart_20240201.xml");
 const QString kPlanText = QStringLiteral("Treatment plan:");
 const QString kTypedAfterKeeping = QStringLiteral(" (typed after keeping the other's)");
+// The layout designed on a full disk.
+const QString kFullDiskLayout = QStringLiteral("Full disk 2x2");
 
 // Lengths in the cephalogram's pixels, apart from each other: the other
 // workstation's on the left, this one's on the right.
@@ -737,6 +740,41 @@ private slots:
         QVERIFY(programLog().contains(QLatin1String("Unsent chart sent again: ")));
         QTest::qWait(2000);
         QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")}), 2);
+    }
+
+    // A new layout designed on the viewer and saved with the outbox on a
+    // full disk while the server holds its upload: the user is told at once
+    // that it could not be kept; then the program is killed.
+    void layoutOnAFullDiskKilled()
+    {
+        QVERIFY(openViewerOnFirstVisit());
+        QVERIFY(!serverHolding(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles")).isEmpty());
+        ktest::CFullDisk disk(dataFolder(QStringLiteral("Outbox")));
+        if (!disk.mounted())
+            QSKIP("no rights to mount a small file system");
+        QVERIFY(disk.filled());
+        killedOnceToldWhileSending("layoutOnAFullDiskKilled",
+                                   {QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), kFullDiskLayout + QStringLiteral(".lay")},
+                                   [this] {
+                                       return designLayout(kFullDiskLayout, {{"rdoLayoutModalityPhoto", "Photo_Lateral", {0, 0}},
+                                                                             {"rdoLayoutModalityXray", "Cephalo_Lateral", {1, 0}},
+                                                                             {"rdoLayoutModalityXray", "Cephalo_PA", {0, 1}},
+                                                                             {"rdoLayoutModalityPhoto", "Photo_PA", {1, 1}}})
+                                           .isEmpty();
+                                   });
+    }
+
+    // Space freed and the program started again: the layout goes out as
+    // unsent work and the server holds it once, byte for byte as kept here.
+    void layoutOnAFullDiskSentAfterRestart()
+    {
+        const QString name = kFullDiskLayout + QStringLiteral(".lay");
+        const QString stored = runFolder() + QStringLiteral("/server/files/LMO/") + name;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(stored), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 60000);
+        QCOMPARE(fileBytes(stored), fileBytes(kalvora::getCustomLayoutFolder() + QLatin1Char('/') + name));
+        QTest::qWait(2000);
+        QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), name}), 2);
     }
 
     // The chart templates' folder on a full disk: Manage Patient Chart of
