@@ -4,8 +4,11 @@ uifx/core/durablefile (a temporary name, the whole content, sync, rename,
 sync the folder). Outside it no source opens a file for writing: no
 QSaveFile, no std::ofstream or std::fstream, no fopen() with a mode that
 writes (or one the check cannot read), no ::open() with O_WRONLY, O_RDWR or
-O_CREAT, no mkstemp() or creat(), no QImage or QPixmap saved to a path, and no open() of a QFile with WriteOnly, ReadWrite, Append or
-Truncate. A library that writes by name only (a new zip opened by minizip
+O_CREAT, no mkstemp() or creat(), no QImage or QPixmap saved to a path, no open() of a QFile with WriteOnly, ReadWrite, Append or
+Truncate, and no file copied or put in place by name: no QFile::copy() or
+QFile::rename() (nor a QFile's copy() or rename()), no QDir's rename(), no
+std::rename() or ::rename()/renameat() (the writer's copy() and move() do
+these steps whole). A library that writes by name only (a new zip opened by minizip
 or CZipHelper::createZip, a printer's or PDF writer's output file, a DICOM toolkit's saveFile, a
 QSettings changed or synced) writes only inside the writer's
 CDurableFile::writeByName() or changeSettings() call, to the temporary name
@@ -44,6 +47,11 @@ BY_NAME = re.compile(r'(?<![\w.>])zipOpen(?:2|64|2_64)?\s*\(|\bCZipHelper\s*::\s
                      r'|(?:\.|->)\s*setOutputFileName\s*\('
                      r'|\bsaveFile\s*\(\s*OFFilename\b|\bQPdfWriter\s+\w+\s*[({]')
 SETTINGS_WRITE = re.compile(r'\b(\w+)\s*(?:\.|->)\s*(?:setValue|remove|clear|sync|beginWriteArray)\s*\(')
+QFILE_PLACE = re.compile(r'\bQFile\s*::\s*(copy|rename)\s*\(')
+MEMBER_PLACE = re.compile(r'\b(\w+)\s*(?:\.|->)\s*(copy|rename)\s*\(')
+TEMPORARY_PLACE = re.compile(r'\b(QFile|QDir)\s*\(([^()]|\([^()]*\))*\)\s*\.\s*(copy|rename)\s*\(')
+POSIX_RENAME = re.compile(r'(?<![\w.>:])(?:std\s*::\s*|::\s*)(?:rename|renameat|renameat2)\s*\(')
+PLACERS = {'copy': ('QFile', 'QTemporaryFile'), 'rename': ('QFile', 'QTemporaryFile', 'QDir')}
 DURABLE_CALL = re.compile(r'\b(?:writeByName|changeSettings)\s*\(')
 DEVICES = ('QIODevice', 'QBuffer', 'QFile', 'QFileDevice', 'CDurableFile')
 WRITE_FLAGS = re.compile(r'\b(?:WriteOnly|ReadWrite|Append|Truncate)\b')
@@ -142,6 +150,16 @@ def writes(path):
     for match in re.finditer(r'\b(?:QImage|QPixmap)\s*\(([^()]|\([^()]*\))*\)\s*\.\s*save\s*\(', text):
         if to_path(match.start(), arguments(text, match.end())):
             found.append((line_of(text, match.start()), 'picture saved to a path'))
+    for match in QFILE_PLACE.finditer(names):
+        found.append((line_of(text, match.start()), 'QFile::%s() of a file' % match.group(1)))
+    for match in MEMBER_PLACE.finditer(names):
+        if is_qfile(text, header, match.group(1), match.start(), PLACERS[match.group(2)]):
+            found.append((line_of(text, match.start()), 'a file put in place by %s()' % match.group(2)))
+    for match in TEMPORARY_PLACE.finditer(names):
+        if match.group(1) in PLACERS[match.group(3)]:
+            found.append((line_of(text, match.start()), 'a file put in place by %s()' % match.group(3)))
+    for match in POSIX_RENAME.finditer(names):
+        found.append((line_of(text, match.start()), 'a file put in place by rename()'))
     # Writes by name inside the writer's own calls go to its temporary name.
     durable = []
     for match in DURABLE_CALL.finditer(text):

@@ -106,8 +106,10 @@ void readUnsettled()
     if (!creates.isArray()) {
         // Kept aside, not overwritten: what it names may still be on the server.
         const QString aside = unsettledFile() + QStringLiteral(".unreadable");
-        QFile::remove(aside);
-        QFile::rename(unsettledFile(), aside);
+        QString error;
+        if (!kalvora::CDurableFile::move(unsettledFile(), aside, &error))
+            Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                       QStringLiteral("Cannot set aside %1: %2").arg(unsettledFile(), error));
         Logsink::GetInstance().Log("Main", Logsink::Warning,
                                    QStringLiteral("The creates that may have been stored could not be read; set "
                                                   "aside as %1")

@@ -51,22 +51,6 @@ void loadSettingFile(const char* fileName, bool sharing)
     loadSettingDocumentOrDefaults(settingFilePath(QLatin1String(fileName)), settings, sharing);
 }
 
-// Replaces `target` with the bytes of `source` in one step.
-bool replaceFile(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    kalvora::CDurableFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(in.readAll()) < 0 || in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
 } // namespace
 
 QString settingFilePath(const QString& fileName)
@@ -183,10 +167,11 @@ EServerSharing takeSharingSettingsFromServer()
                                    QStringLiteral("The server's sharing setting file does not read: %1").arg(error));
         return EServerSharing::eUnreadable;
     }
-    if (!replaceFile(downloaded, settingFilePath(fileName))) {
+    QString kept;
+    if (!CDurableFile::move(downloaded, settingFilePath(fileName), &kept)) {
         Logsink::GetInstance().Log(kTransferComponent, Logsink::Warning,
-                                   QStringLiteral("Cannot store the server's sharing setting file in %1")
-                                       .arg(getSettingFolder()));
+                                   QStringLiteral("Cannot store the server's sharing setting file in %1: %2")
+                                       .arg(getSettingFolder(), kept));
         return EServerSharing::eUnreadable;
     }
     received.setSharingBase(received.refSharingSettingData());

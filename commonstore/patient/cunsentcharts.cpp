@@ -1,5 +1,6 @@
 #include "cunsentcharts.h"
 
+#include "cdurablefile.h"
 #include "appfolders.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
@@ -416,10 +417,8 @@ int CUnsentCharts::sendOutboxItem(const COutbox::SItem& item)
         if (result == 0) {
             sentCopies().insert(serverName, own);
             // The thumbnail becomes the stored chart's cached one.
-            if (!thumbnail.isEmpty()) {
-                QFile::remove(thumbnailPath(serverName));
-                QFile::rename(thumbnail, thumbnailPath(serverName));
-            }
+            if (!thumbnail.isEmpty())
+                CDurableFile::move(thumbnail, thumbnailPath(serverName));
             sentNames().insert(name, serverName);
         }
     } else {

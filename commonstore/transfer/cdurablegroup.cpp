@@ -85,21 +85,16 @@ bool CDurableGroup::write(const QString& path, const QByteArray& bytes, QString*
 
 bool CDurableGroup::copy(const QString& source, const QString& target, QString* error)
 {
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) {
+    // Renamed into place now, made durable by commit() with the rest.
+    QString reason;
+    if (!CDurableFile::copy(source, target, &reason, CDurableFile::ESync::eByCaller)) {
         m_failed = true;
         if (error)
-            *error = from.errorString();
+            *error = reason;
         return false;
     }
-    return place(target, error, [&from](QIODevice* file) {
-        constexpr qint64 kBlock = 1 << 20;
-        QByteArray block;
-        while (!(block = from.read(kBlock)).isEmpty())
-            if (file->write(block) != block.size())
-                return false;
-        return from.error() == QFileDevice::NoError && from.atEnd();
-    });
+    add(target);
+    return true;
 }
 
 bool CDurableGroup::place(const QString& path, QString* error, const std::function<bool(QIODevice*)>& fill)

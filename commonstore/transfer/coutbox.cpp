@@ -1,5 +1,6 @@
 #include "transfer/coutbox.h"
 
+#include "cdurablefile.h"
 #include "appfolders.h"
 #include "ccoreblocker.h"
 #include "cwaits.h"
@@ -517,8 +518,7 @@ QString COutbox::repairUnreadable()
                 continue;
             }
             // Set aside, so that it is not counted as waiting; the local copy stays.
-            QFile::remove(path + QStringLiteral(".unreadable"));
-            QFile::rename(path, path + QStringLiteral(".unreadable"));
+            CDurableFile::move(path, path + QStringLiteral(".unreadable"));
             log(Logsink::Warning, QStringLiteral("Outbox mark set aside, its item cannot be sent: %1").arg(path));
             setAside << name;
             copies << QDir::toNativeSeparators(path + QStringLiteral(".unreadable"));
@@ -648,6 +648,9 @@ void COutbox::adoptOldMarks()
                 item.created = QDateTime::fromString(chart.value(QStringLiteral("created")).toString(), Qt::ISODate);
                 // The copy a send that ended with the program had sent: looked for first.
                 item.base = chart.value(QStringLiteral("base")).toString().toLatin1();
+            } else if (from.kind == eLayout) {
+                // A layout's mark left beside it names the server copy its edit was made on.
+                item.base = QJsonDocument::fromJson(text).object().value(QStringLiteral("base")).toString().toLatin1();
             } else if (from.kind == eTag) {
                 // The server copy the tag's edit was made on, as recorded beside it.
                 QFile record(item.path + QStringLiteral(".server"));

@@ -58,6 +58,42 @@ void planted(const QString& path, const char* mode, SHolder* holder)
     durable.open(QIODevice::WriteOnly);
 }
 
+// Files copied or put in place by name, around the writer.
+void placed(const QString& path, const QString& other, QDir* folder)
+{
+    QFile::copy(path, other); // writes
+    QFile::rename(path, other); // writes
+    QFile file(path);
+    file.copy(other); // writes
+    file.rename(other); // writes
+    QTemporaryFile* temporary = new QTemporaryFile;
+    temporary->rename(other); // writes
+    QDir dir(path);
+    dir.rename(QStringLiteral("a"), QStringLiteral("b")); // writes
+    QDir().rename(path, other); // writes
+    QFile(path).copy(other); // writes
+    std::rename("a.part", "a"); // writes
+    ::rename("a.part", "a"); // writes
+    const int at = ::renameat(AT_FDCWD, "a.part", AT_FDCWD, "a"); // writes
+    // Alike, but no file moves: an image's copy, a list's or a layout's rename.
+    const QImage cut = QImage(path).copy(0, 0, 2, 2);
+    QImage picture;
+    picture.copy(0, 0, 2, 2);
+    SLayout layout;
+    layout.rename(other);
+    CImportImages images;
+    images.rename(path, other);
+    kalvora::CDurableGroup group;
+    group.copy(path, other);
+    kalvora::CDurableFile::copy(path, other);
+    kalvora::CDurableFile::move(path, other);
+    // QFile::copy(path, other) in a comment.
+    const char* named = "QFile::rename(a, b) in a string";
+}
+
+bool CLayoutItem::rename(const QString& name);
+void rename(const QString& from, const QString& to);
+
 // Libraries that write by name only: inside the writer's calls, to its temporary name.
 void byName(const QString& path, DcmFileFormat* dicom, QPrinter* printer, zipFile* zip)
 {

@@ -21,6 +21,8 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
@@ -35,6 +37,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -1018,9 +1021,52 @@ bool CClinicDay::inSettingsDialog(const std::function<void(QDialog*)>& work)
 }
 
 
+namespace {
+
+// The small full disks (tmpfs) a killed phase left over folders of the run:
+// their space freed before the program starts again, as a user frees it.
+// What each held but its filler stays in its folder.
+void freeFullDisksOf(const QString& run)
+{
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    const QString prefix = QFileInfo(run).canonicalFilePath() + QLatin1Char('/');
+    if (prefix.size() < 2 || !mounts.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        // Run folders hold no spaces, which the table would write escaped.
+        const QString folder = fields.size() > 2 ? QString::fromLocal8Bit(fields.at(1)) : QString();
+        if (fields.size() < 3 || fields.at(2) != "tmpfs" || !folder.startsWith(prefix))
+            continue;
+        QFile::remove(folder + QStringLiteral("/fill"));
+        const QTemporaryDir held;
+        QStringList files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QDir(folder).relativeFilePath(it.next());
+        for (const QString& file : qAsConst(files)) {
+            QDir().mkpath(QFileInfo(held.filePath(file)).absolutePath());
+            QFile::copy(folder + QLatin1Char('/') + file, held.filePath(file));
+        }
+        if (QProcess::execute(QStringLiteral("umount"), {folder}) != 0) {
+            qWarning("freeFullDisksOf: %s stays mounted", qPrintable(folder));
+            continue;
+        }
+        for (const QString& file : qAsConst(files)) {
+            const QString back = folder + QLatin1Char('/') + file;
+            QDir().mkpath(QFileInfo(back).absolutePath());
+            QFile::remove(back);
+            QFile::copy(held.filePath(file), back);
+        }
+    }
+}
+
+} // namespace
+
 void CClinicDay::initTestCase()
 {
     QVERIFY2(!runFolder().isEmpty(), "run through scripts/run-kalvora (KALVORA_RUN_PROGRAM)");
+    freeFullDisksOf(runFolder());
     QVERIFY(m_server.attach(qEnvironmentVariable("IMAGINGSERVER_URL"),
                             qEnvironmentVariable("IMAGINGSERVER_CREDENTIALS")));
     m_token = m_server.requestUserToken();

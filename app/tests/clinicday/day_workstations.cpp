@@ -9,6 +9,9 @@
 #include "cuifxmessagedialog.h"
 #include "daystore.h"
 #include "dayverdict.h"
+#include "fulldisk.h"
+#include "appfolders.h"
+#include "programfolders.h"
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "view/cview2d.h"
@@ -34,6 +37,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include <csignal>
 #include <unistd.h>
@@ -49,6 +53,8 @@ const QString kVisit = QStringLiteral("Initial : 2024-02-01 (Class I/VA)");
 const QString kChartFile = QStringLiteral("CHT/K0001_TreatmentChart_20240201.xml");
 const QString kPlanText = QStringLiteral("Treatment plan:");
 const QString kTypedAfterKeeping = QStringLiteral(" (typed after keeping the other's)");
+// The layout designed on a full disk.
+const QString kFullDiskLayout = QStringLiteral("Full disk 2x2");
 
 // Lengths in the cephalogram's pixels, apart from each other: the other
 // workstation's on the left, this one's on the right.
@@ -376,6 +382,67 @@ class TestDayWorkstations : public CClinicDay
         return storedFile(kChartFile) == saved ? QString() : QStringLiteral("No stored the chart");
     }
 
+    // A folder of the program's data folder.
+    static QString dataFolder(const QString& name)
+    {
+        return kalvora::CCommonstore::getInstance().getAppDataLocation() + QLatin1Char('/') + name;
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // What the program logged in this run folder, every phase's.
+    static QString programLog() { return QString::fromUtf8(fileBytes(runFolder() + QStringLiteral("/program/log/Logsink.log"))); }
+    // The server holds requests of METHOD PREFIX before it carries them out
+    // while the returned file exists (the send stays under way); empty when
+    // the server did not start so.
+    QString serverHolding(const QString& method, const QString& prefix)
+    {
+        const QString hold = runFolder() + QStringLiteral("/hold-") + QString(prefix).replace(QLatin1Char('/'), QLatin1Char('-'));
+        QFile file(hold);
+        if (!file.open(QIODevice::WriteOnly) || !stopServer()
+            || !startServer({QStringLiteral("--hold-request"), method, prefix, hold}))
+            return QString();
+        return hold;
+    }
+    // The notice that work could not be kept (a window that does not stop
+    // the program: the send goes on beside it); empty while none shows.
+    QString notKeptNotice() const
+    {
+        for (auto* box : m_window->findChildren<CUIFXMessageDialog*>(QStringLiteral("dlgOutboxNotKept")))
+            if (box->isVisible())
+                return box->textLabel()->text();
+        return QString();
+    }
+
+    // Once the user was told that the work could not be kept, its upload
+    // held at the server and no other box shown (the send still under way),
+    // the program is killed as a power cut ends it; the hold and the server
+    // end with the run script's clean-up, so the upload is never carried
+    // out. Else the phase fails with what was shown.
+    void killedOnceToldWhileSending(const char* phase, const QStringList& upload, const std::function<bool()>& send)
+    {
+        CMessageBoxWatcher boxes;
+        QString seen = QStringLiteral("(nothing told while the upload was held)");
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, &watch, [&] {
+            const QString notice = notKeptNotice();
+            if (boxes.texts.isEmpty() && (notice.isEmpty() || loggedRequests(upload) == 0))
+                return;
+            watch.stop();
+            seen = (QStringList(notice) + boxes.texts).join(QLatin1Char('|'));
+            if (boxes.texts.isEmpty() && notice.contains(QLatin1String("could not be kept on this computer first"))) {
+                clinicday::reportVerdict(phase, 0);
+                ::kill(::getpid(), SIGKILL);
+            }
+        });
+        watch.start(50);
+        QVERIFY(send());
+        QTest::qWaitFor([&] { return !watch.isActive(); }, 120000);
+        QFAIL(qPrintable(QStringLiteral("not told as the keep failed while the upload was held: ") + seen));
+    }
+
 private slots:
     // The other workstation: Settings, Local, Patient's Display Limit 20, OK:
     // stored with no question, only the restart notice.
@@ -587,6 +654,169 @@ private slots:
         QCOMPARE(charts.size(), 1);
         QVERIFY(storedFile(charts.first()).contains("(saved as the program was killed)"));
         QCOMPARE(listedCharts(QStringLiteral("K0002")), 1);
+    }
+
+    // The program's data folder's outbox on a full disk; the analysis tab's
+    // length drawn on K0001's cephalogram, and the tab left while the server
+    // holds the tag's upload: the local tag is written, its mark cannot be,
+    // and the user is told so at once, the send still under way. Then the
+    // program is killed.
+    void tagOnAFullDiskKilled()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!serverHolding(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/files")).isEmpty());
+        ktest::CFullDisk disk(dataFolder(QStringLiteral("Outbox")));
+        if (!disk.mounted())
+            QSKIP("no rights to mount a small file system");
+        QVERIFY(disk.filled());
+        drawLength(ownLengths().at(0));
+        if (QTest::currentTestFailed())
+            return;
+        const QString tag = QFileInfo(kTagFile).fileName();
+        killedOnceToldWhileSending("tagOnAFullDiskKilled", {QStringLiteral("POST"), QStringLiteral("/api/v1/fs/files"), tag},
+                                   [this] { return m_tabs->openTab(QStringLiteral("Patient")); });
+    }
+
+    // Space freed (before the program starts) and the program started
+    // again: the edit whose mark was never kept is found as unsent work and
+    // sent once at start-up; the server's tag is the local one byte for
+    // byte, and the tab shows the length, not replaced by an older copy.
+    void tagOnAFullDiskSentAfterRestart()
+    {
+        const QString tag = QFileInfo(kTagFile).fileName();
+        QTRY_VERIFY2_WITH_TIMEOUT(storedLengths().contains(text({ownLengths().at(0)})), qPrintable(storedLengths()), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 60000);
+        QVERIFY(programLog().contains(QLatin1String("Unsent work waiting")));
+        QCOMPARE(storedFile(kTagFile), fileBytes(kalvora::getImagesFolder() + QLatin1Char('/') + tag));
+        // The killed program's upload, held and never carried out, and this one's.
+        QTest::qWait(2000);
+        QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/files"), tag}), 2);
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2_WITH_TIMEOUT(shownLengths().contains(text({ownLengths().at(0)})), qPrintable(shownLengths()), 20000);
+        QCOMPARE(storedFile(kTagFile), fileBytes(kalvora::getImagesFolder() + QLatin1Char('/') + tag));
+    }
+
+    // A new chart of K0002 saved with the outbox on a full disk while the
+    // server holds its upload: the user is told at once that it could not
+    // be kept; then the program is killed.
+    void chartOnAFullDiskKilled()
+    {
+        QVERIFY(!serverHolding(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")).isEmpty());
+        std::unique_ptr<ktest::CFullDisk> disk;
+        std::unique_ptr<CMessageBoxWatcher> closing;
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* plan) {
+            if (!typeAtTheEnd(view, plan, QStringLiteral(" (saved on a full disk)")))
+                return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
+            disk = std::make_unique<ktest::CFullDisk>(dataFolder(QStringLiteral("Outbox")));
+            if (!disk->filled())
+                return QStringLiteral("no full disk over the outbox");
+            killedOnceToldWhileSending("chartOnAFullDiskKilled",
+                                       {QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")},
+                                       [window] { return clickToolIn(window, QStringLiteral("Save Chart")); });
+            // Not killed: the window's questions on closing are answered.
+            closing = std::make_unique<CMessageBoxWatcher>();
+            return QStringLiteral("not killed");
+        }, true, QStringLiteral("K0002"));
+        QFAIL(qPrintable(failed));
+    }
+
+    // Space freed and the program started again: the chart kept beside its
+    // local copy goes out as unsent work and the server holds it once.
+    void chartOnAFullDiskSentAfterRestart()
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(storedCharts(QStringLiteral("K0002")).size() == 1,
+                                  qPrintable(storedCharts(QStringLiteral("K0002")).join(QLatin1Char(' '))), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 60000);
+        const QStringList charts = storedCharts(QStringLiteral("K0002"));
+        QCOMPARE(charts.size(), 1);
+        const QByteArray stored = storedFile(charts.first());
+        QVERIFY(stored.contains("(saved on a full disk)"));
+        QCOMPARE(listedCharts(QStringLiteral("K0002")), 1);
+        // Sent as the outbox sends unsent work, with nothing saved again.
+        QVERIFY(programLog().contains(QLatin1String("Unsent chart sent again: ")));
+        QTest::qWait(2000);
+        QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartnor2")}), 2);
+    }
+
+    // A new layout designed on the viewer and saved with the outbox on a
+    // full disk while the server holds its upload: the user is told at once
+    // that it could not be kept; then the program is killed.
+    void layoutOnAFullDiskKilled()
+    {
+        QVERIFY(openViewerOnFirstVisit());
+        QVERIFY(!serverHolding(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles")).isEmpty());
+        ktest::CFullDisk disk(dataFolder(QStringLiteral("Outbox")));
+        if (!disk.mounted())
+            QSKIP("no rights to mount a small file system");
+        QVERIFY(disk.filled());
+        killedOnceToldWhileSending("layoutOnAFullDiskKilled",
+                                   {QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), kFullDiskLayout + QStringLiteral(".lay")},
+                                   [this] {
+                                       return designLayout(kFullDiskLayout, {{"rdoLayoutModalityPhoto", "Photo_Lateral", {0, 0}},
+                                                                             {"rdoLayoutModalityXray", "Cephalo_Lateral", {1, 0}},
+                                                                             {"rdoLayoutModalityXray", "Cephalo_PA", {0, 1}},
+                                                                             {"rdoLayoutModalityPhoto", "Photo_PA", {1, 1}}})
+                                           .isEmpty();
+                                   });
+    }
+
+    // Space freed and the program started again: the layout goes out as
+    // unsent work and the server holds it once, byte for byte as kept here.
+    void layoutOnAFullDiskSentAfterRestart()
+    {
+        const QString name = kFullDiskLayout + QStringLiteral(".lay");
+        const QString stored = runFolder() + QStringLiteral("/server/files/LMO/") + name;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(stored), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 60000);
+        QCOMPARE(fileBytes(stored), fileBytes(kalvora::getCustomLayoutFolder() + QLatin1Char('/') + name));
+        QTest::qWait(2000);
+        QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), name}), 2);
+    }
+
+    // The chart templates' folder on a full disk: Manage Patient Chart of
+    // K0002 (no chart yet) says the template could not be loaded, shows no
+    // chart and leaves nothing under the template's name. Once space
+    // returns, the next window makes a new chart from the server's template,
+    // without a restart and without a file deleted by hand.
+    void chartTemplateOnAFullDisk()
+    {
+        ktest::CFullDisk disk(dataFolder(QStringLiteral("Layouts")));
+        if (!disk.mounted())
+            QSKIP("no rights to mount a small file system");
+        QVERIFY(disk.filled());
+        QVERIFY(m_tabs->choosePatient(QStringLiteral("K0002")));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        CMessageBoxWatcher told;
+        const QString refused = inChartWindowOf(m_tabs->page(QStringLiteral("Patient")), [&](QDialog* window) {
+            if (!QTest::qWaitFor([&] { return !told.texts.isEmpty(); }, 60000))
+                return QStringLiteral("not told that the template could not be loaded");
+            QTest::qWait(1000);
+            return textBoxStarting(chartView(window, 0), kPlanText) ? QStringLiteral("a chart shows without its template")
+                                                                    : QString();
+        });
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
+        QVERIFY2(!told.texts.isEmpty() && told.texts.first() == QLatin1String("The chart template could not be loaded."),
+                 qPrintable(told.texts.join(QLatin1Char('|'))));
+        const QString cached = dataFolder(QStringLiteral("Layouts/TreatmentChart/TreatmentChart.tpl"));
+        QVERIFY(!QFileInfo::exists(cached));
+        QVERIFY(!programLog().contains(QLatin1String("(File Name : TreatmentChart.tpl)")));
+        QVERIFY(disk.free());
+        told.texts.clear();
+        const QString opened = inChartWindow([](QDialog*, QGraphicsView*, QGraphicsTextItem*) { return QString(); },
+                                             false, QStringLiteral("K0002"));
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
+        QCOMPARE(told.texts, QStringList());
+        QByteArray served;
+        for (const QString& name : serverFiles().keys())
+            if (name.endsWith(QLatin1String("/TreatmentChart.tpl")))
+                served = storedFile(name.section(QLatin1String("files/"), -1));
+        QVERIFY(!served.isEmpty());
+        QCOMPARE(fileBytes(cached), served);
     }
 
     // The other workstation: K0001's cephalogram shows the server's tag; the

@@ -1,5 +1,6 @@
 #include "cimportsave.h"
 
+#include "cdurablefile.h"
 #include "cimportsaverequests.h"
 #include "importfiles.h"
 
@@ -312,8 +313,7 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
             bool kept = false;
             if (result == 0 && !serverName.isEmpty()) {
                 const QString cached = imagesPath(CThumbnailManager::getThumbnailFileNameFromImage(serverName));
-                QFile::remove(cached);
-                kept = QFile::rename(thumbnail, cached);
+                kept = kalvora::CDurableFile::move(thumbnail, cached);
             }
             if (!kept)
                 QFile::remove(thumbnail);

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include "cdurablefile.h"
 #include <QTemporaryDir>
@@ -368,8 +370,13 @@ QString CLayoutFileManager::unsentMarkerPath()
 void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent, const QByteArray& base)
 {
     const QString name = QFileInfo(localFilePath).fileName();
+    // A mark beside the file, where the outbox could not take it: the next
+    // pass of the outbox takes it in ("<file>.unsent"), so that a send the
+    // program did not live to end is not lost.
+    const QString beside = localFilePath + QStringLiteral(".unsent");
     if (!unsent) {
         COutbox::take(COutbox::eLayout, name);
+        QFile::remove(beside);
         return;
     }
     COutbox::SItem item;
@@ -380,8 +387,15 @@ void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent, co
     item.name = name;
     item.path = localFilePath;
     item.fileType = name.endsWith(QLatin1String(".png")) ? kCustomThumbnails : kCustomLayouts;
-    if (!COutbox::put(item))
-        log(Logsink::Warning, QStringLiteral("Cannot mark the layout file unsent: %1").arg(localFilePath));
+    if (COutbox::put(item))
+        return;
+    log(Logsink::Warning, QStringLiteral("Cannot mark the layout file unsent: %1").arg(localFilePath));
+    QJsonObject mark;
+    if (!item.base.isEmpty())
+        mark.insert(QStringLiteral("base"), QString::fromLatin1(item.base));
+    QString error;
+    if (!CDurableFile::writeWhole(beside, QJsonDocument(mark).toJson(QJsonDocument::Compact), &error))
+        log(Logsink::Warning, QStringLiteral("Cannot mark the layout file unsent beside it: %1").arg(error));
 }
 
 int CLayoutFileManager::checkServerCopy(const QString& name, const QByteArray& base, bool* changed)

@@ -28,16 +28,19 @@ QString unusedAsideName(const QString& path, int number)
                        : QStringLiteral("%1.%2%3").arg(path, QString::number(number), unreadableSettingFileSuffix());
 }
 
-// Moves (or, failing that, copies) the file to the first unused aside name;
-// neither ever replaces an existing file. Empty when it could not be kept.
+// Moves (or, failing that, copies) the file to the first unused aside name,
+// through the one writer. Empty when it could not be kept.
 QString keepAside(const QString& path)
 {
     for (int number = 0; number < 10000; ++number) {
         const QString aside = unusedAsideName(path, number);
         if (QFile::exists(aside))
             continue;
-        if (QFile::rename(path, aside) || QFile::copy(path, aside))
+        QString error;
+        if (CDurableFile::move(path, aside, &error) || CDurableFile::copy(path, aside, &error))
             return aside;
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot keep %1 aside: %2").arg(path, error));
         if (!QFile::exists(aside))
             break;
         // Taken in the meantime: try the next name.
@@ -237,22 +240,28 @@ bool loadSettingDocumentOrDefaults(const QString& path, CSettingData* pSettingDa
         return true;
     }
 
+    bool keptAside = true;
     if (QFile::exists(path)) {
         // Keep the unreadable file for inspection; an earlier kept copy stays too.
         const QString aside = keepAside(path);
+        keptAside = !aside.isEmpty();
         Logsink::GetInstance().Log(kComponent, Logsink::Warning,
                                    QStringLiteral("Setting file %1 could not be read (%2); %3")
                                        .arg(path, error,
                                             !aside.isEmpty() ? QStringLiteral("kept as %1").arg(aside)
                                                              : QStringLiteral("it could not be kept aside")));
     }
+    // A file that could not be kept aside is the only copy of what it holds:
+    // the defaults are not written over it.
     if (sharing) {
         pSettingData->setDefaultSharingSettings();
         pSettingData->setSharingBase(pSettingData->refSharingSettingData());
-        writeSettingDocument(path, pSettingData, sharing);
+        if (keptAside)
+            writeSettingDocument(path, pSettingData, sharing);
     } else {
         pSettingData->setDefaultLocalSettings();
-        storeLocalSettingDocument(path, pSettingData);
+        if (keptAside)
+            storeLocalSettingDocument(path, pSettingData);
     }
     return false;
 }

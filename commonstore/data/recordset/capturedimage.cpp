@@ -63,9 +63,11 @@ ECapturedStore storeCapturedImage(const QString& imageFile, const QImage& thumbn
     const QString plainThumb = CThumbnailManager::getThumbnailFileNameFromImage(serverFileName);
     if (uploaded == 0 && !serverFileName.isEmpty() && !thumbFile.isEmpty()) {
         // The image's own thumbnail, as the server keeps it, so nothing asks the server for it.
+        // A cache: one not kept is asked of the server when it is shown.
         QDir().mkpath(getImagesFolder());
-        QFile::remove(getImagesFolder() + QDir::separator() + plainThumb);
-        QFile::copy(thumbFile, getImagesFolder() + QDir::separator() + plainThumb);
+        QString error;
+        if (!CDurableFile::copy(thumbFile, getImagesFolder() + QDir::separator() + plainThumb, &error))
+            log.Log(component, Logsink::Warning, QStringLiteral("Cannot keep the thumbnail %1: %2").arg(plainThumb, error));
     }
     if (!thumbFile.isEmpty())
         QFile::remove(thumbFile);

@@ -2,6 +2,7 @@
 #include "data/recordset/crecordsetimage.h"
 
 #include "appfolders.h"
+#include "cdurablefile.h"
 #include "creadresult.h"
 #include "ctagbridge.h"
 #include "ctaginfowriter.h"
@@ -506,7 +507,11 @@ int CRecordsetImage::createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key,
                                                                     kThumbnailFileType, plainName, getImagesFolder());
     if (QFileInfo(plainPath).exists()) {
         const QString name = CThumbnailManager::getThumbnailFileName(fileName, key);
-        QFile::copy(plainPath, localPath(name));
+        QString error;
+        if (!CDurableFile::copy(plainPath, localPath(name), &error)) {
+            logWarning(QStringLiteral("Cannot keep the thumbnail %1: %2").arg(name, error));
+            return CFileTransferHelper::kFailed;
+        }
         result = CFileTransferHelper::uploadPatientFile(CCommonstore::getInstance().getHttpClient(), kThumbnailFileType,
                                                         localPath(name), name, QString());
         qDebug() << "uploadThumbFileToServer:" << name << ": to : " << QString();

@@ -91,8 +91,7 @@ QString CAnalysisUICore::setDicomBmpCopy(const QString& imagePath)
         log(Logsink::Warning, QStringLiteral("Failed to write the image to trace: %1").arg(bmp));
         return QString();
     }
-    QFile::remove(bmp);
-    if (!QFile::rename(temporary, bmp)) {
+    if (!kalvora::CDurableFile::move(temporary, bmp)) {
         QFile::remove(temporary);
         log(Logsink::Warning, QStringLiteral("Failed to write the image to trace: %1").arg(bmp));
         return QString();

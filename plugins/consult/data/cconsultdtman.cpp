@@ -1,5 +1,7 @@
 #include "cconsultdtman.h"
 
+#include "cdurablefile.h"
+
 #include "fs/cpostsysfiles.h"
 
 #include "cconsulttitletable.h"
@@ -672,9 +674,13 @@ bool CConsultDtMan::addContentFile(int categoryId, const QString& name, const QS
         return true;
     QDir().mkpath(kalvora::getAppDataLocation());
     const QString thumbnailPath = kalvora::getAppDataLocation() + QLatin1Char('/') + thumbnailName;
-    if (!QFile::exists(thumbnailPath) && !QFile::copy(picture, thumbnailPath))
-        logInfo(QStringLiteral("Cannot write the thumbnail %1").arg(thumbnailPath));
-    QFile::setPermissions(thumbnailPath, QFile::permissions(thumbnailPath) | QFileDevice::WriteOwner);
+    // Written whole or not at all, so one that is there is whole; the copy
+    // is writable (the resource it comes from is not).
+    QString error;
+    if (!QFile::exists(thumbnailPath) && !kalvora::CDurableFile::copy(picture, thumbnailPath, &error)) {
+        logInfo(QStringLiteral("Cannot write the thumbnail %1: %2").arg(thumbnailPath, error));
+        return true;
+    }
     QString uploaded;
     kalvora::CFileTransferHelper::uploadSystemFileToServer(httpClient(), kContentThumbnailType, thumbnailPath, &uploaded);
     return true;

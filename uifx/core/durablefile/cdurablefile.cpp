@@ -165,6 +165,73 @@ bool CDurableFile::writeByName(const QString& path, const std::function<bool(con
     return true;
 }
 
+bool CDurableFile::copy(const QString& source, const QString& target, QString* error, ESync sync)
+{
+    const auto failed = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("%1: %2").arg(source, from.errorString()));
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return failed(QStringLiteral("%1: copied onto itself").arg(target));
+    CDurableFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString().startsWith(file.fileName()) ? file.errorString()
+                                                                     : QStringLiteral("%1: %2").arg(file.fileName(), file.errorString()));
+    constexpr qint64 kBlock = 1 << 20;
+    QByteArray block;
+    while (!(block = from.read(kBlock)).isEmpty()) {
+        if (file.write(block) != block.size()) {
+            const QString reason = QStringLiteral("%1: %2").arg(target, file.errorString());
+            file.cancelWriting();
+            return failed(reason);
+        }
+    }
+    if (from.error() != QFileDevice::NoError || !from.atEnd()) {
+        file.cancelWriting();
+        return failed(QStringLiteral("%1: %2").arg(source, from.errorString()));
+    }
+    if (!file.commit(sync))
+        return failed(QStringLiteral("%1: %2").arg(target, file.errorString()));
+    return true;
+}
+
+bool CDurableFile::move(const QString& source, const QString& target, QString* error, ESync sync)
+{
+    const auto failed = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QFileInfo from(source);
+    const QFileInfo to(target);
+    if (!from.isFile())
+        return failed(QStringLiteral("%1: no such file").arg(source));
+    if (to.isDir())
+        return failed(QStringLiteral("%1: a folder has that name").arg(target));
+    if (std::rename(QFile::encodeName(from.absoluteFilePath()).constData(),
+                    QFile::encodeName(to.absoluteFilePath()).constData())
+        != 0) {
+        if (errno != EXDEV)
+            return failed(QStringLiteral("%1: %2").arg(target, systemError()));
+        // Another file system: the whole copy first, then the source goes.
+        if (!copy(source, target, error, sync))
+            return false;
+        if (!QFile::remove(source))
+            return failed(QStringLiteral("%1: copied, but cannot be removed").arg(source));
+    }
+    if (sync == ESync::eByCaller)
+        return true;
+    QString reason;
+    if (!syncFolder(to.absolutePath(), &reason)
+        || (from.absolutePath() != to.absolutePath() && !syncFolder(from.absolutePath(), &reason)))
+        return failed(reason);
+    return true;
+}
+
 bool CDurableFile::changeSettings(const QString& path, const std::function<void(QSettings& settings)>& change,
                                   QString* error, QFileDevice::Permissions permissions)
 {

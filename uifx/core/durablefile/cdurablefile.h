@@ -63,6 +63,24 @@ public:
     static bool writeByName(const QString& path, const std::function<bool(const QString& temporary)>& write,
                             QString* error = nullptr, ESync sync = ESync::eNow);
 
+    // `source` copied to `target` as commit() keeps a file: streamed block
+    // by block into the temporary name (a large file is never held whole),
+    // synced, renamed over `target`, the folder synced. The copy takes the
+    // target's permissions (a new one the default), not the source's. False
+    // when not kept (the target as it was, nothing left behind); `error`
+    // tells why, naming the file that could not be read or written.
+    static bool copy(const QString& source, const QString& target, QString* error = nullptr,
+                     ESync sync = ESync::eNow);
+
+    // `source` put in place as `target` in one step (rename(2), replacing a
+    // target there), then the target's folder synced, and the source's when
+    // it is another. Across file systems the file is copied as copy() copies
+    // it and the source removed once the copy is kept. False when it did not
+    // move (`source` and `target` as they were) or, moved, its folder could
+    // not be synced; `error` tells why.
+    static bool move(const QString& source, const QString& target, QString* error = nullptr,
+                     ESync sync = ESync::eNow);
+
     // An ini file (QSettings' IniFormat) changed by `change` and written
     // whole or not at all, with `permissions` when given. False when not
     // kept (the file as it was); `error` tells why.

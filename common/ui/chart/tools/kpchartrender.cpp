@@ -18,6 +18,7 @@
 
 #include "analysis/canalysisdata.h"
 #include "appfolders.h"
+#include "cdurablefile.h"
 #include "hub/ccommonstore.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
@@ -119,8 +120,7 @@ bool exportChart(CAnalysisChartManager& manager, kalvora::CSettingData& settings
         QString defaultFile;
         ok = manager.exportChartToDefaultFile(true, !imageName.isEmpty(), defaultFile, imageName);
         if (ok && defaultFile != out.absoluteFilePath()) {
-            QFile::remove(out.absoluteFilePath());
-            ok = QFile::rename(defaultFile, out.absoluteFilePath());
+            ok = kalvora::CDurableFile::move(defaultFile, out.absoluteFilePath());
         }
         *written << out.absoluteFilePath();
     } else {
@@ -198,15 +198,15 @@ int main(int argc, char* argv[])
     const QFileInfo templateFile(parser.value(templateOption));
     const QString templateName = templateFile.fileName();
     QDir().mkpath(CAnalysisChartManager::templateFolder());
-    if (!QFile::copy(templateFile.absoluteFilePath(), CAnalysisChartManager::templateFolder() + QLatin1Char('/') +
-                                                         templateName))
+    if (!kalvora::CDurableFile::copy(templateFile.absoluteFilePath(),
+                                     CAnalysisChartManager::templateFolder() + QLatin1Char('/') + templateName))
         return fail(QStringLiteral("cannot read template %1").arg(templateFile.filePath()), 2);
     QString imageName;
     if (parser.isSet(imageOption)) {
         const QFileInfo image(parser.value(imageOption));
         imageName = image.fileName();
         QDir().mkpath(kalvora::getImagesFolder());
-        if (!QFile::copy(image.absoluteFilePath(), kalvora::getImagesFolder() + QLatin1Char('/') + imageName))
+        if (!kalvora::CDurableFile::copy(image.absoluteFilePath(), kalvora::getImagesFolder() + QLatin1Char('/') + imageName))
             return fail(QStringLiteral("cannot read image %1").arg(image.filePath()), 2);
     }
 

@@ -587,8 +587,15 @@ void CEmailSendDialog::setAttachments(const QStringList& files)
             if (!QFileInfo::exists(copy))
                 break;
         }
-        if (!QFile::copy(path, copy))
-            Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot copy %1").arg(path));
+        QString error;
+        if (!kalvora::CDurableFile::copy(path, copy, &error)) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot copy %1: %2").arg(path, error));
+            // A file that is there but could not be copied (a full disk) is said as such.
+            if (QFileInfo::exists(path)) {
+                warn(msg("The file could not be attached:\n%1\n%2").arg(QDir::toNativeSeparators(path), error));
+                continue;
+            }
+        }
         m_listAttachments << copy;
     }
 

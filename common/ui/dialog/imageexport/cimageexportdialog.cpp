@@ -207,17 +207,24 @@ void CImageExportDialog::copyImagesToTemp()
     for (const CRecordsetImage& image : qAsConst(m_images))
         localFiles << image.getLocalFileName();
     recreateFolder(m_strCopyFolder);
+    QStringList failed;
     for (const QString& local : qAsConst(localFiles)) {
         const QFileInfo source(local);
         if (!source.exists())
             continue;
         const QString copy = m_strCopyFolder + QLatin1Char('/') + source.fileName();
-        if (!QFile::copy(local, copy))
+        QString error;
+        if (!kalvora::CDurableFile::copy(local, copy, &error)) {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot copy %1: %2").arg(local, error));
+            failed << QStringLiteral("%1 (%2)").arg(source.fileName(), error);
             continue;
+        }
         if (source.suffix().compare(QLatin1String("3dp"), Qt::CaseInsensitive) == 0)
             m_bHas3DPhoto = true;
         m_listCopies << copy;
     }
+    if (!failed.isEmpty())
+        warn(msg("These images could not be prepared for the export:\n%1").arg(failed.join(QLatin1Char('\n'))));
 }
 
 void CImageExportDialog::initControls()
@@ -367,7 +374,9 @@ void CImageExportDialog::slotListWidgetEditEnd(QWidget* editor, QAbstractItemDel
         item->setText(oldFile.fileName());
         return;
     }
-    if (!QFile::rename(oldPath, newPath)) {
+    QString error;
+    if (!kalvora::CDurableFile::move(oldPath, newPath, &error)) {
+        Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Cannot rename %1: %2").arg(oldPath, error));
         item->setText(oldFile.fileName());
         return;
     }
@@ -413,6 +422,7 @@ void CImageExportDialog::runExport()
 {
     m_bDelivered = false;
     m_strFailedFile.clear();
+    m_strFailedReason.clear();
     m_strZipFilePath.clear();
     m_listInfoFiles.clear();
     const QString format = m_pCmbFormat->currentIndex() > 0 ? m_pCmbFormat->currentData().toString() : QString();
@@ -435,8 +445,11 @@ void CImageExportDialog::runExport()
     }
     if (!ready) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                   QStringLiteral("Export stopped at %1").arg(m_strFailedFile));
-        warn(msg("Failed to export Image. The file could not be prepared:\n%1").arg(QFileInfo(m_strFailedFile).fileName()));
+                                   QStringLiteral("Export stopped at %1: %2").arg(m_strFailedFile, m_strFailedReason));
+        QString text = msg("Failed to export Image. The file could not be prepared:\n%1").arg(QFileInfo(m_strFailedFile).fileName());
+        if (!m_strFailedReason.isEmpty())
+            text += QLatin1Char('\n') + m_strFailedReason;
+        warn(text);
         QDir(m_strExportFolder).removeRecursively(); // nothing half-made is delivered
         return;
     }
@@ -451,7 +464,7 @@ bool CImageExportDialog::readyExport(const QString& format)
     } else if (format.isEmpty()) {
         for (const QString& copy : qAsConst(m_listCopies)) {
             const QString target = m_strExportFolder + QLatin1Char('/') + lowerSuffixName(QFileInfo(copy));
-            if (!QFile::copy(copy, target)) {
+            if (!kalvora::CDurableFile::copy(copy, target, &m_strFailedReason)) {
                 m_strFailedFile = copy;
                 ok = false;
                 break;
@@ -649,19 +662,20 @@ int CImageExportDialog::saveToLocalFolder()
             warn(msg("A file of this name already exists in the folder; it was kept:\n%1").arg(QDir::toNativeSeparators(target)));
             return 0;
         }
-        if (QFile::copy(m_strZipFilePath, target))
+        QString error;
+        if (kalvora::CDurableFile::copy(m_strZipFilePath, target, &error))
             ++delivered;
         else
-            failed << zip.fileName();
+            failed << QStringLiteral("%1 (%2)").arg(zip.fileName(), error);
     } else {
         for (const QFileInfo& file : plainFiles(m_strExportFolder)) {
             const QString target = QDir::toNativeSeparators(QDir(chosen).filePath(file.fileName()));
-            if (QFileInfo::exists(target))
-                QFile::remove(target);
-            if (QFile::copy(file.absoluteFilePath(), target))
+            // Replaced in one step: a copy that fails leaves the old file there.
+            QString error;
+            if (kalvora::CDurableFile::copy(file.absoluteFilePath(), target, &error))
                 ++delivered;
             else
-                failed << file.fileName();
+                failed << QStringLiteral("%1 (%2)").arg(file.fileName(), error);
         }
     }
     if (!failed.isEmpty()) {

@@ -93,6 +93,7 @@ private:
     CUIProgressDialog* m_pProgressDialog = nullptr;
     QStringList m_listInfoFiles; // written by this export; never taken for DICOM
     QString m_strFailedFile; // written by the export worker, read after it returned
+    QString m_strFailedReason; // why, where the writer said it
     bool m_bDelivered = false;
 
     QDialogButtonBox* m_pButtonBox = nullptr;

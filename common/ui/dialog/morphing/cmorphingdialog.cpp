@@ -722,10 +722,15 @@ void CMorphingDialog::slotVideoExportFinished()
 {
     closeProgress();
     if (!m_outputPath.isEmpty()) {
-        if (kalvora::CVideoExportHelper::replaceFile(m_encodedPath, m_outputPath))
+        // Replaced in one step: a copy that fails keeps the old file.
+        QString error;
+        if (kalvora::CDurableFile::copy(m_encodedPath, m_outputPath, &error)) {
             kalvora::showMessageBox(msg("Message"), msg("Successfully saved the video file."), 1, this);
-        else
-            kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file."), 2, this);
+        } else {
+            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
+                                       QStringLiteral("Cannot save the video %1: %2").arg(m_outputPath, error));
+            kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file.") + QLatin1Char('\n') + error, 2, this);
+        }
     }
     restorePlayback();
 }

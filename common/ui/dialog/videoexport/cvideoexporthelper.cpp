@@ -1,5 +1,7 @@
 #include "cvideoexporthelper.h"
 
+#include "cdurablefile.h"
+
 #include "cuiprogressdialog.h"
 #include "cuifxmessagedialog.h"
 #include "cvideoexportthread.h"
@@ -75,19 +77,6 @@ bool CVideoExportHelper::resetFrameFolder(const QString& folder)
     if (dir.exists() && !dir.removeRecursively())
         return false;
     return QDir().mkpath(info.absoluteFilePath());
-}
-
-bool CVideoExportHelper::replaceFile(const QString& source, const QString& target)
-{
-    const QFileInfo info(target);
-    const QString partial = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".part");
-    QFile::remove(partial);
-    bool ok = QFile::copy(source, partial);
-    // rename(2) replaces the old file in one step.
-    if (ok)
-        ok = std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0;
-    QFile::remove(partial);
-    return ok;
 }
 
 QString CVideoExportHelper::encodedPath() const
@@ -233,11 +222,15 @@ void CVideoExportHelper::slotVideoExportFinished()
 {
     closeProgress();
     if (!m_outputPath.isEmpty()) {
-        const bool ok = replaceFile(m_encodedPath, m_outputPath);
-        if (ok)
+        // Replaced in one step: a copy that fails keeps the old file.
+        QString error;
+        if (kalvora::CDurableFile::copy(m_encodedPath, m_outputPath, &error)) {
             kalvora::showMessageBox(msg("Message"), msg("Successfully saved the video file."), 1, m_pDialogParent);
-        else
-            kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file."), 2, m_pDialogParent);
+        } else {
+            log(Logsink::Warning, QStringLiteral("Cannot save the video %1: %2").arg(m_outputPath, error));
+            kalvora::showMessageBox(msg("Message"), msg("Failed to save the video file.") + QLatin1Char('\n') + error, 2,
+                                    m_pDialogParent);
+        }
     }
     // The encoder's output is only a step on the way: the chosen file alone holds the video.
     if (!m_encodedPath.isEmpty())

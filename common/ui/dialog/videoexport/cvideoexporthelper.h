@@ -51,9 +51,6 @@ public:
     // Removes and recreates a frame folder; refuses anything but a direct
     // sub-folder of the images folder.
     static bool resetFrameFolder(const QString& folder);
-    // Copies source beside target and renames the copy over target, so a
-    // failed copy keeps the old file.
-    static bool replaceFile(const QString& source, const QString& target);
 
 signals:
     void signalVideoExportError();

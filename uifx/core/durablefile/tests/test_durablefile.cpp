@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using kalvora::CDurableFile;
 
 namespace {
@@ -37,6 +39,9 @@ private slots:
     void keptOrUntouched();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void copiedOrMovedWhole_data();
+    void copiedOrMovedWhole();
+    void copyOnFullDiskKeepsTheOldTarget();
     void replacedFileKeepsItsPermissions();
     void settingsChangedWhole();
 };
@@ -123,6 +128,100 @@ void TestDurableFile::fullDiskKeepsTheOldFile()
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("taken"))));
     CDurableFile taken(dir.filePath(QStringLiteral("taken")));
     QVERIFY(!taken.open(QIODevice::WriteOnly));
+}
+
+void TestDurableFile::copiedOrMovedWhole_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("sourceThere");
+    QTest::addColumn<bool>("targetThere");
+    QTest::addColumn<bool>("kept");
+    // Past one block of the stream: nothing is held whole.
+    QTest::newRow("copy, large, onto an old file") << "copy" << (3 << 20) + 17 << true << true << true;
+    QTest::newRow("copy, new") << "copy" << 100 << true << false << true;
+    QTest::newRow("copy, empty") << "copy" << 0 << true << true << true;
+    QTest::newRow("copy, no source") << "copy" << 0 << false << true << false;
+    QTest::newRow("copy onto itself") << "self" << 100 << true << true << false;
+    QTest::newRow("move onto an old file") << "move" << 100 << true << true << true;
+    QTest::newRow("move, new") << "move" << 100 << true << false << true;
+    QTest::newRow("move, no source") << "move" << 0 << false << true << false;
+    QTest::newRow("move into another file system") << "move across" << 100 << true << true << true;
+}
+
+// A copy or a move leaves the target whole (the source's bytes) or as it was,
+// the source where it was unless it moved, and no temporary name behind.
+void TestDurableFile::copiedOrMovedWhole()
+{
+    QFETCH(QString, how);
+    QFETCH(int, size);
+    QFETCH(bool, sourceThere);
+    QFETCH(bool, targetThere);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    QString targetFolder = dir.path();
+    std::unique_ptr<ktest::CFullDisk> other;
+    if (how == QLatin1String("move across")) {
+        // A small file system of its own, with room (a rename cannot cross to it).
+        targetFolder = dir.filePath(QStringLiteral("other"));
+        other = std::make_unique<ktest::CFullDisk>(targetFolder);
+        if (!other->mounted())
+            QSKIP("no rights to mount a small file system");
+        QVERIFY(other->free());
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    const QString source = dir.filePath(QStringLiteral("source.dcm"));
+    const QString target = how == QLatin1String("self") ? source : targetFolder + QStringLiteral("/target.dcm");
+    if (sourceThere)
+        QVERIFY(CDurableFile::writeWhole(source, bytes));
+    if (targetThere && target != source)
+        QVERIFY(CDurableFile::writeWhole(target, "old"));
+    QString error;
+    const bool moving = how.startsWith(QLatin1String("move"));
+    const bool done = moving ? CDurableFile::move(source, target, &error) : CDurableFile::copy(source, target, &error);
+    QCOMPARE(done, kept);
+    QCOMPARE(error.isEmpty(), kept);
+    if (kept)
+        QCOMPARE(readAll(target), bytes);
+    else if (targetThere)
+        QCOMPARE(readAll(target), target == source ? bytes : QByteArray("old"));
+    QCOMPARE(QFileInfo::exists(source), sourceThere && !(moving && kept));
+    for (const QString& folder : {dir.path(), targetFolder})
+        for (const QString& name : namesIn(folder))
+            QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+}
+
+// A copy the full disk refuses says why, leaves the old target as it was
+// and nothing beside it; once space returns the same copy is kept.
+void TestDurableFile::copyOnFullDiskKeepsTheOldTarget()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("full"));
+    ktest::CFullDisk disk(folder);
+    if (!disk.mounted())
+        QSKIP("no rights to mount a small file system");
+    QVERIFY(disk.free());
+    const QString target = folder + QStringLiteral("/scan.png");
+    QVERIFY(CDurableFile::writeWhole(target, "old"));
+    QFile filler(folder + QStringLiteral("/fill"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(64 * 1024, 'f'));
+    filler.close();
+    const QString source = dir.filePath(QStringLiteral("scan.png"));
+    const QByteArray bytes(8 * 1024, 's'); // fits once space returns
+    QVERIFY(CDurableFile::writeWhole(source, bytes));
+    QString error;
+    QVERIFY(!CDurableFile::copy(source, target, &error));
+    QVERIFY2(error.contains(target) && error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+    QCOMPARE(readAll(target), QByteArray("old"));
+    QStringList names = namesIn(folder);
+    names.sort();
+    QCOMPARE(names, (QStringList {QStringLiteral("fill"), QStringLiteral("scan.png")}));
+    QVERIFY(disk.free());
+    QVERIFY(CDurableFile::copy(source, target, &error));
+    QCOMPARE(readAll(target), bytes);
 }
 
 void TestDurableFile::replacedFileKeepsItsPermissions()

@@ -180,7 +180,9 @@ private slots:
             QSignalSpy finished(&helper, &CVideoExportHelper::signalVideoExportFinished);
             run(helper, 5, driver);
             QCOMPARE(finished.count(), 1);
-            QCOMPARE(driver.messages().last().text, QStringLiteral("Failed to save the video file."));
+            // Said with the file it could not write and why.
+            QCOMPARE(driver.messages().last().text,
+                     QStringLiteral("Failed to save the video file.\n%1/notafolder/v.mp4: Not a directory").arg(m_out));
         }
     }
 
