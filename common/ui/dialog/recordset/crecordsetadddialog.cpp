@@ -5,6 +5,7 @@
 #include "createoutcome.h"
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetlist.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "logsink.h"
@@ -227,9 +228,15 @@ void CRecordsetAddDialog::accepting()
             m_recordset = before;
             return;
         }
-        if (updateRecordsetToServer(oldKey) != 0) {
+        const int result = updateRecordsetToServer(before);
+        if (result != 0) {
             m_recordset = before;
-            kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be changed."), 2, this);
+            kalvora::showMessageBox(QStringLiteral("WARNING"),
+                                    result == kalvora::CRecordsetList::kGone
+                                        ? msg("The recordset was removed or given another date on another "
+                                              "workstation since it was shown here; it was not changed.")
+                                        : msg("The recordset could not be changed."),
+                                    2, this);
             return;
         }
         accept();
@@ -263,7 +270,7 @@ void CRecordsetAddDialog::accepting()
         const QString race = m_pCmbRace->currentData().toString();
         patient.setRace(race.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0 ? QString() : race);
         patients->setPatientInfo(patient);
-        if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
+        if (patients->updatePatientOnServer(patient.getChartNo(), patient, this) != 0)
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
     }
@@ -287,8 +294,9 @@ int CRecordsetAddDialog::addNewRecordsetToServer(int* outcome)
     return 0;
 }
 
-int CRecordsetAddDialog::updateRecordsetToServer(const SRecordsetKey& oldKey)
+int CRecordsetAddDialog::updateRecordsetToServer(const CRecordset& loaded)
 {
+    const SRecordsetKey oldKey = loaded.getRecordsetKey();
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CRecordsetAddDialog : updateRecordsetToServer %1").arg(m_recordset.toString(1)));
     kalvora::CRecordsetData* data = hubRecordsets();
@@ -298,9 +306,13 @@ int CRecordsetAddDialog::updateRecordsetToServer(const SRecordsetKey& oldKey)
     QStringList names;
     for (const kalvora::CRecordsetImage& image : data->getRecordsetImages(oldKey))
         names << image.getFileName();
-    const int result = data->updateRecordsetOnServer(oldKey, m_recordset);
+    // Only this dialog's changes go onto the server's current recordset; it
+    // holds what is stored after.
+    CRecordset stored;
+    const int result = data->updateChangedOnServer(loaded, m_recordset, this, &stored);
     if (result != 0)
         return result;
+    m_recordset = stored;
     const SRecordsetKey newKey = m_recordset.getRecordsetKey();
     removeCachedTags(names, oldKey, newKey);
     if (data->readyRecordsetImages(newKey)) {
