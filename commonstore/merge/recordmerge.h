@@ -70,6 +70,19 @@ template <class Record, class List> SRecordField<Record> listField(const char* w
             }};
 }
 
+// A list whose order says nothing, merged as one field.
+template <class Record, class List> SRecordField<Record> setField(const char* words, List Record::*member)
+{
+    SRecordField<Record> field = listField(words, member);
+    const auto get = field.get;
+    field.get = [get](const Record& r) {
+        QStringList parts = get(r).split(QChar(0x1f), Qt::SkipEmptyParts);
+        parts.sort();
+        return parts.join(QChar(0x1f));
+    };
+    return field;
+}
+
 template <class Record> struct SRecordMerge
 {
     // theirs with mine's changes; where both changed a field, the winner's value.
@@ -104,14 +117,16 @@ SRecordMerge<Record> mergeRecord(const TRecordFields<Record>& fields, const Reco
 }
 
 // The update of a record a window edits: mine's changes onto theirs, the
-// user asked over `parent` (the kind's question, naming the fields) where
-// both changed a field. `changed` false: the server holds it all already.
+// user asked over `parent` (the kind's question about the record `name`,
+// naming the fields) where both changed a field. `changed` false: the server
+// holds it all already.
 template <class Record>
 SRecordMerge<Record> mergeRecordAsking(const TRecordFields<Record>& fields, const Record& base, const Record& mine,
-                                       const Record& theirs, CServerCopyGuard::EKind kind, QWidget* parent)
+                                       const Record& theirs, CServerCopyGuard::EKind kind, QWidget* parent,
+                                       const QString& name = QString())
 {
     SRecordMerge<Record> merge = mergeRecord(fields, base, mine, theirs);
-    if (!merge.both.isEmpty() && !CServerCopyGuard::askReplace(parent, kind, QString(), merge.both))
+    if (!merge.both.isEmpty() && !CServerCopyGuard::askReplace(parent, kind, name, merge.both))
         merge = mergeRecord(fields, base, mine, theirs, EMergeWinner::eTheirs);
     return merge;
 }
