@@ -24,6 +24,18 @@ namespace kalvora {
 // A field's words as the question puts them (translated).
 COMMONSTORE_EXPORT QString fieldWords(const char* words);
 
+// The rule of every field merge, over one field's texts in base (`was`),
+// mine (`own`) and theirs (`other`): the field takes mine only where mine
+// differs from the base and from theirs; where theirs differs from the base
+// too, both changed it, and it takes mine only when mine wins there.
+struct SFieldChoice
+{
+    bool takeMine = false;
+    bool both = false;
+};
+COMMONSTORE_EXPORT SFieldChoice chooseField(const QString& was, const QString& own, const QString& other,
+                                            EMergeWinner whereBoth);
+
 // One field of a record: its words (marked for the catalogue with
 // QT_TRANSLATE_NOOP("messages", …), translated when asked), and how it is
 // read and written as one text.
@@ -100,16 +112,12 @@ SRecordMerge<Record> mergeRecord(const TRecordFields<Record>& fields, const Reco
     SRecordMerge<Record> out;
     out.merged = theirs;
     for (const SRecordField<Record>& field : fields) {
-        const QString was = field.get(base);
         const QString own = field.get(mine);
-        const QString other = field.get(theirs);
-        if (own == was || own == other)
-            continue;
-        if (other != was) {
+        const SFieldChoice choice = chooseField(field.get(base), own, field.get(theirs), whereBoth);
+        if (choice.both)
             out.both << fieldWords(field.words);
-            if (whereBoth == EMergeWinner::eTheirs)
-                continue;
-        }
+        if (!choice.takeMine)
+            continue;
         field.set(out.merged, own);
         out.changed = true;
     }
