@@ -507,6 +507,7 @@ void CCreateBase::found(int attempt, EStep step)
     if (!check) {
         log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
         forgetUnsettled(m_key);
+        m_storedAttempt = m_attempts.at(attempt);
         settle(m_bCheckOnly || m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
         return;
     }
@@ -536,6 +537,7 @@ void CCreateBase::onContentRead(CApiBase* check, bool ok, int attempt, EStep ste
     }
     log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
     forgetUnsettled(m_key);
+    m_storedAttempt = m_attempts.at(attempt);
     settle(m_bCheckOnly || m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
 }
 

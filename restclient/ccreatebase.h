@@ -102,6 +102,10 @@ public:
     // beside the owner), eNotFound (and it is settled) when it holds none.
     // A user's "check again"; only before send().
     void setCheckOnly(bool checkOnly) { m_bCheckOnly = checkOnly; }
+    // What the press found stored sent (eFoundFirst, eFoundEarlier): the
+    // record as that press made it, the base of an update that brings this
+    // press's changes to it. Empty otherwise.
+    const QJsonObject& storedAttempt() const { return m_storedAttempt; }
 
     // Takes the snapshot now, before send(): its lookup goes out beside what
     // is on its way (the request before it in a chain), and send() then sends
@@ -219,6 +223,7 @@ private:
     QStringList m_known;
     bool m_bSnapshotRead = false;
     QList<QJsonObject> m_attempts;
+    QJsonObject m_storedAttempt;
     bool m_bLost = false;
     bool m_bSending = false;
 };

@@ -14,6 +14,7 @@
 #include "cwaits.h"
 #include "transfer/cblockingcall.h"
 #include "logsink.h"
+#include "merge/recordmerge.h"
 #include "patient/fs/cdeletepatientfilesbychartno.h"
 #include "patient/x9ds/cgetpatientsbychartnor2.h"
 #include "patient/x9ds/cpostpatientsr2.h"
@@ -104,6 +105,34 @@ x9ds::SPatientInfo changedRecord(const x9ds::SPatientInfo& read, const CPatientI
     if (patient.getRegisteredDateTime() != shown.getRegisteredDateTime())
         info.dtRegisteredDateTime = patient.getRegisteredDateTime().toString(Qt::ISODate);
     return info;
+}
+
+// The fields of the server's patient record a window changes, in the
+// record's own text.
+const TRecordFields<x9ds::SPatientInfo>& patientFields()
+{
+    using P = x9ds::SPatientInfo;
+    static const TRecordFields<P> fields = {
+        textField(QT_TRANSLATE_NOOP("messages", "chart number"), &P::strChartNo),
+        textField(QT_TRANSLATE_NOOP("messages", "first name"), &P::strFirstName),
+        textField(QT_TRANSLATE_NOOP("messages", "last name"), &P::strLastName),
+        textField(QT_TRANSLATE_NOOP("messages", "middle name"), &P::strMiddleName),
+        textField(QT_TRANSLATE_NOOP("messages", "date of birth"), &P::dtBirthdate),
+        textField(QT_TRANSLATE_NOOP("messages", "gender"), &P::strGender),
+        textField(QT_TRANSLATE_NOOP("messages", "race"), &P::strRace),
+        textField(QT_TRANSLATE_NOOP("messages", "classification"), &P::strClassification),
+        textField(QT_TRANSLATE_NOOP("messages", "job"), &P::strJob),
+        textField(QT_TRANSLATE_NOOP("messages", "social ID"), &P::strSocialID),
+        textField(QT_TRANSLATE_NOOP("messages", "phone"), &P::strPhone),
+        textField(QT_TRANSLATE_NOOP("messages", "mobile"), &P::strMobile),
+        textField(QT_TRANSLATE_NOOP("messages", "e-mail"), &P::strEmail),
+        textField(QT_TRANSLATE_NOOP("messages", "address"), &P::strAddress),
+        textField(QT_TRANSLATE_NOOP("messages", "zip code"), &P::strZipCode),
+        textField(QT_TRANSLATE_NOOP("messages", "ID photo"), &P::strPhotoIDName),
+        listField(QT_TRANSLATE_NOOP("messages", "attending doctors"), &P::strlDoctor),
+        textField(QT_TRANSLATE_NOOP("messages", "registration date"), &P::dtRegisteredDateTime),
+    };
+    return fields;
 }
 
 // Sends a request that changes nothing locally and logs its outcome.
@@ -294,10 +323,13 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient, const QString&
     // Outlive this call when the request ends after the wait.
     const auto made = std::make_shared<int>(CCreateBase::eNotSent);
     const auto storedChartNo = std::make_shared<QString>();
-    connect(request, &kpquellarclient::CApiBase::signalFinished, this, [request, made, storedChartNo](bool) {
-        *made = request->outcome();
-        *storedChartNo = request->storedChartNo;
-    });
+    const auto storedAttempt = std::make_shared<QJsonObject>();
+    connect(request, &kpquellarclient::CApiBase::signalFinished, this,
+            [request, made, storedChartNo, storedAttempt](bool) {
+                *made = request->outcome();
+                *storedChartNo = request->storedChartNo;
+                *storedAttempt = request->storedAttempt();
+            });
     if (outcome)
         *outcome = CCreateBase::eNotSent;
     request->patientInfo = newRecord(patient);
@@ -326,27 +358,88 @@ int CPatientData::addPatientToServer(const CPatientInfo& patient, const QString&
     // Stored by an earlier press with what it held then: the edit goes to that patient.
     log(Logsink::Info, name + QStringLiteral(" : an earlier press was stored (chart no : %1); this press's fields go to it")
                               .arg(*storedChartNo));
-    return updatePatientOnServer(*storedChartNo, patient);
+    // The record as that press sent it is the base: only what this press
+    // changed since goes, onto the server's current record.
+    CPatientInfo edit = patient;
+    if (!storedAttempt->isEmpty()) {
+        const x9ds::SPatientInfo sent = x9ds::SPatientInfo::fromJson(*storedAttempt);
+        edit.setServerRecord(sent);
+        edit.setRegisteredDateTime(QDateTime::fromString(sent.dtRegisteredDateTime, Qt::ISODate));
+    }
+    return updatePatientOnServer(*storedChartNo, edit);
 }
 
-int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient)
+int CPatientData::readServerRecord(const QString& chartNo, x9ds::SPatientInfo* record)
+{
+    auto* request = new x9ds::CGetPatientsByChartNoR2(getHttpClient());
+    request->chartNo = chartNo;
+    kprestclient::CReadState read;
+    bool found = false;
+    const SServerWait wait = CBlockingCall::wait(
+        request, CWaits::list(), [] {},
+        [&](bool ok, int networkError, int errorCode) {
+            read = request->readState();
+            found = ok && !request->patientInfo.strChartNo.isEmpty();
+            if (found)
+                *record = request->patientInfo;
+            else
+                log(Logsink::Info, failureText(QStringLiteral("CGetPatientsByChartNo"), networkError, errorCode, chartNo));
+        });
+    if (found)
+        return 0;
+    return !wait.timedOut() && read.isNone() ? kGone : -1;
+}
+
+int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient, QWidget* parent,
+                                        CPatientInfo* stored)
 {
     const QString name = QStringLiteral("CPutPatientsByChartNo");
-    x9ds::SPatientInfo info;
-    if (const std::optional<x9ds::SPatientInfo>& read = patient.getServerRecord()) {
-        info = changedRecord(*read, patient);
-        if (info.toJson() == read->toJson()) {
+    const std::optional<x9ds::SPatientInfo>& read = patient.getServerRecord();
+    x9ds::SPatientInfo mine;
+    if (read) {
+        mine = changedRecord(*read, patient);
+        if (mine.toJson() == read->toJson()) {
             log(Logsink::Debug, name + QStringLiteral(" : Nothing changed (chart no : %1)").arg(chartNo));
             m_lastErrorCode = 0;
+            if (stored)
+                *stored = patient;
             return 0;
         }
-    } else {
-        // A record made here: only what it holds.
-        info.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
+    }
+    // Only what this workstation changed goes, onto the server's current record.
+    x9ds::SPatientInfo current;
+    const int readResult = readServerRecord(chartNo, &current);
+    if (readResult != 0) {
+        log(Logsink::Info, name + QStringLiteral(" : the server's current record could not be read (chart no : %1)")
+                                      .arg(chartNo));
+        m_lastErrorCode = -1;
+        return readResult;
+    }
+    if (!read) {
+        // A record made here (an earlier press's create found stored): its
+        // own fields go, the rest stays as the server holds it.
+        mine = current;
+        mine.dtBirthdate = patient.getDateOfBirth().toString(Qt::ISODate);
         for (const STextField& text : kTextFields)
-            info.*text.field = (patient.*text.get)();
-        info.strlDoctor = toVector(patient.getDoctorList());
-        info.eSourceType = m_patient.getSourceType();
+            mine.*text.field = (patient.*text.get)();
+        mine.strlDoctor = toVector(patient.getDoctorList());
+    }
+    const SRecordMerge<x9ds::SPatientInfo> merge = mergeRecordAsking(
+        patientFields(), read ? *read : current, mine, current, CServerCopyGuard::ePatient, parent);
+    const x9ds::SPatientInfo& info = merge.merged;
+    const auto adopt = [&] {
+        // The window and the current patient hold what the server holds now.
+        const CPatientInfo now = fromRecord(info);
+        if (stored)
+            *stored = now;
+        if (m_patient.getChartNo() == chartNo && !chartNo.isEmpty())
+            m_patient = now;
+    };
+    if (!merge.changed) {
+        log(Logsink::Debug, name + QStringLiteral(" : the server holds this change already (chart no : %1)").arg(chartNo));
+        m_lastErrorCode = 0;
+        adopt();
+        return 0;
     }
     auto* request = new x9ds::CPutPatientsByChartNoR2(getHttpClient());
     request->chartNo = chartNo;
@@ -367,6 +460,8 @@ int CPatientData::updatePatientOnServer(const QString& chartNo, const CPatientIn
     if (wait.finished)
         log(Logsink::Debug, name + QStringLiteral(" : Finished processing"));
     m_lastErrorCode = wait.shownCode();
+    if (wait.result() == 0)
+        adopt();
     return wait.result();
 }
 

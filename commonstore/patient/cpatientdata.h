@@ -7,6 +7,8 @@
 #include "patient/cpatientinfo.h"
 #include "transfer/coutbox.h"
 
+class QWidget;
+
 namespace kalvora {
 
 class COMMONSTORE_EXPORT CPatientData : public AData
@@ -31,10 +33,20 @@ public:
     // fields gets this press's by an update. `outcome` learns what became of
     // the create (a CCreateBase::EOutcome).
     int addPatientToServer(const CPatientInfo& patient, const QString& attemptId = QString(), int* outcome = nullptr);
+    // updatePatientOnServer's answer when the server holds no patient of that chart number.
+    static constexpr int kGone = -2;
     // chartNo is the number the server knows now; the record may carry a new one.
-    // A patient read from the server sends its server record back with only
-    // what was changed since; when nothing was, nothing is sent (0).
-    int updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient);
+    // A patient read from the server is an edit of that record: only the
+    // fields changed since it was read go onto the server's current record,
+    // and where another workstation changed the same field to another value
+    // the user is asked over `parent`. When nothing was changed nothing is
+    // sent, not even a read (0); when the server holds it all already, only
+    // the read. A patient made here (an earlier press's create found stored)
+    // sends its own fields onto the server's record. 0 with *stored (what the
+    // server holds now; the current patient too when it is that one), kGone,
+    // or -1.
+    int updatePatientOnServer(const QString& chartNo, const CPatientInfo& patient, QWidget* parent = nullptr,
+                              CPatientInfo* stored = nullptr);
     int removePatientOnServer(const QString& chartNo);
     int addPatientToRecentlyViewedList(const QString& chartNo);
     // The code of the last add or update to show the user: the server's error
@@ -64,6 +76,10 @@ public:
     static int sendPatientSave(const COutbox::SItem& item);
 
 private:
+    // The server's record of the patient as it is now: 0, kGone on the
+    // server's own "none", -1 when it could not be read.
+    int readServerRecord(const QString& chartNo, kpquellarclient::x9ds::SPatientInfo* record);
+
     CPatientInfo m_patient;
     int m_lastErrorCode = 0;
 };

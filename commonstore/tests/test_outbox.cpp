@@ -988,6 +988,81 @@ private slots:
         QCOMPARE(theirs.readAll(), mine.readAll());
     }
 
+    // A new patient's add whose answer and check were lost; the user pressed
+    // again with another phone before the program ended, and meanwhile
+    // another workstation gave the stored patient a job. Started again, the
+    // outbox finds the first press stored and brings only what the later
+    // press changed onto the server's record as it is then: the phone, and
+    // the other workstation's job stays.
+    void patientSaveFoundStoredTakesOnlyItsChangesAfterRestart()
+    {
+        using kpquellarclient::CCreateBase;
+        const QString chartNo = QStringLiteral("K0960");
+        QVERIFY2(startServer({QStringLiteral("--drop-reply"), QStringLiteral("POST"),
+                              QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("1"),
+                              QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                              QStringLiteral("/api/v1/x9ds/patientsbychartnor2/chartno/") + chartNo,
+                              QStringLiteral("2")}),
+                 qPrintable(m_server.errorText()));
+        COutbox::instance().setServerReachable(true);
+        QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("unsettled.json"));
+        CCreateBase::keepUnsettledIn(kept);
+        const QString photo = folder.filePath(QStringLiteral("face.jpg"));
+        QImage face(24, 32, QImage::Format_RGB32);
+        face.fill(QColor(120, 150, 200));
+        QVERIFY(face.save(photo));
+        CPatientInfo info;
+        info.setChartNo(chartNo);
+        info.setFirstName(QStringLiteral("Ada"));
+        info.setLastName(QStringLiteral("Twice"));
+        info.setDateOfBirth(QDate(2012, 5, 6));
+        const QString identity = CCreateBase::newAttemptId();
+
+        // The first press: kept, the photo stored, the add's answer and check lost.
+        QVERIFY(CPatientData::keepPatientSave({info, identity, photo}));
+        QString stored;
+        QCOMPARE(CFileTransferHelper::uploadPatientPhoto(&m_client, photo, &stored), 0);
+        CPatientData::notePatientPhoto(identity, stored);
+        info.setPhotoIDName(stored);
+        {
+            CPatientData data(&m_client);
+            int outcome = CCreateBase::eNotSent;
+            QVERIFY(data.addPatientToServer(info, identity, &outcome) != 0);
+            QCOMPARE(outcome, int(CCreateBase::eUnchecked));
+        }
+        // Another workstation's change of the stored patient.
+        {
+            CPatientData other(&m_client);
+            QCOMPARE(other.loadPatientFromServer(chartNo), 0);
+            CPatientInfo changed = other.getPatientInfo();
+            changed.setJob(QStringLiteral("Baker"));
+            QCOMPARE(other.updatePatientOnServer(chartNo, changed), 0);
+        }
+        // The second press, kept with its phone; the program ends before its add.
+        info.setPhone(QStringLiteral("0303 second"));
+        QVERIFY(CPatientData::keepPatientSave({info, identity, photo}));
+        CPatientData::notePatientPhoto(identity, stored);
+
+        CPatientData::releasePatientSave(identity);
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(kept);
+        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        COutbox::instance().sendAll();
+        QVERIFY(!CPatientData::holdsPatientSave(identity));
+        CCreateBase::keepUnsettledIn(QString());
+        QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/x9ds/patientsr2")), 0);
+        QCOMPARE(requests(QStringLiteral("PUT"), QStringLiteral("/api/v1/x9ds/patientsbychartnor2")), 1);
+
+        CPatientData read(&m_client);
+        QCOMPARE(read.loadPatientFromServer(chartNo), 0);
+        const CPatientInfo now = read.getPatientInfo();
+        QCOMPARE(now.getPhone(), QStringLiteral("0303 second"));
+        QCOMPARE(now.getJob(), QStringLiteral("Baker"));
+        QCOMPARE(now.getLastName(), QStringLiteral("Twice"));
+        QCOMPARE(now.getPhotoIDName(), stored);
+    }
+
     // A new recordset with the patient's race, the program ended after
     // `steps` of the add dialog's save (none; the add sent, its answer and
     // the check lost; the add stored, the program ended before it noted so;

@@ -356,8 +356,11 @@ private slots:
         CPatientInfo changed;
         changed.setChartNo(QStringLiteral("NEW/1"));
         changed.setSourceType(ePollenrySourceType);
+        // The server's current record is read first; its source type stays.
+        m_server.enqueue(json(R"({"errorCode":0,"patientInfo":{"strChartNo":"OLD","eSourceType":"eTavimoSourceType"}})"));
         m_server.enqueue(json(R"({"errorCode":0})"));
         QCOMPARE(data.updatePatientOnServer(QStringLiteral("OLD"), changed), 0);
+        QCOMPARE(m_server.requests().value(m_server.requestCount() - 2).method, QByteArray("GET"));
         const QJsonObject body = m_server.last().json();
         QCOMPARE(m_server.last().method, QByteArray("PUT"));
         QCOMPARE(body.value("strChartNo").toString(), QStringLiteral("OLD"));
@@ -365,7 +368,8 @@ private slots:
         QCOMPARE(inner.value("strChartNo").toString(), QStringLiteral("NEW/1"));
         QCOMPARE(inner.value("eSourceType").toString(), QStringLiteral("eTavimoSourceType"));
         QCOMPARE(inner.value("dtRegisteredDateTime").toString(), QString());
-        QCOMPARE(data.getPatientInfo().getChartNo(), QStringLiteral("OLD"));
+        // The current patient is the record as stored now.
+        QCOMPARE(data.getPatientInfo().getChartNo(), QStringLiteral("NEW/1"));
     }
 
     void updateSendsBackWhatWasNotChanged()
@@ -380,12 +384,18 @@ private slots:
         CPatientInfo changed = data.getPatientInfo();
         changed.setRace(QStringLiteral("Caucasian"));
         changed.setDoctorList({QStringLiteral("Dr. K"), QStringLiteral("Dr. M")});
+        // Meanwhile another workstation changed the phone: the update goes onto that record.
+        QByteArray current = kFullRecordReply;
+        current.replace("\"strPhone\":\"P\"", "\"strPhone\":\"P2\"");
+        m_server.enqueue(json(current));
         m_server.enqueue(json(R"({"errorCode":0})"));
         QCOMPARE(data.updatePatientOnServer(QStringLiteral("R1"), changed), 0);
         QJsonObject expected = read;
         expected.insert(QStringLiteral("strRace"), QStringLiteral("Caucasian"));
         expected.insert(QStringLiteral("strlDoctor"), QJsonArray({"Dr. K", "Dr. M"}));
+        expected.insert(QStringLiteral("strPhone"), QStringLiteral("P2"));
         QCOMPARE(m_server.last().json().value("sPatientInfo").toObject(), expected);
+        QCOMPARE(data.getPatientInfo().getPhone(), QStringLiteral("P2"));
     }
 
     void writeResults_data()
@@ -413,6 +423,11 @@ private slots:
         data.setPatientInfo(p);
         if (operation == 0)
             m_server.enqueue(json(R"({"errorCode":0})", 404)); // the add's snapshot: no such patient yet
+        if (operation == 1) {
+            // The update reads the server's current record first.
+            p.setFirstName(QStringLiteral("Ana"));
+            m_server.enqueue(json(R"({"errorCode":0,"patientInfo":{"strChartNo":"A/B 1"}})"));
+        }
         m_server.enqueue(json(body, status));
         int got = 0;
         QByteArray target;

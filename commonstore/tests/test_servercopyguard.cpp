@@ -180,6 +180,22 @@ private slots:
                               "categories, \"Keep the Other Categories\" the other workstation's. Either way every "
                               "other change the other workstation stored stays.")
             << "Keep the Other Categories";
+        // A record merged field by field: the question names the fields both changed.
+        const auto byField = [](const char* what, const char* fields, const char* keep) {
+            return QStringLiteral("This %1 was changed on another workstation since it was shown here, in fields "
+                                  "changed here too: %2.\n\"Replace with Mine\" keeps this workstation's values of "
+                                  "those fields, \"%3\" the other workstation's. Either way every other change of "
+                                  "both workstations stays.")
+                .arg(QLatin1String(what), QLatin1String(fields), QLatin1String(keep));
+        };
+        QTest::newRow("schedule") << int(CServerCopyGuard::eSchedule) << "description"
+                                  << byField("schedule", "description", "Keep the Other Schedule")
+                                  << "Keep the Other Schedule";
+        QTest::newRow("recordset") << int(CServerCopyGuard::eRecordset) << "classification, description"
+                                   << byField("recordset", "classification, description", "Keep the Other Recordset")
+                                   << "Keep the Other Recordset";
+        QTest::newRow("patient") << int(CServerCopyGuard::ePatient) << "phone"
+                                 << byField("patient", "phone", "Keep the Other Patient") << "Keep the Other Patient";
         // A name that looks like a placeholder is shown as it is.
         QTest::newRow("name with %2") << int(CServerCopyGuard::eLayout) << "50%2"
                                       << asked("layout 50%2", "layout") << "Keep the Other Layout";

@@ -30,13 +30,15 @@ bool isBareName(const QString& name)
 }
 
 // How the question names each kind: with its name (none: never named),
-// without one, the word for the copy, and the answer that keeps the other's.
+// without one, the word for the copy, and the answer that keeps the other's;
+// a record merged field by field is asked about the fields both changed.
 struct SKindWords
 {
     const char* named = nullptr;
     const char* bare = nullptr;
     const char* word = nullptr;
     const char* keep = nullptr;
+    bool byField = false;
 };
 
 // Marked for the catalogue; translated where the question is asked.
@@ -65,9 +67,13 @@ const SKindWords kWords[] = {
     {nullptr, QT_TRANSLATE_NOOP("messages", "treatment categories"),
      QT_TRANSLATE_NOOP("messages", "categories"), QT_TRANSLATE_NOOP("messages", "Keep the Other Categories")},
     {nullptr, QT_TRANSLATE_NOOP("messages", "schedule"), QT_TRANSLATE_NOOP("messages", "schedule"),
-     QT_TRANSLATE_NOOP("messages", "Keep the Other Schedule")},
+     QT_TRANSLATE_NOOP("messages", "Keep the Other Schedule"), true},
+    {nullptr, QT_TRANSLATE_NOOP("messages", "recordset"), QT_TRANSLATE_NOOP("messages", "recordset"),
+     QT_TRANSLATE_NOOP("messages", "Keep the Other Recordset"), true},
+    {nullptr, QT_TRANSLATE_NOOP("messages", "patient"), QT_TRANSLATE_NOOP("messages", "patient"),
+     QT_TRANSLATE_NOOP("messages", "Keep the Other Patient"), true},
 };
-static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eSchedule + 1, "one row per kind");
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::ePatient + 1, "one row per kind");
 
 } // namespace
 
@@ -165,7 +171,8 @@ bool CServerCopyGuard::askReplace(QWidget* parent, EKind kind, const QString& na
     // A merge asks only about what both changed.
     const SKindWords& row = kWords[kind];
     const QString what = name.isEmpty() || !row.named ? msg(row.bare) : msg(row.named).arg(name);
-    const QString text = changes.isEmpty()
+    const QString text = row.byField ? question(kind, changes.isEmpty() ? name : changes.join(QStringLiteral(", ")))
+                         : changes.isEmpty()
                              ? question(kind, name)
                              : msg("Parts of the %1 were changed both here and on another workstation since it was "
                                    "opened here:\n%2\n\"Replace with Mine\" keeps this workstation's version of "
@@ -230,12 +237,12 @@ QString CServerCopyGuard::question(EKind kind, const QString& name)
                      "read here.\n\"Replace with Mine\" keeps this workstation's version of those categories, \"Keep "
                      "the Other Categories\" the other workstation's. Either way every other change the other "
                      "workstation stored stays.");
-    if (kind == eSchedule)
-        return msg("This schedule's %1 was changed both here and on another workstation since it was shown here.\n"
-                     "\"Replace with Mine\" keeps this workstation's value there, \"Keep the Other Schedule\" the "
-                     "other workstation's. Either way every other change of both workstations stays.")
-            .arg(name);
     const SKindWords& row = kWords[kind];
+    if (row.byField)
+        return msg("This %1 was changed on another workstation since it was shown here, in fields changed here "
+                   "too: %2.\n\"Replace with Mine\" keeps this workstation's values of those fields, \"%3\" the "
+                   "other workstation's. Either way every other change of both workstations stays.")
+            .arg(msg(row.word), name, keepAnswer(kind));
     const QString what = name.isEmpty() || !row.named ? msg(row.bare) : msg(row.named).arg(name);
     return msg("The %1 was saved on another workstation after it was opened here.\nKeep the other "
                  "workstation's %2 and show it here, or replace it with the %2 shown here?")

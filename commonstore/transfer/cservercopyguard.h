@@ -38,6 +38,8 @@ public:
         eSharedSettings,
         eTreatmentCategories,
         eSchedule,
+        eRecordset,
+        ePatient,
     };
 
     // The base of a copy read from the server.
@@ -88,9 +90,10 @@ public:
     // copy was read: true when the user chose "Replace with Mine", false when
     // the other workstation's copy is kept. `name` names what was edited (may
     // be empty); a null `parent` asks over the active window. The shared
-    // settings, the treatment categories and a schedule are merged, so their
-    // question is about what both workstations changed (for a schedule
-    // `name` lists those fields). The dialog is the one installed;
+    // settings, the treatment categories and the records merged field by
+    // field (a schedule, a recordset, a patient) are merged, so their
+    // question is about what both workstations changed (for a record
+    // `changes` or `name` lists those fields). The dialog is the one installed;
     // with none installed nothing asks and the other copy is kept.
     // `changes` says, a line each, what both changed ("the other workstation
     // moved PNS; you removed PNS").

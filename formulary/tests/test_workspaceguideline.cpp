@@ -213,6 +213,51 @@ private slots:
 
     // With editing mode 1 program guidelines may be deleted, but not while
     // an analysis uses them.
+    // Another workstation moves a guideline's end after this one read it;
+    // this one renames it: the save asks nothing and both changes are stored.
+    void storedElsewhereOtherFieldsStay()
+    {
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        CModalDriver driver;
+        {
+            CEditorWorkspaceGuideline workspace(0, &other);
+            const CEditorWorkspaceGuideline::SForm& ui = workspace.form();
+            workspace.setAnalysisType(kCeph);
+            workspace.addItem();
+            ui.edtEditorGuidelineName->setText(QStringLiteral("Shared line"));
+            choose(ui.cmbEditorGuidelineA, 0);
+            choose(ui.cmbEditorGuidelineB, 1);
+            ui.btnEditorGuidelineSave->click();
+            QVERIFY(!workspace.isEditing());
+        }
+        CAnalysisData mine(&m_client);
+        QCOMPARE(mine.loadAllAnalysisDataFromServer(false), 0);
+        const QString name = mine.getGuidelineNameByLabel(QStringLiteral("Shared line"));
+        QVERIFY(!name.isEmpty());
+        {
+            CGuideline* theirs = other.getGuidelineByModalityAndName(kCeph, name);
+            QVERIFY(theirs);
+            theirs->setEnding(12.5f);
+            QVERIFY(other.modifyGuideline(theirs));
+        }
+        CEditorWorkspaceGuideline workspace(0, &mine);
+        const CEditorWorkspaceGuideline::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        selectLabel(ui.tbwEditorGuidelineList, QStringLiteral("Shared line"));
+        QVERIFY(workspace.modifyItem());
+        ui.edtEditorGuidelineName->setText(QStringLiteral("Renamed line"));
+        driver.expectMessage();
+        ui.btnEditorGuidelineSave->click();
+        QVERIFY(!workspace.isEditing());
+        QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        CAnalysisData fresh(&m_client);
+        const CGuideline* now = stored(&m_client, name, &fresh);
+        QVERIFY(now);
+        QCOMPARE(now->getLabel(), QStringLiteral("Renamed line"));
+        QCOMPARE(now->getEnding(), 12.5f);
+    }
+
     void inUse()
     {
         CAnalysisData registry(&m_client);

@@ -254,6 +254,47 @@ private slots:
         QCOMPARE(stored(), QStringLiteral("Mine once more"));
     }
 
+    // Another workstation renames the landmark after this one read it; this
+    // one changes its short name: the save asks nothing and both changes are
+    // stored, and this editor shows them.
+    void storedElsewhereOtherFieldsStay()
+    {
+        const QString name = QStringLiteral("Merged point");
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        CLandmark made(&m_client, kCeph, name, name, true);
+        made.setType(CLandmark::eHardTissue);
+        made.setShortName(QStringLiteral("MP"));
+        QVERIFY(other.addLandmark(&made));
+        CAnalysisData mine(&m_client);
+        QCOMPARE(mine.loadAllAnalysisDataFromServer(false), 0);
+        {
+            CLandmark* theirs = other.getLandmarkByModalityAndName(kCeph, name);
+            theirs->setLabel(QStringLiteral("Renamed point"));
+            QVERIFY(other.modifyLandmark(theirs));
+        }
+        CModalDriver driver;
+        driver.expectMessage();
+        CEditorWorkspaceLandmark workspace(0, &mine);
+        const CEditorWorkspaceLandmark::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        ui.cmbEditorLandmarkType->setCurrentIndex(0);
+        selectLabel(ui.tbwEditorLandmarkList, name);
+        QVERIFY(workspace.modifyItem());
+        ui.edtEditorLandmarkShortName->setText(QStringLiteral("Mine"));
+        ui.btnEditorLandmarkSave->click();
+        QVERIFY(!workspace.isEditing());
+        QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        CAnalysisData fresh(&m_client);
+        QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+        const CLandmark* stored = fresh.getLandmarkByModalityAndName(kCeph, name);
+        QVERIFY(stored);
+        QCOMPARE(stored->getLabel(), QStringLiteral("Renamed point"));
+        QCOMPARE(stored->getShortName(), QStringLiteral("Mine"));
+        QCOMPARE(mine.getLandmarkByModalityAndName(kCeph, name)->getLabel(), QStringLiteral("Renamed point"));
+        QCOMPARE(mine.getLandmarkByModalityAndName(kCeph, name)->getShortName(), QStringLiteral("Mine"));
+    }
+
     // Editing mode 1: program landmarks may be deleted, but not while in use.
     void inUse()
     {

@@ -191,6 +191,57 @@ private slots:
         QVERIFY(!driver.pending());
     }
 
+    // Another workstation changes a measurement's formula after this one read
+    // it; this one renames it: the save asks nothing and both changes are
+    // stored.
+    void storedElsewhereOtherFieldsStay()
+    {
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!other.getFormulas().isEmpty(), 30000);
+        CModalDriver driver;
+        {
+            CEditorWorkspaceMeasurement workspace(0, &other);
+            const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+            workspace.setAnalysisType(kCeph);
+            workspace.addItem();
+            ui.edtEditorMeasureName->setText(QStringLiteral("Shared angle"));
+            ui.cmbEditorMeasureType->setCurrentIndex(ui.cmbEditorMeasureType->findText(QStringLiteral("AngleABC")));
+            chooseData(ui.parameters.at(0), QStringLiteral("S"));
+            chooseData(ui.parameters.at(1), QStringLiteral("N"));
+            chooseData(ui.parameters.at(2), QStringLiteral("A-Point"));
+            ui.btnEditorMeasureSave->click();
+            QVERIFY(!workspace.isEditing());
+        }
+        CAnalysisData mine(&m_client);
+        QCOMPARE(mine.loadAllAnalysisDataFromServer(false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!mine.getFormulas().isEmpty(), 30000);
+        const QString name = mine.getMeasurementNameByLabel(QStringLiteral("Shared angle"));
+        QVERIFY(!name.isEmpty());
+        {
+            CMeasurement* theirs = other.getMeasurementsByModalityAndName(kCeph, name);
+            QVERIFY(theirs);
+            theirs->setFormulaParams({{"landmark", "S"}, {"landmark", "N"}, {"landmark", "B-Point"}});
+            QVERIFY(other.updateMeasurement(theirs));
+        }
+        CEditorWorkspaceMeasurement workspace(0, &mine);
+        const CEditorWorkspaceMeasurement::SForm& ui = workspace.form();
+        workspace.setAnalysisType(kCeph);
+        selectLabel(ui.tbwEditorMeasureList, QStringLiteral("Shared angle"));
+        QVERIFY(workspace.modifyItem());
+        ui.edtEditorMeasureName->setText(QStringLiteral("Renamed angle"));
+        driver.expectMessage();
+        ui.btnEditorMeasureSave->click();
+        QVERIFY(!workspace.isEditing());
+        QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        CAnalysisData fresh(&m_client);
+        const CMeasurement* now = stored(&fresh, name);
+        QVERIFY(now);
+        QCOMPARE(now->getLabel(), QStringLiteral("Renamed angle"));
+        QCOMPARE(now->getFormulaParams(),
+                 (QVector<SFormulaParam> {{"landmark", "S"}, {"landmark", "N"}, {"landmark", "B-Point"}}));
+    }
+
     // The default standard data of a program measurement: edited per key
     // (values typed for one gender kept when the other is shown), saved with
     // the measurement, put back by Cancel, and copied to a race made in the

@@ -2,6 +2,7 @@
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
+#include "editingsupport.h"
 #include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
@@ -124,6 +125,34 @@ void copyGuideline(const CGuideline& from, CGuideline* to)
     to->setEnding(from.getEnding());
     to->setUserAdded(from.isUserAdded());
     to->setUsingAnalysisList(from.getUsingAnalysisList());
+}
+
+// The fields of a guideline the editor changes, merged one by one; its kind
+// and the landmarks it joins are one field.
+const QVector<editorworkspace::SDefinitionField<CGuideline>>& guidelineFields()
+{
+    using F = editorworkspace::SDefinitionField<CGuideline>;
+    const auto number = [](float value) { return QString::number(double(value), 'g', 9); };
+    static const QVector<F> fields = {
+        {QT_TRANSLATE_NOOP("messages", "name"), [](const CGuideline& g) { return g.getLabel(); },
+         [](CGuideline& to, const CGuideline& from) { to.setLabel(from.getLabel()); }},
+        {QT_TRANSLATE_NOOP("messages", "description"), [](const CGuideline& g) { return g.getDescription(); },
+         [](CGuideline& to, const CGuideline& from) { to.setDescription(from.getDescription()); }},
+        {QT_TRANSLATE_NOOP("messages", "description picture"),
+         [](const CGuideline& g) { return QString::fromLatin1(kalvora::descriptionImageBytes(g.getDescriptionImage()).toBase64()); },
+         [](CGuideline& to, const CGuideline& from) { to.setDescriptionImage(from.getDescriptionImage()); }},
+        {QT_TRANSLATE_NOOP("messages", "kind and points"),
+         [](const CGuideline& g) { return QString::number(g.getType()) + QChar(0x1f) + kalvora::formulaParamsText(g.getParams()); },
+         [](CGuideline& to, const CGuideline& from) {
+             to.setType(from.getType());
+             to.setParams(from.getParams());
+         }},
+        {QT_TRANSLATE_NOOP("messages", "start"), [number](const CGuideline& g) { return number(g.getStarting()); },
+         [](CGuideline& to, const CGuideline& from) { to.setStarting(from.getStarting()); }},
+        {QT_TRANSLATE_NOOP("messages", "end"), [number](const CGuideline& g) { return number(g.getEnding()); },
+         [](CGuideline& to, const CGuideline& from) { to.setEnding(from.getEnding()); }},
+    };
+    return fields;
 }
 
 } // namespace
@@ -594,11 +623,15 @@ void CEditorWorkspaceGuideline::slotSave()
         m_pGuideline->setEnding(ending);
         // Nothing changed: nothing is sent.
         const bool unchanged = m_pBackup && sameGuideline(*m_pGuideline, *m_pBackup);
+        const auto store = [this] { return m_pAnalysisData->modifyGuideline(m_pGuideline); };
+        CGuideline scratch(nullptr);
         const editorworkspace::EStoreOutcome outcome =
-            unchanged ? editorworkspace::EStoreOutcome::eStored
-                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pGuideline,
-                                                     kalvora::CServerCopyGuard::eGuideline, this,
-                                                     [this] { return m_pAnalysisData->modifyGuideline(m_pGuideline); });
+            unchanged   ? editorworkspace::EStoreOutcome::eStored
+            : m_pBackup ? editorworkspace::storeMerging(*m_pAnalysisData, *m_pGuideline, *m_pBackup, scratch,
+                                                        guidelineFields(), kalvora::CServerCopyGuard::eGuideline,
+                                                        this, store)
+                        : editorworkspace::storeAsking(*m_pAnalysisData, *m_pGuideline,
+                                                       kalvora::CServerCopyGuard::eGuideline, this, store);
         const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         setEditMode(false);
         emit signalFinishEdit();

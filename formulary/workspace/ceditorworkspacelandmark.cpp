@@ -2,6 +2,7 @@
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
+#include "editingsupport.h"
 #include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "translation.h"
@@ -73,6 +74,35 @@ void copyLandmark(const CLandmark& from, CLandmark* to)
     to->setParams(from.getParams());
     to->setUserAdded(from.isUserAdded());
     to->setUsingAnalysisList(from.getUsingAnalysisList());
+}
+
+// The fields of a landmark the editor changes, merged one by one; a
+// formula and its parameters are one field.
+const QVector<editorworkspace::SDefinitionField<CLandmark>>& landmarkFields()
+{
+    using F = editorworkspace::SDefinitionField<CLandmark>;
+    static const QVector<F> fields = {
+        {QT_TRANSLATE_NOOP("messages", "name"), [](const CLandmark& l) { return l.getLabel(); },
+         [](CLandmark& to, const CLandmark& from) { to.setLabel(from.getLabel()); }},
+        {QT_TRANSLATE_NOOP("messages", "short name"), [](const CLandmark& l) { return l.getShortName(); },
+         [](CLandmark& to, const CLandmark& from) { to.setShortName(from.getShortName()); }},
+        {QT_TRANSLATE_NOOP("messages", "description"), [](const CLandmark& l) { return l.getDescription(); },
+         [](CLandmark& to, const CLandmark& from) { to.setDescription(from.getDescription()); }},
+        {QT_TRANSLATE_NOOP("messages", "description picture"),
+         [](const CLandmark& l) { return QString::fromLatin1(kalvora::descriptionImageBytes(l.getDescriptionImage()).toBase64()); },
+         [](CLandmark& to, const CLandmark& from) { to.setDescriptionImage(from.getDescriptionImage()); }},
+        {QT_TRANSLATE_NOOP("messages", "type"), [](const CLandmark& l) { return QString::number(l.getType()); },
+         [](CLandmark& to, const CLandmark& from) { to.setType(from.getType()); }},
+        {QT_TRANSLATE_NOOP("messages", "formula"),
+         [](const CLandmark& l) {
+             return l.getFormulaName() + QChar(0x1f) + kalvora::formulaParamsText(l.getParams());
+         },
+         [](CLandmark& to, const CLandmark& from) {
+             to.setFormulaName(from.getFormulaName());
+             to.setParams(from.getParams());
+         }},
+    };
+    return fields;
 }
 
 } // namespace
@@ -654,11 +684,15 @@ void CEditorWorkspaceLandmark::slotSave()
         m_pLandmark->setUserAdded(userAdded);
         // Nothing changed: nothing is sent.
         const bool unchanged = m_pBackup && sameLandmark(*m_pLandmark, *m_pBackup);
+        const auto store = [this] { return m_pAnalysisData->updateLandmark(m_pLandmark); };
+        CLandmark scratch(nullptr);
         const editorworkspace::EStoreOutcome outcome =
-            unchanged ? editorworkspace::EStoreOutcome::eStored
-                      : editorworkspace::storeAsking(*m_pAnalysisData, *m_pLandmark,
-                                                     kalvora::CServerCopyGuard::eLandmark, this,
-                                                     [this] { return m_pAnalysisData->updateLandmark(m_pLandmark); });
+            unchanged   ? editorworkspace::EStoreOutcome::eStored
+            : m_pBackup ? editorworkspace::storeMerging(*m_pAnalysisData, *m_pLandmark, *m_pBackup, scratch,
+                                                        landmarkFields(), kalvora::CServerCopyGuard::eLandmark, this,
+                                                        store)
+                        : editorworkspace::storeAsking(*m_pAnalysisData, *m_pLandmark,
+                                                       kalvora::CServerCopyGuard::eLandmark, this, store);
         const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         m_bAdd = false;
         setEditMode(false);

@@ -2,6 +2,7 @@
 
 #include "canalysisdata.h"
 #include "cuifxmessagedialog.h"
+#include "editingsupport.h"
 #include "editorworkspacesupport.h"
 #include "labeltext.h"
 #include "standardvalue.h"
@@ -53,6 +54,43 @@ T* named(const QString& name, QWidget* parent)
     auto* widget = new T(parent);
     widget->setObjectName(name);
     return widget;
+}
+
+// The fields of a measurement the editor changes, merged one by one; a
+// formula and its parameters are one field, and so are the standard data.
+const QVector<editorworkspace::SDefinitionField<CMeasurement>>& measurementFields()
+{
+    using F = editorworkspace::SDefinitionField<CMeasurement>;
+    static const QVector<F> fields = {
+        {QT_TRANSLATE_NOOP("messages", "name"), [](const CMeasurement& m) { return m.getLabel(); },
+         [](CMeasurement& to, const CMeasurement& from) { to.setLabel(from.getLabel()); }},
+        {QT_TRANSLATE_NOOP("messages", "description"), [](const CMeasurement& m) { return m.getDescription(); },
+         [](CMeasurement& to, const CMeasurement& from) { to.setDescription(from.getDescription()); }},
+        {QT_TRANSLATE_NOOP("messages", "description picture"),
+         [](const CMeasurement& m) { return QString::fromLatin1(kalvora::descriptionImageBytes(m.getDescriptionImage()).toBase64()); },
+         [](CMeasurement& to, const CMeasurement& from) { to.setDescriptionImage(from.getDescriptionImage()); }},
+        {QT_TRANSLATE_NOOP("messages", "formula"),
+         [](const CMeasurement& m) {
+             return m.getFormulaName() + QChar(0x1f) + kalvora::formulaParamsText(m.getFormulaParams());
+         },
+         [](CMeasurement& to, const CMeasurement& from) {
+             to.setFormulaName(from.getFormulaName());
+             to.setFormulaParams(from.getFormulaParams());
+         }},
+        {QT_TRANSLATE_NOOP("messages", "standard data"),
+         [](const CMeasurement& m) {
+             QStringList entries;
+             for (const kalvora::CStandardData& data : m.getStandardData()) {
+                 const auto entry = kalvora::standardDataEntry(data, false);
+                 entries << QStringList {entry.analysisName, entry.race, QString::number(entry.dentalAgeType),
+                                         QString::number(entry.gender), entry.mean, entry.SD}
+                                .join(QChar(0x1f));
+             }
+             return entries.join(QChar(0x1e));
+         },
+         [](CMeasurement& to, const CMeasurement& from) { to.setStandardData(from.getStandardData()); }},
+    };
+    return fields;
 }
 
 } // namespace
@@ -580,8 +618,18 @@ void CEditorWorkspaceMeasurement::slotSave()
             m_pMeasurement->setFormulaParams(params);
         }
         m_pMeasurement->setDescriptionImage(picture);
-        const editorworkspace::EStoreOutcome outcome = editorworkspace::storeAsking(
-            *m_pAnalysisData, *m_pMeasurement, kalvora::CServerCopyGuard::eMeasurement, this,
+        // The measurement as this edit opened it, for the merge onto another workstation's.
+        CMeasurement loaded(nullptr);
+        loaded.setLabel(m_definitionBackup.label);
+        loaded.setDescription(m_definitionBackup.description);
+        loaded.setDescriptionImage(m_definitionBackup.image);
+        loaded.setFormulaName(m_definitionBackup.formulaName);
+        loaded.setFormulaParams(m_definitionBackup.params);
+        loaded.setStandardData(m_bStandardDataBackup ? m_vecStandardDataBackup : m_pMeasurement->getStandardData());
+        CMeasurement scratch(nullptr);
+        const editorworkspace::EStoreOutcome outcome = editorworkspace::storeMerging(
+            *m_pAnalysisData, *m_pMeasurement, loaded, scratch, measurementFields(),
+            kalvora::CServerCopyGuard::eMeasurement, this,
             [this] { return m_pAnalysisData->updateMeasurement(m_pMeasurement); });
         const bool saved = outcome != editorworkspace::EStoreOutcome::eFailed;
         m_nEditAction = 0;

@@ -6,11 +6,13 @@
 #include "labeltext.h"
 #include "canalysisdata.h"
 #include "storedsince.h"
+#include "merge/recordmerge.h"
 #include "transfer/cservercopyguard.h"
 
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -67,6 +69,66 @@ EStoreOutcome storeAsking(kalvora::CAnalysisData& registry, Definition& definiti
     case kalvora::EStoredSince::eAsRead:
         break;
     }
+    return store() ? EStoreOutcome::eStored : EStoreOutcome::eFailed;
+}
+
+// One field of a definition the editor changes: its words (marked for the
+// catalogue with QT_TRANSLATE_NOOP("messages", …)), a text it is compared
+// by, and how it is copied from one copy of the definition to another.
+template <class Definition> struct SDefinitionField
+{
+    const char* words = nullptr;
+    std::function<QString(const Definition&)> text;
+    std::function<void(Definition& to, const Definition& from)> copy;
+};
+
+// Stores the edited `definition` (edited from `loaded`, the definition as
+// the editor opened it) once the server's record is read again. When
+// another workstation stored another one since, only the fields this editor
+// changed go onto that record (`scratch` holds this editor's values
+// meanwhile), and where both changed one the user is asked, naming those
+// fields; eKept when the server holds every change already, which the
+// definition then shows.
+template <class Definition, class Store>
+EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definition, const Definition& loaded,
+                           Definition& scratch, const QVector<SDefinitionField<Definition>>& fields,
+                           kalvora::CServerCopyGuard::EKind kind, QWidget* parent, Store store)
+{
+    switch (kalvora::storedSinceRead(definition)) {
+    case kalvora::EStoredSince::eUnread:
+        return EStoreOutcome::eFailed;
+    case kalvora::EStoredSince::eAsRead:
+        return store() ? EStoreOutcome::eStored : EStoreOutcome::eFailed;
+    case kalvora::EStoredSince::eOtherCopy:
+        break;
+    }
+    for (const SDefinitionField<Definition>& field : fields)
+        field.copy(scratch, definition);
+    // The definition takes the server's record; this editor's changes go back onto it.
+    if (!registry.keepStored(&definition))
+        return EStoreOutcome::eFailed;
+    const auto choices = [&](kalvora::EMergeWinner whereBoth) {
+        QVector<kalvora::SFieldChoice> out;
+        for (const SDefinitionField<Definition>& field : fields)
+            out << kalvora::chooseField(field.text(loaded), field.text(scratch), field.text(definition), whereBoth);
+        return out;
+    };
+    QVector<kalvora::SFieldChoice> chosen = choices(kalvora::EMergeWinner::eMine);
+    QStringList both;
+    for (int i = 0; i < fields.size(); ++i)
+        if (chosen.at(i).both)
+            both << kalvora::fieldWords(fields.at(i).words);
+    if (!both.isEmpty() && !kalvora::CServerCopyGuard::askReplace(parent, kind, definition.getLabel(), both))
+        chosen = choices(kalvora::EMergeWinner::eTheirs);
+    bool changed = false;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!chosen.at(i).takeMine)
+            continue;
+        fields.at(i).copy(definition, scratch);
+        changed = true;
+    }
+    if (!changed)
+        return EStoreOutcome::eKept;
     return store() ? EStoreOutcome::eStored : EStoreOutcome::eFailed;
 }
 

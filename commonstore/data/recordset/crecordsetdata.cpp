@@ -249,6 +249,23 @@ int CRecordsetData::updateRecordsetOnServer(SRecordsetKey key, CRecordset record
     return result;
 }
 
+int CRecordsetData::updateChangedOnServer(const CRecordset& loaded, const CRecordset& edited, QWidget* parent,
+                                          CRecordset* stored)
+{
+    CRecordset now;
+    const int result = m_recordsetList->updateChangedOnServer(loaded, edited, parent, &now);
+    if (result == 0 && now.getCreatedDate() != loaded.getCreatedDate()) {
+        // Every list of the patient is keyed by the old date: start afresh.
+        const QString chartNo = m_chartNo;
+        clear();
+        setChartNo(chartNo);
+        m_recordsetList->loadDataFromServer();
+    }
+    if (result == 0 && stored)
+        *stored = now;
+    return result;
+}
+
 int CRecordsetData::removeRecordsetOnServer(SRecordsetKey key)
 {
     const int result = m_recordsetList->removeRecordsetOnServer(key);

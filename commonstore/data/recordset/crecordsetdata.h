@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVector>
 
+class QWidget;
+
 namespace kprestclient {
 class CHttpClient;
 }
@@ -63,6 +65,10 @@ public:
     CRecordset getRecordset(SRecordsetKey key) const;
     int addRecordsetToServer(CRecordset recordset, int* outcome = nullptr, const QString& attemptId = QString());
     int updateRecordsetOnServer(SRecordsetKey key, CRecordset recordset);
+    // The update of a recordset a window edits (CRecordsetList::updateChangedOnServer):
+    // 0 with *stored, CRecordsetList::kGone, or -1. A new date starts every list afresh.
+    int updateChangedOnServer(const CRecordset& loaded, const CRecordset& edited, QWidget* parent,
+                              CRecordset* stored = nullptr);
     int removeRecordsetOnServer(SRecordsetKey key);
     int getSelectedRecordsetIdx() const;
     void setSelectedRecordsetIdx(int index);

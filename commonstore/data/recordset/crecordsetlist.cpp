@@ -8,6 +8,7 @@
 #include "data/recordset/zezedor/cpostrecordsets.h"
 #include "data/recordset/zezedor/cputrecordsets.h"
 #include "logsink.h"
+#include "merge/recordmerge.h"
 
 #include <memory>
 
@@ -32,6 +33,28 @@ QString failureText(const QString& name, int networkError, int errorCode)
 QString failureText(const QString& name, int networkError, int errorCode, const QString& chartNo)
 {
     return failureText(name, networkError, errorCode) + QStringLiteral(", Chart No (%1)").arg(chartNo);
+}
+
+// The fields of a recordset the server keeps, as a window changes them.
+const TRecordFields<CRecordset>& recordsetFields()
+{
+    static const TRecordFields<CRecordset> fields = {
+        {QT_TRANSLATE_NOOP("messages", "recordset type"), [](const CRecordset& r) { return r.getStage(); },
+         [](CRecordset& r, const QString& v) { r.setStage(v); }},
+        {QT_TRANSLATE_NOOP("messages", "created date"),
+         [](const CRecordset& r) { return r.getCreatedDate().toString(Qt::ISODate); },
+         [](CRecordset& r, const QString& v) {
+             r.setRecordsetKey(SRecordsetKey(QDate::fromString(v, Qt::ISODate), r.getRecordsetKey().number));
+         }},
+        {QT_TRANSLATE_NOOP("messages", "classification"), [](const CRecordset& r) { return r.getClassification(); },
+         [](CRecordset& r, const QString& v) { r.setClassification(v); }},
+        {QT_TRANSLATE_NOOP("messages", "dental age"),
+         [](const CRecordset& r) { return QString::number(r.getDentalAge()); },
+         [](CRecordset& r, const QString& v) { r.setDentalAge(v.toInt()); }},
+        {QT_TRANSLATE_NOOP("messages", "description"), [](const CRecordset& r) { return r.getDescription(); },
+         [](CRecordset& r, const QString& v) { r.setDescription(v); }},
+    };
+    return fields;
 }
 
 } // namespace
@@ -191,6 +214,43 @@ int CRecordsetList::updateRecordsetOnServer(const SRecordsetKey& key, const CRec
             m_recordsets[index] = updated;
         }
     });
+}
+
+int CRecordsetList::updateChangedOnServer(const CRecordset& loaded, const CRecordset& edited, QWidget* parent,
+                                          CRecordset* stored)
+{
+    const SRecordsetKey key = loaded.getRecordsetKey();
+    CRecordsetList server(getHttpClient());
+    server.setChartNo(m_chartNo);
+    if (server.loadDataFromServer() != 0) {
+        log(Logsink::Info, QStringLiteral("CPutRecordsets : the server's current recordset could not be read (chart no : %1)")
+                               .arg(m_chartNo));
+        return -1;
+    }
+    if (server.indexOf(key) < 0) {
+        log(Logsink::Info, QStringLiteral("CPutRecordsets : the server holds no recordset %1/%2 any more (chart no : %3)")
+                               .arg(key.createdDate.toString(Qt::ISODate))
+                               .arg(key.number)
+                               .arg(m_chartNo));
+        return kGone;
+    }
+    const CRecordset current = server.getRecordset(key);
+    const SRecordMerge<CRecordset> merge =
+        mergeRecordAsking(recordsetFields(), loaded, edited, current, CServerCopyGuard::eRecordset, parent);
+    if (!merge.changed) {
+        log(Logsink::Debug, QStringLiteral("CPutRecordsets : the server holds this change already (chart no : %1)")
+                                .arg(m_chartNo));
+        const int index = indexOf(key);
+        if (index >= 0)
+            m_recordsets[index] = current;
+        if (stored)
+            *stored = current;
+        return 0;
+    }
+    const int result = updateRecordsetOnServer(key, merge.merged);
+    if (result == 0 && stored)
+        *stored = merge.merged;
+    return result;
 }
 
 int CRecordsetList::removeRecordsetOnServer(const SRecordsetKey& key)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace kpquellarclient {
 class CApiBase;
 }
@@ -57,6 +59,18 @@ public:
     int addRecordsetToServer(const CRecordset& recordset, int* outcome = nullptr,
                              const QString& attemptId = QString(), bool checkOnly = false);
     int updateRecordsetOnServer(const SRecordsetKey& key, const CRecordset& recordset);
+    // readChanged's answer when the server holds no recordset at the key
+    // the window loaded (removed, or moved to another date).
+    static constexpr int kGone = -2;
+    // The update of a recordset a window edits: only the fields `edited`
+    // changed from `loaded` (the recordset as the window loaded it) go onto
+    // the server's current recordset of that key, and where another
+    // workstation changed the same field to another value the user is asked
+    // over `parent`. Nothing is sent when the result is what the server
+    // holds. 0 with *stored (what the server holds now, also the list's
+    // entry), kGone, or -1.
+    int updateChangedOnServer(const CRecordset& loaded, const CRecordset& edited, QWidget* parent,
+                              CRecordset* stored = nullptr);
     int removeRecordsetOnServer(const SRecordsetKey& key);
 
 private:

@@ -1029,7 +1029,7 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
         doctors.removeLast();
     info.setDoctorList(doctors);
     // The record goes through the data object that read it (its source type is this patient's).
-    const int result = server.updatePatientOnServer(exported.getChartNo(), info);
+    const int result = server.updatePatientOnServer(exported.getChartNo(), info, this);
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : update patient info on server ret: %1").arg(result));
     if (result != 0)
         reportFailure(msg("Patient Information"), exported.getChartNo());

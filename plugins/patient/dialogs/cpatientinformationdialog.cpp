@@ -934,8 +934,11 @@ bool CPatientInformationDialog::storePatient()
     }
     const QString chartNo = m_patientInfo.getChartNo();
     int outcome = kpquellarclient::CCreateBase::eNotSent;
+    // An edit takes only the fields changed here onto the server's current
+    // record, asking where another workstation changed the same one.
+    CPatientInfo nowStored;
     const int result = adding ? data->addPatientToServer(m_patientInfo, m_attemptId, &outcome)
-                              : data->updatePatientOnServer(chartNo, m_patientInfo);
+                              : data->updatePatientOnServer(chartNo, m_patientInfo, this, &nowStored);
     if (keptSave) {
         // Settled either way, the save is done; in doubt, the outbox (or the next OK) finishes it.
         if (outcome == kpquellarclient::CCreateBase::eUnchecked && result != 0)
@@ -974,6 +977,11 @@ bool CPatientInformationDialog::storePatient()
                                        code, msg("The patient %1").arg(who), this);
             return false;
         }
+        if (!adding && result == CPatientData::kGone) {
+            warn(msg("WARNING"), msg("The patient was removed or given another chart number on another workstation "
+                                     "since it was shown here; it was not changed."));
+            return false;
+        }
         warn(msg("WARNING"),
              QStringLiteral("%1\n(error code: %2)")
                  .arg(adding ? msg("Failed to add the patient.")
@@ -981,12 +989,23 @@ bool CPatientInformationDialog::storePatient()
                  .arg(code));
         return false;
     }
-    if (!adding && uploaded && !previousPhoto.isEmpty() && previousPhoto != storedPhoto)
-        CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, previousPhoto);
-    // An edit sends the attending doctors only when the user changed them.
-    const bool doctorsChanged = adding || formValues().getDoctorList() != m_filledForm.getDoctorList();
-    if (!m_patientInfo.getDoctorList().isEmpty() && doctorsChanged)
-        putAttendingDoctors(chartNo, m_patientInfo.getDoctorList());
+    // An edit sends the attending doctors only when the user changed them
+    // and the stored record took them.
+    const QStringList doctors = m_patientInfo.getDoctorList();
+    bool doctorsChanged = adding || formValues().getDoctorList() != m_filledForm.getDoctorList();
+    if (!adding) {
+        // The photo the server names now: a new one that lost to the other
+        // workstation's goes, and so does the one it replaced.
+        const QString namedNow = nowStored.getPhotoIDName();
+        if (uploaded && namedNow != storedPhoto)
+            CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, storedPhoto);
+        if (uploaded && !previousPhoto.isEmpty() && previousPhoto != storedPhoto && previousPhoto != namedNow)
+            CFileTransferHelper::deletePatientFileFromServer(client, kPhotoFileType, previousPhoto);
+        doctorsChanged = doctorsChanged && nowStored.getDoctorList() == doctors;
+        m_patientInfo = nowStored;
+    }
+    if (!doctors.isEmpty() && doctorsChanged)
+        putAttendingDoctors(chartNo, doctors);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "cpatientuicore.h"
 #include "cpopupdateedit.h"
 #include "crecordinghttpserver.h"
+#include "cpythonstandin.h"
 #include "ctestenvironment.h"
 #include "modaldriver.h"
 #include "patient/x9ds/cgetpatientsbychartno.h"
@@ -29,6 +30,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace kalvora;
@@ -98,13 +101,26 @@ class TestPatientRecords : public QObject
     Q_OBJECT
     ktest::CImagingServerStandin m_standin;
     QString m_token;
+    QString m_requestLog;
+
+    // The stand-in's requests since the log was last removed, as "METHOD path".
+    QStringList requests() const
+    {
+        QStringList lines;
+        for (const QJsonObject& line : ktest::readJsonLines(m_requestLog))
+            lines << line.value(QStringLiteral("method")).toString() + QLatin1Char(' ')
+                         + line.value(QStringLiteral("path")).toString();
+        return lines;
+    }
 
 private slots:
     void initTestCase()
     {
         kalvoraInitUifxResources();
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
         QVERIFY2(m_standin.start(ktest::environment().root() + QStringLiteral("/server"),
-                                 {QStringLiteral("--security-code"), QStringLiteral("4321")}),
+                                 {QStringLiteral("--security-code"), QStringLiteral("4321"),
+                                  QStringLiteral("--request-log"), m_requestLog}),
                  qPrintable(m_standin.errorText()));
         m_token = m_standin.requestClientToken();
         QVERIFY(!m_token.isEmpty());
@@ -688,6 +704,111 @@ private slots:
         const QJsonObject after = m_standin.patientRecord(m_token, QStringLiteral("K0001"));
         QCOMPARE(ktest::changedKeys(before, after).join(QLatin1Char(',')), QStringLiteral("strJob"));
         QCOMPARE(after.value("strJob").toString(), QStringLiteral("Architect"));
+    }
+
+    // Two workstations editing one patient, both showing the record as
+    // loaded: B stores first, then A. A field only one changed keeps that
+    // change; a field both changed is asked about, naming it, and stored as
+    // answered; an OK that changed nothing sends nothing, not even a read.
+    void twoWorkstationsOnOnePatient_data()
+    {
+        QTest::addColumn<QString>("bPhone");
+        QTest::addColumn<QString>("aPhone"); // empty: A leaves it
+        QTest::addColumn<QString>("aJob");   // empty: A leaves it
+        QTest::addColumn<QString>("answer"); // to A's question, empty when none may come
+        QTest::addColumn<QString>("storedPhone");
+        QTest::addColumn<QString>("storedJob"); // empty: as loaded
+        QTest::addColumn<QStringList>("aSends");
+        const QString read = QStringLiteral("GET /api/v1/x9ds/patientsbychartnor2/chartno/K0002");
+        const QString put = QStringLiteral("PUT /api/v1/x9ds/patientsbychartnor2");
+        QTest::newRow("B the phone, A the job")
+            << "0301 B" << "" << "Pilot" << "" << "0301 B" << "Pilot" << QStringList {read, put};
+        QTest::newRow("both the phone, the other's kept")
+            << "0301 B" << "0302 A" << "" << "Keep the Other Patient" << "0301 B" << "" << QStringList {read};
+        QTest::newRow("both the phone, mine kept")
+            << "0301 B" << "0302 A" << "Pilot" << "Replace with Mine" << "0302 A" << "Pilot" << QStringList {read, put};
+        QTest::newRow("both the same phone") << "0301 B" << "0301 B" << "" << "" << "0301 B" << "" << QStringList {read};
+        QTest::newRow("A changes nothing") << "0301 B" << "" << "" << "" << "0301 B" << "" << QStringList {};
+    }
+    void twoWorkstationsOnOnePatient()
+    {
+        QFETCH(QString, bPhone);
+        QFETCH(QString, aPhone);
+        QFETCH(QString, aJob);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedPhone);
+        QFETCH(QString, storedJob);
+        QFETCH(QStringList, aSends);
+        const QString chartNo = QStringLiteral("K0002");
+        CHubFixture hub(m_standin.baseUrl(), m_token);
+        QCOMPARE(hub.patients()->loadPatientFromServer(chartNo), 0);
+        const CPatientInfo loaded = hub.patients()->getPatientInfo();
+        const QJsonObject before = m_standin.patientRecord(m_token, chartNo);
+        const auto putBack = qScopeGuard([&] {
+            CPatientData fresh(&hub.client());
+            if (fresh.loadPatientFromServer(chartNo) != 0)
+                return;
+            CPatientInfo back = fresh.getPatientInfo();
+            back.setPhone(loaded.getPhone());
+            back.setJob(loaded.getJob());
+            fresh.updatePatientOnServer(chartNo, back);
+        });
+        if (storedJob.isEmpty())
+            storedJob = loaded.getJob();
+        QVERIFY(loaded.getPhone() != bPhone && loaded.getJob() != QLatin1String("Pilot"));
+
+        CPatientInformationDialog a(CPatientInformationDialog::eEdit);
+        a.setPatientInfo(loaded);
+        {
+            CPatientInformationDialog b(CPatientInformationDialog::eEdit);
+            b.setPatientInfo(loaded);
+            b.edit("edtPatientInfoPhone")->setText(bPhone);
+            CModalDriver none;
+            clickOk(b.buttonBox());
+            QCOMPARE(b.result(), int(QDialog::Accepted));
+            QVERIFY2(none.messageTexts().isEmpty(), qPrintable(none.messageTexts().join('|')));
+        }
+        CModalDriver driver;
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        else
+            driver.expectMessage();
+        if (!aPhone.isEmpty())
+            a.edit("edtPatientInfoPhone")->setText(aPhone);
+        if (!aJob.isEmpty())
+            a.edit("edtPatientInfoJob")->setText(aJob);
+        QFile::remove(m_requestLog);
+        clickOk(a.buttonBox());
+        QTRY_COMPARE(a.result(), int(QDialog::Accepted));
+        if (answer.isEmpty()) {
+            QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        } else {
+            QVERIFY2(asked.size() == 1 && asked.first().contains(QLatin1String("phone"))
+                         && !asked.first().contains(QLatin1String("job"))
+                         && asked.first().contains(QLatin1String("another workstation")),
+                     qPrintable(asked.join('|')));
+        }
+        // The form's own look-ups aside: the patient's record read and sent.
+        QStringList sent;
+        for (const QString& line : requests())
+            if (!line.startsWith(QLatin1String("GET ")) || line.contains(QLatin1String("/patientsbychartnor2/")))
+                sent << line;
+        QCOMPARE(sent, aSends);
+
+        const QJsonObject after = m_standin.patientRecord(m_token, chartNo);
+        QCOMPARE(after.value("strPhone").toString(), storedPhone);
+        QCOMPARE(after.value("strJob").toString(), storedJob);
+        QStringList changed = ktest::changedKeys(before, after);
+        changed.removeAll(QStringLiteral("strPhone"));
+        changed.removeAll(QStringLiteral("strJob"));
+        QCOMPARE(changed, QStringList());
+        // Once the server was asked, the window and the current patient hold what is stored.
+        if (!aSends.isEmpty()) {
+            QCOMPARE(a.getPatientInfo().getPhone(), storedPhone);
+            QCOMPARE(a.getPatientInfo().getJob(), storedJob);
+            QCOMPARE(hub.patients()->getPatientInfo().getPhone(), storedPhone);
+        }
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "merge/recordmerge.h"
 #include "practice/cpracticeshelper.h"
 #include "scheduledata.h"
 #include "transfer/cservercopyguard.h"
@@ -15,25 +16,7 @@ namespace {
 
 using kpquellarclient::zezedor::SScheduleInfo;
 
-// One field of the merge: its words, how it is read and written.
-struct SScheduleField
-{
-    const char* words;
-    std::function<QString(const SScheduleInfo&)> get;
-    std::function<void(SScheduleInfo&, const QString&)> set;
-};
-
-SScheduleField text(const char* words, QString SScheduleInfo::*member)
-{
-    return {words, [member](const SScheduleInfo& s) { return s.*member; },
-            [member](SScheduleInfo& s, const QString& v) { s.*member = v; }};
-}
-
-SScheduleField number(const char* words, int SScheduleInfo::*member)
-{
-    return {words, [member](const SScheduleInfo& s) { return QString::number(s.*member); },
-            [member](SScheduleInfo& s, const QString& v) { s.*member = v.toInt(); }};
-}
+using SScheduleField = SRecordField<SScheduleInfo>;
 
 // "yyyy-MM-ddTHH:mm:ss" as its day (part 0) and its time (part 1); a text of
 // another shape is one value, held in the day.
@@ -55,22 +38,23 @@ SScheduleField stamp(const char* words, QString SScheduleInfo::*member, int part
             }};
 }
 
-const QVector<SScheduleField>& scheduleFields()
+// The fields of an appointment, merged one by one (see CScheduleChange::putChanged).
+const TRecordFields<SScheduleInfo>& scheduleFields()
 {
     using S = SScheduleInfo;
-    static const QVector<SScheduleField> fields = {
-        number(QT_TRANSLATE_NOOP("messages", "kind"), &S::type),
+    static const TRecordFields<SScheduleInfo> fields = {
+        numberField(QT_TRANSLATE_NOOP("messages", "kind"), &S::type),
         stamp(QT_TRANSLATE_NOOP("messages", "date"), &S::startTimestamp, 0),
         stamp(QT_TRANSLATE_NOOP("messages", "start time"), &S::startTimestamp, 1),
         stamp(QT_TRANSLATE_NOOP("messages", "end date"), &S::endTimestamp, 0),
         stamp(QT_TRANSLATE_NOOP("messages", "end time"), &S::endTimestamp, 1),
-        text(QT_TRANSLATE_NOOP("messages", "doctor"), &S::docName),
-        text(QT_TRANSLATE_NOOP("messages", "chart number"), &S::chartNo),
-        text(QT_TRANSLATE_NOOP("messages", "patient's last name"), &S::patLastName),
-        text(QT_TRANSLATE_NOOP("messages", "patient's first name"), &S::patFirstName),
-        text(QT_TRANSLATE_NOOP("messages", "chair"), &S::chairName),
-        text(QT_TRANSLATE_NOOP("messages", "description"), &S::description),
-        number(QT_TRANSLATE_NOOP("messages", "repetition"), &S::recurrenceType),
+        textField(QT_TRANSLATE_NOOP("messages", "doctor"), &S::docName),
+        textField(QT_TRANSLATE_NOOP("messages", "chart number"), &S::chartNo),
+        textField(QT_TRANSLATE_NOOP("messages", "patient's last name"), &S::patLastName),
+        textField(QT_TRANSLATE_NOOP("messages", "patient's first name"), &S::patFirstName),
+        textField(QT_TRANSLATE_NOOP("messages", "chair"), &S::chairName),
+        textField(QT_TRANSLATE_NOOP("messages", "description"), &S::description),
+        numberField(QT_TRANSLATE_NOOP("messages", "repetition"), &S::recurrenceType),
         stamp(QT_TRANSLATE_NOOP("messages", "first day of the series"), &S::recurrenceStartTime, 0),
         stamp(QT_TRANSLATE_NOOP("messages", "series start time"), &S::recurrenceStartTime, 1),
         stamp(QT_TRANSLATE_NOOP("messages", "last day of the series"), &S::recurrenceEndTime, 0),
@@ -98,32 +82,6 @@ QDate latestDay(const SScheduleInfo& s)
 }
 
 } // namespace
-
-SScheduleMerge mergeSchedule(const SScheduleInfo& base, const SScheduleInfo& mine, const SScheduleInfo& theirs,
-                             bool theirsWhereBoth)
-{
-    SScheduleMerge out;
-    out.merged = theirs;
-    for (const SScheduleField& field : scheduleFields()) {
-        const QString was = field.get(base);
-        const QString own = field.get(mine);
-        const QString other = field.get(theirs);
-        if (own == was)
-            continue;
-        if (other != was && other != own) {
-            out.both << kalvora::msg(field.words);
-            if (theirsWhereBoth)
-                continue;
-        }
-        field.set(out.merged, own);
-    }
-    return out;
-}
-
-bool sameSchedule(const SScheduleInfo& a, const SScheduleInfo& b)
-{
-    return a.toJson() == b.toJson();
-}
 
 CScheduleChange::CScheduleChange(kprestclient::CHttpClient* client)
     : m_client(client ? client : CCommonstore::getInstance().getHttpClient())
@@ -180,12 +138,9 @@ int CScheduleChange::readCurrent(const SScheduleInfo& loaded, const SScheduleInf
 int CScheduleChange::putChanged(const SScheduleInfo& loaded, const SScheduleInfo& edited, const SScheduleInfo& current,
                                 QWidget* parent)
 {
-    SScheduleMerge merge = mergeSchedule(loaded, edited, current);
-    if (!merge.both.isEmpty()
-        && !CServerCopyGuard::askReplace(parent, CServerCopyGuard::eSchedule,
-                                         merge.both.join(QStringLiteral(", "))))
-        merge = mergeSchedule(loaded, edited, current, true);
-    if (sameSchedule(merge.merged, current)) {
+    const SRecordMerge<SScheduleInfo> merge =
+        mergeRecordAsking(scheduleFields(), loaded, edited, current, CServerCopyGuard::eSchedule, parent);
+    if (!merge.changed) {
         logPractice(QStringLiteral("schedule %1: the server holds this change already").arg(current.id));
         return 0;
     }

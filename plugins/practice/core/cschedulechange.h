@@ -16,24 +16,6 @@ class CHttpClient;
 
 namespace kalvora {
 
-// A three-way merge of one appointment record, field by field: each field
-// takes `mine` where it differs from `base` (the record as this window loaded
-// it), else `theirs` (the server's current record) stands as the server holds
-// it. A timestamp is two fields, its day and its time of day, so that one
-// workstation's move of a series and another's edit of its days both stay.
-struct SScheduleMerge
-{
-    kpquellarclient::zezedor::SScheduleInfo merged;
-    // The fields both changed, each to another value, in words; `merged`
-    // holds this window's value there unless taken with theirsWhereBoth.
-    QStringList both;
-};
-SScheduleMerge mergeSchedule(const kpquellarclient::zezedor::SScheduleInfo& base,
-                             const kpquellarclient::zezedor::SScheduleInfo& mine,
-                             const kpquellarclient::zezedor::SScheduleInfo& theirs, bool theirsWhereBoth = false);
-// The twelve fields the server takes, the same.
-bool sameSchedule(const kpquellarclient::zezedor::SScheduleInfo& a, const kpquellarclient::zezedor::SScheduleInfo& b);
-
 class CScheduleChange
 {
 public:
@@ -56,10 +38,13 @@ public:
     int readCurrent(const kpquellarclient::zezedor::SScheduleInfo& loaded,
                     const kpquellarclient::zezedor::SScheduleInfo& edited,
                     kpquellarclient::zezedor::SScheduleInfo* current);
-    // The update of a record a window edits: only the fields `edited` changed
-    // from `loaded` go onto `current` (readCurrent's), and where the other
-    // workstation changed the same field to another value the user is asked
-    // over `parent`. Nothing is sent when the result is what the server holds.
+    // The update of a record a window edits, merged field by field
+    // (mergeRecordAsking): only the fields `edited` changed from `loaded` go
+    // onto `current` (readCurrent's), and where the other workstation changed
+    // the same field to another value the user is asked over `parent`. A
+    // timestamp is two fields, its day and its time of day, so that one
+    // workstation's move of a series and another's edit of its days both
+    // stay. Nothing is sent when the result is what the server holds.
     int putChanged(const kpquellarclient::zezedor::SScheduleInfo& loaded,
                    const kpquellarclient::zezedor::SScheduleInfo& edited,
                    const kpquellarclient::zezedor::SScheduleInfo& current, QWidget* parent);

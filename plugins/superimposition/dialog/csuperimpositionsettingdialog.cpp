@@ -9,6 +9,7 @@
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "merge/recordmerge.h"
 #include "transfer/crequestgroup.h"
 #include "transfer/cservercopyguard.h"
 #include "translation.h"
@@ -70,6 +71,22 @@ QByteArray definitionBase(SSuperimpositionInfo info)
 bool sameDefinition(const SSuperimpositionInfo& a, const SSuperimpositionInfo& b)
 {
     return definitionBase(a) == definitionBase(b);
+}
+
+// The fields of a definition a user edits, merged one by one.
+const kalvora::TRecordFields<SSuperimpositionInfo>& superimpositionFields()
+{
+    using S = SSuperimpositionInfo;
+    static const kalvora::TRecordFields<S> fields = {
+        kalvora::textField(QT_TRANSLATE_NOOP("messages", "name"), &S::label),
+        kalvora::numberField(QT_TRANSLATE_NOOP("messages", "order"), &S::order),
+        kalvora::textField(QT_TRANSLATE_NOOP("messages", "origin"), &S::origin),
+        kalvora::textField(QT_TRANSLATE_NOOP("messages", "first point"), &S::pointA),
+        kalvora::textField(QT_TRANSLATE_NOOP("messages", "second point"), &S::pointB),
+        kalvora::setField(QT_TRANSLATE_NOOP("messages", "guidelines"), &S::guidelines),
+        kalvora::setField(QT_TRANSLATE_NOOP("messages", "landmarks of interest"), &S::interestingLandmarks),
+    };
+    return fields;
 }
 
 using kalvora::msg;
@@ -730,7 +747,7 @@ bool CSuperimpositionSettingDialog::commitChanges()
         m_strlDeletedSuperimpositionList.removeFirst();
     }
     for (int i = 0; i < m_pList->count(); ++i) {
-        const SSuperimpositionInfo info = rowItem(m_pList, i)->getSuperimposition();
+        SSuperimpositionInfo info = rowItem(m_pList, i)->getSuperimposition();
         const bool added = m_strlAddedSuperimpositionList.contains(info.name);
         if (!added && !m_strlEditedSuperimpositionList.contains(info.name))
             continue;
@@ -739,7 +756,7 @@ bool CSuperimpositionSettingDialog::commitChanges()
             m_strlEditedSuperimpositionList.removeAll(info.name);
             continue;
         }
-        // Another workstation's change since the list was read is replaced only when the user says so.
+        // The server's definition as it is now: another workstation's change since the list was read stays.
         SSuperimpositionInfo onServer;
         const bool read = !added && m_stored.contains(info.name) && readSuperimposition(info.name, &onServer);
         if (!self)
@@ -752,16 +769,22 @@ bool CSuperimpositionSettingDialog::commitChanges()
                                     this, true, false);
             return false;
         }
-        if (read
-            && kalvora::CServerCopyGuard::differs(definitionBase(m_stored.value(info.name)), definitionBase(onServer))
-            && !kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eSuperimpositionSetting,
-                                                      info.label)) {
-            rowItem(m_pList, i)->setSuperimposition(onServer);
-            m_stored.insert(info.name, onServer);
-            m_strlEditedSuperimpositionList.removeAll(info.name);
-            if (m_pList->currentRow() == i)
-                slotItemClicked(m_pList->item(i));
-            continue;
+        if (read) {
+            // Only the fields this editor changed go onto the server's
+            // definition; where the other workstation changed one too, the user says.
+            const kalvora::SRecordMerge<SSuperimpositionInfo> merge = kalvora::mergeRecordAsking(
+                superimpositionFields(), m_stored.value(info.name), info, onServer,
+                kalvora::CServerCopyGuard::eSuperimpositionSetting, this, info.label);
+            if (!merge.changed) {
+                // The server holds it all already: shown as it is there.
+                rowItem(m_pList, i)->setSuperimposition(onServer);
+                m_stored.insert(info.name, onServer);
+                m_strlEditedSuperimpositionList.removeAll(info.name);
+                if (m_pList->currentRow() == i)
+                    slotItemClicked(m_pList->item(i));
+                continue;
+            }
+            info = merge.merged;
         }
         const bool saved = added ? postSuperimposition(info) : putSuperimposition(info);
         if (!self)
@@ -774,6 +797,12 @@ bool CSuperimpositionSettingDialog::commitChanges()
         }
         m_bStoredChanges = true;
         m_stored.insert(info.name, info);
+        if (read) {
+            // The merged definition is what the server holds and the list shows.
+            rowItem(m_pList, i)->setSuperimposition(info);
+            if (m_pList->currentRow() == i)
+                slotItemClicked(m_pList->item(i));
+        }
         (added ? m_strlAddedSuperimpositionList : m_strlEditedSuperimpositionList).removeAll(info.name);
     }
     return true;

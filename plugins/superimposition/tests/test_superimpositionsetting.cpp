@@ -26,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -388,10 +390,31 @@ private slots:
     }
 
     // Another workstation changes a definition this editor has open: the
-    // editor's save of it asks. Kept, the other's stays on the server and
-    // shows here; replaced, the server holds this one's.
-    void storedElsewhereAsks()
+    // editor's save brings only the fields it changed onto the server's
+    // definition. A field only one changed keeps that change; where both
+    // changed the name the user is asked, naming it: kept, the other's stays
+    // on the server and shows here; replaced, the server holds this one's,
+    // and the other workstation's other changes stay either way.
+    void storedElsewhereMergedByField_data()
     {
+        QTest::addColumn<QString>("mineLabel"); // empty: this editor leaves the name
+        QTest::addColumn<QString>("answer");    // empty when no question may come
+        QTest::addColumn<QString>("storedLabel");
+        QTest::addColumn<bool>("mineGuides"); // the stored guidelines are this editor's
+        QTest::addColumn<int>("writes");
+        QTest::newRow("the other the name, this the guidelines") << "" << "" << "Theirs" << true << 1;
+        QTest::newRow("both the name, the other's kept")
+            << "Mine" << "Keep the Other Setting" << "Theirs" << true << 1;
+        QTest::newRow("both the name, mine kept") << "Mine" << "Replace with Mine" << "Mine" << true << 1;
+        QTest::newRow("both the same name") << "Theirs" << "" << "Theirs" << true << 1;
+    }
+    void storedElsewhereMergedByField()
+    {
+        QFETCH(QString, mineLabel);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedLabel);
+        QFETCH(bool, mineGuides);
+        QFETCH(int, writes);
         {
             CSuperimpositionSettingDialog dialog;
             click(&dialog, "btnSuperimpositionSettingAdd");
@@ -405,46 +428,57 @@ private slots:
             return m_server.getJson(m_adminToken, QStringLiteral("/api/v1/zezedor/superimpositions/name/Shared"))
                 .value(QStringLiteral("superimposition")).toObject();
         };
-        const auto otherStores = [this, &stored](const QString& label) {
+        const auto remove = qScopeGuard([this] {
+            auto* gone = new kpquellarclient::zezedor::CDeleteSuperimpositions(&m_client);
+            gone->name = QStringLiteral("Shared");
+            QSignalSpy deleted(gone, &kpquellarclient::CApiBase::signalFinished);
+            if (gone->send() == 0)
+                deleted.wait(5000);
+            delete gone;
+        });
+        CSuperimpositionSettingDialog dialog;
+        auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
+        const QJsonArray guidesBefore = stored().value(QStringLiteral("guidelines")).toArray();
+        // The other workstation renames it, after this editor read it.
+        {
             auto info = kpquellarclient::zezedor::SSuperimpositionInfo::fromJson(stored());
-            info.label = label;
+            info.label = QStringLiteral("Theirs");
             auto* request = new kpquellarclient::zezedor::CPutSuperimpositions(&m_client);
             request->setSuperimposition(info);
             QSignalSpy finished(request, &kpquellarclient::CApiBase::signalFinished);
-            const bool ok = request->send() == 0 && finished.wait(5000) && finished.first().first().toBool();
+            QVERIFY(request->send() == 0 && finished.wait(5000) && finished.first().first().toBool());
             delete request;
-            return ok;
-        };
-        for (const QString& answer : {QStringLiteral("Keep the Other Setting"), QStringLiteral("Replace with Mine")}) {
-            CSuperimpositionSettingDialog dialog;
-            auto* list = child<QListWidget>(&dialog, "listWidgetSuperimpositionSetting");
-            QVERIFY(otherStores(QStringLiteral("Theirs ") + answer));
-            takeWrites();
-            list->setCurrentRow(list->count() - 1);
-            click(&dialog, "btnSuperimpositionSettingModify");
-            auto* guides = child<QListWidget>(&dialog, "lstSuperimpositionSettingGuide");
-            guides->item(1)->setCheckState(guides->item(1)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            click(&dialog, "pushButtonSuperimpositionSettingSave");
-            QStringList asked;
-            CModalDriver driver;
+        }
+        takeWrites();
+        list->setCurrentRow(list->count() - 1);
+        click(&dialog, "btnSuperimpositionSettingModify");
+        if (!mineLabel.isEmpty())
+            child<QLineEdit>(&dialog, "edtSuperimpositionSettingName")->setText(mineLabel);
+        auto* guides = child<QListWidget>(&dialog, "lstSuperimpositionSettingGuide");
+        guides->item(1)->setCheckState(guides->item(1)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        click(&dialog, "pushButtonSuperimpositionSettingSave");
+        QStringList asked;
+        CModalDriver driver;
+        if (!answer.isEmpty())
             driver.expectAnswer(answer, &asked);
-            closeDialog(&dialog);
+        else
+            driver.expectMessage();
+        closeDialog(&dialog);
+        if (answer.isEmpty()) {
+            QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        } else {
             QTRY_VERIFY(!driver.pending());
             QCOMPARE(asked.size(), 1);
-            QVERIFY2(asked.first().contains(QLatin1String("another workstation")), qPrintable(asked.first()));
-            const bool keep = answer.startsWith(QLatin1String("Keep"));
-            // Replaced: the label as this editor read it, before the other's change.
-            QCOMPARE(stored().value(QStringLiteral("label")).toString(),
-                     QStringLiteral("Theirs ") + (keep ? answer : QStringLiteral("Keep the Other Setting")));
-            if (keep)
-                QCOMPARE(rowItem(list)->getSuperimposition().label, QStringLiteral("Theirs ") + answer);
-            QCOMPARE(takeWrites().size(), keep ? 0 : 1);
+            QVERIFY2(asked.first().contains(QLatin1String("another workstation"))
+                         && asked.first().contains(QLatin1String("name"))
+                         && !asked.first().contains(QLatin1String("guidelines")),
+                     qPrintable(asked.first()));
         }
-        auto* gone = new kpquellarclient::zezedor::CDeleteSuperimpositions(&m_client);
-        gone->name = QStringLiteral("Shared");
-        QSignalSpy deleted(gone, &kpquellarclient::CApiBase::signalFinished);
-        QVERIFY(gone->send() == 0 && deleted.wait(5000));
-        delete gone;
+        const QJsonObject now = stored();
+        QCOMPARE(now.value(QStringLiteral("label")).toString(), storedLabel);
+        QCOMPARE(now.value(QStringLiteral("guidelines")).toArray() != guidesBefore, mineGuides);
+        QCOMPARE(rowItem(list)->getSuperimposition().label, storedLabel);
+        QCOMPARE(takeWrites().size(), writes);
     }
 
     // The save's re-read of a stored definition cannot be read: nothing is

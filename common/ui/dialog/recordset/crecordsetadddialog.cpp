@@ -6,6 +6,7 @@
 #include "cuifxmessagedialog.h"
 #include "data/recordset/cnewrecordsetsave.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetlist.h"
 #include "hub/ccommonstore.h"
 #include "labeltext.h"
 #include "logsink.h"
@@ -228,9 +229,15 @@ void CRecordsetAddDialog::accepting()
             m_recordset = before;
             return;
         }
-        if (updateRecordsetToServer(oldKey) != 0) {
+        const int result = updateRecordsetToServer(before);
+        if (result != 0) {
             m_recordset = before;
-            kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be changed."), 2, this);
+            kalvora::showMessageBox(QStringLiteral("WARNING"),
+                                    result == kalvora::CRecordsetList::kGone
+                                        ? msg("The recordset was removed or given another date on another "
+                                              "workstation since it was shown here; it was not changed.")
+                                        : msg("The recordset could not be changed."),
+                                    2, this);
             return;
         }
         accept();
@@ -286,7 +293,7 @@ void CRecordsetAddDialog::accepting()
         kalvora::CPatientInfo patient = patients->getPatientInfo();
         patient.setRace(race);
         patients->setPatientInfo(patient);
-        raceStored = patients->updatePatientOnServer(patient.getChartNo(), patient) == 0;
+        raceStored = patients->updatePatientOnServer(patient.getChartNo(), patient, this) == 0;
         if (!raceStored)
             Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                        QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
@@ -316,8 +323,9 @@ int CRecordsetAddDialog::addNewRecordsetToServer(int* outcome)
     return 0;
 }
 
-int CRecordsetAddDialog::updateRecordsetToServer(const SRecordsetKey& oldKey)
+int CRecordsetAddDialog::updateRecordsetToServer(const CRecordset& loaded)
 {
+    const SRecordsetKey oldKey = loaded.getRecordsetKey();
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CRecordsetAddDialog : updateRecordsetToServer %1").arg(m_recordset.toString(1)));
     kalvora::CRecordsetData* data = hubRecordsets();
@@ -327,9 +335,13 @@ int CRecordsetAddDialog::updateRecordsetToServer(const SRecordsetKey& oldKey)
     QStringList names;
     for (const kalvora::CRecordsetImage& image : data->getRecordsetImages(oldKey))
         names << image.getFileName();
-    const int result = data->updateRecordsetOnServer(oldKey, m_recordset);
+    // Only this dialog's changes go onto the server's current recordset; it
+    // holds what is stored after.
+    CRecordset stored;
+    const int result = data->updateChangedOnServer(loaded, m_recordset, this, &stored);
     if (result != 0)
         return result;
+    m_recordset = stored;
     const SRecordsetKey newKey = m_recordset.getRecordsetKey();
     removeCachedTags(names, oldKey, newKey);
     if (data->readyRecordsetImages(newKey)) {

@@ -49,7 +49,7 @@ private:
     bool checkDateAndType();
     // `outcome`: what became of the create (a CCreateBase::EOutcome).
     int addNewRecordsetToServer(int* outcome);
-    int updateRecordsetToServer(const kalvora::SRecordsetKey& oldKey);
+    int updateRecordsetToServer(const kalvora::CRecordset& loaded);
     void accepting();
 
     int m_nMode = 0;

@@ -23,6 +23,7 @@
 
 #include "appfolders.h"
 #include "ccreatebase.h"
+#include "data/recordset/crecordsetlist.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -643,8 +644,8 @@ private slots:
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         QCOMPARE(m_hub->recordsets()->getRecordset(moved).getDescription(), QStringLiteral("moved a day"));
 
-        // Unchanged date: no checks, even with a refusing day rule; a refusal of the
-        // server is shown and the dialog stays.
+        // Unchanged date: no checks, even with a refusing day rule; a recordset
+        // the server holds no more is said, nothing is sent and the dialog stays.
         CRecordsetAddDialog again(1);
         CRecordset missing = m_hub->recordsets()->getRecordset(moved);
         missing.setRecordsetKey(SRecordsetKey(QDate(2020, 1, 1), 4)); // not on the server
@@ -654,10 +655,12 @@ private slots:
         driver.expectMessage();
         pressOk(&again);
         QTRY_VERIFY(!driver.pending());
-        QCOMPARE(driver.messageTexts().last(), QStringLiteral("The recordset could not be changed."));
+        QCOMPARE(driver.messageTexts().last(),
+                 QStringLiteral("The recordset was removed or given another date on another workstation since it "
+                                "was shown here; it was not changed."));
         QCOMPARE(again.result(), 0);
         QCOMPARE(again.getRecordset().getRecordsetKey(), missing.getRecordsetKey());
-        QCOMPARE(changes(), QStringList({"PUT /api/v1/zezedor/recordsets"}));
+        QCOMPARE(changes(), QStringList());
 
         // Put the demo recordset back.
         CRecordsetAddDialog back(1);
@@ -665,6 +668,98 @@ private slots:
         back.findChild<QDateEdit*>()->setDate(second.createdDate);
         pressOk(&back);
         QCOMPARE(back.result(), int(QDialog::Accepted));
+    }
+
+    // Two workstations editing one recordset, both showing it as loaded: B
+    // stores first, then A. A field only one changed keeps that change; a
+    // field both changed is asked about, naming it, and stored as answered;
+    // what the server holds already is not sent again.
+    void twoWorkstationsOnOneRecordset_data()
+    {
+        QTest::addColumn<QString>("bClass");        // empty: B leaves it
+        QTest::addColumn<QString>("bDescription");  // empty: B leaves it
+        QTest::addColumn<QString>("aDescription");
+        QTest::addColumn<QString>("answer");        // to A's question, empty when none may come
+        QTest::addColumn<QString>("storedClass");   // empty: as loaded
+        QTest::addColumn<QString>("storedDescription");
+        QTest::addColumn<int>("aPuts");
+        QTest::newRow("B the class, A the description")
+            << "Class III" << "" << "A wrote" << "" << "Class III" << "A wrote" << 1;
+        QTest::newRow("both the description, the other's kept")
+            << "" << "B wrote" << "A wrote" << "Keep the Other Recordset" << "" << "B wrote" << 0;
+        QTest::newRow("both the description, mine kept")
+            << "Class III" << "B wrote" << "A wrote" << "Replace with Mine" << "Class III" << "A wrote" << 1;
+        QTest::newRow("both the same description")
+            << "" << "same words" << "same words" << "" << "" << "same words" << 0;
+    }
+    void twoWorkstationsOnOneRecordset()
+    {
+        QFETCH(QString, bClass);
+        QFETCH(QString, bDescription);
+        QFETCH(QString, aDescription);
+        QFETCH(QString, answer);
+        QFETCH(QString, storedClass);
+        QFETCH(QString, storedDescription);
+        QFETCH(int, aPuts);
+        openPatient(QStringLiteral("K0001"));
+        const SRecordsetKey key(QDate(2024, 8, 20), 1);
+        const CRecordset loaded = m_hub->recordsets()->getRecordset(key);
+        QCOMPARE(loaded.getRecordsetKey(), key);
+        const auto putBack = qScopeGuard([&] {
+            CRecordsetList server(&m_hub->client());
+            server.setChartNo(QStringLiteral("K0001"));
+            server.updateRecordsetOnServer(key, loaded);
+        });
+        if (storedClass.isEmpty())
+            storedClass = loaded.getClassification();
+        QVERIFY(loaded.getClassification() != QLatin1String("Class III"));
+        QVERIFY(loaded.getDescription() != storedDescription);
+
+        CRecordsetAddDialog a(1);
+        a.setRecordset(loaded);
+        {
+            CRecordsetAddDialog b(1);
+            b.setRecordset(loaded);
+            if (!bClass.isEmpty()) {
+                auto* combo = b.findChild<QComboBox*>(QStringLiteral("cmbRecordsetAddClass"));
+                combo->setCurrentIndex(combo->findData(bClass));
+            }
+            if (!bDescription.isEmpty())
+                b.findChild<QPlainTextEdit*>(QStringLiteral("txtRecordsetAddDescription"))->setPlainText(bDescription);
+            pressOk(&b);
+            QCOMPARE(b.result(), int(QDialog::Accepted));
+        }
+        CModalDriver driver;
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        else
+            driver.expectMessage();
+        markRequests();
+        a.findChild<QPlainTextEdit*>(QStringLiteral("txtRecordsetAddDescription"))->setPlainText(aDescription);
+        pressOk(&a);
+        QTRY_COMPARE(a.result(), int(QDialog::Accepted));
+        if (answer.isEmpty()) {
+            QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        } else {
+            QVERIFY2(asked.size() == 1 && asked.first().contains(QLatin1String("description"))
+                         && !asked.first().contains(QLatin1String("classification"))
+                         && asked.first().contains(QLatin1String("another workstation")),
+                     qPrintable(asked.join('|')));
+        }
+        QCOMPARE(changes().count(QStringLiteral("PUT /api/v1/zezedor/recordsets")), aPuts);
+
+        CRecordsetList server(&m_hub->client());
+        server.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(server.loadDataFromServer(), 0);
+        const CRecordset stored = server.getRecordset(key);
+        QCOMPARE(stored.getClassification(), storedClass);
+        QCOMPARE(stored.getDescription(), storedDescription);
+        QCOMPARE(stored.getStage(), loaded.getStage());
+        QCOMPARE(stored.getDentalAge(), loaded.getDentalAge());
+        // The window holds what is stored.
+        QCOMPARE(a.getRecordset().getDescription(), storedDescription);
+        QCOMPARE(a.getRecordset().getClassification(), storedClass);
     }
 
     // A new date whose image list comes after the dialog closed: the cached
