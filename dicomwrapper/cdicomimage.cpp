@@ -41,12 +41,13 @@ KpDICOMFile* CDicomImage::dicomFile()
     return &m_series.Instances.begin()->second.DICOMFile;
 }
 
-QImage CDicomImage::toImage(int windowCenter, int windowWidth)
+QImage CDicomImage::toImage(int windowCenter, int windowWidth, NSDICOMWRAPPER::SImageInfo* frameInfo)
 {
     KpDICOMFile* file = dicomFile();
     if (!file)
         return QImage();
-    NSDICOMWRAPPER::SImageInfo info;
+    NSDICOMWRAPPER::SImageInfo own;
+    NSDICOMWRAPPER::SImageInfo& info = frameInfo ? *frameInfo : own;
     unsigned int count = 0;
     void* bitmap = nullptr;
     // The picture is the first frame: it is decoded alone.

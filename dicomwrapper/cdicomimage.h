@@ -22,8 +22,9 @@ public:
 
     // 24-bit picture of the first frame of the first instance (the smallest key)
     // with that window; a width of 0 or less leaves the window to the wrapper.
-    // Null when the conversion fails.
-    QImage toImage(int windowCenter, int windowWidth);
+    // Null when the conversion fails. `info`, when given, gets the frame's
+    // image information (size, pixel spacing, windows).
+    QImage toImage(int windowCenter, int windowWidth, NSDICOMWRAPPER::SImageInfo* info = nullptr);
     // The same picture scaled to fit maxSide x maxSide (never enlarged), made
     // without a full-size picture; null also when the whole image would not
     // be shown (its decoded size past the bound).

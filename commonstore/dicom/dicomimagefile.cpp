@@ -8,10 +8,74 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <sys/stat.h>
+
+#include <deque>
 
 namespace kalvora {
 
 namespace {
+
+// A file as it is now: its device, inode, size and time of change.
+struct SFileStamp
+{
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec changed {};
+    bool operator==(const SFileStamp& other) const
+    {
+        return path == other.path && device == other.device && inode == other.inode && size == other.size
+               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const QString& path, SFileStamp* stamp)
+{
+    struct stat status {};
+    stamp->path = QFile::encodeName(path);
+    if (::stat(stamp->path.constData(), &status) != 0)
+        return false;
+    stamp->device = status.st_dev;
+    stamp->inode = status.st_ino;
+    stamp->size = status.st_size;
+    stamp->changed = status.st_mtim;
+    return true;
+}
+
+// The last kKeptDicomInfos files' information, newest last.
+constexpr size_t kKeptDicomInfos = 32;
+struct SKeptInfos
+{
+    QMutex mutex;
+    std::deque<std::pair<SFileStamp, SWallDicomInfo>> infos;
+};
+SKeptInfos& keptInfos()
+{
+    static SKeptInfos kept;
+    return kept;
+}
+
+bool keptDicomInfo(const QString& path, SWallDicomInfo* info)
+{
+    SFileStamp stamp;
+    if (!stampOf(path, &stamp))
+        return false;
+    SKeptInfos& kept = keptInfos();
+    const QMutexLocker lock(&kept.mutex);
+    for (const auto& [own, known] : kept.infos) {
+        if (own == stamp) {
+            *info = known;
+            return true;
+        }
+    }
+    return false;
+}
+
 // A picture file (one a picture reader takes, without the DICOM preamble) is
 // not handed to the DICOM reader, which would only warn about it.
 bool isPictureFile(const QString& path)
@@ -29,24 +93,45 @@ bool readImageInfo(const QString& path, NSDICOMWRAPPER::SImageInfo* info)
 {
     if (path.isEmpty() || isPictureFile(path))
         return false;
-    bool read = false;
-    decodeAwayFromUiThread([&path, info, &read]() {
-        QString failure;
-        SWallJob job;
-        SWallDicomInfo answer;
-        read = dicomWallJob(path, QByteArrayLiteral("dicom-info"), &job, &failure)
-               && readDicomInfoBehindWall(job, &answer, &failure);
-        if (read) {
-            info->nColumns = unsigned(answer.size.width());
-            info->nRows = unsigned(answer.size.height());
-            info->dRowSpacing = answer.rowSpacing;
-            info->dColumnSpacing = answer.columnSpacing;
-        }
-        return QImage();
-    });
+    SWallDicomInfo answer;
+    // A file whose picture was decoded behind the wall is not read again.
+    bool read = keptDicomInfo(path, &answer);
+    if (!read) {
+        decodeAwayFromUiThread([&path, &answer, &read]() {
+            QString failure;
+            SWallJob job;
+            read = dicomWallJob(path, QByteArrayLiteral("dicom-info"), &job, &failure)
+                   && readDicomInfoBehindWall(job, &answer, &failure);
+            return QImage();
+        });
+    }
+    if (read) {
+        info->nColumns = unsigned(answer.size.width());
+        info->nRows = unsigned(answer.size.height());
+        info->dRowSpacing = answer.rowSpacing;
+        info->dColumnSpacing = answer.columnSpacing;
+    }
     return read;
 }
 } // namespace
+
+void keepDicomInfo(const QString& path, const SWallDicomInfo& info)
+{
+    SFileStamp stamp;
+    if (!stampOf(path, &stamp))
+        return;
+    SKeptInfos& kept = keptInfos();
+    const QMutexLocker lock(&kept.mutex);
+    for (auto at = kept.infos.begin(); at != kept.infos.end(); ++at) {
+        if (at->first.path == stamp.path) {
+            kept.infos.erase(at);
+            break;
+        }
+    }
+    kept.infos.emplace_back(stamp, info);
+    if (kept.infos.size() > kKeptDicomInfos)
+        kept.infos.pop_front();
+}
 
 bool dicomWallJob(const QString& path, const QByteArray& kind, SWallJob* job, QString* failure)
 {

@@ -10,10 +10,15 @@
 namespace kalvora {
 
 struct SWallJob;
+struct SWallDicomInfo;
 // The decode helper's job `kind` for a DICOM file: its rows, columns and
 // samples (read from the data set, its pixels not decoded) set the helper's
 // limits. False, with the reason, when they cannot be read.
 bool dicomWallJob(const QString& path, const QByteArray& kind, SWallJob* job, QString* failure);
+// What the helper read of the file beside its picture (size, spacing), kept
+// for the file as it is now, so that its spacing and size are read without a
+// second helper run while it stays unchanged.
+void keepDicomInfo(const QString& path, const SWallDicomInfo& info);
 
 // Width and height of the file's image converted to 24-bit pixels; false
 // (size untouched) when the file does not load or convert.

@@ -47,15 +47,19 @@ void dicomWindow(int* center, int* width)
 
 // The first frame of a DICOM file, decoded by the toolkit in the helper
 // behind the wall: its rows, columns and samples, read here from the data
-// set without its pixels decoded, set the helper's limits.
+// set without its pixels decoded, set the helper's limits. Its size and
+// spacing, read in the same run, are kept for the view's calibration.
 QImage readDicomBehindWall(const QString& path, int center, int width)
 {
     QString failure;
     SWallJob job;
     QImage image;
+    SWallDicomInfo info;
     if (dicomWallJob(path, QByteArrayLiteral("dicom ") + QByteArray::number(center) + ' ' + QByteArray::number(width),
                      &job, &failure))
-        image = decodeFileBehindWall(job, &failure);
+        image = decodeFileBehindWall(job, &failure, &info);
+    if (!image.isNull())
+        keepDicomInfo(path, info);
     if (image.isNull())
         Logsink::GetInstance().Log("Main", Logsink::Warning, QStringLiteral("Cannot read %1: %2.").arg(path, failure));
     return image;

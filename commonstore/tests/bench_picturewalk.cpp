@@ -7,8 +7,8 @@
 // stall (a 5 ms timer's largest gap) as counters "cpu_ms" and "stall_ms".
 // The decode through the helper (the user's path) reports the walker's share
 // beside it; an uncompressed cephalogram's DICOM decode and a small
-// picture's (the helper's start) are measured through the helper and in the
-// program.
+// picture's (the helper's own cost) are measured through the helper, back to
+// back and one at a time as the user opens them, and in the program.
 #include "boundedpicture.h"
 #include "cdicomimage.h"
 #include "hostilepictures.h"
@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <ctime>
@@ -207,6 +208,21 @@ void BM_DecodeDicomInProgram(benchmark::State& state)
     }
 }
 
+// The helpers wait set up in a pool that refills itself: decodes one right
+// after another (arg 0) find the helpers started after the first few still
+// setting up; the user's one picture at a time (arg 1, kUserPauseMs between
+// decodes, not timed) finds one ready.
+constexpr int kUserPauseMs = 100;
+void pauseAsTheUser(benchmark::State& state)
+{
+    if (state.range(0) != 1)
+        return;
+    state.PauseTiming();
+    QThread::msleep(kUserPauseMs);
+    state.ResumeTiming();
+}
+const char* pace(benchmark::State& state) { return state.range(0) == 1 ? "one at a time" : "back to back"; }
+
 void BM_DecodeDicomThroughHelper(benchmark::State& state)
 {
     const QString path = cephalogramDicom();
@@ -214,7 +230,9 @@ void BM_DecodeDicomThroughHelper(benchmark::State& state)
         state.SkipWithError("the DICOM file cannot be made");
         return;
     }
+    state.SetLabel(pace(state));
     for (auto _ : state) {
+        pauseAsTheUser(state);
         const QImage image = kalvora::loadImageFile(path);
         if (image.isNull())
             state.SkipWithError("not decoded");
@@ -233,8 +251,14 @@ void BM_SmallPicture(benchmark::State& state)
             return;
         }
     }
-    const bool helper = state.range(0) == 1;
+    const bool helper = state.range(0) >= 1;
     for (auto _ : state) {
+        // Arg 2: through the helper, one picture at a time.
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            QThread::msleep(kUserPauseMs);
+            state.ResumeTiming();
+        }
         QString failure;
         const QImage image = helper ? kalvora::decodePictureFileBehindWall(path, 0, &failure)
                                     : kalvora::decodePictureFileHere(path, 0, true, &failure);
@@ -242,7 +266,8 @@ void BM_SmallPicture(benchmark::State& state)
             state.SkipWithError(qPrintable(failure));
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetLabel(helper ? "through the helper" : "in the program");
+    state.SetLabel(!helper ? "in the program" : state.range(0) == 2 ? "through the helper, one at a time"
+                                                                     : "through the helper, back to back");
 }
 
 double processorMs()
@@ -330,10 +355,10 @@ void BM_CommentFloodPackage(benchmark::State& state)
 BENCHMARK(BM_WalkPicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureUnwalked)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePictureThroughHelper)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePictureThroughHelper)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeDicomInProgram)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeDicomThroughHelper)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmallPicture)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDicomThroughHelper)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmallPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommentFloodPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

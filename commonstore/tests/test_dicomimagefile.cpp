@@ -2,6 +2,7 @@
 #include "ctestenvironment.h"
 #include "dicom/dicomimagefile.h"
 #include "dicomfixtures.h"
+#include "imagefile/imagefileloading.h"
 
 #include <QtTest>
 
@@ -45,6 +46,37 @@ private slots:
         QCOMPARE(size, QSizeF(7, 7));
         QVERIFY(kalvora::getDicomImageSize(path, &size));
         QCOMPARE(size, QSizeF(64, 48));
+    }
+
+    // A viewed DICOM file's size and spacing come with its picture from one
+    // helper run: read again without a helper while the file is unchanged
+    // (a planted decoder that loops would stop any), asked again once it changed.
+    void spacingComesWithThePicture()
+    {
+        const QString path = ktest::environment().root() + QStringLiteral("/viewed.dcm");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(dicomtest::fixture(QStringLiteral("mono12.dcm")), path));
+        QCOMPARE(kalvora::loadImageFile(path).size(), QSize(64, 48));
+        QSizeF spacing;
+        QSizeF size;
+        {
+            qputenv("KALVORA_DECODER_PLANT", "loop");
+            const bool read = kalvora::readPixelSpacing(path, &spacing) && kalvora::getDicomImageSize(path, &size);
+            qunsetenv("KALVORA_DECODER_PLANT");
+            QVERIFY(read);
+        }
+        QCOMPARE(spacing, QSizeF(0.2, 0.1));
+        QCOMPARE(size, QSizeF(64, 48));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write(QByteArray(4, '\0')) == 4);
+        file.close();
+        qputenv("KALVORA_DECODER_PLANT", "loop");
+        QSizeF changed(7, 7);
+        const bool read = kalvora::readPixelSpacing(path, &changed);
+        qunsetenv("KALVORA_DECODER_PLANT");
+        QVERIFY(!read);
+        QCOMPARE(changed, QSizeF(7, 7));
     }
 
     void notDicomLeavesValuesAlone()

@@ -7,13 +7,73 @@
 #include "boundedpicture.h"
 #include "hostilepictures.h"
 #include "logcapture.h"
+#include "wallrun.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+#include <QSet>
 #include <QtTest>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <thread>
+
 namespace {
+
+// A picture of `format` written as `codec`, with a gradient so that its rows differ.
+QByteArray pictureBytes(QImage::Format format, const char* codec)
+{
+    QImage picture(61, 37, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x * 4, y * 6, (x + y) * 2, 128 + x));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QImage converted = format == QImage::Format_Indexed8 ? picture.convertToFormat(format, Qt::ThresholdDither)
+                                                               : picture.convertToFormat(format);
+    return QImageWriter(&buffer, codec).write(converted) ? bytes : QByteArray();
+}
+
+// The decode helpers this test's process has started and not waited for
+// that still run (not zombies): the pool's warm ones, between jobs.
+QSet<int> runningHelpers()
+{
+    QSet<int> helpers;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!entry.toInt() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (line.contains("(kalvora-decode)") && fields.size() > 1 && fields.at(0) != "Z"
+            && fields.at(1).toInt() == int(getpid()))
+            helpers.insert(entry.toInt());
+    }
+    return helpers;
+}
+
+// The pool's helpers once `count` of them wait (and no helper that answered
+// is still ending), within some seconds.
+QSet<int> waitingHelpers(int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSet<int> helpers = runningHelpers();
+    while (helpers.size() != count && timer.elapsed() < 10000) {
+        QThread::msleep(20);
+        helpers = runningHelpers();
+    }
+    return helpers;
+}
 
 QString written(const QString& name, const QByteArray& bytes)
 {
@@ -50,6 +110,15 @@ private slots:
         QTest::newRow("a preview of it") << "noise-preview.jpg" << noise << 100;
         QTest::newRow("PNG behind 50 zTXt chunks of 8 MB")
             << "ztxt.png" << ktest::pngWithTextFlood(ktest::smallPng(), 50, 8 << 20) << 0;
+        // Each reader's own format, filled in the shared memory or copied there.
+        QTest::newRow("16-bit grey PNG") << "grey16.png" << pictureBytes(QImage::Format_Grayscale16, "png") << 0;
+        QTest::newRow("8-bit grey PNG") << "grey8.png" << pictureBytes(QImage::Format_Grayscale8, "png") << 0;
+        QTest::newRow("PNG with alpha") << "alpha.png" << pictureBytes(QImage::Format_ARGB32, "png") << 0;
+        QTest::newRow("64-bit PNG") << "rgba64.png" << pictureBytes(QImage::Format_RGBA64, "png") << 0;
+        QTest::newRow("palette PNG") << "palette.png" << pictureBytes(QImage::Format_Indexed8, "png") << 0;
+        QTest::newRow("grey JPEG") << "grey.jpg" << pictureBytes(QImage::Format_Grayscale8, "jpeg") << 0;
+        QTest::newRow("24-bit BMP") << "rgb.bmp" << pictureBytes(QImage::Format_RGB888, "bmp") << 0;
+        QTest::newRow("a preview of a PNG") << "preview.png" << pictureBytes(QImage::Format_RGB32, "png") << 20;
     }
     void decodesAsTheProgramWould()
     {
@@ -65,12 +134,60 @@ private slots:
         const QImage here = kalvora::decodePictureFileHere(path, maxSide, true, &hereWhy);
         QVERIFY(!here.isNull());
         QCOMPARE(walled.size(), here.size());
-        QCOMPARE(walled.format(), here.format());
-        QVERIFY(walled == here);
+        // A palette goes as the colours it shows.
+        const QImage shown = here.colorCount() > 0 ? here.convertToFormat(QImage::Format_ARGB32) : here;
+        QCOMPARE(walled.format(), shown.format());
+        QVERIFY(walled == shown);
         // The program's copy lives in the shared mapping and can be changed as any picture.
         QImage changed = walled;
-        changed.setPixel(0, 0, qRgb(1, 2, 3));
-        QCOMPARE(QColor(changed.pixel(0, 0)), QColor(1, 2, 3));
+        changed.setPixel(0, 0, qRgb(9, 9, 9));
+        QCOMPARE(QColor(changed.pixel(0, 0)), QColor(9, 9, 9));
+    }
+
+    // Helpers wait ahead in a pool, each does one job and ends; one that was
+    // killed while it waited is replaced, and the decode goes on.
+    void poolServesEachJobWithAFreshHelper()
+    {
+        const QString path = written(QStringLiteral("pooled.png"), ktest::smallPng());
+        QString why;
+        QCOMPARE(kalvora::decodePictureFileBehindWall(path, 0, &why).size(), QSize(64, 48));
+        const int warm = int(kalvora::kWarmDecodeHelpers);
+        const QSet<int> before = waitingHelpers(warm);
+        QCOMPARE(before.size(), warm);
+        QCOMPARE(kalvora::decodePictureFileBehindWall(path, 0, &why).size(), QSize(64, 48));
+        const QSet<int> after = waitingHelpers(warm);
+        QCOMPARE(after.size(), warm);
+        // The helper that did the job is gone; a new one waits in its place.
+        QCOMPARE(QSet<int>(before).subtract(after).size(), 1);
+        for (const int pid : after)
+            kill(pid, SIGKILL);
+        QCOMPARE(kalvora::decodePictureFileBehindWall(path, 0, &why).size(), QSize(64, 48));
+        QCOMPARE(kalvora::decodePictureBytesBehindWall(ktest::smallPng(), QStringLiteral("the logo"), &why).size(),
+                 QSize(64, 48));
+    }
+
+    // A cancel ends a pooled helper's job under way within a second.
+    void cancelEndsAHelpersJob()
+    {
+        const QString path = written(QStringLiteral("cancelled.png"), ktest::smallPng());
+        CLogCapture log({QStringLiteral("Main")});
+        SPlant planted("wait");
+        const kalvora::CDecodeCancel cancel;
+        QString why;
+        QImage image(1, 1, QImage::Format_RGB32);
+        std::thread decode([&]() {
+            image = kalvora::decodeCancellable([&]() { return kalvora::decodePictureFileBehindWall(path, 0, &why); },
+                                               cancel)();
+        });
+        QThread::msleep(300);
+        QElapsedTimer timer;
+        timer.start();
+        cancel.cancel();
+        decode.join();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(image.isNull());
+        QCOMPARE(why, QStringLiteral("its decode was cancelled"));
+        QVERIFY(runningHelpers().size() <= int(kalvora::kWarmDecodeHelpers));
     }
 
     // The walker still answers first, in the program: no helper is asked.

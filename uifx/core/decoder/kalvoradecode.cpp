@@ -1,8 +1,12 @@
-// The decode helper: kalvora-decode PATH MAXSIDE ADDRESSBYTES CPUSECONDS LIBRARYPATHS ORIENTED KIND
-// decodes one file into the shared memory on descriptor 3, under the limits
-// it is given, set before a byte of the file is read. KIND is "picture" (a
-// picture file the program's walker passed) or "dicom CENTER WIDTH" (a
-// DICOM file's first frame, at that window; 0 0 for its own).
+// The decode helper: kalvora-decode LIBRARYPATHS starts ahead of its job, sets
+// up Qt's image readers and the DICOM toolkit, then waits on its socket
+// (decodewallformat.h) for one job. It sets the job's limits on itself before
+// it reads a byte of the picture, decodes it into the shared memory on
+// descriptor 3 and exits: a helper never serves a second job, as its limits
+// only tighten. KIND is "picture" (a picture file the program's walker
+// passed), "dicom CENTER WIDTH" (a DICOM file's first frame at that window,
+// 0 0 for its own, with its size and pixel spacing in the header) or
+// "dicom-info" (the size and spacing alone).
 #include "boundedpicture.h"
 #include "cdicomimage.h"
 #include "kpdicomfile.h"
@@ -10,17 +14,26 @@
 #include "decodewallformat.h"
 #include "logsink.h"
 
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdict.h>
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QStringList>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QSharedPointer>
+#include <QStringList>
 
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -33,12 +46,72 @@ void limit(int resource, rlim_t value)
     setrlimit(resource, &bound);
 }
 
-// A decoder planted by the tests of the wall (KALVORA_DECODER_PLANT): one
-// that allocates without bound, one that loops, one that waits; "KIND:NAME"
-// plants it only for a file whose path ends with NAME.
-void runPlant(const QString& path)
+// The processor seconds the helper has used so far, rounded up: its setup
+// ahead of the job is not the job's.
+rlim_t usedSeconds()
 {
-    QByteArray plant = qgetenv("KALVORA_DECODER_PLANT");
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double seconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return rlim_t(std::ceil(seconds));
+}
+
+// Qt's readers and the DICOM toolkit made ready before the job: the image
+// plug-ins found and loaded (a JPEG written and read back, a PNG likewise),
+// the toolkit's data dictionary read.
+void warmUp()
+{
+    QImage tiny(8, 8, QImage::Format_RGB32);
+    tiny.fill(Qt::gray);
+    for (const char* format : {"jpeg", "png"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, format).write(tiny);
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader(&buffer, format).read();
+    }
+    QImageReader::supportedImageFormats();
+    dcmDataDict.rdlock();
+    dcmDataDict.rdunlock();
+}
+
+bool readWhole(int fd, char* into, size_t length)
+{
+    while (length > 0) {
+        const ssize_t got = ::read(fd, into, length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        length -= size_t(got);
+    }
+    return true;
+}
+
+// The job's fields, or none when the socket ends without a whole job.
+QList<QByteArray> readJob()
+{
+    quint32 length = 0;
+    if (!readWhole(kalvora::kWallJobDescriptor, reinterpret_cast<char*>(&length), sizeof(length))
+        || length == 0 || length > kalvora::kWallMaxJobBytes)
+        return {};
+    QByteArray bytes(int(length), Qt::Uninitialized);
+    if (!readWhole(kalvora::kWallJobDescriptor, bytes.data(), length) || !bytes.endsWith('\0'))
+        return {};
+    bytes.chop(1);
+    QList<QByteArray> fields = bytes.split('\0');
+    return fields.size() == kalvora::kWallJobFields ? fields : QList<QByteArray>();
+}
+
+// A decoder planted by the tests of the wall (the job's last field, from
+// KALVORA_DECODER_PLANT): one that allocates without bound, one that loops,
+// one that waits; "KIND:NAME" plants it only for a file whose path ends with NAME.
+void runPlant(QByteArray plant, const QString& path)
+{
     const int colon = plant.indexOf(':');
     if (colon >= 0) {
         if (!path.endsWith(QString::fromUtf8(plant.mid(colon + 1))))
@@ -63,29 +136,26 @@ void runPlant(const QString& path)
     }
 }
 
-// The first frame of a DICOM file, decoded by the toolkit.
-QImage decodeDicom(const QString& path, const QByteArray& kind, QString* failure)
+// The first frame of a DICOM file, decoded by the toolkit, and its pixel spacing.
+QImage decodeDicom(const QString& path, const QByteArray& kind, kalvora::SWallHeader* header, QString* failure)
 {
     const QList<QByteArray> words = kind.split(' ');
     const int center = words.size() == 3 ? words.at(1).toInt() : 0;
     const int width = words.size() == 3 ? words.at(2).toInt() : 0;
     const QSharedPointer<kalvora::CDicomImage> dicom = kalvora::CDicomImage::load(path);
-    const QImage image = dicom ? dicom->toImage(center, width) : QImage();
+    NSDICOMWRAPPER::SImageInfo info;
+    const QImage image = dicom ? dicom->toImage(center, width, &info) : QImage();
     if (image.isNull())
         *failure = QStringLiteral("its DICOM picture does not decode");
+    header->rowSpacing = info.dRowSpacing;
+    header->columnSpacing = info.dColumnSpacing;
     return image;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The job's decode into the shared memory; its answer, as the exit codes.
+int decodeJob(const QList<QByteArray>& job)
 {
-    if (argc != 8)
-        return 64;
-    limit(RLIMIT_AS, rlim_t(std::strtoull(argv[3], nullptr, 10)));
-    limit(RLIMIT_CPU, rlim_t(std::strtoull(argv[4], nullptr, 10)));
-    limit(RLIMIT_CORE, 0);
-    std::set_new_handler([] { std::_Exit(kalvora::kWallExitLimit); });
+    const QString path = QFile::decodeName(job.at(0));
     struct stat shared {};
     if (fstat(kalvora::kWallDescriptor, &shared) != 0 || quint64(shared.st_size) < kalvora::kWallHeaderBytes)
         return 65;
@@ -94,21 +164,17 @@ int main(int argc, char** argv)
         return 65;
     auto* header = new (mapping) kalvora::SWallHeader;
     header->magic = kalvora::kWallMagic;
-    QCoreApplication application(argc, argv);
-    // The helper writes no log file: its warnings go to its standard error,
-    // which the program logs as its own.
-    Logsink::GetInstance().LoadConfig(":/kalvora-decode/helperlog.ini");
-    QCoreApplication::setLibraryPaths(QFile::decodeName(argv[5]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
-    runPlant(QFile::decodeName(argv[1]));
+    runPlant(job.at(6), path);
 
     QString failure;
-    const QByteArray kind(argv[7]);
+    const QByteArray& kind = job.at(5);
     if (kind == "dicom-info") {
         // The first frame decoded for its size and spacing; no picture goes back.
         KpDICOMFile file;
         NSDICOMWRAPPER::SImageInfo info;
         unsigned int count = 0;
-        if (file.loadFile(argv[1]) != 0 || file.getImage(nullptr, &count, &info, nullptr, 24, 0, 0.0, 0.0) != 0) {
+        if (file.loadFile(job.at(0).constData()) != 0
+            || file.getImage(nullptr, &count, &info, nullptr, 24, 0, 0.0, 0.0) != 0) {
             const char text[] = "its DICOM image information cannot be read";
             std::memcpy(header->failure, text, sizeof(text));
             return kalvora::kWallExitFailure;
@@ -119,15 +185,17 @@ int main(int argc, char** argv)
         header->columnSpacing = info.dColumnSpacing;
         return kalvora::kWallExitPicture;
     }
+    uchar* pixels = static_cast<uchar*>(mapping) + kalvora::kWallHeaderBytes;
+    const quint64 room = quint64(shared.st_size) - kalvora::kWallHeaderBytes;
     QImage image = kind.startsWith("dicom")
-                       ? decodeDicom(QFile::decodeName(argv[1]), kind, &failure)
-                       : kalvora::decodePictureFileHere(QFile::decodeName(argv[1]), std::atoi(argv[2]),
-                                                        std::strcmp(argv[6], "1") == 0, &failure);
+                       ? decodeDicom(path, kind, header, &failure)
+                       : kalvora::decodePictureFileHere(path, job.at(1).toInt(), job.at(4) == "1", &failure,
+                                                        kalvora::SPixelRoom {pixels, room});
     // A palette does not travel: such a picture goes as the colours it shows.
     if (!image.isNull() && image.colorCount() > 0)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const quint64 bytes = image.isNull() ? 0 : quint64(image.bytesPerLine()) * quint64(image.height());
-    if (!image.isNull() && kalvora::kWallHeaderBytes + bytes > quint64(shared.st_size)) {
+    if (!image.isNull() && bytes > room) {
         image = QImage();
         failure = QStringLiteral("it decodes to more pixels than its header says");
     }
@@ -136,7 +204,9 @@ int main(int argc, char** argv)
         std::memcpy(header->failure, text.constData(), size_t(text.size()));
         return kalvora::kWallExitFailure;
     }
-    std::memcpy(static_cast<uchar*>(mapping) + kalvora::kWallHeaderBytes, image.constBits(), size_t(bytes));
+    // A picture its reader filled in the shared memory is there already.
+    if (image.constBits() != pixels)
+        std::memcpy(pixels, image.constBits(), size_t(bytes));
     header->width = image.width();
     header->height = image.height();
     header->format = int(image.format());
@@ -144,4 +214,40 @@ int main(int argc, char** argv)
     header->dotsX = image.dotsPerMeterX();
     header->dotsY = image.dotsPerMeterY();
     return kalvora::kWallExitPicture;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return 64;
+    limit(RLIMIT_CORE, 0);
+    QCoreApplication application(argc, argv);
+    // The helper writes no log file: its warnings go to its standard error,
+    // which the program logs as its own.
+    Logsink::GetInstance().LoadConfig(":/kalvora-decode/helperlog.ini");
+    QCoreApplication::setLibraryPaths(QFile::decodeName(argv[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    warmUp();
+
+    const QList<QByteArray> job = readJob();
+    if (job.isEmpty())
+        return kalvora::kWallExitNoJob;
+    // The job's limits, before a byte of its picture is read.
+    limit(RLIMIT_AS, rlim_t(std::strtoull(job.at(2).constData(), nullptr, 10)));
+    limit(RLIMIT_CPU, usedSeconds() + rlim_t(std::strtoull(job.at(3).constData(), nullptr, 10)));
+    std::set_new_handler([] { std::_Exit(kalvora::kWallExitLimit); });
+    // The program learns that this helper took the job: one that ends before it
+    // was killed waiting, and the job goes to another.
+    const char taken = kalvora::kWallJobTaken;
+    if (::write(kalvora::kWallJobDescriptor, &taken, 1) != 1)
+        return kalvora::kWallExitNoJob;
+    // Its answer, once whole (the pixels, the header, its log), goes back on
+    // the socket before it exits: the program need not wait for the exit.
+    const int answer = decodeJob(job);
+    std::fflush(nullptr);
+    const char code = char(answer);
+    // A socket the program closed meanwhile changes nothing.
+    [[maybe_unused]] const ssize_t told = ::write(kalvora::kWallJobDescriptor, &code, 1);
+    std::_Exit(answer);
 }

@@ -17,15 +17,21 @@
 #include <QThreadPool>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -107,7 +113,7 @@ QString pictureSizeRefusal(const QSize& size, QImage::Format decoded)
         .arg(size.width()).arg(size.height()).arg(bytes).arg(kMaxPictureBytes);
 }
 
-QImage readWholePicture(QImageReader& reader, QString* failure)
+QImage readWholePicture(QImageReader& reader, QString* failure, const SPixelRoom& room)
 {
     const auto fail = [failure](const QString& why) {
         if (failure)
@@ -129,6 +135,21 @@ QImage readWholePicture(QImageReader& reader, QString* failure)
     decoder.setQuality(reader.quality());
     decoder.setBackgroundColor(reader.backgroundColor());
     QImage image;
+    if (room.bytes) {
+        // A reader fills an image of its own size and format as it is given.
+        const QSize size = decoder.scaledSize().isValid() ? decoder.scaledSize() : walk.size;
+        const QImage::Format format = decoder.imageFormat();
+        const int depth = format == QImage::Format_Invalid ? 0 : QImage::toPixelFormat(format).bitsPerPixel();
+        const quint64 line = (quint64(size.width()) * quint64(depth) + 31) / 32 * 4;
+        if (depth >= 8 && format != QImage::Format_Indexed8 && line * quint64(size.height()) <= room.size) {
+            image = QImage(room.bytes, size.width(), size.height(), int(line), format);
+            // Its pages made at once, not a fault at a time as the decoder writes them.
+            const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+            const quintptr start = quintptr(room.bytes) & ~(page - 1);
+            madvise(reinterpret_cast<void*>(start), size_t(quintptr(room.bytes) + line * quint64(size.height()) - start),
+                    MADV_POPULATE_WRITE);
+        }
+    }
     if (!decoder.read(&image))
         return fail(QStringLiteral("it does not decode (%1)").arg(decoder.errorString()));
     // A turned picture swaps its sides; it may not grow.
@@ -292,7 +313,7 @@ QImage resourcePicture(const QString& name)
     return QImage(name.startsWith(QLatin1String("qrc:")) ? name.mid(3) : name);
 }
 
-QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure)
+QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure, const SPixelRoom& room)
 {
     QImageReader reader(path);
     reader.setAutoTransform(oriented);
@@ -304,41 +325,269 @@ QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QS
         if (stored.isValid() && (stored.width() > maxSide || stored.height() > maxSide))
             reader.setScaledSize(stored.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     }
-    return readWholePicture(reader, failure);
+    return readWholePicture(reader, failure, room);
 }
 
 namespace {
 
-// A memfd of the header and room for the picture's pixels, closed with its owner.
-class CSharedPixels
+// A descriptor above the helper's own (0 to kWallBytesDescriptor), so that
+// the helper's dup2 of one never lands on another; closed on exec.
+int aboveHelperDescriptors(int fd)
+{
+    if (fd < 0 || fd > kWallBytesDescriptor)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kWallBytesDescriptor + 1);
+    ::close(fd);
+    return moved;
+}
+
+int sharedMemory(const char* name) { return aboveHelperDescriptors(memfd_create(name, MFD_CLOEXEC)); }
+
+void closeDescriptor(int* fd)
+{
+    if (*fd >= 0)
+        ::close(*fd);
+    *fd = -1;
+}
+
+// Where the helper is: beside the program, or in bin/ beside its folder (a
+// test's testbin/); and the plug-in folders it is to find Qt's readers in.
+struct SHelperProgram
+{
+    QByteArray program;
+    QByteArray libraries;
+};
+
+SHelperProgram helperProgram()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    QString program = folder + QLatin1Char('/') + QLatin1String(kWallProgram);
+    if (!QFileInfo(program).isExecutable())
+        program = folder + QStringLiteral("/../bin/") + QLatin1String(kWallProgram);
+    return {QFile::encodeName(program), QFile::encodeName(QCoreApplication::libraryPaths().join(QLatin1Char('\n')))};
+}
+
+// A helper started ahead of its job: exec'd, setting up its readers, then
+// waiting on its socket. The program's ends of its descriptors: the job
+// socket, the memfd of the header and pixels (the helper's descriptor 3,
+// sized when the job is known), the memfd of bytes to decode (4) and the
+// memfd of its standard error. It is ended with its owner unless it has
+// exited and was waited for.
+class CWarmHelper
 {
 public:
-    explicit CSharedPixels(quint64 pixelBytes) : m_size(kWallHeaderBytes + pixelBytes)
+    static std::unique_ptr<CWarmHelper> start(const SHelperProgram& program)
     {
-        int fd = memfd_create("kalvora-picture", MFD_CLOEXEC);
-        // The helper finds it as its descriptor 3; one that is 3 already would stay closed on exec.
-        if (fd >= 0 && fd <= kWallDescriptor) {
-            const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kWallDescriptor + 1);
-            ::close(fd);
-            fd = moved;
+        std::unique_ptr<CWarmHelper> helper(new CWarmHelper);
+        int ends[2] = {-1, -1};
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return nullptr;
+        helper->m_socket = aboveHelperDescriptors(ends[0]);
+        const int theirs = aboveHelperDescriptors(ends[1]);
+        helper->m_pixels = sharedMemory("kalvora-picture");
+        helper->m_bytes = sharedMemory("kalvora-picture-bytes");
+        helper->m_log = sharedMemory("kalvora-decode-log");
+        if (helper->m_socket < 0 || theirs < 0 || helper->m_pixels < 0 || helper->m_bytes < 0 || helper->m_log < 0) {
+            if (theirs >= 0)
+                ::close(theirs);
+            return nullptr;
         }
-        if (fd >= 0 && ftruncate(fd, off_t(m_size)) == 0)
-            m_fd = fd;
-        else if (fd >= 0)
-            ::close(fd);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, theirs, kWallJobDescriptor);
+        posix_spawn_file_actions_adddup2(&actions, helper->m_log, STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, helper->m_pixels, kWallDescriptor);
+        posix_spawn_file_actions_adddup2(&actions, helper->m_bytes, kWallBytesDescriptor);
+        char* argv[] = {const_cast<char*>(program.program.constData()), const_cast<char*>(program.libraries.constData()),
+                        nullptr};
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.program.constData(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(theirs);
+        if (spawned != 0)
+            return nullptr;
+        helper->m_pid = pid;
+        return helper;
     }
-    ~CSharedPixels()
+
+    ~CWarmHelper()
     {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            reap(0);
+        }
+        closeDescriptor(&m_socket);
+        closeDescriptor(&m_pixels);
+        closeDescriptor(&m_bytes);
+        closeDescriptor(&m_log);
     }
-    int fd() const { return m_fd; }
-    quint64 size() const { return m_size; }
+    CWarmHelper(const CWarmHelper&) = delete;
+    CWarmHelper& operator=(const CWarmHelper&) = delete;
+
+    // Still waiting for its job: its socket has not ended.
+    bool waiting() const
+    {
+        pollfd end {m_socket, POLLIN | POLLRDHUP, 0};
+        return poll(&end, 1, 0) == 0;
+    }
+    int pixels() const { return m_pixels; }
+    int bytes() const { return m_bytes; }
+    int log() const { return m_log; }
+    int socket() const { return m_socket; }
+    pid_t pid() const { return m_pid; }
+    // Its answer taken: it is ended, and waited for by the pool, off this thread.
+    void retire();
+    // Waited for (flags 0) or looked at (WNOHANG); its status once it has ended.
+    bool reap(int flags, int* status = nullptr)
+    {
+        int own = 0;
+        for (;;) {
+            const pid_t done = waitpid(m_pid, &own, flags);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done == m_pid || done < 0) {
+                const bool ended = done == m_pid;
+                m_pid = -1;
+                if (status)
+                    *status = own;
+                return ended;
+            }
+            return false;
+        }
+    }
 
 private:
-    quint64 m_size = 0;
-    int m_fd = -1;
+    CWarmHelper() = default;
+    pid_t m_pid = -1;
+    int m_socket = -1;
+    int m_pixels = -1;
+    int m_bytes = -1;
+    int m_log = -1;
 };
+
+// The warm helpers: kWarmDecodeHelpers started ahead, taken one a decode, refilled
+// by a thread of the pool's own as they are taken. When they cannot be
+// started (kPoolStartFailures in a row) the pool stops starting them, and
+// each decode starts its helper as it is taken.
+constexpr int kPoolStartFailures = 3;
+
+class CHelperPool
+{
+public:
+    static CHelperPool& instance()
+    {
+        static CHelperPool pool;
+        return pool;
+    }
+
+    // A helper that answered, waited for by the pool's thread.
+    void retire(pid_t pid)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_retired.push_back(pid);
+        }
+        m_wake.notify_one();
+    }
+
+    std::unique_ptr<CWarmHelper> take()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_filler.joinable() && !m_stopping)
+                m_filler = std::thread([this]() { fill(); });
+            while (!m_ready.empty()) {
+                std::unique_ptr<CWarmHelper> helper = std::move(m_ready.front());
+                m_ready.pop_front();
+                m_wake.notify_one();
+                // A helper that died waiting (killed, failed at its start) is replaced.
+                if (helper->waiting())
+                    return helper;
+            }
+            m_wake.notify_one();
+        }
+        return CWarmHelper::start(m_program);
+    }
+
+    ~CHelperPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        if (m_filler.joinable())
+            m_filler.join();
+        m_ready.clear();
+        reapRetired();
+    }
+
+private:
+    CHelperPool() : m_program(helperProgram()) {}
+
+    // Waits for the retired helpers' exits; the lock is not held.
+    void reapRetired()
+    {
+        std::vector<pid_t> retired;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            retired.swap(m_retired);
+        }
+        for (const pid_t pid : retired) {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+
+    void fill()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this]() {
+                return m_stopping || !m_retired.empty()
+                       || (m_ready.size() < kWarmDecodeHelpers && m_failures < kPoolStartFailures);
+            });
+            if (m_stopping)
+                return;
+            if (!m_retired.empty()) {
+                lock.unlock();
+                reapRetired();
+                lock.lock();
+                continue;
+            }
+            lock.unlock();
+            std::unique_ptr<CWarmHelper> helper = CWarmHelper::start(m_program);
+            lock.lock();
+            if (!helper) {
+                if (++m_failures == kPoolStartFailures)
+                    Logsink::GetInstance().Log("Main", Logsink::Warning,
+                                               QStringLiteral("The picture decoders cannot be started ahead; each "
+                                                              "decode starts its own."));
+                continue;
+            }
+            m_failures = 0;
+            m_ready.push_back(std::move(helper));
+        }
+    }
+
+    const SHelperProgram m_program;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::unique_ptr<CWarmHelper>> m_ready;
+    std::vector<pid_t> m_retired;
+    std::thread m_filler;
+    bool m_stopping = false;
+    int m_failures = 0;
+};
+
+void CWarmHelper::retire()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGKILL);
+    CHelperPool::instance().retire(m_pid);
+    m_pid = -1;
+}
 
 enum class EEnd { Exited, Stopped, NotStarted, Cancelled };
 
@@ -365,214 +614,227 @@ void relayHelperLog(int fd)
     }
 }
 
-// A memfd for the helper's standard error, closed with its owner.
-struct SHelperLog
-{
-    SHelperLog() : fd(memfd_create("kalvora-decode-log", MFD_CLOEXEC)) {}
-    ~SHelperLog()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    SHelperLog(const SHelperLog&) = delete;
-    SHelperLog& operator=(const SHelperLog&) = delete;
-    int fd;
-};
-
 // The cancel the decode on this thread carries (decodeCancellable), or none.
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
 
 bool decodeCancelled() { return t_cancelled && t_cancelled->load(); }
 
-// The helper started on the shared pixels and waited for within the deadline;
-// one past it is killed.
-EEnd runHelper(const QString& path, int bytesFd, int maxSide, bool oriented, const QByteArray& kind,
-               const SDecodeLimits& limits, const CSharedPixels& shared, int* exitCode)
+bool writeWhole(int fd, const char* bytes, size_t length, bool socket)
 {
-    // Beside the program, or in bin/ beside its folder (a test's testbin/).
-    const QString folder = QCoreApplication::applicationDirPath();
-    QString program = folder + QLatin1Char('/') + QLatin1String(kWallProgram);
-    if (!QFileInfo(program).isExecutable())
-        program = folder + QStringLiteral("/../bin/") + QLatin1String(kWallProgram);
-    const QByteArray programBytes = QFile::encodeName(program);
-    const QByteArray pathBytes = QFile::encodeName(path);
-    const QByteArray side = QByteArray::number(maxSide);
-    const QByteArray turn = oriented ? QByteArray("1") : QByteArray("0");
-    const QByteArray address = QByteArray::number(limits.addressBytes);
-    const QByteArray cpu = QByteArray::number(limits.cpuSeconds);
-    const QByteArray libraries = QFile::encodeName(QCoreApplication::libraryPaths().join(QLatin1Char('\n')));
-    char* argv[] = {const_cast<char*>(programBytes.constData()), const_cast<char*>(pathBytes.constData()),
-                    const_cast<char*>(side.constData()),         const_cast<char*>(address.constData()),
-                    const_cast<char*>(cpu.constData()),          const_cast<char*>(libraries.constData()),
-                    const_cast<char*>(turn.constData()),         const_cast<char*>(kind.constData()),
-                    nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, shared.fd(), kWallDescriptor);
-    if (bytesFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, bytesFd, kWallBytesDescriptor);
-    const SHelperLog helperLog;
-    if (helperLog.fd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, helperLog.fd, STDERR_FILENO);
-    if (decodeCancelled()) {
-        posix_spawn_file_actions_destroy(&actions);
-        return EEnd::Cancelled;
+    while (length > 0) {
+        const ssize_t n = socket ? ::send(fd, bytes, length, MSG_NOSIGNAL) : ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        length -= size_t(n);
     }
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, programBytes.constData(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return true;
+}
+
+// One job of a helper: what it decodes (a file at path, or `bytes`, which
+// it reads from /dev/fd/4), of which kind and honest size.
+struct SHelperJob
+{
+    QByteArray kind;
+    QSize size;
+    bool wide = false;
+    QString path;
+    const QByteArray* bytes = nullptr;
+    QString label;
+    int maxSide = 0;
+    bool oriented = false;
+    bool headerOnly = false; // an answer without a picture ("dicom-info")
+};
+
+// The job given to a helper from the pool, with room for `pixelBytes`, and
+// waited for within the deadline, its socket's end telling when it exited;
+// one past the deadline or cancelled is killed.
+EEnd runHelper(CWarmHelper& helper, const SHelperJob& job, const SDecodeLimits& limits, quint64 pixelBytes,
+               int* exitCode)
+{
+    if (ftruncate(helper.pixels(), off_t(kWallHeaderBytes + pixelBytes)) != 0)
+        return EEnd::NotStarted;
+    if (job.bytes && !writeWhole(helper.bytes(), job.bytes->constData(), size_t(job.bytes->size()), false))
+        return EEnd::NotStarted;
+    const QByteArray path = job.bytes ? QByteArray("/dev/fd/") + QByteArray::number(kWallBytesDescriptor)
+                                      : QFile::encodeName(job.path);
+    const QList<QByteArray> fields = {path,
+                                      QByteArray::number(job.maxSide),
+                                      QByteArray::number(limits.addressBytes),
+                                      QByteArray::number(limits.cpuSeconds),
+                                      job.oriented ? QByteArray("1") : QByteArray("0"),
+                                      job.kind,
+                                      qgetenv("KALVORA_DECODER_PLANT")};
+    QByteArray message;
+    for (const QByteArray& field : fields)
+        message += field + '\0';
+    const quint32 length = quint32(message.size());
+    if (decodeCancelled())
+        return EEnd::Cancelled;
+    if (length > kWallMaxJobBytes
+        || !writeWhole(helper.socket(), reinterpret_cast<const char*>(&length), sizeof(length), true)
+        || !writeWhole(helper.socket(), message.constData(), size_t(message.size()), true))
         return EEnd::NotStarted;
     QElapsedTimer timer;
     timer.start();
-    int status = 0;
-    int pause = 100;
+    // Woken by the helper's word that it took the job, by the socket's end,
+    // and every kCancelCheckMs to see a cancel.
+    constexpr int kCancelCheckMs = 50;
+    bool taken = false;
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
+        pollfd end {helper.socket(), POLLIN | POLLRDHUP, 0};
+        const qint64 left = limits.deadlineMs - timer.elapsed();
+        const int ready = left > 0 ? poll(&end, 1, int(std::min<qint64>(left, kCancelCheckMs))) : 0;
+        if (ready > 0) {
+            char word = 0;
+            const ssize_t got = ::recv(helper.socket(), &word, 1, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got == 1 && !taken) {
+                taken = word == kWallJobTaken;
+                if (taken)
+                    continue;
+            } else if (got == 1) {
+                // Its answer is whole: it only exits now, which is not waited for.
+                *exitCode = uchar(word);
+                relayHelperLog(helper.log());
+                helper.retire();
+                return EEnd::Exited;
+            }
             break;
-        if (done < 0 && errno != EINTR)
+        }
+        if (ready < 0 && errno != EINTR)
             return EEnd::Stopped;
         const bool cancelled = decodeCancelled();
-        if (cancelled || timer.elapsed() > limits.deadlineMs) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            relayHelperLog(helperLog.fd);
+        if (cancelled || timer.elapsed() >= limits.deadlineMs) {
+            kill(helper.pid(), SIGKILL);
+            helper.reap(0);
+            relayHelperLog(helper.log());
             return cancelled ? EEnd::Cancelled : EEnd::Stopped;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(pause));
-        pause = std::min(pause * 2, 5000);
     }
-    relayHelperLog(helperLog.fd);
-    if (!WIFEXITED(status))
+    // One that ended without taking the job was killed waiting: another takes it.
+    if (!taken)
+        return EEnd::NotStarted;
+    int status = 0;
+    const bool reaped = helper.reap(0, &status);
+    relayHelperLog(helper.log());
+    if (!reaped || !WIFEXITED(status))
         return EEnd::Stopped;
     *exitCode = WEXITSTATUS(status);
     return EEnd::Exited;
 }
 
-void unmapPixels(void* mapping)
+// A mapping of the shared pixels, unmapped with the last copy of its picture.
+struct SMappedPixels
 {
-    SWallHeader* header = static_cast<SWallHeader*>(mapping);
-    munmap(mapping, size_t(header->mappedBytes));
-}
-
-} // namespace
-
-namespace {
-
-// A memfd holding bytes, closed with its owner; never one of the helper's own descriptors.
-class CSharedBytes
-{
-public:
-    explicit CSharedBytes(const QByteArray& bytes)
-    {
-        int fd = memfd_create("kalvora-picture-bytes", MFD_CLOEXEC);
-        if (fd >= 0 && fd <= kWallBytesDescriptor) {
-            const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kWallBytesDescriptor + 1);
-            ::close(fd);
-            fd = moved;
-        }
-        qint64 written = 0;
-        while (fd >= 0 && written < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-            if (n <= 0 && errno != EINTR)
-                break;
-            written += n > 0 ? n : 0;
-        }
-        if (fd >= 0 && written == bytes.size())
-            m_fd = fd;
-        else if (fd >= 0)
-            ::close(fd);
-    }
-    ~CSharedBytes()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd = -1;
+    void* mapping = nullptr;
+    size_t bytes = 0;
 };
 
-// A file of `size` decoded by a helper of `kind`: read by it from path (or
-// from bytesFd, which it finds as /dev/fd/4); `label` names it to the user.
-QImage decodeInHelper(const QByteArray& kind, const QSize& size, bool wide, const QString& path, int bytesFd,
-                      const QString& label, int maxSide, bool oriented, QString* failure,
-                      SWallHeader* answered = nullptr)
+void unmapPixels(void* pixels)
+{
+    const std::unique_ptr<SMappedPixels> mapped(static_cast<SMappedPixels*>(pixels));
+    munmap(mapped->mapping, mapped->bytes);
+}
+
+// A job decoded by a helper of the pool; `label` names it to the user. A
+// helper that cannot take its job (it ended while waiting) is replaced once.
+// `answered` gets the helper's header.
+QImage decodeInHelper(const SHelperJob& job, QString* failure, SWallHeader* answered = nullptr)
 {
     const auto fail = [failure](const QString& why) {
         if (failure)
             *failure = why;
         return QImage();
     };
-    const QString large = pictureSizeRefusal(size, wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
+    const QString large = pictureSizeRefusal(job.size, job.wide ? QImage::Format_RGBA64 : QImage::Format_ARGB32);
     if (!large.isEmpty())
         return fail(large);
-    // An answer without a picture needs its header alone.
-    const quint64 pixelBytes = answered ? 0 : quint64(size.width()) * quint64(size.height()) * (wide ? 8 : 4);
-    const CSharedPixels shared(pixelBytes);
-    if (shared.fd() < 0)
-        return fail(QStringLiteral("no shared memory could be made for its pixels"));
+    const quint64 pixelBytes = job.headerOnly ? 0 : quint64(job.size.width()) * quint64(job.size.height()) * (job.wide ? 8 : 4);
+    const SDecodeLimits limits = decodeLimits(job.size, job.wide);
+    std::unique_ptr<CWarmHelper> helper;
     int exitCode = -1;
-    const EEnd end = runHelper(path, bytesFd, maxSide, oriented, kind, decodeLimits(size, wide), shared, &exitCode);
+    EEnd end = EEnd::NotStarted;
+    // Every warm helper may have died waiting; the last try is a helper of its own.
+    for (size_t attempt = 0; attempt <= kWarmDecodeHelpers && end == EEnd::NotStarted; ++attempt) {
+        helper = CHelperPool::instance().take();
+        if (helper)
+            end = runHelper(*helper, job, limits, pixelBytes, &exitCode);
+    }
     if (end == EEnd::NotStarted)
         return fail(QStringLiteral("the picture decoder could not be started"));
     if (end == EEnd::Cancelled) {
-        Logsink::GetInstance().Log("Main", Logsink::Info, QStringLiteral("The decode of %1 was cancelled.").arg(label));
+        Logsink::GetInstance().Log("Main", Logsink::Info, QStringLiteral("The decode of %1 was cancelled.").arg(job.label));
         return fail(QStringLiteral("its decode was cancelled"));
     }
     if (end == EEnd::Stopped || exitCode == kWallExitLimit) {
-        Logsink::GetInstance().Log("Main", Logsink::Warning, wallRefusal(label));
+        Logsink::GetInstance().Log("Main", Logsink::Warning, wallRefusal(job.label));
         return fail(QStringLiteral("it needs more memory or time than an image of its size should"));
     }
-    void* mapping = mmap(nullptr, size_t(shared.size()), PROT_READ | PROT_WRITE, MAP_PRIVATE, shared.fd(), 0);
+    // The header first, read once into the program's own copy: it is checked
+    // and used as it was then.
+    void* headerPage = mmap(nullptr, size_t(kWallHeaderBytes), PROT_READ, MAP_SHARED, helper->pixels(), 0);
+    if (headerPage == MAP_FAILED)
+        return fail(QStringLiteral("its decoded pixels could not be mapped"));
+    SWallHeader header = *static_cast<const SWallHeader*>(headerPage);
+    munmap(headerPage, size_t(kWallHeaderBytes));
+    if (header.magic != kWallMagic || (exitCode != kWallExitPicture && exitCode != kWallExitFailure))
+        return fail(QStringLiteral("the picture decoder ended without an answer (%1)").arg(exitCode));
+    header.failure[sizeof(header.failure) - 1] = '\0';
+    if (answered)
+        *answered = header;
+    if (exitCode == kWallExitFailure)
+        return fail(QString::fromUtf8(header.failure, int(strnlen(header.failure, sizeof(header.failure)))));
+    if (job.headerOnly)
+        return QImage();
+    const QImage::Format format = QImage::Format(header.format);
+    if (header.width <= 0 || header.height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
+        || QImage::toPixelFormat(format).bitsPerPixel() < 8 || header.bytesPerLine <= 0
+        || quint64(header.bytesPerLine) * quint64(header.height) > pixelBytes
+        || quint64(header.bytesPerLine) * 8 < quint64(header.width) * QImage::toPixelFormat(format).bitsPerPixel())
+        return fail(QStringLiteral("the picture decoder answered a picture that does not fit its header"));
+    // The pixels it filled, shared and their pages mapped at once: nothing is copied.
+    const size_t mapped = size_t(kWallHeaderBytes + quint64(header.bytesPerLine) * quint64(header.height));
+    void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, helper->pixels(), 0);
     if (mapping == MAP_FAILED)
         return fail(QStringLiteral("its decoded pixels could not be mapped"));
-    auto* header = static_cast<SWallHeader*>(mapping);
-    header->mappedBytes = shared.size();
-    const auto refuse = [&](const QString& why) {
-        munmap(mapping, size_t(shared.size()));
-        return fail(why);
-    };
-    if (header->magic != kWallMagic || (exitCode != kWallExitPicture && exitCode != kWallExitFailure))
-        return refuse(QStringLiteral("the picture decoder ended without an answer (%1)").arg(exitCode));
-    if (exitCode == kWallExitFailure)
-        return refuse(QString::fromUtf8(header->failure, int(strnlen(header->failure, sizeof(header->failure)))));
-    if (answered) {
-        *answered = *header;
-        munmap(mapping, size_t(shared.size()));
-        return QImage();
-    }
-    const QImage::Format format = QImage::Format(header->format);
-    const quint64 room = shared.size() - kWallHeaderBytes;
-    if (header->width <= 0 || header->height <= 0 || format <= QImage::Format_Invalid || format >= QImage::NImageFormats
-        || QImage::toPixelFormat(format).bitsPerPixel() < 8 || header->bytesPerLine <= 0
-        || quint64(header->bytesPerLine) * quint64(header->height) > room
-        || quint64(header->bytesPerLine) * 8 < quint64(header->width) * QImage::toPixelFormat(format).bitsPerPixel())
-        return refuse(QStringLiteral("the picture decoder answered a picture that does not fit its header"));
     // The pixels stay in the mapping, which goes with the last copy of the picture.
-    QImage image(static_cast<uchar*>(mapping) + kWallHeaderBytes, header->width, header->height, header->bytesPerLine,
-                 format, unmapPixels, mapping);
-    if (header->dotsX > 0 && header->dotsY > 0) {
-        image.setDotsPerMeterX(header->dotsX);
-        image.setDotsPerMeterY(header->dotsY);
+    auto* pixels = new SMappedPixels {mapping, mapped};
+    QImage image(static_cast<uchar*>(mapping) + kWallHeaderBytes, header.width, header.height, header.bytesPerLine,
+                 format, unmapPixels, pixels);
+    if (image.isNull()) {
+        unmapPixels(pixels);
+        return fail(QStringLiteral("the picture decoder answered a picture that does not fit its header"));
+    }
+    if (header.dotsX > 0 && header.dotsY > 0) {
+        image.setDotsPerMeterX(header.dotsX);
+        image.setDotsPerMeterY(header.dotsY);
     }
     return image;
 }
 
 // A stream the walker passed, decoded by a picture helper.
-QImage decodeWalked(const SPictureWalk& walk, const QString& path, int bytesFd, const QString& label, int maxSide,
-                    bool oriented, QString* failure)
+QImage decodeWalked(const SPictureWalk& walk, const QString& path, const QByteArray* bytes, const QString& label,
+                    int maxSide, bool oriented, QString* failure)
 {
     if (!walk.refusal.isEmpty()) {
         if (failure)
             *failure = walk.refusal;
         return QImage();
     }
-    return decodeInHelper(QByteArrayLiteral("picture"), walk.size, walk.wide, path, bytesFd, label, maxSide, oriented,
-                          failure);
+    SHelperJob job;
+    job.kind = QByteArrayLiteral("picture");
+    job.size = walk.size;
+    job.wide = walk.wide;
+    job.path = path;
+    job.bytes = bytes;
+    job.label = label;
+    job.maxSide = maxSide;
+    job.oriented = oriented;
+    return decodeInHelper(job, failure);
 }
 
 } // namespace
@@ -589,10 +851,26 @@ std::function<QImage()> decodeCancellable(std::function<QImage()> decode, const 
     };
 }
 
+namespace {
+
+SHelperJob helperJob(const SWallJob& job)
+{
+    SHelperJob own;
+    own.kind = job.kind;
+    own.size = job.size;
+    own.wide = job.wide;
+    own.path = job.path;
+    own.label = job.label;
+    own.headerOnly = job.kind == "dicom-info";
+    return own;
+}
+
+} // namespace
+
 bool readDicomInfoBehindWall(const SWallJob& job, SWallDicomInfo* info, QString* failure)
 {
     SWallHeader answered;
-    decodeInHelper(job.kind, job.size, job.wide, job.path, -1, job.label, 0, false, failure, &answered);
+    decodeInHelper(helperJob(job), failure, &answered);
     if (answered.magic != kWallMagic || answered.width <= 0 || answered.height <= 0)
         return false;
     info->size = QSize(answered.width, answered.height);
@@ -601,9 +879,16 @@ bool readDicomInfoBehindWall(const SWallJob& job, SWallDicomInfo* info, QString*
     return true;
 }
 
-QImage decodeFileBehindWall(const SWallJob& job, QString* failure)
+QImage decodeFileBehindWall(const SWallJob& job, QString* failure, SWallDicomInfo* info)
 {
-    return decodeInHelper(job.kind, job.size, job.wide, job.path, -1, job.label, 0, false, failure);
+    SWallHeader answered;
+    QImage image = decodeInHelper(helperJob(job), failure, &answered);
+    if (info && !image.isNull()) {
+        info->size = image.size();
+        info->rowSpacing = answered.rowSpacing;
+        info->columnSpacing = answered.columnSpacing;
+    }
+    return image;
 }
 
 QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* failure)
@@ -618,21 +903,13 @@ QImage decodePictureFileBehindWall(const QString& path, int maxSide, QString* fa
     }
     const SPictureWalk walk = walkPicture(&file);
     file.close();
-    return decodeWalked(walk, path, -1, QFileInfo(path).fileName(), maxSide, true, failure);
+    return decodeWalked(walk, path, nullptr, QFileInfo(path).fileName(), maxSide, true, failure);
 }
 
 QImage decodePictureBytesBehindWall(const QByteArray& bytes, const QString& label, QString* failure)
 {
-    const SPictureWalk walk = walkPicture(bytes);
-    if (!walk.refusal.isEmpty())
-        return decodeWalked(walk, QString(), -1, label, 0, false, failure);
-    const CSharedBytes shared(bytes);
-    if (shared.fd() < 0) {
-        if (failure)
-            *failure = QStringLiteral("no shared memory could be made for its bytes");
-        return QImage();
-    }
-    return decodeWalked(walk, QStringLiteral("/dev/fd/%1").arg(kWallBytesDescriptor), shared.fd(), label, 0, false, failure);
+    // The helper reads them from its memfd of bytes.
+    return decodeWalked(walkPicture(bytes), QString(), &bytes, label, 0, false, failure);
 }
 
 } // namespace kalvora

@@ -94,7 +94,15 @@ QImage decodeCheckedPicture(const QByteArray& bytes, const SPictureHeader& heade
 // smaller size the reader is asked to scale it to), or when the decoder fails
 // or fills more than that size. Every decoder of a picture from outside reads
 // through here; the reader itself is asked nothing.
-QImage readWholePicture(QImageReader& reader, QString* failure = nullptr);
+// Given `room`, the decoder fills the picture there where its reader lets it
+// (the picture's size and the format the reader tells, rows at 32-bit
+// alignment): the image then lies in that memory, else in its own.
+struct SPixelRoom
+{
+    uchar* bytes = nullptr;
+    quint64 size = 0;
+};
+QImage readWholePicture(QImageReader& reader, QString* failure = nullptr, const SPixelRoom& room = {});
 // Both steps; a refusal is logged (component `logComponent`) as well.
 QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const char* logComponent,
                             QString* refusal = nullptr);
@@ -114,11 +122,14 @@ void decodeInBackground(std::function<QImage()> decode, QObject* context, std::f
 // The wall below the formats: a picture file from outside is decoded in a
 // helper process of the program's own (bin/kalvora-decode), under limits of
 // address space and processor time that the operating system holds
-// (setrlimit, set by the helper on itself before it reads a byte) and a
-// wall-clock deadline. The pixels come back in shared memory (a memfd both
-// sides map): the program wraps the mapping, it copies nothing. A helper that
-// passes a limit, crashes or misses its deadline is ended and the picture
-// refused; no decoder's failure can take the program with it.
+// (setrlimit, set by the helper on itself when it gets its job, before it
+// reads a byte) and a wall-clock deadline. Helpers are started ahead, a few
+// waiting set up in a pool that refills itself off the UI thread; each does
+// one decode and exits (limits only tighten). The decoder fills the shared
+// memory (a memfd both sides map) where its reader lets it, and the program
+// wraps the mapping: the pixels are not copied. A helper that passes a limit,
+// crashes or misses its deadline is ended and the picture refused; no
+// decoder's failure can take the program with it.
 // The limits of one decode, from what the honest picture needs: its pixels
 // at the bytes a pixel the decoder gives (4, or 8 for 16-bit samples),
 // kDecoderBufferTimes of them for the decoder's own buffers (a progressive
@@ -132,6 +143,10 @@ constexpr quint64 kDecoderBufferTimes = 4;
 constexpr int kDecoderStartSeconds = 1;
 constexpr quint64 kDecoderPixelsPerSecond = 4000000;
 constexpr int kDecoderStartDeadlineMs = 5000;
+// The helpers kept waiting: a list of thumbnails decoded one after another
+// finds one ready while each of those started after it sets itself up (some
+// 20 ms; an idle helper holds about 4 MB of its own).
+constexpr size_t kWarmDecodeHelpers = 3;
 
 struct SDecodeLimits
 {
@@ -162,6 +177,7 @@ QImage resourcePicture(const QString& name);
 
 // The same decode in this process, with or without the picture's own
 // orientation applied: the helper's own work.
-QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure);
+QImage decodePictureFileHere(const QString& path, int maxSide, bool oriented, QString* failure,
+                             const SPixelRoom& room = {});
 
 } // namespace kalvora

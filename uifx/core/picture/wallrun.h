@@ -25,19 +25,22 @@ struct SWallJob
     QString label;      // names the file to the user
 };
 
-// The picture the helper makes of the job; null, with the reason in
-// `failure`, when its size does not fit, it does not decode, or the wall
-// stops it.
-QImage decodeFileBehindWall(const SWallJob& job, QString* failure);
-
-// What a "dicom-info" job found: the decoded frame's size and the file's
-// pixel spacing. False, with the reason in `failure`, as decodeFileBehindWall.
+// What a DICOM job found: the decoded frame's size and the file's pixel
+// spacing.
 struct SWallDicomInfo
 {
     QSize size;
     double rowSpacing = 0;
     double columnSpacing = 0;
 };
+
+// The picture the helper makes of the job; null, with the reason in
+// `failure`, when its size does not fit, it does not decode, or the wall
+// stops it. A "dicom" job's size and spacing go to `info` in the same run.
+QImage decodeFileBehindWall(const SWallJob& job, QString* failure, SWallDicomInfo* info = nullptr);
+
+// What a "dicom-info" job found, no picture decoded for the program. False,
+// with the reason in `failure`, as decodeFileBehindWall.
 bool readDicomInfoBehindWall(const SWallJob& job, SWallDicomInfo* info, QString* failure);
 
 // Ends the decodes behind the wall its owner carries into them
