@@ -69,7 +69,7 @@ bool sameFields(const CRecordset& a, const CRecordset& b)
 
 // The patient's race on the server as the server holds the patient now
 // (read first: the record another read holds may be behind it).
-int storeRace(kprestclient::CHttpClient* client, const QString& chartNo, const QString& race)
+int putRace(kprestclient::CHttpClient* client, const QString& chartNo, const QString& race)
 {
     CPatientData patient(client);
     if (patient.loadPatientFromServer(chartNo) != 0)
@@ -128,27 +128,31 @@ int CNewRecordsetSave::save(const SSave& save, CRecordsetData* data, CPatientDat
     }
     if (kept)
         noteStored(save.attemptId);
-    bool raceStored = true;
-    if (save.storesRace) {
-        raceStored = storeRace(CCommonstore::getInstance().getHttpClient(), save.chartNo, save.race) == 0;
-        if (!raceStored)
-            log(Logsink::Warning, QStringLiteral("Failed to store the race of patient %1").arg(save.chartNo));
-    }
-    // The patient shown has the race, as the server has it now.
-    if (raceStored && save.storesRace && patients && patients->getPatientInfo().getChartNo() == save.chartNo) {
-        CPatientInfo shown = patients->getPatientInfo();
-        shown.setRace(save.race);
-        if (std::optional<kpquellarclient::x9ds::SPatientInfo> read = shown.getServerRecord()) {
-            read->strRace = save.race;
-            shown.setServerRecord(*read);
-        }
-        patients->setPatientInfo(shown);
-    }
+    const bool raceStored = !save.storesRace || storeRace(save.chartNo, save.race, patients) == 0;
     if (kept && raceStored)
         take(save.attemptId);
     else if (kept)
         release(save.attemptId);
     return 0;
+}
+
+int CNewRecordsetSave::storeRace(const QString& chartNo, const QString& race, CPatientData* shown)
+{
+    const int result = putRace(CCommonstore::getInstance().getHttpClient(), chartNo, race);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to store the race of patient %1").arg(chartNo));
+        return result;
+    }
+    if (shown && shown->getPatientInfo().getChartNo() == chartNo) {
+        CPatientInfo patient = shown->getPatientInfo();
+        patient.setRace(race);
+        if (std::optional<kpquellarclient::x9ds::SPatientInfo> read = patient.getServerRecord()) {
+            read->strRace = race;
+            patient.setServerRecord(*read);
+        }
+        shown->setPatientInfo(patient);
+    }
+    return result;
 }
 
 void CNewRecordsetSave::noteStored(const QString& attemptId)
@@ -209,7 +213,7 @@ int CNewRecordsetSave::send(const COutbox::SItem& item)
     }
     if (!item.details.contains(QStringLiteral("race")))
         return 0;
-    const int result = storeRace(client, item.chartNo, item.details.value(QStringLiteral("race")).toString());
+    const int result = putRace(client, item.chartNo, item.details.value(QStringLiteral("race")).toString());
     if (result == 0)
         log(Logsink::Info, QStringLiteral("Race of %1 stored after its new recordset").arg(item.chartNo));
     return result;

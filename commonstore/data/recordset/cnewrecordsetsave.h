@@ -40,6 +40,10 @@ public:
     // stored the race goes on `patients` (the hub's, shown); a race the
     // server did not take is the outbox's to send.
     static int save(const SSave& save, CRecordsetData* data, CPatientData* patients, int* outcome);
+    // The patient's race on the server, on the record the server holds now
+    // (a record read earlier may be behind it), and on `shown` (the hub's
+    // patient) when it is that patient: the update's result.
+    static int storeRace(const QString& chartNo, const QString& race, CPatientData* shown);
     // Kept and held: the outbox leaves a held save to the save under way.
     static bool keep(const SSave& save);
     // The add is settled as stored: a finish only sends the race.
