@@ -5,6 +5,7 @@
 #include "appfolders.h"
 #include "canalysisdata.h"
 #include "ccontrolitemseditor.h"
+#include "ccreatebase.h"
 #include "ceditornamedialog.h"
 #include "cimportanalysisdialog.h"
 #include "ceditortopbar.h"
@@ -183,7 +184,11 @@ void CFormularyMainWindow::fillDataHub()
     hub.setAccountInfo(&m_accountInfo);
     hub.setSettingData(&m_settingData);
     hub.setHttpClient(&m_httpClient);
-    hub.setAppDataLocation(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    hub.setAppDataLocation(appData);
+    // Creates left unsettled (an earlier run's too) are kept in the editor's
+    // own folder and settled by the next create of their owner.
+    kpquellarclient::CCreateBase::keepUnsettledIn(appData + QStringLiteral("/Outbox/creates/unsettled.json"));
 }
 
 bool CFormularyMainWindow::setupServerAddress()

@@ -5,6 +5,7 @@
 // export and import by the control panel's buttons, the dim screen after an
 // agent time-out and the log-in again, and the single-instance claim.
 #include "canalysisdata.h"
+#include "ccreatebase.h"
 #include "ccontrolitemseditor.h"
 #include "ceditornamedialog.h"
 #include "cimportanalysisdialog.h"
@@ -30,6 +31,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +144,41 @@ private slots:
     void initTestCase()
     {
         QDir().mkpath(kalvora::getSettingFolder());
+    }
+
+    // Creates an earlier run of the editor left unsettled are read from the
+    // editor's own folder at its start: the next create of their owner settles them.
+    void unsettledCreatesOfAnEarlierRunKept()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("unsettled"), {QStringLiteral("--no-login")}));
+        QVERIFY(server.configure());
+        QVERIFY(writeEditorClient(server));
+        const QString kind = QStringLiteral("/api/v1/zezedor/landmarks");
+        const QString file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                             + QStringLiteral("/Outbox/creates/unsettled.json");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        const QJsonObject create {{QStringLiteral("key"), QStringLiteral("1 ") + kind + QStringLiteral(" #earlier")},
+                                  {QStringLiteral("owner"), QStringLiteral("1 ") + kind + QStringLiteral(" @Cephalo_Lateral/Xp/")},
+                                  {QStringLiteral("order"), 1},
+                                  {QStringLiteral("attempts"), QJsonArray {QJsonObject {{QStringLiteral("name"), QStringLiteral("Xp")}}}}};
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QJsonDocument(QJsonObject {{QStringLiteral("creates"), QJsonArray {create}}}).toJson());
+        }
+        const auto forget = qScopeGuard([file] {
+            kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+            QFile::remove(file);
+        });
+        kpquellarclient::CCreateBase::keepUnsettledIn(QString());
+        QVERIFY(kpquellarclient::CCreateBase::unsettledOf(kpquellarclient::CApiBase::ePost, kind, QString()).isEmpty());
+        CModalDriver driver;
+        CFormularyMainWindow window;
+        QVERIFY(!window.startupEnded());
+        const auto kept = kpquellarclient::CCreateBase::unsettledOf(kpquellarclient::CApiBase::ePost, kind, QString());
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().content.value(QStringLiteral("name")).toString(), QStringLiteral("Xp"));
     }
 
     // Log-in off: client credentials, the start-up's requests in order with

@@ -3,8 +3,10 @@
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
 #include "boundedpicture.h"
+#include "ccreatebase.h"
 #include "cdurablefile.h"
 #include "ctagbridge.h"
+#include "data/recordset/cnewrecordsetsave.h"
 #include "data/recordset/crecordsetdata.h"
 #include "dicom/dicomimagefile.h"
 #include "dicomtext.h"
@@ -104,10 +106,22 @@ bool tagPlacedServerImage(CRecordsetImage& image, const kalvora::SRecordsetKey& 
     return true;
 }
 
-int storeSmartRecordset(const kalvora::CRecordset& recordset, const char* owner)
+int storeSmartRecordset(const kalvora::CRecordset& recordset, const QString& race, const char* owner, int* outcome)
 {
-    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
-    const int result = data ? data->addRecordsetToServer(recordset) : -1;
+    kalvora::CCommonstore& hub = kalvora::CCommonstore::getInstance();
+    kalvora::CRecordsetData* data = hub.getRecordsetData();
+    kalvora::CNewRecordsetSave::SSave save;
+    save.chartNo = chartNumber();
+    save.recordset = recordset;
+    save.storesRace = race.compare(QLatin1String("None"), Qt::CaseInsensitive) != 0 && !race.isEmpty();
+    save.race = save.storesRace ? race : QString();
+    save.attemptId = kpquellarclient::CCreateBase::newAttemptId();
+    if (data) {
+        save.beforeKnown = data->getChartNo() == save.chartNo && !data->isRecordsetListUnreadable();
+        for (const kalvora::CRecordset& listed : data->getRecordsets())
+            save.before.append(listed.getRecordsetKey());
+    }
+    const int result = kalvora::CNewRecordsetSave::save(save, data, hub.getPatientData(), outcome);
     if (result != 0) {
         Logsink::GetInstance().Log(owner, Logsink::Warning,
                                    QStringLiteral("Failed to add the smart recordset: %1").arg(result));
@@ -125,19 +139,6 @@ void reloadRecordsetData()
             data->loadRecordsetVTOSTODataListFromServer(each.getRecordsetKey());
         }
     }
-}
-
-void storePatientRace(const QString& race, const char* owner)
-{
-    kalvora::CPatientData* patients = kalvora::CCommonstore::getInstance().getPatientData();
-    if (!patients || race.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
-        return;
-    kalvora::CPatientInfo patient = patients->getPatientInfo();
-    patient.setRace(race);
-    patients->setPatientInfo(patient);
-    if (patients->updatePatientOnServer(patient.getChartNo(), patient) != 0)
-        Logsink::GetInstance().Log(owner, Logsink::Warning,
-                                   QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
 }
 
 // An image slot takes a picture or a DICOM image; the preview when the file

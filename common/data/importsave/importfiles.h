@@ -37,13 +37,13 @@ QStringList slotModalities();
 // A server image placed in the recordset `key`: its imaging tag with the
 // file's spacing sent, its tag info made; false when that cannot be made.
 bool tagPlacedServerImage(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
-// A recordset made from the server's images stored, and the hub's list read
-// again: the store's result.
-int storeSmartRecordset(const kalvora::CRecordset& recordset, const char* owner);
+// A recordset made from the server's images stored with the race chosen
+// with it on the current patient ("None" keeps theirs), one kept outbox item
+// from before the add until the race is stored; the hub's list read again.
+// The add's result, its CCreateBase outcome in *outcome.
+int storeSmartRecordset(const kalvora::CRecordset& recordset, const QString& race, const char* owner, int* outcome);
 // The hub's recordsets' images and simulation data read again (after a recordset was deleted).
 void reloadRecordsetData();
-// The race chosen with it stored on the current patient ("None" keeps theirs).
-void storePatientRace(const QString& race, const char* owner);
 
 // A picture or DICOM image decoded at preview size; null when it does not decode.
 QImage decodePreview(const QString& path, bool* dicom);

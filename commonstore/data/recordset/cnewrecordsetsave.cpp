@@ -1,5 +1,6 @@
 #include "cnewrecordsetsave.h"
 
+#include "ccreatebase.h"
 #include "chttpclient.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
@@ -9,6 +10,8 @@
 
 #include <QJsonArray>
 #include <QSet>
+
+#include <optional>
 
 namespace kalvora {
 
@@ -64,6 +67,20 @@ bool sameFields(const CRecordset& a, const CRecordset& b)
            && a.getDescription() == b.getDescription();
 }
 
+// The patient's race on the server as the server holds the patient now
+// (read first: the record another read holds may be behind it).
+int putRace(kprestclient::CHttpClient* client, const QString& chartNo, const QString& race)
+{
+    CPatientData patient(client);
+    if (patient.loadPatientFromServer(chartNo) != 0)
+        return -1;
+    CPatientInfo info = patient.getPatientInfo();
+    if (info.getRace() == race)
+        return 0;
+    info.setRace(race);
+    return patient.updatePatientOnServer(chartNo, info);
+}
+
 } // namespace
 
 bool CNewRecordsetSave::keep(const SSave& save)
@@ -77,8 +94,9 @@ bool CNewRecordsetSave::keep(const SSave& save)
     item.path = COutbox::markPath(COutbox::eRecordset, save.attemptId);
     item.chartNo = save.chartNo;
     item.details = QJsonObject {{QStringLiteral("recordset"), fieldsOf(save.recordset)},
-                                {QStringLiteral("race"), save.race},
                                 {QStringLiteral("attemptId"), save.attemptId}};
+    if (save.storesRace)
+        item.details.insert(QStringLiteral("race"), save.race);
     if (save.beforeKnown) {
         QJsonArray before;
         for (const SRecordsetKey& key : save.before)
@@ -87,6 +105,54 @@ bool CNewRecordsetSave::keep(const SSave& save)
     }
     heldSaves().insert(item.name);
     return COutbox::put(item);
+}
+
+int CNewRecordsetSave::save(const SSave& save, CRecordsetData* data, CPatientData* patients, int* outcome)
+{
+    if (outcome)
+        *outcome = kpquellarclient::CCreateBase::eNotSent;
+    if (!data)
+        return -1;
+    const bool kept = keep(save);
+    int added = kpquellarclient::CCreateBase::eNotSent;
+    const int result = data->addRecordsetToServer(save.recordset, &added, save.attemptId);
+    if (outcome)
+        *outcome = added;
+    if (result != 0) {
+        // In doubt, the outbox (or the next try) settles it; refused, nothing waits.
+        if (kept && kpquellarclient::CCreateBase::inDoubt(added))
+            release(save.attemptId);
+        else if (kept)
+            take(save.attemptId);
+        return result;
+    }
+    if (kept)
+        noteStored(save.attemptId);
+    const bool raceStored = !save.storesRace || storeRace(save.chartNo, save.race, patients) == 0;
+    if (kept && raceStored)
+        take(save.attemptId);
+    else if (kept)
+        release(save.attemptId);
+    return 0;
+}
+
+int CNewRecordsetSave::storeRace(const QString& chartNo, const QString& race, CPatientData* shown)
+{
+    const int result = putRace(CCommonstore::getInstance().getHttpClient(), chartNo, race);
+    if (result != 0) {
+        log(Logsink::Warning, QStringLiteral("Failed to store the race of patient %1").arg(chartNo));
+        return result;
+    }
+    if (shown && shown->getPatientInfo().getChartNo() == chartNo) {
+        CPatientInfo patient = shown->getPatientInfo();
+        patient.setRace(race);
+        if (std::optional<kpquellarclient::x9ds::SPatientInfo> read = patient.getServerRecord()) {
+            read->strRace = race;
+            patient.setServerRecord(*read);
+        }
+        shown->setPatientInfo(patient);
+    }
+    return result;
 }
 
 void CNewRecordsetSave::noteStored(const QString& attemptId)
@@ -145,15 +211,9 @@ int CNewRecordsetSave::send(const COutbox::SItem& item)
                                     found ? QStringLiteral("found stored") : QStringLiteral("added")));
         noteStored(attemptId);
     }
-    CPatientData patient(client);
-    if (patient.loadPatientFromServer(item.chartNo) != 0)
-        return -1;
-    CPatientInfo info = patient.getPatientInfo();
-    const QString race = item.details.value(QStringLiteral("race")).toString();
-    if (info.getRace() == race)
+    if (!item.details.contains(QStringLiteral("race")))
         return 0;
-    info.setRace(race);
-    const int result = patient.updatePatientOnServer(item.chartNo, info);
+    const int result = putRace(client, item.chartNo, item.details.value(QStringLiteral("race")).toString());
     if (result == 0)
         log(Logsink::Info, QStringLiteral("Race of %1 stored after its new recordset").arg(item.chartNo));
     return result;

@@ -6,8 +6,10 @@
 // could not be saved by the user's own file.
 #include "cimagingserverstandin.h"
 #include "cimportsave.h"
+#include "ccreatebase.h"
 #include "ctestenvironment.h"
 #include "importfiles.h"
+#include "patient/cpatientdata.h"
 #include "patienttabfixture.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cblockingcall.h"
@@ -264,6 +266,71 @@ private slots:
                 QVERIFY2(CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), type, file, fetched) == 0,
                          qPrintable(file));
         }
+    }
+    // A recordset made from the server's images with a race is one kept
+    // save: a race the server refused, or an add whose answer and check were
+    // lost, waits in the outbox, whose next pass (as after a restart)
+    // finishes it: the recordset once, the patient with the race. "None"
+    // keeps the patient's race.
+    void smartRecordsetKeptUntilItsRace_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("race");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("added"); // the add's answer said stored
+        QTest::addColumn<bool>("waits");
+        const QString add = QStringLiteral("/api/v1/zezedor/recordsets");
+        QTest::newRow("whole") << 1 << "Asian" << QStringList() << true << false;
+        QTest::newRow("race refused")
+            << 2 << "Caucasian"
+            << QStringList {QStringLiteral("--refuse-request"), QStringLiteral("PUT"), QStringLiteral("/api/v1/x9ds/patients"),
+                            QStringLiteral("1")}
+            << true << true;
+        // The create's list before its send is the first read, its check the second.
+        QTest::newRow("add's answer and check lost")
+            << 3 << "Asian"
+            << QStringList {QStringLiteral("--drop-reply"), QStringLiteral("POST"), add, QStringLiteral("1"),
+                            QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                            QStringLiteral("/api/v1/zezedor/recordsets/chartno/K0001"), QStringLiteral("2")}
+            << false << true;
+        QTest::newRow("none keeps the race") << 4 << "None" << QStringList() << true << false;
+    }
+    void smartRecordsetKeptUntilItsRace()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, race);
+        QFETCH(QStringList, faults);
+        QFETCH(bool, added);
+        QFETCH(bool, waits);
+        const QString description = QStringLiteral("Smart, ") + QTest::currentDataTag();
+        const CRecordset recordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 10, day), 1), 30,
+                                   QStringLiteral("Class II"), description);
+        const QString raceBefore = m_hub->patients()->getPatientInfo().getRace();
+        QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+        QVERIFY2(restartServer(faults), qPrintable(m_server.errorText()));
+
+        int outcome = 0;
+        QCOMPARE(importfiles::storeSmartRecordset(recordset, race, "ImportSaveTest", &outcome) == 0, added);
+        // Not added, the add is in doubt: what the dialog's box tells.
+        QCOMPARE(kpquellarclient::CCreateBase::inDoubt(outcome), !added);
+        QCOMPARE(COutbox::items(COutbox::eRecordset).size(), waits ? 1 : 0);
+        if (waits) {
+            QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+            const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+            QVERIFY2(pass.waiting.isEmpty(), qPrintable(pass.waiting.join(", ")));
+            QVERIFY(COutbox::items(COutbox::eRecordset).isEmpty());
+        }
+
+        CRecordsetData reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(reader.loadRecordsetsFromServer(), 0);
+        int stored = 0;
+        for (const CRecordset& listed : reader.getRecordsets())
+            stored += listed.getDescription() == description ? 1 : 0;
+        QCOMPARE(stored, 1);
+        CPatientData patient(&m_hub->client());
+        QCOMPARE(patient.loadPatientFromServer(QStringLiteral("K0001")), 0);
+        QCOMPARE(patient.getPatientInfo().getRace(), race == QLatin1String("None") ? raceBefore : race);
     }
 };
 

@@ -332,10 +332,17 @@ void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
     if (!dialog || dialog->exec() != QDialog::Accepted)
         return;
     const CRecordset recordset = dialog->getRecordset();
-    if (importfiles::storeSmartRecordset(recordset, getOwner()) != 0) {
-        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The recordset could not be added."), 2, this);
+    // The recordset and the race chosen with it: one kept save.
+    int outcome = kpquellarclient::CCreateBase::eNotSent;
+    const int result = importfiles::storeSmartRecordset(recordset, dialog->getRace(), getOwner(), &outcome);
+    const QString what = msg("The recordset \"%1, %2\"")
+                             .arg(recordset.getStage(), recordset.getCreatedDate().toString(Qt::ISODate));
+    if (result != 0) {
+        // A lost answer says what the check found; in doubt the outbox finishes the save.
+        kalvora::tellCreateOutcome(outcome, result, what, this);
         return;
     }
+    kalvora::tellCreateOutcome(outcome, result, what, this);
     selectRecordset(recordset);
     QListWidget* list = m_form.slotList->listWidget();
     for (const CRecordsetImage& image : dialog->getImages()) {
@@ -352,7 +359,6 @@ void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
         registerServerImage(image.getFileName(), target, false);
     }
     updateThumbnailList(m_currentKey);
-    importfiles::storePatientRace(dialog->getRace(), getOwner());
 }
 
 void CImageImportDialog::slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous)

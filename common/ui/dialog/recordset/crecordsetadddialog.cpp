@@ -288,16 +288,9 @@ void CRecordsetAddDialog::accepting()
     kalvora::tellCreateOutcome(outcome, result, what, this);
     if (keptSave)
         kalvora::CNewRecordsetSave::noteStored(m_attemptId);
-    bool raceStored = true;
-    if (patients) {
-        kalvora::CPatientInfo patient = patients->getPatientInfo();
-        patient.setRace(race);
-        patients->setPatientInfo(patient);
-        raceStored = patients->updatePatientOnServer(patient.getChartNo(), patient, this) == 0;
-        if (!raceStored)
-            Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
-                                       QStringLiteral("Failed to store the race of patient %1").arg(patient.getChartNo()));
-    }
+    const bool raceStored = !patients
+                            || kalvora::CNewRecordsetSave::storeRace(patients->getPatientInfo().getChartNo(), race, patients)
+                                   == 0;
     // A race the server did not take is sent by the outbox.
     if (keptSave && raceStored)
         kalvora::CNewRecordsetSave::take(m_attemptId);

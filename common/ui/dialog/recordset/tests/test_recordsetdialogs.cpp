@@ -417,6 +417,16 @@ private slots:
         pressOk(&second);
         QCOMPARE(second.result(), int(QDialog::Accepted));
         QCOMPARE(serverRace(QStringLiteral("K0003")), QString());
+
+        // Back to the race the patient was read with: stored as well.
+        CRecordsetAddDialog third(0);
+        auto* thirdRace = third.findChild<QComboBox*>(QStringLiteral("cmbRecordsetRace"));
+        thirdRace->setCurrentIndex(thirdRace->findData(QStringLiteral("Caucasian")));
+        third.findChild<QDateEdit*>()->setDate(QDate(2025, 1, 12));
+        pressOk(&third);
+        QCOMPARE(third.result(), int(QDialog::Accepted));
+        QCOMPARE(serverRace(QStringLiteral("K0003")), QStringLiteral("Caucasian"));
+        QCOMPARE(m_hub->patients()->getPatientInfo().getRace(), QStringLiteral("Caucasian"));
     }
 
     void addingKeepsThePatientRecord_data()
