@@ -66,7 +66,9 @@ const QStringList kUploads {QStringLiteral("/api/v1/fs/filesforupdate"), QString
 const QList<SFaultyRequest>& faultyRequests()
 {
     static const QList<SFaultyRequest> rows {
-        {QStringLiteral("patient address"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/x9ds/patientsbychartnor2")}},
+        // The save reads the server's current record to put its changes onto.
+        {QStringLiteral("patient address"), QStringLiteral("PUT"), {QStringLiteral("/api/v1/x9ds/patientsbychartnor2")}, false,
+         {QStringLiteral("GET /api/v1/x9ds/patientsbychartnor2/chartno/")}},
         {QStringLiteral("new treatment and history charts"), QStringLiteral("POST"),
          {QStringLiteral("/api/v1/fs/filesbychartnor2")}},
         {QStringLiteral("treatment chart text, then HISTORY"), QStringLiteral("POST"), {QStringLiteral("/api/v1/fs/filesforupdate")}},
