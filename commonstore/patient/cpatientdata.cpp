@@ -157,13 +157,6 @@ int runPlain(Request* request, const QString& name, const QString& successText, 
 
 namespace {
 
-// The patient saves of this run under way in their own save.
-QSet<QString>& heldPatientSaves()
-{
-    static QSet<QString> names;
-    return names;
-}
-
 QString describePatientSave(const COutbox::SItem& item)
 {
     return msg("New patient with chart number %1").arg(item.chartNo);
@@ -208,35 +201,30 @@ bool CPatientData::keepPatientSave(const SPatientSave& save)
     item.chartNo = save.patient.getChartNo();
     item.details = QJsonObject {{QStringLiteral("record"), newRecord(save.patient).toJson()},
                                 {QStringLiteral("attemptId"), save.attemptId}};
-    heldPatientSaves().insert(item.name);
-    return COutbox::put(item);
+    return COutbox::keepHeld(item);
 }
 
 void CPatientData::notePatientPhoto(const QString& attemptId, const QString& storedName)
 {
-    COutbox::SItem item;
-    if (!COutbox::find(COutbox::ePatient, attemptId, &item))
-        return;
-    item.details.insert(QStringLiteral("storedPhoto"), storedName);
-    COutbox::put(item);
+    COutbox::noteHeld(COutbox::ePatient, attemptId,
+                      [&storedName](QJsonObject& details) { details.insert(QStringLiteral("storedPhoto"), storedName); });
 }
 
 void CPatientData::takePatientSave(const QString& attemptId)
 {
-    heldPatientSaves().remove(attemptId);
     COutbox::SItem item;
     if (COutbox::find(COutbox::ePatient, attemptId, &item))
         QFile::remove(item.path);
-    COutbox::take(COutbox::ePatient, attemptId);
+    COutbox::takeHeld(COutbox::ePatient, attemptId);
 }
 
-void CPatientData::releasePatientSave(const QString& attemptId) { heldPatientSaves().remove(attemptId); }
+void CPatientData::releasePatientSave(const QString& attemptId) { COutbox::releaseHeld(COutbox::ePatient, attemptId); }
 
 bool CPatientData::holdsPatientSave(const QString& attemptId) { return COutbox::holds(COutbox::ePatient, attemptId); }
 
 int CPatientData::sendPatientSave(const COutbox::SItem& item)
 {
-    if (heldPatientSaves().contains(item.name))
+    if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     const QString attemptId = item.details.value(QStringLiteral("attemptId")).toString();

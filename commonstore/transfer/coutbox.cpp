@@ -17,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -304,6 +306,61 @@ bool COutbox::holds(EKind kind, const QString& name)
 bool COutbox::find(EKind kind, const QString& name, SItem* item)
 {
     return holds(kind, name) && readMark(kind, name, item);
+}
+
+namespace {
+
+// The items of saves under way in this run, as "<kind>/<name>".
+QSet<QString>& heldItems()
+{
+    static QSet<QString> held;
+    return held;
+}
+
+QMutex& heldItemsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString heldKey(COutbox::EKind kind, const QString& name) { return QString::number(kind) + QLatin1Char('/') + name; }
+
+} // namespace
+
+bool COutbox::keepHeld(const SItem& item)
+{
+    {
+        QMutexLocker lock(&heldItemsMutex());
+        heldItems().insert(heldKey(item.kind, item.name));
+    }
+    return put(item);
+}
+
+void COutbox::noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change)
+{
+    SItem item;
+    if (!find(kind, name, &item))
+        return;
+    change(item.details);
+    put(item);
+}
+
+void COutbox::takeHeld(EKind kind, const QString& name)
+{
+    releaseHeld(kind, name);
+    take(kind, name);
+}
+
+void COutbox::releaseHeld(EKind kind, const QString& name)
+{
+    QMutexLocker lock(&heldItemsMutex());
+    heldItems().remove(heldKey(kind, name));
+}
+
+bool COutbox::heldBySave(const SItem& item)
+{
+    QMutexLocker lock(&heldItemsMutex());
+    return heldItems().contains(heldKey(item.kind, item.name));
 }
 
 QList<COutbox::SItem> COutbox::items(EKind kind)

@@ -111,6 +111,18 @@ public:
     static void take(EKind kind, const QString& name);
     static bool holds(EKind kind, const QString& name);
     static bool find(EKind kind, const QString& name, SItem* item);
+    // A save of several steps that its own window carries out is kept as one
+    // item while it runs: the item is held, and the outbox leaves a held item
+    // to that save (its sender answers kUnderWay while heldBySave()). What
+    // the program did not live to finish is finished by the outbox.
+    static bool keepHeld(const SItem& item);
+    // Changes the kept item's details (a step done); nothing when it is gone.
+    static void noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change);
+    // The save finished: the item is taken.
+    static void takeHeld(EKind kind, const QString& name);
+    // The save ended undone: the item is left to the outbox.
+    static void releaseHeld(EKind kind, const QString& name);
+    static bool heldBySave(const SItem& item);
     static QList<SItem> items(EKind kind);
     // Reads every kind's folder; countLater() does it off the UI thread and
     // tells the count with signalWaitingChanged.

@@ -19,13 +19,6 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
-// The saves of this run under way in their own save.
-QSet<QString>& heldSaves()
-{
-    static QSet<QString> names;
-    return names;
-}
-
 QString describeSave(const COutbox::SItem& item)
 {
     const QJsonObject fields = item.details.value(QStringLiteral("recordset")).toObject();
@@ -103,8 +96,7 @@ bool CNewRecordsetSave::keep(const SSave& save)
             before.append(keyText(key));
         item.details.insert(QStringLiteral("before"), before);
     }
-    heldSaves().insert(item.name);
-    return COutbox::put(item);
+    return COutbox::keepHeld(item);
 }
 
 int CNewRecordsetSave::save(const SSave& save, CRecordsetData* data, CPatientData* patients, int* outcome)
@@ -157,26 +149,19 @@ int CNewRecordsetSave::storeRace(const QString& chartNo, const QString& race, CP
 
 void CNewRecordsetSave::noteStored(const QString& attemptId)
 {
-    COutbox::SItem item;
-    if (!COutbox::find(COutbox::eRecordset, attemptId, &item))
-        return;
-    item.details.insert(QStringLiteral("stored"), true);
-    COutbox::put(item);
+    COutbox::noteHeld(COutbox::eRecordset, attemptId,
+                      [](QJsonObject& details) { details.insert(QStringLiteral("stored"), true); });
 }
 
-void CNewRecordsetSave::take(const QString& attemptId)
-{
-    heldSaves().remove(attemptId);
-    COutbox::take(COutbox::eRecordset, attemptId);
-}
+void CNewRecordsetSave::take(const QString& attemptId) { COutbox::takeHeld(COutbox::eRecordset, attemptId); }
 
-void CNewRecordsetSave::release(const QString& attemptId) { heldSaves().remove(attemptId); }
+void CNewRecordsetSave::release(const QString& attemptId) { COutbox::releaseHeld(COutbox::eRecordset, attemptId); }
 
 bool CNewRecordsetSave::holds(const QString& attemptId) { return COutbox::holds(COutbox::eRecordset, attemptId); }
 
 int CNewRecordsetSave::send(const COutbox::SItem& item)
 {
-    if (heldSaves().contains(item.name))
+    if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
     const QString attemptId = item.details.value(QStringLiteral("attemptId")).toString();

@@ -16,13 +16,6 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Consult", level, text); }
 
-// The saves of this run under way in their own save.
-QSet<QString>& heldSaves()
-{
-    static QSet<QString> names;
-    return names;
-}
-
 QString describeSave(const COutbox::SItem& item)
 {
     return kalvora::msg("Consult category \"%1\" with %2 files")
@@ -36,11 +29,7 @@ QString describeSave(const COutbox::SItem& item)
 
 void note(const QString& attemptId, const std::function<void(QJsonObject&)>& change)
 {
-    COutbox::SItem item;
-    if (!COutbox::find(COutbox::eConsultCategory, attemptId, &item))
-        return;
-    change(item.details);
-    COutbox::put(item);
+    COutbox::noteHeld(COutbox::eConsultCategory, attemptId, change);
 }
 
 // The category of that name on the server under `parent`: its id, 0 when
@@ -81,8 +70,7 @@ bool CConsultFolderSave::keep(const SSave& save)
                                 {QStringLiteral("attemptId"), save.attemptId},
                                 {QStringLiteral("nameWasFree"), looked && taken.isEmpty()},
                                 {QStringLiteral("files"), QJsonArray::fromStringList(save.files)}};
-    heldSaves().insert(item.name);
-    return COutbox::put(item);
+    return COutbox::keepHeld(item);
 }
 
 void CConsultFolderSave::noteCategory(const QString& attemptId, int categoryId)
@@ -99,19 +87,18 @@ void CConsultFolderSave::noteFile(const QString& attemptId, const QString& file)
     });
 }
 
-void CConsultFolderSave::take(const QString& attemptId)
-{
-    heldSaves().remove(attemptId);
-    COutbox::take(COutbox::eConsultCategory, attemptId);
-}
+void CConsultFolderSave::take(const QString& attemptId) { COutbox::takeHeld(COutbox::eConsultCategory, attemptId); }
 
-void CConsultFolderSave::release(const QString& attemptId) { heldSaves().remove(attemptId); }
+void CConsultFolderSave::release(const QString& attemptId)
+{
+    COutbox::releaseHeld(COutbox::eConsultCategory, attemptId);
+}
 
 bool CConsultFolderSave::holds(const QString& attemptId) { return COutbox::holds(COutbox::eConsultCategory, attemptId); }
 
 int CConsultFolderSave::send(const COutbox::SItem& item)
 {
-    if (heldSaves().contains(item.name))
+    if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
     CConsultDtMan* man = CConsultDtMan::getInstance();
     const QJsonObject& details = item.details;
