@@ -2,6 +2,7 @@
 
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "tag/ctaginfowriter.h"
 #include "xmlnesting.h"
 
 #include <QFile>
@@ -254,6 +255,17 @@ void CTagReader::readTransformations()
     }
 }
 
+namespace {
+
+// One read without an Id has the identity its content gives.
+template <class Item> void settleId(Item& item, const QString& element)
+{
+    if (item.getId().isEmpty())
+        item.setId(CTagWriter::contentId(element, item));
+}
+
+} // namespace
+
 void CTagReader::readAnnotations()
 {
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_ANNOTATIONS);
@@ -261,37 +273,46 @@ void CTagReader::readAnnotations()
     // Annotations read without a patient box are written back without one.
     annotations->clearPatientInfo();
     while (m_xmlReader.readNextStartElement()) {
-        const QStringRef name = m_xmlReader.name();
+        const QString name = m_xmlReader.name().toString();
         if (name == CTagInfo::ELE_LENGTH) {
             CTagLength item;
             readAnnoLineBase(item);
+            settleId(item, name);
             annotations->addLength(item);
         } else if (name == CTagInfo::ELE_MULTILENGTH) {
             CTagMultiLength item;
             readAnnoLineBase(item);
+            settleId(item, name);
             annotations->addMultiLength(item);
         } else if (name == CTagInfo::ELE_ANGLE) {
             CTagAngle item;
             readAnnoLineBase(item);
+            settleId(item, name);
             annotations->addAngle(item);
         } else if (name == CTagInfo::ELE_MEMO) {
             CTagMemo item;
             readAnnoLineBase(item);
+            settleId(item, name);
             annotations->addMemo(item);
         } else if (name == CTagInfo::ELE_FREEDRAW) {
             CTagFreeDraw item;
             readAnnoLineBase(item);
+            settleId(item, name);
             annotations->addFreeDraw(item);
         } else if (name == CTagInfo::ELE_LINES) {
             CTagLines item;
             readAnnoLineBase(item);
+            settleId(item, name);
             annotations->addLines(item);
         } else if (name == CTagInfo::ELE_ELLIPSE) {
             readAnnoEllipse();
         } else if (name == CTagInfo::ELE_RECTANGLE) {
             CTagRectangle rectangle;
+            rectangle.setId(textAttribute(CTagInfo::ATTR_ID));
             readLineStyle(rectangle);
             readRect(rectangle);
+            if (rectangle.getId().isEmpty())
+                rectangle.setId(CTagWriter::contentId(rectangle));
             annotations->addRectangle(rectangle);
             m_xmlReader.skipCurrentElement();
         } else if (name == CTagInfo::ELE_PATIENTINFO) {
@@ -304,6 +325,7 @@ void CTagReader::readAnnotations()
 
 void CTagReader::readAnnoLineBase(CTagLineItem& item)
 {
+    item.setId(textAttribute(CTagInfo::ATTR_ID));
     readLineStyle(item);
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
@@ -319,6 +341,7 @@ void CTagReader::readAnnoLineBase(CTagLineItem& item)
 void CTagReader::readAnnoEllipse()
 {
     CTagEllipse ellipse;
+    ellipse.setId(textAttribute(CTagInfo::ATTR_ID));
     readLineStyle(ellipse);
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
@@ -329,6 +352,8 @@ void CTagReader::readAnnoEllipse()
         else
             m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file anno ellipse"));
     }
+    if (ellipse.getId().isEmpty())
+        ellipse.setId(CTagWriter::contentId(ellipse));
     m_pTagInfo->getAnnotations()->addEllipse(ellipse);
 }
 
