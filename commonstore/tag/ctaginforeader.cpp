@@ -2,13 +2,16 @@
 
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "merge/xmlmerge.h"
 #include "tag/ctaginfowriter.h"
+#include "tag/tagmerge.h"
 #include "xmlnesting.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <cmath>
+#include <functional>
 
 namespace kalvora {
 
@@ -37,6 +40,7 @@ bool CTagReader::read(QIODevice* pDevice)
     QByteArray content;
     const bool fits = readBoundedDocument(pDevice, &content, "TagManager", source);
     m_document.setData(content);
+    m_documentText = QString::fromUtf8(content);
     m_document.open(QIODevice::ReadOnly);
     m_xmlReader.setDevice(&m_document);
     if (!fits) {
@@ -255,13 +259,24 @@ void CTagReader::readTransformations()
     }
 }
 
+QString CTagReader::readElementText(qint64 tagEnd) const
+{
+    // The start tag's '<' is the last before its end: an attribute holds none.
+    const int start = m_documentText.lastIndexOf(QLatin1Char('<'), int(tagEnd) - 1);
+    const QString text = start < 0 ? QString() : m_documentText.mid(start, int(m_xmlReader.characterOffset()) - start);
+    return text.startsWith(QLatin1Char('<') + m_xmlReader.name()) ? text : QString();
+}
+
 namespace {
 
-// One read without an Id has the identity its content gives.
-template <class Item> void settleId(Item& item, const QString& element)
+// One read without an Id has the identity its content gives, as the file
+// holds it (as this program writes it where the text cannot be told).
+void settleId(CTagLineStyle& item, const QString& asRead, const QString& element, const std::function<QString()>& written)
 {
-    if (item.getId().isEmpty())
-        item.setId(CTagWriter::contentId(element, item));
+    if (!item.getId().isEmpty())
+        return;
+    const SXmlElement read = asRead.isEmpty() ? SXmlElement() : xmlElementOf(asRead.toUtf8());
+    item.setId(read.name == element ? annotationContentId(read) : written());
 }
 
 } // namespace
@@ -274,47 +289,49 @@ void CTagReader::readAnnotations()
     annotations->clearPatientInfo();
     while (m_xmlReader.readNextStartElement()) {
         const QString name = m_xmlReader.name().toString();
+        const qint64 tagEnd = m_xmlReader.characterOffset();
         if (name == CTagInfo::ELE_LENGTH) {
             CTagLength item;
             readAnnoLineBase(item);
-            settleId(item, name);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addLength(item);
         } else if (name == CTagInfo::ELE_MULTILENGTH) {
             CTagMultiLength item;
             readAnnoLineBase(item);
-            settleId(item, name);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addMultiLength(item);
         } else if (name == CTagInfo::ELE_ANGLE) {
             CTagAngle item;
             readAnnoLineBase(item);
-            settleId(item, name);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addAngle(item);
         } else if (name == CTagInfo::ELE_MEMO) {
             CTagMemo item;
             readAnnoLineBase(item);
-            settleId(item, name);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addMemo(item);
         } else if (name == CTagInfo::ELE_FREEDRAW) {
             CTagFreeDraw item;
             readAnnoLineBase(item);
-            settleId(item, name);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addFreeDraw(item);
         } else if (name == CTagInfo::ELE_LINES) {
             CTagLines item;
             readAnnoLineBase(item);
-            settleId(item, name);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addLines(item);
         } else if (name == CTagInfo::ELE_ELLIPSE) {
-            readAnnoEllipse();
+            CTagEllipse ellipse = readAnnoEllipse();
+            settleId(ellipse, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(ellipse); });
+            annotations->addEllipse(ellipse);
         } else if (name == CTagInfo::ELE_RECTANGLE) {
             CTagRectangle rectangle;
             rectangle.setId(textAttribute(CTagInfo::ATTR_ID));
             readLineStyle(rectangle);
             readRect(rectangle);
-            if (rectangle.getId().isEmpty())
-                rectangle.setId(CTagWriter::contentId(rectangle));
-            annotations->addRectangle(rectangle);
             m_xmlReader.skipCurrentElement();
+            settleId(rectangle, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(rectangle); });
+            annotations->addRectangle(rectangle);
         } else if (name == CTagInfo::ELE_PATIENTINFO) {
             annotations->setPatientInfo(readTagText());
         } else {
@@ -338,7 +355,7 @@ void CTagReader::readAnnoLineBase(CTagLineItem& item)
     }
 }
 
-void CTagReader::readAnnoEllipse()
+CTagEllipse CTagReader::readAnnoEllipse()
 {
     CTagEllipse ellipse;
     ellipse.setId(textAttribute(CTagInfo::ATTR_ID));
@@ -352,9 +369,7 @@ void CTagReader::readAnnoEllipse()
         else
             m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file anno ellipse"));
     }
-    if (ellipse.getId().isEmpty())
-        ellipse.setId(CTagWriter::contentId(ellipse));
-    m_pTagInfo->getAnnotations()->addEllipse(ellipse);
+    return ellipse;
 }
 
 void CTagReader::readLineStyle(CTagLineStyle& item)

@@ -377,6 +377,49 @@ private slots:
         QVERIFY(merged.document.contains("<Rectangle Id=\"r-new\" "));
         QCOMPARE(merged.document.count("<Lines "), 1);
     }
+
+    // An annotation another installation wrote without an Id and in its own
+    // form (attributes this program writes left out): untouched, it stays as
+    // written; moved here, it is written once, where it was, not beside the
+    // old one.
+    void foreignAnnotationMovedOnce()
+    {
+        const QByteArray foreign = R"(<Rectangle Left="7" Top="7" Width="20" Height="10" Stroke="#0000ff"/>)";
+        const QByteArray read = edited(kBase, {{kRect, kRect + "\n\t\t" + foreign}});
+        CTagInfo tag;
+        QVERIFY(tagFromText(read, &tag));
+        QCOMPARE(patchedTagText(tag), read);
+        const QVector<CTagRectangle> rectangles = tag.getAnnotations()->getRectangles();
+        QCOMPARE(rectangles.size(), 2);
+        QCOMPARE(rectangles.at(1).getId(), annotationContentId(xmlElementOf(foreign)));
+
+        // A landmark moved: the rectangle as it was written.
+        CTagInfo landmarkMoved = tag;
+        CTagLandmarkList moved;
+        for (CTagLandmark landmark : tag.getLandmarksList().first().getLandmarks()) {
+            if (landmark.getName() == QLatin1String("PNS"))
+                landmark.setX(125);
+            moved.addLandmark(landmark);
+        }
+        landmarkMoved.clearLandmarksList();
+        landmarkMoved.addLandmarks(moved);
+        QVERIFY(patchedTagText(landmarkMoved).contains(foreign));
+
+        // The rectangle moved: once, with the identity it was read with.
+        CTagAnnotations annotations;
+        for (const CTagLines& line : tag.getAnnotations()->getLines())
+            annotations.addLines(line);
+        annotations.addRectangle(rectangles.at(0));
+        CTagRectangle shifted = rectangles.at(1);
+        shifted.setLeft(9);
+        annotations.addRectangle(shifted);
+        CTagInfo rectangleMoved = tag;
+        rectangleMoved.setAnnotations(annotations);
+        const QByteArray written = patchedTagText(rectangleMoved);
+        QCOMPARE(written.count("<Rectangle "), 2);
+        QVERIFY(!written.contains(foreign));
+        QVERIFY(written.contains("Id=\"" + rectangles.at(1).getId().toUtf8() + "\" Left=\"9\""));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXmlMerge)
