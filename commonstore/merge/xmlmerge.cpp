@@ -243,7 +243,8 @@ private:
         const SNode* tagNode = &theirNode;
         const bool mineAttributes = b < 0 ? !sameAttributes(m_mine, m, m_theirs, t)
                                           : !sameAttributes(m_base, b, m_mine, m);
-        const bool theirAttributes = b >= 0 && !sameAttributes(m_base, b, m_theirs, t);
+        // Added on both sides, each with its own attributes: both changed them.
+        const bool theirAttributes = b < 0 ? mineAttributes : !sameAttributes(m_base, b, m_theirs, t);
         if (mineAttributes && (!theirAttributes || m_winner == EMergeWinner::eMine)) {
             tagSide = &m_mine;
             tagNode = &mineNode;

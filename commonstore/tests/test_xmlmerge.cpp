@@ -171,6 +171,11 @@ private slots:
             << Edits {{"\t\t" + kLinesStart + "\n\t\t\t" + kLinePoints + "\n\t\t</Lines>\n", ""}}
             << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}}
             << QStringList {"the other workstation removed a line; you changed a line"};
+        QTest::newRow("both added a landmark of one name, each elsewhere: asked")
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"1\" Y=\"2\"/>\n" + kLandmarksEnd}}
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"5\" Y=\"6\"/>\n" + kLandmarksEnd}}
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"1\" Y=\"2\"/>\n" + kLandmarksEnd}}
+            << QStringList {"the other workstation added Go; you added Go"};
         QTest::newRow("nothing changed here: theirs whole")
             << Edits {} << Edits {{"X=\"100.50\"", "X=\"101\""}, {"<!-- kept -->", "<!-- theirs -->"}}
             << Edits {{"X=\"100.50\"", "X=\"101\""}, {"<!-- kept -->", "<!-- theirs -->"}} << QStringList();

@@ -22,6 +22,7 @@
 #include <QGraphicsView>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLineF>
@@ -945,6 +946,85 @@ private slots:
         });
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY2(storedPlan().endsWith(added), qPrintable(storedPlan()));
+    }
+
+    // The chart window's Label button, its label box answered with `text`;
+    // says what could not be done.
+    QString putLabel(QDialog* window, const QString& text)
+    {
+        QPushButton* button = nullptr;
+        for (QPushButton* one : window->findChildren<QPushButton*>(QStringLiteral("btnControlChartLabel")))
+            if (one->isVisible() && one->isEnabled())
+                button = one;
+        if (!button)
+            return QStringLiteral("no Label button");
+        bool typed = false;
+        m_modals->expect([text, &typed](QWidget* widget) {
+            if (widget->objectName() != QLatin1String("CChartLabelBox"))
+                return false;
+            auto* editor = widget->findChild<QPlainTextEdit*>(QStringLiteral("txtChartAddLabel"));
+            auto* buttons = widget->findChild<QDialogButtonBox*>();
+            QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            if (!editor || !ok)
+                return false;
+            editor->setPlainText(text);
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            typed = true;
+            return true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return !m_modals->pending(); }, 20000) || !typed)
+            return QStringLiteral("the label box was not answered");
+        return QString();
+    }
+
+    // Saved by Save Chart: what was asked, or why it was not stored with `part` in it.
+    QString savedChartHolding(QDialog* window, const QByteArray& part)
+    {
+        CMessageBoxWatcher asked;
+        if (!clickToolIn(window, QStringLiteral("Save Chart")))
+            return QStringLiteral("no Save Chart button");
+        if (!QTest::qWaitFor([&part] { return storedFile(kChartFile).contains(part); }, 30000))
+            return QStringLiteral("not stored with %1; asked: %2")
+                .arg(QString::fromUtf8(part), asked.texts.join(QLatin1Char('|')));
+        return asked.texts.isEmpty() ? QString() : QStringLiteral("asked: ") + asked.texts.join(QLatin1Char('|'));
+    }
+
+    // The other workstation: a label put on K0001's treatment chart and
+    // saved with no question, as nobody else wrote meanwhile.
+    void otherWorkstationLabelsTheChart()
+    {
+        const QString failed = inChartWindow([this](QDialog* window, QGraphicsView*, QGraphicsTextItem*) {
+            const QString put = putLabel(window, QStringLiteral("Seen on the other workstation"));
+            return put.isEmpty() ? savedChartHolding(window, "Content=\"Seen on the other workstation\"") : put;
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
+    // Two workstations on K0001's treatment chart, each putting a label on
+    // it: this one's save, after the other's, asks nothing and keeps both
+    // labels, each once; every line of the other's stored chart stays as it
+    // was, the modified date aside.
+    void chartLabelledOnTwoWorkstations()
+    {
+        QByteArray theirs;
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView*, QGraphicsTextItem*) {
+            otherWorkstation(0, QStringLiteral("otherWorkstationLabelsTheChart"));
+            if (QTest::currentTestFailed())
+                return QStringLiteral("the other workstation's phase failed");
+            theirs = storedFile(kChartFile);
+            const QString put = putLabel(window, QStringLiteral("Seen here"));
+            return put.isEmpty() ? savedChartHolding(window, "Content=\"Seen here\"") : put;
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QByteArray stored = storedFile(kChartFile);
+        QCOMPARE(stored.count("Content=\"Seen on the other workstation\""), 1);
+        QCOMPARE(stored.count("Content=\"Seen here\""), 1);
+        QList<QByteArray> lines = theirs.split('\n');
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QByteArray& line) { return line.contains("ItemType=\"43\""); }),
+                    lines.end());
+        QCOMPARE(lineNotKept(lines.join('\n'), stored), QString());
     }
 
     // Two workstations on K0001's treatment chart: while this one has it
