@@ -85,8 +85,10 @@ set(_scenarios
     "two_workstations_one_tag:tabLeftOpenWhileAnotherWorkstationSaves"
     "two_workstations_viewer:viewerLeftOpenWhileAnotherWorkstationSaves"
     "two_workstations_adjust_and_draw:adjustedWhileAnotherWorkstationDraws"
+    "two_workstations_annotation_moved:annotationMovedOnTwoWorkstations"
     "three_workstations_one_tag:lookedAtWhileTwoOthersSave"
     "two_workstations_one_chart:chartLeftOpenWhileAnotherWorkstationSaves"
+    "two_workstations_chart_labels:chartLabelledOnTwoWorkstations"
     "two_workstations_shared_settings:settingsOpenOnTwoWorkstations"
     "unsent_sent_after_restart:workKeptThenKilled,keptWorkSentAtStartUp"
     "unsent_refused_sent_again:tagRefusedWhileTheServerAnswers"
@@ -179,8 +181,8 @@ set_tests_properties(${_tests_of_edit_tour_tracing} PROPERTIES TIMEOUT 1800
                      ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;QTEST_FUNCTION_TIMEOUT=1200000;KALVORA_DAY_PHASE_TIMEOUT=1300")
 # The second workstation's program starts two or three times within the phase.
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
-                     day_two_workstations_adjust_and_draw
-                     day_two_workstations_one_chart day_two_workstations_shared_settings day_unsent_sent_after_restart day_unsent_refused_sent_again
+                     day_two_workstations_adjust_and_draw day_two_workstations_annotation_moved
+                     day_two_workstations_one_chart day_two_workstations_chart_labels day_two_workstations_shared_settings day_unsent_sent_after_restart day_unsent_refused_sent_again
                      day_unsent_sent_while_window_open day_not_found_clinic_records_web_server
                      day_not_found_new_clinic_defaults
                      PROPERTIES TIMEOUT 2400

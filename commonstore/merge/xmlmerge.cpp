@@ -14,6 +14,8 @@ namespace {
 
 // Ends the key of an element merged as one; no key of a document holds it.
 const QString kWholeMark = QStringLiteral("\x1d");
+// The whole key of an element by place whose additions are each their own.
+const QString kSeparateMark = QStringLiteral("\x1c");
 
 // One element of a parsed document with the ranges of its text.
 struct SNode
@@ -28,6 +30,7 @@ struct SNode
     int end = 0;
     bool textContent = false; // holds text and no element
     bool whole = false;       // merged as one (wholeElementKey)
+    bool separate = false;    // by place, each addition its own (separateAdditionsKey)
     QString key;              // among its siblings
 };
 
@@ -124,7 +127,10 @@ void index(SDocument* doc, const FElementIdentity& identity)
             SNode& node = doc->nodes[child];
             node.element.ancestors = ancestors;
             QString own = identity ? identity(node.element) : QString();
-            if (own.endsWith(kWholeMark)) {
+            if (own == kSeparateMark) {
+                own.clear();
+                node.separate = true;
+            } else if (own.endsWith(kWholeMark)) {
                 own.chop(kWholeMark.size());
                 node.whole = true;
             }
@@ -165,6 +171,12 @@ public:
             return whole(m_theirs, t);
         if (!theirsChanged)
             return whole(m_mine, m);
+        // Two elements each side put at one place, where the base had none there: both.
+        if (b < 0 && m >= 0 && t >= 0 && m_mine.nodes.at(m).separate
+            && m_base.byPath.contains(path.left(path.lastIndexOf(QLatin1Char('/'))))) {
+            const SNode& mineNode = m_mine.nodes.at(m);
+            return whole(m_theirs, t) + m_mine.slice(mineNode.lead, mineNode.start) + whole(m_mine, m);
+        }
         if (isContainer(m_mine, m) && isContainer(m_theirs, t) && (b < 0 || isContainer(m_base, b)))
             return container(path, b, m, t);
         // Both changed this element, each its own way.
@@ -231,7 +243,8 @@ private:
         const SNode* tagNode = &theirNode;
         const bool mineAttributes = b < 0 ? !sameAttributes(m_mine, m, m_theirs, t)
                                           : !sameAttributes(m_base, b, m_mine, m);
-        const bool theirAttributes = b >= 0 && !sameAttributes(m_base, b, m_theirs, t);
+        // Added on both sides, each with its own attributes: both changed them.
+        const bool theirAttributes = b < 0 ? mineAttributes : !sameAttributes(m_base, b, m_theirs, t);
         if (mineAttributes && (!theirAttributes || m_winner == EMergeWinner::eMine)) {
             tagSide = &m_mine;
             tagNode = &mineNode;
@@ -374,6 +387,11 @@ QString wholeElementKey(const QString& key)
     return key + kWholeMark;
 }
 
+QString separateAdditionsKey()
+{
+    return kSeparateMark;
+}
+
 QString plainChangeWords(const SXmlElement& element, EXmlChange change)
 {
     QString what = element.name;
@@ -448,6 +466,16 @@ SXmlMerge mergeThreeWay(const QByteArray& base, const QByteArray& mine, const QB
     }
     result.ok = true;
     return result;
+}
+
+SXmlElement xmlElementOf(const QByteArray& text)
+{
+    SDocument doc;
+    QString error;
+    if (!parse(text, &doc, &error) || doc.root < 0)
+        return SXmlElement();
+    index(&doc, FElementIdentity());
+    return doc.nodes.at(doc.root).element;
 }
 
 QStringList conflictLines(const SXmlMerge& merge)

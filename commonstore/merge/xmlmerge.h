@@ -47,6 +47,13 @@ using FElementIdentity = std::function<QString(const SXmlElement& element)>;
 // of the plain key.
 COMMONSTORE_EXPORT QString wholeElementKey(const QString& key);
 
+// The key of an element matched by its name and place whose additions are
+// each their own (an item a user puts on a page): where both sides added one
+// at the same place, under a parent the base has, each with its own content,
+// both are kept, theirs first. An identity function returns it in place of
+// an empty key.
+COMMONSTORE_EXPORT QString separateAdditionsKey();
+
 enum class EXmlChange { eAdded, eRemoved, eChanged };
 
 // What a change of one element is, in words ("added a rectangle", "moved PNS").
@@ -82,6 +89,10 @@ COMMONSTORE_EXPORT SXmlMerge mergeThreeWay(const QByteArray& base, const QByteAr
                                            const FElementIdentity& identity,
                                            EMergeWinner winner = EMergeWinner::eMine,
                                            const FChangeWords& words = plainChangeWords);
+
+// The root element of a text as identity functions see it (its canonical
+// form among them); an empty name when the text does not parse.
+COMMONSTORE_EXPORT SXmlElement xmlElementOf(const QByteArray& text);
 
 // The conflicts in words, one line each: "the other workstation moved PNS; you removed PNS".
 COMMONSTORE_EXPORT QStringList conflictLines(const SXmlMerge& merge);

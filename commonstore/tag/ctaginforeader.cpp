@@ -2,12 +2,16 @@
 
 #include "logsink.h"
 #include "tag/ctaginfo.h"
+#include "merge/xmlmerge.h"
+#include "tag/ctaginfowriter.h"
+#include "tag/tagmerge.h"
 #include "xmlnesting.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <cmath>
+#include <functional>
 
 namespace kalvora {
 
@@ -36,6 +40,7 @@ bool CTagReader::read(QIODevice* pDevice)
     QByteArray content;
     const bool fits = readBoundedDocument(pDevice, &content, "TagManager", source);
     m_document.setData(content);
+    m_documentText = QString::fromUtf8(content);
     m_document.open(QIODevice::ReadOnly);
     m_xmlReader.setDevice(&m_document);
     if (!fits) {
@@ -254,6 +259,28 @@ void CTagReader::readTransformations()
     }
 }
 
+QString CTagReader::readElementText(qint64 tagEnd) const
+{
+    // The start tag's '<' is the last before its end: an attribute holds none.
+    const int start = m_documentText.lastIndexOf(QLatin1Char('<'), int(tagEnd) - 1);
+    const QString text = start < 0 ? QString() : m_documentText.mid(start, int(m_xmlReader.characterOffset()) - start);
+    return text.startsWith(QLatin1Char('<') + m_xmlReader.name()) ? text : QString();
+}
+
+namespace {
+
+// One read without an Id has the identity its content gives, as the file
+// holds it (as this program writes it where the text cannot be told).
+void settleId(CTagLineStyle& item, const QString& asRead, const QString& element, const std::function<QString()>& written)
+{
+    if (!item.getId().isEmpty())
+        return;
+    const SXmlElement read = asRead.isEmpty() ? SXmlElement() : xmlElementOf(asRead.toUtf8());
+    item.setId(read.name == element ? annotationContentId(read) : written());
+}
+
+} // namespace
+
 void CTagReader::readAnnotations()
 {
     LOGSINK_ASSERT(m_xmlReader.isStartElement() && m_xmlReader.name() == CTagInfo::ELE_ANNOTATIONS);
@@ -261,39 +288,50 @@ void CTagReader::readAnnotations()
     // Annotations read without a patient box are written back without one.
     annotations->clearPatientInfo();
     while (m_xmlReader.readNextStartElement()) {
-        const QStringRef name = m_xmlReader.name();
+        const QString name = m_xmlReader.name().toString();
+        const qint64 tagEnd = m_xmlReader.characterOffset();
         if (name == CTagInfo::ELE_LENGTH) {
             CTagLength item;
             readAnnoLineBase(item);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addLength(item);
         } else if (name == CTagInfo::ELE_MULTILENGTH) {
             CTagMultiLength item;
             readAnnoLineBase(item);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addMultiLength(item);
         } else if (name == CTagInfo::ELE_ANGLE) {
             CTagAngle item;
             readAnnoLineBase(item);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addAngle(item);
         } else if (name == CTagInfo::ELE_MEMO) {
             CTagMemo item;
             readAnnoLineBase(item);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addMemo(item);
         } else if (name == CTagInfo::ELE_FREEDRAW) {
             CTagFreeDraw item;
             readAnnoLineBase(item);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addFreeDraw(item);
         } else if (name == CTagInfo::ELE_LINES) {
             CTagLines item;
             readAnnoLineBase(item);
+            settleId(item, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(name, item); });
             annotations->addLines(item);
         } else if (name == CTagInfo::ELE_ELLIPSE) {
-            readAnnoEllipse();
+            CTagEllipse ellipse = readAnnoEllipse();
+            settleId(ellipse, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(ellipse); });
+            annotations->addEllipse(ellipse);
         } else if (name == CTagInfo::ELE_RECTANGLE) {
             CTagRectangle rectangle;
+            rectangle.setId(textAttribute(CTagInfo::ATTR_ID));
             readLineStyle(rectangle);
             readRect(rectangle);
-            annotations->addRectangle(rectangle);
             m_xmlReader.skipCurrentElement();
+            settleId(rectangle, readElementText(tagEnd), name, [&] { return CTagWriter::contentId(rectangle); });
+            annotations->addRectangle(rectangle);
         } else if (name == CTagInfo::ELE_PATIENTINFO) {
             annotations->setPatientInfo(readTagText());
         } else {
@@ -304,6 +342,7 @@ void CTagReader::readAnnotations()
 
 void CTagReader::readAnnoLineBase(CTagLineItem& item)
 {
+    item.setId(textAttribute(CTagInfo::ATTR_ID));
     readLineStyle(item);
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
@@ -316,9 +355,10 @@ void CTagReader::readAnnoLineBase(CTagLineItem& item)
     }
 }
 
-void CTagReader::readAnnoEllipse()
+CTagEllipse CTagReader::readAnnoEllipse()
 {
     CTagEllipse ellipse;
+    ellipse.setId(textAttribute(CTagInfo::ATTR_ID));
     readLineStyle(ellipse);
     while (m_xmlReader.readNextStartElement()) {
         const QStringRef name = m_xmlReader.name();
@@ -329,7 +369,7 @@ void CTagReader::readAnnoEllipse()
         else
             m_xmlReader.raiseError(QStringLiteral("Invalid Kalvora Tag file anno ellipse"));
     }
-    m_pTagInfo->getAnnotations()->addEllipse(ellipse);
+    return ellipse;
 }
 
 void CTagReader::readLineStyle(CTagLineStyle& item)

@@ -19,6 +19,7 @@ class CTagItem;
 class CTagLineItem;
 class CTagLineStyle;
 class CTagBox;
+class CTagEllipse;
 class CTagText;
 class CTagTransform;
 class CTagLandmark;
@@ -45,7 +46,9 @@ private:
     void readTransformations();
     void readAnnotations();
     void readAnnoLineBase(CTagLineItem& item);
-    void readAnnoEllipse();
+    CTagEllipse readAnnoEllipse();
+    // The text of the element just read, whose start tag ended at `tagEnd`; empty when it cannot be told.
+    QString readElementText(qint64 tagEnd) const;
     void readLineStyle(CTagLineStyle& item);
     void readRect(CTagBox& item);
     CTagText readTagText();
@@ -69,6 +72,7 @@ private:
     QHash<QString, int> m_historyListIndex;
     // The document as read from the caller's device, checked for nesting first.
     QBuffer m_document;
+    QString m_documentText;
     QXmlStreamReader m_xmlReader;
 };
 

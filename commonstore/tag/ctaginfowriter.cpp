@@ -2,8 +2,11 @@
 
 #include "logsink.h"
 #include "realtext.h"
+#include "merge/xmlmerge.h"
 #include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 namespace kalvora {
@@ -173,7 +176,62 @@ void CTagWriter::writeAnnoLineBase(const CTagLineItem& item)
     const QVector<CTagText> texts = item.getTexts();
     for (const CTagText& text : texts)
         writeTextBox(CTagInfo::ELE_TEXT, text);
+}
+
+void CTagWriter::writeEllipseBody(const CTagEllipse& ellipse)
+{
+    writeLineStyle(ellipse);
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_POINTS, listToText(ellipse.getPoints()));
+    m_xmlWriter.writeTextElement(CTagInfo::ELE_RADIUS, listToText(ellipse.getRadius()));
+}
+
+void CTagWriter::writeRectangleBody(const CTagRectangle& rectangle)
+{
+    writeReal(rectangle, CTagInfo::ATTR_LEFT, rectangle.getLeft());
+    writeReal(rectangle, CTagInfo::ATTR_TOP, rectangle.getTop());
+    writeReal(rectangle, CTagInfo::ATTR_WIDTH, rectangle.getWidth());
+    writeReal(rectangle, CTagInfo::ATTR_HEIGHT, rectangle.getHeight());
+    writeLineStyle(rectangle);
+}
+
+QString CTagWriter::contentIdOf(const QString& element, const FBody& body)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CTagWriter probe(nullptr);
+    probe.m_xmlWriter.setDevice(&buffer);
+    probe.m_xmlWriter.writeStartElement(element);
+    body(probe);
+    probe.m_xmlWriter.writeEndElement();
+    return annotationContentId(xmlElementOf(buffer.data()));
+}
+
+void CTagWriter::writeAnnotation(const QString& element, const CTagLineStyle& item, const FBody& body)
+{
+    m_xmlWriter.writeStartElement(element);
+    // The identity its content gives goes without saying: an annotation read
+    // without an Id and not changed is written as it was read.
+    const QString id = item.getId();
+    if (!id.isEmpty() && id != contentIdOf(element, body))
+        m_xmlWriter.writeAttribute(CTagInfo::ATTR_ID, id);
+    body(*this);
     m_xmlWriter.writeEndElement();
+}
+
+QString CTagWriter::contentId(const QString& element, const CTagLineItem& item)
+{
+    return contentIdOf(element, [&item](CTagWriter& writer) { writer.writeAnnoLineBase(item); });
+}
+
+QString CTagWriter::contentId(const CTagEllipse& ellipse)
+{
+    return contentIdOf(CTagInfo::ELE_ELLIPSE, [&ellipse](CTagWriter& writer) { writer.writeEllipseBody(ellipse); });
+}
+
+QString CTagWriter::contentId(const CTagRectangle& rectangle)
+{
+    return contentIdOf(CTagInfo::ELE_RECTANGLE,
+                       [&rectangle](CTagWriter& writer) { writer.writeRectangleBody(rectangle); });
 }
 
 void CTagWriter::writeAnnotations()
@@ -181,10 +239,8 @@ void CTagWriter::writeAnnotations()
     const CTagAnnotations* annotations = m_pTagInfo->getAnnotations();
     m_xmlWriter.writeStartElement(CTagInfo::ELE_ANNOTATIONS);
     auto writeKind = [this](const QString& element, const auto& items) {
-        for (const CTagLineItem& item : items) {
-            m_xmlWriter.writeStartElement(element);
-            writeAnnoLineBase(item);
-        }
+        for (const CTagLineItem& item : items)
+            writeAnnotation(element, item, [&item](CTagWriter& writer) { writer.writeAnnoLineBase(item); });
     };
     writeKind(CTagInfo::ELE_LENGTH, annotations->getLengths());
     writeKind(CTagInfo::ELE_MULTILENGTH, annotations->getMultiLengths());
@@ -192,37 +248,15 @@ void CTagWriter::writeAnnotations()
     writeKind(CTagInfo::ELE_MEMO, annotations->getMemos());
     writeKind(CTagInfo::ELE_FREEDRAW, annotations->getFreeDraws());
     writeKind(CTagInfo::ELE_LINES, annotations->getLines());
-    writeAnnoEllipses();
-    writeAnnoRectangles();
+    for (const CTagEllipse& ellipse : annotations->getEllipses())
+        writeAnnotation(CTagInfo::ELE_ELLIPSE, ellipse,
+                        [&ellipse](CTagWriter& writer) { writer.writeEllipseBody(ellipse); });
+    for (const CTagRectangle& rectangle : annotations->getRectangles())
+        writeAnnotation(CTagInfo::ELE_RECTANGLE, rectangle,
+                        [&rectangle](CTagWriter& writer) { writer.writeRectangleBody(rectangle); });
     if (annotations->hasPatientInfo())
         writeTextBox(CTagInfo::ELE_PATIENTINFO, annotations->getPatientInfo());
     m_xmlWriter.writeEndElement();
-}
-
-void CTagWriter::writeAnnoEllipses()
-{
-    const QVector<CTagEllipse> ellipses = m_pTagInfo->getAnnotations()->getEllipses();
-    for (const CTagEllipse& ellipse : ellipses) {
-        m_xmlWriter.writeStartElement(CTagInfo::ELE_ELLIPSE);
-        writeLineStyle(ellipse);
-        m_xmlWriter.writeTextElement(CTagInfo::ELE_POINTS, listToText(ellipse.getPoints()));
-        m_xmlWriter.writeTextElement(CTagInfo::ELE_RADIUS, listToText(ellipse.getRadius()));
-        m_xmlWriter.writeEndElement();
-    }
-}
-
-void CTagWriter::writeAnnoRectangles()
-{
-    const QVector<CTagRectangle> rectangles = m_pTagInfo->getAnnotations()->getRectangles();
-    for (const CTagRectangle& rectangle : rectangles) {
-        m_xmlWriter.writeStartElement(CTagInfo::ELE_RECTANGLE);
-        writeReal(rectangle, CTagInfo::ATTR_LEFT, rectangle.getLeft());
-        writeReal(rectangle, CTagInfo::ATTR_TOP, rectangle.getTop());
-        writeReal(rectangle, CTagInfo::ATTR_WIDTH, rectangle.getWidth());
-        writeReal(rectangle, CTagInfo::ATTR_HEIGHT, rectangle.getHeight());
-        writeLineStyle(rectangle);
-        m_xmlWriter.writeEndElement();
-    }
 }
 
 void CTagWriter::writeModelAnalysis()
@@ -238,6 +272,7 @@ void CTagWriter::writeModelAnalysis()
         for (const CTagLength& length : lengths) {
             m_xmlWriter.writeStartElement(CTagInfo::ELE_LENGTH);
             writeAnnoLineBase(length);
+            m_xmlWriter.writeEndElement();
         }
         m_xmlWriter.writeEndElement();
     }

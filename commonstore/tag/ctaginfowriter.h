@@ -9,14 +9,18 @@
 #include <QVector>
 #include <QXmlStreamWriter>
 
+#include <functional>
+
 class QIODevice;
 
 namespace kalvora {
 
 class CTagInfo;
 class CTagItem;
+class CTagEllipse;
 class CTagLineItem;
 class CTagLineStyle;
+class CTagRectangle;
 class CTagText;
 class CTagTransform;
 class CTagLandmark;
@@ -36,6 +40,11 @@ public:
     // The real at `key` of `item`, now `value`: the text it was read with while it
     // still reads as `value`, else the shortest text.
     static QString realText(const CTagItem& item, const QString& key, float value);
+    // The identity an annotation's content gives (annotationContentId of the
+    // element this writer writes for it); `element` names a line item's kind.
+    static QString contentId(const QString& element, const CTagLineItem& item);
+    static QString contentId(const CTagEllipse& ellipse);
+    static QString contentId(const CTagRectangle& rectangle);
 
 private:
     void writeImageEdit();
@@ -43,9 +52,13 @@ private:
     void writeImageFiltering();
     void writeTransformations();
     void writeAnnotations();
+    // An element's attributes and children, between its tags.
+    using FBody = std::function<void(CTagWriter& writer)>;
+    static QString contentIdOf(const QString& element, const FBody& body);
+    void writeAnnotation(const QString& element, const CTagLineStyle& item, const FBody& body);
     void writeAnnoLineBase(const CTagLineItem& item);
-    void writeAnnoEllipses();
-    void writeAnnoRectangles();
+    void writeEllipseBody(const CTagEllipse& ellipse);
+    void writeRectangleBody(const CTagRectangle& rectangle);
     void writeModelAnalysis();
     void writeLandmarksList();
     void writeSimulation();

@@ -157,6 +157,9 @@ public:
 class COMMONSTORE_EXPORT CTagLineStyle : public virtual CTagItem
 {
 public:
+    // An annotation's identity (the "Id" attribute); one read without it
+    // has the identity its content gives (CTagWriter::contentId).
+    KALVORA_TAG_TEXT(Id, CTagInfoKeys::ATTR_ID)
     KALVORA_TAG_INT(LineStyle, CTagInfoKeys::ATTR_LINESTYLE)
     KALVORA_TAG_TEXT(Stroke, CTagInfoKeys::ATTR_STROKE)
     KALVORA_TAG_FLOAT(StrokeOpacity, CTagInfoKeys::ATTR_STROKEOPACITY)

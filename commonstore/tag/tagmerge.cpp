@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QStringList>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -62,6 +63,30 @@ QString verb(EXmlChange change)
 
 } // namespace
 
+bool isAnnotationElement(const SXmlElement& element)
+{
+    return element.parentName == CTagInfo::ELE_ANNOTATIONS && element.name != CTagInfo::ELE_PATIENTINFO;
+}
+
+QString annotationContentId(const SXmlElement& element)
+{
+    // Its canonical form without its own Id: the content, as every workstation writes it.
+    QString content = element.canonical;
+    const int open = content.indexOf(QLatin1Char('['));
+    const int close = content.indexOf(QLatin1Char(']'), open);
+    if (open >= 0 && close >= 0) {
+        QStringList attributes = content.mid(open + 1, close - open - 1).split(QLatin1Char('\x1f'));
+        const QString idMark = CTagInfo::ATTR_ID + QLatin1Char('=');
+        attributes.erase(std::remove_if(attributes.begin(), attributes.end(),
+                                        [&idMark](const QString& one) { return one.startsWith(idMark); }),
+                         attributes.end());
+        content = content.left(open + 1) + attributes.join(QLatin1Char('\x1f')) + content.mid(close);
+    }
+    // A name-based UUID: any fixed namespace does, as long as it never changes.
+    static const QUuid space(QStringLiteral("{3f0c7b52-8a4e-4d1e-9c55-6b2f0e9d7a31}"));
+    return QUuid::createUuidV5(space, content).toString(QUuid::WithoutBraces);
+}
+
 QString tagElementIdentity(const SXmlElement& element)
 {
     // A simulation plan is its movements in their order: changed as one.
@@ -69,21 +94,12 @@ QString tagElementIdentity(const SXmlElement& element)
         return wholeElementKey(element.attribute(CTagInfo::ATTR_NAME));
     if (isNamed(element.name))
         return element.attribute(CTagInfo::ATTR_NAME);
-    // An annotation by what it is: the view gives its annotations back
-    // without an identity of their own. An "Id" another installation wrote
-    // is not part of what it is.
-    if (element.parentName == CTagInfo::ELE_ANNOTATIONS && element.name != CTagInfo::ELE_PATIENTINFO) {
-        const int open = element.canonical.indexOf(QLatin1Char('['));
-        const int close = element.canonical.indexOf(QLatin1Char(']'), open);
-        if (open < 0 || close < 0)
-            return QStringLiteral("content:") + element.canonical;
-        QStringList attributes = element.canonical.mid(open + 1, close - open - 1).split(QLatin1Char('\x1f'));
-        attributes.erase(std::remove_if(attributes.begin(), attributes.end(),
-                                        [](const QString& one) { return one.startsWith(QLatin1String("Id=")); }),
-                         attributes.end());
-        const QString content = element.canonical.left(open + 1) + attributes.join(QLatin1Char('\x1f'))
-                                + element.canonical.mid(close);
-        return QStringLiteral("content:") + content;
+    // An annotation by its Id; one without, by the identity its content
+    // gives, which is the Id this program writes once it changes it. Its
+    // points and labels go together: changed as one.
+    if (isAnnotationElement(element)) {
+        const QString id = element.attribute(CTagInfo::ATTR_ID);
+        return wholeElementKey(id.isEmpty() ? annotationContentId(element) : id);
     }
     return QString();
 }

@@ -60,7 +60,21 @@ const QByteArray kPns = R"(<Landmark Name="PNS" Type="P" X="120" Y="140" Path=""
 const QByteArray kPnsMoved = R"(<Landmark Name="PNS" Type="P" X="125" Y="142" Path="" Spline="false"/>)";
 const QByteArray kPnsMovedElsewhere = R"(<Landmark Name="PNS" Type="P" X="90" Y="150" Path="" Spline="false"/>)";
 const QByteArray kRect = R"(<Rectangle Id="r1" Left="5" Top="5" Width="50" Height="40" LineStyle="0" Stroke="#00ff00"/>)";
+const QByteArray kRectMoved = R"(<Rectangle Id="r1" Left="8" Top="5" Width="50" Height="40" LineStyle="0" Stroke="#00ff00"/>)";
+const QByteArray kRectMovedElsewhere =
+    R"(<Rectangle Id="r1" Left="5" Top="30" Width="50" Height="40" LineStyle="0" Stroke="#00ff00"/>)";
+const QByteArray kLinesStart = R"(<Lines LineStyle="0" Stroke="#ff0000" StrokeOpacity="1" StrokeThickness="2">)";
+const QByteArray kLinePoints = "<Points>10,10 20,20</Points>";
 const QByteArray kAnnotationsEnd = "\t</Annotations>";
+
+// The base's line, read without an Id, as this program writes it once moved:
+// with the identity its content gave.
+QByteArray linesWithItsId()
+{
+    const SXmlElement lines = xmlElementOf(kLinesStart + kLinePoints + "</Lines>");
+    return "<Lines Id=\"" + annotationContentId(lines).toUtf8() + "\" LineStyle=\"0\" Stroke=\"#ff0000\" StrokeOpacity=\"1\" "
+           "StrokeThickness=\"2\">";
+}
 const QByteArray kLandmarksEnd = "\t</Landmarks>";
 
 } // namespace
@@ -130,6 +144,38 @@ private slots:
             << Edits {{kAnnotationsEnd, newRect + kAnnotationsEnd}}
             << Edits {{"<Points>10,10 20,20<", "<Points>11,10 21,20<"}, {kAnnotationsEnd, newRect + kAnnotationsEnd}}
             << QStringList();
+        QTest::newRow("they moved the rectangle, I added a line")
+            << Edits {{kAnnotationsEnd, newLine + kAnnotationsEnd}} << Edits {{kRect, kRectMoved}}
+            << Edits {{kRect, kRectMoved}, {kAnnotationsEnd, newLine + kAnnotationsEnd}} << QStringList();
+        QTest::newRow("both moved the rectangle: one question, mine wins")
+            << Edits {{kRect, kRectMoved}} << Edits {{kRect, kRectMovedElsewhere}} << Edits {{kRect, kRectMoved}}
+            << QStringList {"the other workstation changed a rectangle; you changed a rectangle"};
+        QTest::newRow("I moved the rectangle, they removed it")
+            << Edits {{kRect, kRectMoved}} << Edits {{"\t\t" + kRect + "\n", ""}} << Edits {{kRect, kRectMoved}}
+            << QStringList {"the other workstation removed a rectangle; you changed a rectangle"};
+        QTest::newRow("I removed the rectangle, they moved it")
+            << Edits {{"\t\t" + kRect + "\n", ""}} << Edits {{kRect, kRectMoved}} << Edits {{"\t\t" + kRect + "\n", ""}}
+            << QStringList {"the other workstation changed a rectangle; you removed a rectangle"};
+        QTest::newRow("a line without an id moved on both: one question, not two lines")
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}}
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>10,30 20,40</Points>"}}
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}}
+            << QStringList {"the other workstation changed a line; you changed a line"};
+        QTest::newRow("a line without an id moved here, the rectangle moved there")
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}}
+            << Edits {{kRect, kRectMoved}}
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}, {kRect, kRectMoved}}
+            << QStringList();
+        QTest::newRow("a line without an id moved here, removed there")
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}}
+            << Edits {{"\t\t" + kLinesStart + "\n\t\t\t" + kLinePoints + "\n\t\t</Lines>\n", ""}}
+            << Edits {{kLinesStart, linesWithItsId()}, {kLinePoints, "<Points>11,10 21,20</Points>"}}
+            << QStringList {"the other workstation removed a line; you changed a line"};
+        QTest::newRow("both added a landmark of one name, each elsewhere: asked")
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"1\" Y=\"2\"/>\n" + kLandmarksEnd}}
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"5\" Y=\"6\"/>\n" + kLandmarksEnd}}
+            << Edits {{kLandmarksEnd, "\t\t<Landmark Name=\"Go\" X=\"1\" Y=\"2\"/>\n" + kLandmarksEnd}}
+            << QStringList {"the other workstation added Go; you added Go"};
         QTest::newRow("nothing changed here: theirs whole")
             << Edits {} << Edits {{"X=\"100.50\"", "X=\"101\""}, {"<!-- kept -->", "<!-- theirs -->"}}
             << Edits {{"X=\"100.50\"", "X=\"101\""}, {"<!-- kept -->", "<!-- theirs -->"}} << QStringList();
@@ -204,6 +250,48 @@ private slots:
         QVERIFY(merged.conflicts.isEmpty());
     }
 
+    // Items by place whose additions are each their own: one each side put
+    // at one place is two, theirs first; the same one added by both is one;
+    // under a parent the base lacked they are one element, as by place.
+    void separateAdditionsAreBoth_data()
+    {
+        QTest::addColumn<QByteArray>("base");
+        QTest::addColumn<QByteArray>("mine");
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("conflicts");
+        QTest::newRow("each added one") << QByteArray("<r><p><l>0</l></p></r>")
+                                        << QByteArray("<r><p><l>0</l> <l>mine</l></p></r>")
+                                        << QByteArray("<r><p><l>0</l> <l>theirs</l></p></r>")
+                                        << QByteArray("<r><p><l>0</l> <l>theirs</l> <l>mine</l></p></r>") << 0;
+        QTest::newRow("both added the same") << QByteArray("<r><p/></r>") << QByteArray("<r><p><l>x</l></p></r>")
+                                             << QByteArray("<r><p><l>x</l></p></r>")
+                                             << QByteArray("<r><p><l>x</l></p></r>") << 0;
+        QTest::newRow("both changed one: asked") << QByteArray("<r><p><l>0</l></p></r>")
+                                                 << QByteArray("<r><p><l>1</l></p></r>")
+                                                 << QByteArray("<r><p><l>2</l></p></r>")
+                                                 << QByteArray("<r><p><l>1</l></p></r>") << 1;
+        QTest::newRow("a parent the base lacked") << QByteArray("<r/>") << QByteArray("<r><p><l>1</l></p></r>")
+                                                  << QByteArray("<r><p><l>2</l></p></r>")
+                                                  << QByteArray("<r><p><l>1</l></p></r>") << 1;
+    }
+
+    void separateAdditionsAreBoth()
+    {
+        QFETCH(QByteArray, base);
+        QFETCH(QByteArray, mine);
+        QFETCH(QByteArray, theirs);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, conflicts);
+        const FElementIdentity identity = [](const SXmlElement& element) {
+            return element.name == QLatin1String("l") ? separateAdditionsKey() : QString();
+        };
+        const SXmlMerge merged = mergeThreeWay(base, mine, theirs, identity);
+        QVERIFY2(merged.ok, qPrintable(merged.error));
+        QCOMPARE(merged.document, expected);
+        QCOMPARE(merged.conflicts.size(), conflicts);
+    }
+
     void refusesWhatDoesNotRead_data()
     {
         QTest::addColumn<QByteArray>("mine");
@@ -241,6 +329,101 @@ private slots:
         tag.addLandmarks(moved);
         const QByteArray written = patchedTagText(tag);
         QCOMPARE(QString::fromUtf8(written), QString::fromUtf8(edited(kBase, {{kPns, kPnsMoved}})));
+    }
+
+    // An annotation read without an Id has the identity its content gives:
+    // written as read while nobody changes it, written with that identity
+    // once changed, so the other workstation's copy of it is found. One with
+    // an Id keeps it; a new one keeps the one it was made with.
+    void annotationIdentityThroughTheTag()
+    {
+        CTagInfo tag;
+        QVERIFY(tagFromText(kBase, &tag));
+        QVector<CTagLines> lines = tag.getAnnotations()->getLines();
+        QCOMPARE(lines.size(), 1);
+        const QString lineId = annotationContentId(xmlElementOf(kLinesStart + kLinePoints + "</Lines>"));
+        QCOMPARE(lines.first().getId(), lineId);
+        QCOMPARE(tag.getAnnotations()->getRectangles().value(0).getId(), QStringLiteral("r1"));
+        const QByteArray asRead = writerTagText(tag);
+        QVERIFY(asRead.contains(kLinesStart));
+        QVERIFY(asRead.contains("<Rectangle Id=\"r1\" "));
+        QVERIFY(!asRead.contains(lineId.toUtf8()));
+
+        // Moved here; a rectangle drawn here.
+        CTagAnnotations annotations;
+        CTagLines moved = lines.first();
+        moved.setPoints({QStringLiteral("11,10"), QStringLiteral("21,20")});
+        annotations.addLines(moved);
+        for (const CTagRectangle& rectangle : tag.getAnnotations()->getRectangles())
+            annotations.addRectangle(rectangle);
+        CTagRectangle drawn;
+        drawn.setId(QStringLiteral("r-new"));
+        drawn.setLeft(70);
+        annotations.addRectangle(drawn);
+        tag.setAnnotations(annotations);
+        const QByteArray mine = patchedTagText(tag);
+        QVERIFY(mine.contains(linesWithItsId()));
+        QVERIFY(mine.contains("<Rectangle Id=\"r-new\" "));
+        CTagInfo again;
+        QVERIFY(tagFromText(mine, &again));
+        QCOMPARE(again.getAnnotations()->getLines().value(0).getId(), lineId);
+
+        // There the same line moved elsewhere and the rectangle moved: the line asks, the rest merges.
+        const QByteArray theirs = edited(kBase, {{kLinesStart, linesWithItsId()},
+                                                 {kLinePoints, "<Points>10,30 20,40</Points>"},
+                                                 {kRect, kRectMoved}});
+        const SXmlMerge merged = mergeThreeWay(kBase, mine, theirs, tagElementIdentity, EMergeWinner::eTheirs,
+                                               tagChangeWords);
+        QVERIFY2(merged.ok, qPrintable(merged.error));
+        QCOMPARE(conflictLines(merged), QStringList {"the other workstation changed a line; you changed a line"});
+        QVERIFY(merged.document.contains("<Points>10,30 20,40</Points>"));
+        QVERIFY(!merged.document.contains("<Points>11,10 21,20</Points>"));
+        QVERIFY(merged.document.contains(kRectMoved));
+        QVERIFY(merged.document.contains("<Rectangle Id=\"r-new\" "));
+        QCOMPARE(merged.document.count("<Lines "), 1);
+    }
+
+    // An annotation another installation wrote without an Id and in its own
+    // form (attributes this program writes left out): untouched, it stays as
+    // written; moved here, it is written once, where it was, not beside the
+    // old one.
+    void foreignAnnotationMovedOnce()
+    {
+        const QByteArray foreign = R"(<Rectangle Left="7" Top="7" Width="20" Height="10" Stroke="#0000ff"/>)";
+        const QByteArray read = edited(kBase, {{kRect, kRect + "\n\t\t" + foreign}});
+        CTagInfo tag;
+        QVERIFY(tagFromText(read, &tag));
+        QCOMPARE(patchedTagText(tag), read);
+        const QVector<CTagRectangle> rectangles = tag.getAnnotations()->getRectangles();
+        QCOMPARE(rectangles.size(), 2);
+        QCOMPARE(rectangles.at(1).getId(), annotationContentId(xmlElementOf(foreign)));
+
+        // A landmark moved: the rectangle as it was written.
+        CTagInfo landmarkMoved = tag;
+        CTagLandmarkList moved;
+        for (CTagLandmark landmark : tag.getLandmarksList().first().getLandmarks()) {
+            if (landmark.getName() == QLatin1String("PNS"))
+                landmark.setX(125);
+            moved.addLandmark(landmark);
+        }
+        landmarkMoved.clearLandmarksList();
+        landmarkMoved.addLandmarks(moved);
+        QVERIFY(patchedTagText(landmarkMoved).contains(foreign));
+
+        // The rectangle moved: once, with the identity it was read with.
+        CTagAnnotations annotations;
+        for (const CTagLines& line : tag.getAnnotations()->getLines())
+            annotations.addLines(line);
+        annotations.addRectangle(rectangles.at(0));
+        CTagRectangle shifted = rectangles.at(1);
+        shifted.setLeft(9);
+        annotations.addRectangle(shifted);
+        CTagInfo rectangleMoved = tag;
+        rectangleMoved.setAnnotations(annotations);
+        const QByteArray written = patchedTagText(rectangleMoved);
+        QCOMPARE(written.count("<Rectangle "), 2);
+        QVERIFY(!written.contains(foreign));
+        QVERIFY(written.contains("Id=\"" + rectangles.at(1).getId().toUtf8() + "\" Left=\"9\""));
     }
 };
 

@@ -38,6 +38,9 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
+    // The identity the stored document keeps for it; one made here gets a fresh one.
+    QString id() const { return m_id; }
+    void setId(const QString& id) { m_id = id; }
     int z() const { return m_z; }
     bool enabled() const { return m_enabled; }
     bool visible() const { return m_visible; }
@@ -73,6 +76,7 @@ private:
     bool m_enabled = true;
     bool m_visible = true;
     QString m_name;
+    QString m_id;
 };
 
 } // namespace Overlays

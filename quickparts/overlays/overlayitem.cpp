@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLineF>
 #include <QStyleHints>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -657,6 +658,9 @@ void OverlayItem::startCreating(OverlayImpl* painter)
     }
     if (m_selected && m_selected->isCreating())
         finishOverlayCreation();
+    // What the user draws is a new mark with an identity of its own.
+    if (const QSharedPointer<Overlay> made = painter->overlay())
+        made->setId(QUuid::createUuid().toString(QUuid::WithoutBraces));
     painter->startCreation();
     addStep(painter);
     select(painter);

@@ -283,6 +283,7 @@ Overlay* CViewController2D::convertOverlayInfoToOverlay(SOverlayInfo& record)
     if (!overlay)
         return nullptr;
     overlay->setName(record.strName);
+    overlay->setId(record.strId);
     overlay->setStyle(style);
     if (auto* info = as<TextInfoOverlay>(overlay)) {
         if (record.style.lineStyles.size() > 1)
@@ -300,6 +301,7 @@ SOverlayInfo CViewController2D::convertOverlayToOverlayInfo(Overlay* overlay)
         return noOverlay();
     SOverlayInfo r;
     r.strName = overlay->name();
+    r.strId = overlay->id();
     bool styled = true;
     if (auto* o = as<AngleOverlay>(overlay)) {
         r.type = OverlayAngle;

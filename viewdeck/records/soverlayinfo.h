@@ -14,6 +14,9 @@ struct SOverlayInfo
 {
     EOverlayType type = OverlaySingleLength;
     QString strName;
+    // An annotation's own identity, kept across saves and workstations;
+    // empty for a mark that has none (landmarks, outlines by their names).
+    QString strId;
     QVector<QVector2D> points;
     QVector<QString> texts;
     QVector<QVector2D> labelPositions;

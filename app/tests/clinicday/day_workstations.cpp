@@ -25,6 +25,7 @@
 #include <QGraphicsView>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QLineF>
@@ -948,6 +949,158 @@ private slots:
         QCOMPARE(lineNotKept(withoutBrightness(theirs), withoutBrightness(stored)), QString());
     }
 
+    // The tool bar's Length tool off again, as a user ends measuring.
+    void lengthToolOff()
+    {
+        QAbstractButton* tool = toolButton(m_page, QStringLiteral("Length"));
+        if (tool && tool->isCheckable() && tool->isChecked())
+            QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+    }
+
+    // The shown length whose first end is at `from` dragged by that end to `to`.
+    void dragLengthEnd(const QLineF& line, const QPointF& to)
+    {
+        lengthToolOff();
+        QTest::qWait(600);
+        CViewPointer(m_widget).drag(pictureOnScreen(m_widget, cephView(), kCeph, line.p1()),
+                                    pictureOnScreen(m_widget, cephView(), kCeph, to), Qt::LeftButton, 8);
+        const QString moved = text({QLineF(to, line.p2())});
+        QTRY_VERIFY2_WITH_TIMEOUT(shownLengths().contains(moved), qPrintable(shownLengths() + " / " + moved), 10000);
+    }
+
+    // The stored tag's annotation of that Id, its lines taken out.
+    static QByteArray withoutAnnotation(const QByteArray& tag, const QByteArray& id)
+    {
+        QList<QByteArray> lines = tag.split('\n');
+        const int at = int(std::find_if(lines.begin(), lines.end(),
+                                        [&id](const QByteArray& line) { return line.contains("Id=\"" + id + "\""); })
+                           - lines.begin());
+        int end = at;
+        while (end < lines.size() && !lines.at(end).contains("</Length>") && !lines.at(at).trimmed().endsWith("/>"))
+            ++end;
+        if (at < lines.size())
+            lines.erase(lines.begin() + at, lines.begin() + qMin(end + 1, int(lines.size())));
+        return lines.join('\n');
+    }
+
+    // The Id of the stored length with its first end at `from`; empty when none has one.
+    static QByteArray storedLengthId(const QPointF& from)
+    {
+        QXmlStreamReader reader(storedFile(kTagFile));
+        QByteArray id;
+        while (!reader.atEnd()) {
+            if (reader.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (reader.name() == QLatin1String("Length"))
+                id = reader.attributes().value(QStringLiteral("Id")).toUtf8();
+            else if (reader.name() == QLatin1String("Points")) {
+                const QStringList first = reader.readElementText().section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
+                if (first.size() == 2 && qRound(first.at(0).toDouble()) == qRound(from.x())
+                    && qRound(first.at(1).toDouble()) == qRound(from.y()))
+                    return id;
+            }
+        }
+        return QByteArray();
+    }
+
+    // The other workstation: the length this one stored at ownLengths()[0]
+    // dragged by its first end to the left, the tab left: stored with no
+    // question, as nobody else wrote since it was read there.
+    void otherWorkstationMovesALength()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QLineF line = tagLengths(storedFile(kTagFile)).value(0);
+        QVERIFY(!line.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(shownLengths().contains(text({line})), 10000);
+        dragLengthEnd(line, line.p1() + QPointF(-40, 0));
+        if (QTest::currentTestFailed())
+            return;
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+    }
+
+    // Two workstations on K0001's cephalogram and a length this one drew,
+    // stored with its own Id. Moved here while the other workstation draws
+    // its own: both are kept, the moved one once, with its Id, and every
+    // other line of the other's tag byte for byte. Moved here and there
+    // again: this one's save asks, saying in words that both changed a
+    // length; "Replace with Mine" keeps this one's place, the length still
+    // once, the other's own length kept.
+    void annotationMovedOnTwoWorkstations()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(storedLengths(), QString());
+        const QLineF mine = ownLengths().at(0);
+        drawLength(mine);
+        if (QTest::currentTestFailed())
+            return;
+        lengthToolOff();
+        {
+            CMessageBoxWatcher asked;
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QCOMPARE(asked.texts, QStringList());
+        }
+        QCOMPARE(storedLengths(), text({mine}));
+        const QByteArray id = storedLengthId(mine.p1());
+        QVERIFY2(!id.isEmpty(), storedFile(kTagFile).constData());
+        reenterTheTab();
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text({mine}), 10000);
+
+        // Moved here while the other draws.
+        const QLineF moved(mine.p1() + QPointF(0, 30), mine.p2());
+        dragLengthEnd(mine, moved.p1());
+        if (QTest::currentTestFailed())
+            return;
+        otherWorkstation(0);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray theirs = storedFile(kTagFile);
+        QCOMPARE(storedLengths(), text({mine, otherLengths().at(0)}));
+        {
+            CMessageBoxWatcher asked;
+            QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+            m_tabs->settled(QStringLiteral("Patient"));
+            QCOMPARE(asked.texts, QStringList());
+        }
+        const QByteArray merged = storedFile(kTagFile);
+        QCOMPARE(storedLengths(), text({moved, otherLengths().at(0)}));
+        QCOMPARE(storedLengthId(moved.p1()), id);
+        QCOMPARE(lineNotKept(withoutAnnotation(theirs, id), merged), QString());
+
+        // Moved here and there: asked, in words; this one's kept.
+        reenterTheTab();
+        QTRY_COMPARE_WITH_TIMEOUT(shownLengths(), text({moved, otherLengths().at(0)}), 10000);
+        const QLineF again(moved.p1() + QPointF(0, 30), moved.p2());
+        dragLengthEnd(moved, again.p1());
+        if (QTest::currentTestFailed())
+            return;
+        otherWorkstation(0, QStringLiteral("otherWorkstationMovesALength"));
+        if (QTest::currentTestFailed())
+            return;
+        const QLineF there(moved.p1() + QPointF(-40, 0), moved.p2());
+        QCOMPARE(storedLengths(), text({there, otherLengths().at(0)}));
+        const QByteArray movedThere = storedFile(kTagFile);
+        QStringList asked;
+        m_modals->expect(answer(QStringLiteral("Replace with Mine"), &asked));
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_modals->pending(), 60000);
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QLatin1String("the other workstation changed a length; you changed a length")),
+                 qPrintable(asked.first()));
+        QTRY_COMPARE_WITH_TIMEOUT(storedLengths(), text({again, otherLengths().at(0)}), 30000);
+        QCOMPARE(storedLengthId(again.p1()), id);
+        QCOMPARE(lineNotKept(withoutAnnotation(movedThere, id), storedFile(kTagFile)), QString());
+    }
+
     // A rectangle drawn with the tool bar's Rectangle tool on K0001's
     // cephalogram and the tab left: stored with no question, where it was
     // drawn, and every line of the tag as stored before stays as it was.
@@ -1023,6 +1176,85 @@ private slots:
         });
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY2(storedPlan().endsWith(added), qPrintable(storedPlan()));
+    }
+
+    // The chart window's Label button, its label box answered with `text`;
+    // says what could not be done.
+    QString putLabel(QDialog* window, const QString& text)
+    {
+        QPushButton* button = nullptr;
+        for (QPushButton* one : window->findChildren<QPushButton*>(QStringLiteral("btnControlChartLabel")))
+            if (one->isVisible() && one->isEnabled())
+                button = one;
+        if (!button)
+            return QStringLiteral("no Label button");
+        bool typed = false;
+        m_modals->expect([text, &typed](QWidget* widget) {
+            if (widget->objectName() != QLatin1String("CChartLabelBox"))
+                return false;
+            auto* editor = widget->findChild<QPlainTextEdit*>(QStringLiteral("txtChartAddLabel"));
+            auto* buttons = widget->findChild<QDialogButtonBox*>();
+            QAbstractButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            if (!editor || !ok)
+                return false;
+            editor->setPlainText(text);
+            QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            typed = true;
+            return true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        if (!QTest::qWaitFor([this] { return !m_modals->pending(); }, 20000) || !typed)
+            return QStringLiteral("the label box was not answered");
+        return QString();
+    }
+
+    // Saved by Save Chart: what was asked, or why it was not stored with `part` in it.
+    QString savedChartHolding(QDialog* window, const QByteArray& part)
+    {
+        CMessageBoxWatcher asked;
+        if (!clickToolIn(window, QStringLiteral("Save Chart")))
+            return QStringLiteral("no Save Chart button");
+        if (!QTest::qWaitFor([&part] { return storedFile(kChartFile).contains(part); }, 30000))
+            return QStringLiteral("not stored with %1; asked: %2")
+                .arg(QString::fromUtf8(part), asked.texts.join(QLatin1Char('|')));
+        return asked.texts.isEmpty() ? QString() : QStringLiteral("asked: ") + asked.texts.join(QLatin1Char('|'));
+    }
+
+    // The other workstation: a label put on K0001's treatment chart and
+    // saved with no question, as nobody else wrote meanwhile.
+    void otherWorkstationLabelsTheChart()
+    {
+        const QString failed = inChartWindow([this](QDialog* window, QGraphicsView*, QGraphicsTextItem*) {
+            const QString put = putLabel(window, QStringLiteral("Seen on the other workstation"));
+            return put.isEmpty() ? savedChartHolding(window, "Content=\"Seen on the other workstation\"") : put;
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+
+    // Two workstations on K0001's treatment chart, each putting a label on
+    // it: this one's save, after the other's, asks nothing and keeps both
+    // labels, each once; every line of the other's stored chart stays as it
+    // was, the modified date aside.
+    void chartLabelledOnTwoWorkstations()
+    {
+        QByteArray theirs;
+        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView*, QGraphicsTextItem*) {
+            otherWorkstation(0, QStringLiteral("otherWorkstationLabelsTheChart"));
+            if (QTest::currentTestFailed())
+                return QStringLiteral("the other workstation's phase failed");
+            theirs = storedFile(kChartFile);
+            const QString put = putLabel(window, QStringLiteral("Seen here"));
+            return put.isEmpty() ? savedChartHolding(window, "Content=\"Seen here\"") : put;
+        });
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QByteArray stored = storedFile(kChartFile);
+        QCOMPARE(stored.count("Content=\"Seen on the other workstation\""), 1);
+        QCOMPARE(stored.count("Content=\"Seen here\""), 1);
+        QList<QByteArray> lines = theirs.split('\n');
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const QByteArray& line) { return line.contains("ItemType=\"43\""); }),
+                    lines.end());
+        QCOMPARE(lineNotKept(lines.join('\n'), stored), QString());
     }
 
     // Two workstations on K0001's treatment chart: while this one has it

@@ -48,6 +48,7 @@ void setPosition(CTagText& item, const QVector2D& position)
 template <class Item> Item lineItemBase(const viewdeck::SOverlayInfo& overlay)
 {
     Item item;
+    item.setId(overlay.strId);
     setStroke(item, overlay);
     item.setPoints(pointsToTexts(overlay));
     return item;
@@ -117,6 +118,7 @@ CTagMemo memoItem(const viewdeck::SOverlayInfo& overlay)
 CTagEllipse ellipseItem(const viewdeck::SOverlayInfo& overlay)
 {
     CTagEllipse item;
+    item.setId(overlay.strId);
     setStroke(item, overlay);
     item.setPoints(pointTextAt(overlay, 0));
     item.setRadius(pointTextAt(overlay, 1));
@@ -126,6 +128,7 @@ CTagEllipse ellipseItem(const viewdeck::SOverlayInfo& overlay)
 CTagRectangle rectangleItem(const viewdeck::SOverlayInfo& overlay)
 {
     CTagRectangle item;
+    item.setId(overlay.strId);
     setStroke(item, overlay);
     // A missing corner is taken as the other one: the box is then empty.
     const QVector2D first = overlay.points.value(0);

@@ -38,6 +38,7 @@ viewdeck::SOverlayInfo lineItemOverlay(const CTagLineItem& item, viewdeck::EOver
 {
     viewdeck::SOverlayInfo overlay;
     overlay.type = type;
+    overlay.strId = item.getId();
     overlay.points = pointsFromTexts(item.getPoints());
     const QVector<CTagText> labels = item.getTexts();
     overlay.texts = labelItemTexts(labels, label);
@@ -137,6 +138,7 @@ OverlayList ellipseOverlays(const QVector<CTagEllipse>& items)
     for (const CTagEllipse& item : items) {
         viewdeck::SOverlayInfo overlay;
         overlay.type = viewdeck::OverlayEllipse;
+        overlay.strId = item.getId();
         overlay.points = pointsFromTexts(item.getPoints()) + pointsFromTexts(item.getRadius());
         overlay.style = makeItemStyle(lineRecordOf(item), kDefaultFontSize);
         result.append(overlay);
@@ -202,6 +204,7 @@ OverlayList rectangleOverlays(const QVector<CTagRectangle>& items)
     for (const CTagRectangle& item : items) {
         viewdeck::SOverlayInfo overlay;
         overlay.type = viewdeck::OverlayRectangle;
+        overlay.strId = item.getId();
         overlay.points.append(QVector2D(item.getLeft(), item.getTop()));
         overlay.points.append(QVector2D(item.getLeft() + item.getWidth(), item.getTop() + item.getHeight()));
         overlay.style = makeItemStyle(lineRecordOf(item), kDefaultFontSize);

@@ -836,6 +836,10 @@ QString chartElementIdentity(const SXmlElement& element)
         return QStringLiteral("content:") + element.canonical;
     if (element.name == kBlock)
         return element.attribute(QStringLiteral("Name"));
+    // An item a user puts on a page (a label, a text box) has no name of its
+    // own: by its place, and one each workstation added there is two items.
+    if (itemWords(element.name))
+        return separateAdditionsKey();
     return QString();
 }
 

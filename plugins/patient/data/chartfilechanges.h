@@ -58,7 +58,9 @@ bool changedChartPlaces(int chartKind, const QString& one, const QString& other,
 
 // A chart file on the three-way merge (xmlmerge.h): a drawing and a selected
 // tooth are matched by what they are, a block by its Name, every other
-// element by its name and place among its namesakes.
+// element by its name and place among its namesakes; of the items on a page
+// (labels, text boxes, boxes, buttons) one each side added at one place is
+// two items (separateAdditionsKey).
 QString chartElementIdentity(const SXmlElement& element);
 
 // "changed the check box \"Yes\"", "added a line", "changed the tooth chart".

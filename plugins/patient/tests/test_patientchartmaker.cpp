@@ -745,7 +745,7 @@ void TestPatientChartMaker::mergedChartKeepsUnknownElements()
                  qPrintable(diff.join(QLatin1Char('\n'))));
 }
 
-enum EWindowChange { eMoveNotes, eMoveNotesFurther, eDrawHigh, eDrawLow, eTickYes };
+enum EWindowChange { eMoveNotes, eMoveNotesFurther, eDrawHigh, eDrawLow, eTickYes, eLabelHigh, eLabelLow };
 
 void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged_data()
 {
@@ -771,6 +771,13 @@ void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged_data()
         << int(eHistoryChart) << int(eDrawHigh) << int(eTickYes) << QString()
         << QStringList {QStringLiteral("<FreeDraw "), QStringLiteral("Content=\"Yes\" IsChecked=\"true\"")}
         << QStringList {QStringLiteral("<FreeDraw "), QStringLiteral("Content=\"Yes\" IsChecked=\"true\"")};
+    // A label each put on the page, where neither had one: two labels, no question.
+    const QStringList labels {QStringLiteral("<Label Content=\"Seen by A\""),
+                              QStringLiteral("<Label Content=\"Seen by B\"")};
+    QTest::newRow("treatment, each put a label") << int(eTreatmentChart) << int(eLabelHigh) << int(eLabelLow)
+                                                 << QString() << labels << labels;
+    QTest::newRow("history, each put a label") << int(eHistoryChart) << int(eLabelHigh) << int(eLabelLow)
+                                               << QString() << labels << labels;
 }
 
 // Two windows on one stored chart, the other's stored first: this one's
@@ -797,6 +804,15 @@ void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged()
             QCheckBox* yes = window.box(QStringLiteral("Yes"));
             QVERIFY(yes);
             yes->click();
+        } else if (what == eLabelHigh || what == eLabelLow) {
+            CChartPage* page = window.manager()->page(0);
+            auto* label = new CChartItemLabel;
+            label->setSelectable(true);
+            label->setMovable(true);
+            page->addItem(label);
+            const QPointF origin = page->marginRect().center() + QPointF(0, what == eLabelHigh ? -30 : 30);
+            label->setRect(QRectF(origin, QSizeF(window.manager()->dpiX(), window.manager()->dpiX() / 4)));
+            label->setText(what == eLabelHigh ? QStringLiteral("Seen by A") : QStringLiteral("Seen by B"));
         } else {
             CChartPage* page = window.manager()->page(0);
             auto* stroke = new CChartItemFreeDraw;

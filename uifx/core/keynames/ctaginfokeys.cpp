@@ -12,6 +12,7 @@ const QString CTagInfoKeys::ATTR_FONTSIZE = QStringLiteral("FontSize");
 const QString CTagInfoKeys::ATTR_FROMNIMBREL = QStringLiteral("FromNIMBREL");
 const QString CTagInfoKeys::ATTR_HEIGHT = QStringLiteral("Height");
 const QString CTagInfoKeys::ATTR_HORIZONTAL = QStringLiteral("Horizontal");
+const QString CTagInfoKeys::ATTR_ID = QStringLiteral("Id");
 const QString CTagInfoKeys::ATTR_LASTVIEWSIZE = QStringLiteral("LastViewSize");
 const QString CTagInfoKeys::ATTR_LEFT = QStringLiteral("Left");
 const QString CTagInfoKeys::ATTR_LINESTYLE = QStringLiteral("LineStyle");

@@ -19,6 +19,7 @@ struct CTagInfoKeys
     static const QString ATTR_FROMNIMBREL;
     static const QString ATTR_HEIGHT;
     static const QString ATTR_HORIZONTAL;
+    static const QString ATTR_ID;
     static const QString ATTR_LASTVIEWSIZE;
     static const QString ATTR_LEFT;
     static const QString ATTR_LINESTYLE;
