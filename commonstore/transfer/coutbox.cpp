@@ -343,7 +343,12 @@ bool COutbox::tellOnce(EKind kind, const QString& name)
     return true;
 }
 
-int COutbox::count() { return countMarks(folder()); }
+int COutbox::count()
+{
+    // Marks left beside their files count as well: taken in first (once a run).
+    instance().adoptOldMarks();
+    return countMarks(folder());
+}
 
 void COutbox::setSender(EKind kind, FSender sender) { senders()[kind].send = std::move(sender); }
 

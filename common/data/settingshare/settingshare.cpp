@@ -184,7 +184,7 @@ QByteArray readBytes(const QString& path)
 
 int sendUnsentSharing(const COutbox::SItem& item);
 
-const bool s_registered =
+[[maybe_unused]] const bool kSendsSharingSettings =
     COutbox::setSender(COutbox::eSharingSetting, {&sendUnsentSharing, &describeUnsent, &getSettingFolder, {}, {}});
 
 } // namespace
