@@ -142,6 +142,11 @@ EServerSharing takeSharingSettingsFromServer()
         return EServerSharing::eUnreadable;
     ensureSettingFolder();
     const QString fileName = QLatin1String(kSharingSettingFileName);
+    // A change kept unsent stays; the outbox puts it onto the server's copy.
+    if (sharingSettingsUnsent()) {
+        logTransfer(QStringLiteral("The sharing setting file holds a change not sent yet; the server's copy is not taken"));
+        return EServerSharing::eKeptUnsent;
+    }
 
     // The copy lands beside the local file and replaces it only once it has
     // downloaded and read completely.

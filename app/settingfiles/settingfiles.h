@@ -51,8 +51,9 @@ bool loadAnalysisEditPathFromLocalSetting();
 bool loadSharingSettingsFromServer();
 // The same, saying which of the three it was: taken; the server's own "none"
 // (it lists no such file); or not read (no answer, or a file that does not
-// read), when the local file stays in force.
-enum class EServerSharing { eTaken, eNone, eUnreadable };
+// read), when the local file stays in force; or not taken because the local
+// file holds a change kept unsent (sharingSettingsUnsent).
+enum class EServerSharing { eTaken, eNone, eUnreadable, eKeptUnsent };
 EServerSharing takeSharingSettingsFromServer();
 
 // Saves both files (a file that already holds its settings keeps its bytes),

@@ -20,6 +20,7 @@
 #include "settingfiles/settingfiles.h"
 #include "settingshare.h"
 #include "translation.h"
+#include "transfer/coutbox.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -344,6 +345,10 @@ void CSettingDialog::slotButtonBox(QAbstractButton* button)
             return;
         }
         m_bApplied = true;
+        // The server did not take the shared settings: they wait in the outbox.
+        if (kalvora::sharingSettingsUnsent())
+            kalvora::showMessageBox(msg("WARNING"),
+                                    kalvora::COutbox::keptMessage(msg("The clinic's shared settings"), true), 2, this);
         const QString kept = keptPasswords();
         if (!kept.isEmpty())
             kalvora::showMessageBox(msg("WARNING"), kept, 2, this);

@@ -372,7 +372,7 @@ void CKalvoraMainWindow::initializeSharingSetting()
     }
     // Read again now that the session holds the clinic's key of their passwords.
     kalvora::loadSharingSettings();
-    if (taken == EServerSharing::eNone)
+    if (taken == EServerSharing::eNone || taken == EServerSharing::eKeptUnsent)
         return;
     logMain(Logsink::Warning, QStringLiteral("Failed to load sharing setting from server. use local sharing setting."));
     kalvora::showMessageBox(kalvora::msg("WARNING"),

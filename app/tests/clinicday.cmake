@@ -102,6 +102,7 @@ set(_scenarios
     "full_disk_tag_killed:tagOnAFullDiskKilled,tagOnAFullDiskSentAfterRestart"
     "full_disk_chart_killed:chartOnAFullDiskKilled,chartOnAFullDiskSentAfterRestart"
     "full_disk_layout_killed:layoutOnAFullDiskKilled,layoutOnAFullDiskSentAfterRestart"
+    "full_disk_setting_killed:settingOnAFullDiskKilled,settingOnAFullDiskSentAfterRestart"
     "edit_tour_records:recordsEditTour,recordsEditTourRestarted"
     "edit_tour_simulation:simulationEditTour,simulationEditTourRestarted"
     "edit_tour_tracing:tracingEditTour,tracingEditTourRestarted"

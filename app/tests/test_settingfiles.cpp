@@ -11,6 +11,7 @@
 #include "settingfiles/brandingconfig.h"
 #include "settingfiles/settingfiles.h"
 #include "settings/csettingdata.h"
+#include "transfer/coutbox.h"
 #include "chttpclient.h"
 #include "creadresult.h"
 
@@ -172,6 +173,8 @@ private:
     CSettingData* m_settings = nullptr;
     // Replies by endpoint.
     ktest::SScriptedReply m_list, m_download, m_upload, m_overwrite;
+    // The server stops answering once it got an overwrite.
+    bool m_goneAfterWrite = false;
 
     int countPath(const QByteArray& path) const
     {
@@ -199,8 +202,11 @@ private slots:
                 return m_list;
             if (request.path.startsWith("/api/v1/fs/sysfilesnoconversionbytypeandpath/"))
                 return m_download;
-            if (request.path == "/api/v1/fs/sysfilesforupdate")
+            if (request.path == "/api/v1/fs/sysfilesforupdate") {
+                if (m_goneAfterWrite)
+                    m_list = reply(500, "{\"errorCode\":3}");
                 return m_overwrite;
+            }
             if (request.path == "/api/v1/fs/sysfiles")
                 return m_upload;
             return reply(404);
@@ -225,8 +231,10 @@ private slots:
         m_download = reply(404, "{\"errorCode\":1}");
         m_upload = reply(200, "{\"errorCode\":0,\"updatedFileType\":\"SET\",\"updatedFileName\":\"KalvoraSharingSetting.xml\"}");
         m_overwrite = m_upload;
+        m_goneAfterWrite = false;
         QFile::remove(getServerConfigFilePath());
         qunsetenv("KALVORA_WAIT_TRANSFER");
+        COutbox::take(COutbox::eSharingSetting, QLatin1String(kSharingSettingFileName));
     }
 
     void cleanupTestCase()
@@ -605,13 +613,16 @@ private slots:
         CLogCapture log({QStringLiteral("CommonModule")});
         const int ret = storeSharingSettings(m_settings);
         QVERIFY2(log.contains(listLine), qPrintable(log.lines().join('\n')));
+        // A server that does not answer: kept as unsent work, the change in
+        // force; one that answers and refuses: not kept.
+        QCOMPARE(ret == 0, writeLine.isEmpty() || writeStatus == 200);
+        QCOMPARE(sharingSettingsUnsent(), writeLine.isEmpty());
+        QCOMPARE(readAll(sharingPath()) == readAll(sentPath), ret == 0);
         if (writeLine.isEmpty()) {
-            QVERIFY(ret != 0);
             QCOMPARE(countPath("/api/v1/fs/sysfilesforupdate"), 0);
             QCOMPARE(countPath("/api/v1/fs/sysfiles"), 0);
             return;
         }
-        QCOMPARE(ret == 0, writeStatus == 200);
         QVERIFY2(log.contains(writeLine), qPrintable(log.lines().join('\n')));
         QCOMPARE(find("/api/v1/fs/sysfilesbytype/")->target, QByteArray("/api/v1/fs/sysfilesbytype/type/SET"));
         QCOMPARE(countPath("/api/v1/fs/sysfilesforupdate"), overwrite ? 1 : 0);
@@ -795,6 +806,109 @@ private slots:
         QVERIFY(isSharingSettingFileExist());
         QCOMPARE(readAll(sharingPath()), former);
         QVERIFY(!QFile::exists(localPath()));
+        QVERIFY(!sharingSettingsUnsent());
+    }
+
+    // A change the server did not take is kept with the server's copy it
+    // was put onto: the settings and the file hold it, and the start-up
+    // does not take the server's copy over it. After a restart the outbox
+    // puts only this change onto the server's copy as it is then (another
+    // workstation's display limit and comment stay byte for byte); a copy
+    // that holds the change already (the killed send had been carried out)
+    // is not sent again.
+    void keptChangeSentAfterRestart_data()
+    {
+        QTest::addColumn<bool>("landed");
+        QTest::newRow("another workstation stored since") << false;
+        QTest::newRow("the kept change stored already") << true;
+    }
+    void keptChangeSentAfterRestart()
+    {
+        QFETCH(bool, landed);
+        SServerConf conf;
+        conf.strIPAddress = QStringLiteral("127.0.0.1");
+        QCOMPARE(writeWebServerConfig(conf), 0);
+        // The server's copy as this workstation read it.
+        m_settings->setDefaultSharingSettings();
+        m_settings->getSharingSettingData()->getEnvironment()->setRace(QStringLiteral("Asian"));
+        m_settings->getSharingSettingData()->getEnvironment()->setNumberList(15);
+        QVERIFY(saveSharingSettings());
+        const QByteArray read = readAll(sharingPath());
+        CSettingData asRead(nullptr);
+        QVERIFY(readSettingFileTo(sharingPath(), &asRead));
+        m_settings->setSharingBase(asRead.refSharingSettingData());
+        m_list = reply(200, "{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\"]}");
+        m_download = reply(200, read, "application/octet-stream");
+
+        m_settings->getSharingSettingData()->getEnvironment()->setRace(QStringLiteral("African"));
+        // The server goes away while the change is on its way.
+        m_overwrite.status = 500;
+        m_goneAfterWrite = true;
+        QSignalSpy notified(m_settings, &AData::signalNotify);
+        QVERIFY(applySettings());
+        QCOMPARE(notified.count(), 1);
+        QVERIFY(sharingSettingsUnsent());
+        QVERIFY(COutbox::holds(COutbox::eSharingSetting, QLatin1String(kSharingSettingFileName)));
+        const QByteArray kept = readAll(sharingPath());
+        QVERIFY(kept != read);
+        const QList<QByteArray> keptLines = kept.split('\n');
+        const QList<QByteArray> readLines = read.split('\n');
+        QCOMPARE(keptLines.size(), readLines.size());
+
+        // Meanwhile the server's copy: another workstation's limit and
+        // comment, or this change itself.
+        QByteArray theirs = read;
+        if (landed) {
+            theirs = kept;
+        } else {
+            CSettingData there(nullptr);
+            QVERIFY(readSettingFileTo(sharingPath(), &there));
+            *there.getSharingSettingData() = asRead.refSharingSettingData();
+            there.getSharingSettingData()->getEnvironment()->setNumberList(20);
+            const QString therePath = ktest::environment().root() + QStringLiteral("/there.xml");
+            QVERIFY(writeSettingDocument(therePath, &there, true));
+            theirs = readAll(therePath);
+            const int line = theirs.indexOf('\n') + 1;
+            theirs.insert(line, "<!-- stored by workstation B -->\n");
+        }
+        m_download = reply(200, theirs, "application/octet-stream");
+        m_overwrite.status = 200;
+        m_goneAfterWrite = false;
+        m_list = reply(200, "{\"errorCode\":0,\"fileList\":[\"KalvoraSharingSetting.xml\"]}");
+
+        // A restart: the start-up keeps the kept change, the outbox sends it.
+        delete m_settings;
+        m_settings = new CSettingData(&m_client);
+        CCommonstore::getInstance().setSettingData(m_settings);
+        loadSharingSettings();
+        QCOMPARE(takeSharingSettingsFromServer(), EServerSharing::eKeptUnsent);
+        QCOMPARE(readAll(sharingPath()), kept);
+        m_server.clear();
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eSharingSetting, QLatin1String(kSharingSettingFileName), &item));
+        QCOMPARE(COutbox::send(item), 0);
+        QVERIFY(!sharingSettingsUnsent());
+        QVERIFY(!QFile::exists(sharingPath() + QStringLiteral(".base")));
+        const ktest::SRecordedRequest* write = find("/api/v1/fs/sysfilesforupdate");
+        QCOMPARE(write != nullptr, !landed);
+        QCOMPARE(countPath("/api/v1/fs/sysfiles"), 0);
+        const QByteArray stored = landed ? theirs : write->part("attachedFile")->body;
+        QCOMPARE(readAll(sharingPath()), stored);
+        // The server's copy with the race line alone changed.
+        const QList<QByteArray> before = theirs.split('\n');
+        const QList<QByteArray> after = stored.split('\n');
+        QCOMPARE(after.size(), before.size());
+        QStringList changed;
+        for (int i = 0; i < after.size(); ++i)
+            if (after.at(i) != before.at(i))
+                changed << QString::fromUtf8(before.at(i) + " -> " + after.at(i));
+        QCOMPARE(changed.size(), landed ? 0 : 1);
+        if (!landed)
+            QVERIFY2(changed.first().contains("Asian") && changed.first().contains("African"), qPrintable(changed.first()));
+        QCOMPARE(m_settings->refSharingSettingData().getEnvironment()->getRace(), QStringLiteral("African"));
+        QCOMPARE(m_settings->refSharingSettingData().getEnvironment()->getNumberList(), landed ? 15 : 20);
+        // Sent once: nothing waits.
+        QVERIFY(!COutbox::find(COutbox::eSharingSetting, QLatin1String(kSharingSettingFileName), &item));
     }
 
     // The whole round with the imaging server stand-in: the administrator's

@@ -34,7 +34,7 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
-const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient", "recordset", "consultcategory"};
+const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient", "recordset", "consultcategory", "sharingsetting"};
 constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
 const QString kMarkSuffix = QStringLiteral(".json");
 // The longest pause between two tries after refusals.
@@ -139,7 +139,8 @@ QString kindWords(const COutbox::SItem& item)
     case COutbox::ePlan:
     case COutbox::ePatient:
     case COutbox::eRecordset:
-    case COutbox::eConsultCategory: break; // its sender's words
+    case COutbox::eConsultCategory:
+    case COutbox::eSharingSetting: break; // its sender's words
     }
     return item.name;
 }
@@ -399,7 +400,12 @@ bool COutbox::tellOnce(EKind kind, const QString& name)
     return true;
 }
 
-int COutbox::count() { return countMarks(folder()); }
+int COutbox::count()
+{
+    // Marks left beside their files count as well: taken in first (once a run).
+    instance().adoptOldMarks();
+    return countMarks(folder());
+}
 
 void COutbox::setSender(EKind kind, FSender sender) { senders()[kind].send = std::move(sender); }
 
@@ -495,7 +501,7 @@ namespace {
 // whose name alone tells where the file is and what it is.
 bool repairByName(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
 {
-    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1, -1, -1};
+    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1, -1, -1, -1};
     static_assert(sizeof(types) / sizeof(types[0]) == kKindCount, "a file type for every kind");
     if (types[kind] < 0)
         return false;
@@ -674,6 +680,7 @@ void COutbox::adoptOldMarks()
     const FFolder charts = senders().value(eChart).oldMarks;
     const FFolder layouts = &getViewerLayoutFolder;
     const FFolder custom = &getCustomLayoutFolder;
+    const FFolder settings = senders().value(eSharingSetting).oldMarks;
     const SOldMark old[] = {
         {images, QStringLiteral("*.kavrtag.unsent"), eTag, 3},
         {images, QStringLiteral("*.jpg.unsent"), eThumbnail, 1},
@@ -682,6 +689,7 @@ void COutbox::adoptOldMarks()
         {custom, QStringLiteral("*.lay.unsent"), eLayout, 14},
         {custom, QStringLiteral("*.png.unsent"), eLayout, 15},
         {layouts, QStringLiteral("*.unsent"), eLayout, 11},
+        {settings, QStringLiteral("*.xml.unsent"), eSharingSetting, 11},
     };
     for (const SOldMark& from : old) {
         if (!from.folder)

@@ -1,6 +1,6 @@
 #pragma once
 // Work the server has not taken yet: image tags, recordset thumbnails,
-// calibration tags, patient charts and layouts. An item is a local file and
+// calibration tags, patient charts, layouts and the shared settings. An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
@@ -45,7 +45,8 @@ public:
     // steps make, a layout's thumbnail after its layout, so kinds and their
     // items go in this order; a save of several steps (a simulation plan's
     // row after its tag) after the files its steps send.
-    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory };
+    enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
+                 eSharingSetting };
 
     struct SItem
     {

@@ -778,6 +778,68 @@ private slots:
         QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"), name}), 2);
     }
 
+    // Settings, Local, race African, OK with the outbox on a full disk while
+    // the server holds the shared settings' upload: the user is told at once
+    // that the change could not be kept in the outbox; then the program is
+    // killed. The server's copy as it was is kept in the run folder.
+    void settingOnAFullDiskKilled()
+    {
+        const QByteArray before = storedFile(QStringLiteral("SET/KalvoraSharingSetting.xml"));
+        QVERIFY(!before.isEmpty());
+        QVERIFY(!before.contains("African"));
+        QFile kept(runFolder() + QStringLiteral("/sharing-before.xml"));
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write(before) == before.size());
+        kept.close();
+        QVERIFY(!serverHolding(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfilesforupdate")).isEmpty());
+        ktest::CFullDisk disk(dataFolder(QStringLiteral("Outbox")));
+        if (!disk.mounted())
+            QSKIP("no rights to mount a small file system");
+        QVERIFY(disk.filled());
+        killedOnceToldWhileSending("settingOnAFullDiskKilled",
+                                   {QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfilesforupdate"),
+                                    QStringLiteral("KalvoraSharingSetting.xml")},
+                                   [this] {
+                                       QStringList told;
+                                       return settingsChanged(
+                                                  [](QDialog* dialog) {
+                                                      return chooseSharedValue(dialog, QStringLiteral("wdgSettingTabEnvironment"),
+                                                                               QStringLiteral("cmbSetEnvironRace"),
+                                                                               QStringLiteral("African"));
+                                                  },
+                                                  &told)
+                                           .isEmpty();
+                                   });
+    }
+
+    // Space freed and the program started again: the kept change goes out
+    // as unsent work onto the server's copy, once; the server's file is its
+    // former one with the race line alone changed, byte for byte.
+    void settingOnAFullDiskSentAfterRestart()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(storedSharing().getEnvironment()->getRace() == QLatin1String("African"), 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(outboxMarks().isEmpty(), qPrintable(outboxMarks().join(QLatin1Char(' '))), 60000);
+        const QString setting = kalvora::getSettingFolder() + QStringLiteral("/KalvoraSharingSetting.xml");
+        QVERIFY(!QFileInfo::exists(setting + QStringLiteral(".unsent")));
+        QVERIFY(!QFileInfo::exists(setting + QStringLiteral(".base")));
+        const QByteArray stored = storedFile(QStringLiteral("SET/KalvoraSharingSetting.xml"));
+        QCOMPARE(fileBytes(setting), stored);
+        const QList<QByteArray> before = fileBytes(runFolder() + QStringLiteral("/sharing-before.xml")).split('\n');
+        const QList<QByteArray> after = stored.split('\n');
+        QCOMPARE(after.size(), before.size());
+        QStringList changed;
+        for (int i = 0; i < after.size(); ++i)
+            if (after.at(i) != before.at(i))
+                changed << QString::fromUtf8(after.at(i));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY2(changed.first().contains(QLatin1String("African")), qPrintable(changed.first()));
+        QVERIFY(programLog().contains(QLatin1String("Unsent work waiting")));
+        // The killed program's upload, held and never carried out, and this one's.
+        QTest::qWait(2000);
+        QCOMPARE(loggedRequests({QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfilesforupdate"),
+                                 QStringLiteral("KalvoraSharingSetting.xml")}),
+                 2);
+    }
+
     // The chart templates' folder on a full disk: Manage Patient Chart of
     // K0002 (no chart yet) says the template could not be loaded, shows no
     // chart and leaves nothing under the template's name. Once space

@@ -13,8 +13,10 @@
 #include "settingfile.h"
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
+#include "translation.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 #include "transfer/cservercopyguard.h"
 
 #include <QBuffer>
@@ -104,6 +106,157 @@ int uploadSharingFile()
     int ret = -1;
     listed.ifNone([&](const kprestclient::CServerNone& none) { ret = uploadNewSharingFile(client, none); });
     return ret;
+}
+
+// A change kept as unsent work: the server copy it was made on
+// ("<file>.base"), and the outbox's mark, or "<file>.unsent" beside the file
+// where the outbox cannot keep one.
+QString keptBasePath() { return sharingFilePath() + QStringLiteral(".base"); }
+QString besideMarkPath() { return sharingFilePath() + QStringLiteral(".unsent"); }
+
+COutbox::SItem unsentItem()
+{
+    COutbox::SItem item;
+    item.kind = COutbox::eSharingSetting;
+    item.name = QString::fromLatin1(kSharingFileName);
+    item.path = sharingFilePath();
+    item.fileType = kSettingSystemFileType;
+    return item;
+}
+
+QString describeUnsent(const COutbox::SItem& /*item*/)
+{
+    return msg("The clinic's shared settings (%1)").arg(QLatin1String(kSharingFileName));
+}
+
+// Keeps the sharing file as unsent work before it goes, with `base`, the
+// server's copy the change was put onto (empty: every value is this
+// computer's). False when it could not be kept; the user is told at once.
+bool keepUnsent(const QByteArray& base)
+{
+    QString error;
+    const bool baseKept = base.isEmpty() ? !QFile::exists(keptBasePath()) || QFile::remove(keptBasePath())
+                                         : CDurableFile::writeWhole(keptBasePath(), base, &error);
+    if (baseKept && COutbox::put(unsentItem()))
+        return true;
+    Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                               QStringLiteral("Cannot keep the sharing setting file unsent: %1").arg(error));
+    if (!baseKept) {
+        // The outbox tells of a mark it could not keep; this keep failed before it.
+        const QString text = describeUnsent(unsentItem()) + QStringLiteral("\n\n") + COutbox::notKeptMessage();
+        QMetaObject::invokeMethod(
+            &COutbox::instance(), [text] { emit COutbox::instance().signalNotKept(text); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (CDurableFile::writeWhole(besideMarkPath(), QByteArray("{}"), &error))
+        return true;
+    Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                               QStringLiteral("Cannot mark the sharing setting file unsent beside it: %1").arg(error));
+    return false;
+}
+
+void settleUnsent()
+{
+    COutbox::take(COutbox::eSharingSetting, QString::fromLatin1(kSharingFileName));
+    QFile::remove(besideMarkPath());
+    QFile::remove(keptBasePath());
+}
+
+// Sharing settings read from a document over the defaults.
+bool readSharingBytes(const QByteArray& bytes, CSharingSettingData* settings)
+{
+    CSettingData parsed(nullptr);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CSettingReader reader(&parsed);
+    if (!reader.read(&buffer))
+        return false;
+    *settings = parsed.refSharingSettingData();
+    return true;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int sendUnsentSharing(const COutbox::SItem& item);
+
+[[maybe_unused]] const bool kSendsSharingSettings =
+    COutbox::setSender(COutbox::eSharingSetting, {&sendUnsentSharing, &describeUnsent, &getSettingFolder, {}, {}});
+
+} // namespace
+
+bool sharingSettingsUnsent()
+{
+    return COutbox::holds(COutbox::eSharingSetting, QString::fromLatin1(kSharingFileName))
+           || QFile::exists(besideMarkPath());
+}
+
+namespace {
+
+// The kept change sent as the Settings dialog's OK sends it: only the values
+// changed since its base, put onto the server's copy as it is now; every
+// other value goes back as the server stores it. A copy that holds the
+// change already (a send that ended with the program) is not sent again.
+int sendUnsentSharing(const COutbox::SItem& /*item*/)
+{
+    const QString path = sharingFilePath();
+    const QByteArray localBytes = readBytes(path);
+    CSharingSettingData local;
+    if (localBytes.isEmpty() || !readSharingBytes(localBytes, &local)) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("The unsent sharing setting file %1 does not read").arg(path));
+        return -1;
+    }
+    const QByteArray baseBytes = readBytes(keptBasePath());
+    CSharingSettingData base;
+    QByteArray document;
+    if (!baseBytes.isEmpty() && readSharingBytes(baseBytes, &base)) {
+        CSharingSettingData serverSettings = base;
+        kprestclient::CReadState read;
+        QByteArray onServer;
+        const int code = readSharingSettingsOnServer(&serverSettings, &read, &onServer);
+        if (code != 0)
+            return code;
+        if (read.isFound()) {
+            QStringList fields = settingfields::changedSharingFields(local, base);
+            for (const QString& field : settingfields::unencipherableSecrets(local, fields))
+                fields.removeAll(field);
+            QString error;
+            if (!settingfields::patchSharingDocument(onServer, local, fields, &document, &error)) {
+                Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                           QStringLiteral("The unsent change cannot be put onto the server's "
+                                                          "sharing setting file: %1").arg(error));
+                return kSharingUnreadable;
+            }
+            if (document == onServer) {
+                // The server holds the change already.
+                if (document != localBytes && !writeSettingBytes(path, document))
+                    return -1;
+                settleUnsent();
+                return 0;
+            }
+            if (document != localBytes && !writeSettingBytes(path, document))
+                return -1;
+        }
+    }
+    const int sent = uploadSharingFile();
+    logTransfer(QStringLiteral("Unsent sharing setting file sent ret:%1").arg(sent));
+    if (sent != 0)
+        return sent;
+    settleUnsent();
+    // The settings in force take what the server now holds, where they are the kept change.
+    CSettingData* settings = CCommonstore::getInstance().getSettingData();
+    CSharingSettingData stored;
+    if (settings && readSharingBytes(readBytes(path), &stored)) {
+        if (settings->refSharingSettingData() == local)
+            *settings->getSharingSettingData() = stored;
+        settings->setSharingBase(stored);
+    }
+    return 0;
 }
 
 } // namespace
@@ -304,12 +457,36 @@ int storeSharingSettings(CSettingData* settings, bool* written, EShareBy by, QWi
         return 0;
     // Without a base only a changed file is sent; with one, whatever the server lacks.
     const bool send = base ? serverRead.isNone() || document != onServer : changed;
-    const int uploaded = send ? uploadSharingFile() : 0;
-    if (uploaded == 0) {
+    // With a base, nothing to send means the server holds all of it, a kept change too.
+    if (!send && (base || !sharingSettingsUnsent())) {
+        if (base)
+            settleUnsent();
         settings->setSharingBase(settings->refSharingSettingData());
         return 0;
     }
+    // Kept before it goes, so that a send the program does not live to end
+    // is finished by the outbox after a restart; an earlier kept change goes with it.
+    const bool unsent = keepUnsent(serverRead.isFound() ? onServer : QByteArray());
+    const int uploaded = uploadSharingFile();
+    if (uploaded == 0) {
+        settleUnsent();
+        settings->setSharingBase(settings->refSharingSettingData());
+        return 0;
+    }
+    // A server that answers refused the file: this computer keeps what the
+    // server keeps. One that stopped answering may take it later: the change
+    // stays kept here and the outbox sends it.
+    kprestclient::CReadState answered;
+    if (unsent
+        && listSettingFilesOnServer(CCommonstore::getInstance().getHttpClient(), QString::fromLatin1(kSharingFileName),
+                                    &answered)
+               != 0) {
+        Logsink::GetInstance().Log(kComponent, Logsink::Warning,
+                                   QStringLiteral("The sharing setting file is kept unsent (%1)").arg(uploaded));
+        return 0;
+    }
     // The server keeps its copy, so this computer keeps what it held too.
+    settleUnsent();
     *settings->getSharingSettingData() = before;
     kalvora::CDurableFile back(path);
     const bool restored = existed ? back.open(QIODevice::WriteOnly) && back.write(former) == former.size() && back.commit()

@@ -73,12 +73,22 @@ enum class EShareBy {
 // value to another since, the user chooses (asked over `askParent`). A holder
 // that changed nothing sends nothing. The holder then
 // holds the result, which becomes its base. Without a base every value is
-// the holder's own. A failed read of the server's copy stores nothing; a
-// refused upload puts the former file and settings back, so that this
-// computer holds what the server holds. 0; -1 when the file could not be
-// written; else the failing transfer's code.
+// the holder's own. A failed read of the server's copy stores nothing. The
+// file is kept as unsent work before it goes (sharingSettingsUnsent); an
+// upload that fails while the server no longer answers leaves it kept, for
+// the outbox, and the settings hold it. An upload the answering server
+// refused, or one that could not be kept, puts the former file and settings
+// back, so that this computer holds what the server holds. 0 (stored or
+// kept); -1 when the file could not be written; else the failing transfer's code.
 int storeSharingSettings(CSettingData* settings, bool* written = nullptr, EShareBy by = EShareBy::eSettingsDialog,
                          QWidget* askParent = nullptr);
+
+// True while a change of the sharing setting file is kept as unsent work:
+// the store keeps it before its upload (with the server copy it was put
+// onto), keeps it when the upload fails, and the outbox sends it later by the
+// same merge onto the server's copy as it is then. The start-up does not
+// replace a kept change by the server's copy.
+bool sharingSettingsUnsent();
 
 // The server's file ("KalvoraSharingSetting.xml") when the last store was
 // refused because the server's copy came but does not read; else empty.
