@@ -4,7 +4,7 @@
 #include "tag/ctaginfo.h"
 #include "merge/xmlmerge.h"
 #include "tag/ctaginfowriter.h"
-#include "tag/tagmerge.h"
+#include "tag/annotationid.h"
 #include "xmlnesting.h"
 
 #include <QFile>

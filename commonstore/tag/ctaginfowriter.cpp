@@ -4,7 +4,7 @@
 #include "realtext.h"
 #include "merge/xmlmerge.h"
 #include "tag/ctaginfo.h"
-#include "tag/tagmerge.h"
+#include "tag/annotationid.h"
 
 #include <QBuffer>
 #include <QIODevice>

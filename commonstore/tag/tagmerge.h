@@ -5,6 +5,7 @@
 
 #include "commonstore_global.h"
 #include "merge/xmlmerge.h"
+#include "tag/annotationid.h"
 
 #include <QByteArray>
 
@@ -17,15 +18,6 @@ class CTagInfo;
 // annotation by its Id, one without by annotationContentId, merged as one;
 // every other element by its name and place.
 COMMONSTORE_EXPORT QString tagElementIdentity(const SXmlElement& element);
-
-// An element under Annotations that has an identity of its own (not the patient box).
-COMMONSTORE_EXPORT bool isAnnotationElement(const SXmlElement& element);
-
-// The identity an annotation's content gives, its Id aside: the same for the
-// same content on every workstation. An annotation read without an Id has it
-// (the reader sets it), and the writer writes an Id only when it differs from
-// it, so an annotation nobody changed stays as it was read.
-COMMONSTORE_EXPORT QString annotationContentId(const SXmlElement& element);
 
 // "added a rectangle", "moved PNS", "changed the image adjustments".
 COMMONSTORE_EXPORT QString tagChangeWords(const SXmlElement& element, EXmlChange change);
