@@ -14,6 +14,8 @@
 #include "zezedor/cgetlandmarks.h"
 #include "zezedor/cgetmeasurements.h"
 
+#include <algorithm>
+
 namespace kalvora {
 
 using namespace kpquellarclient::zezedor;
@@ -44,7 +46,25 @@ void takeRecord(CMeasurement& measurement, const SMeasurementInfo& record)
     measurement.setUsingAnalysisList(record.usingAnalysisList.toVector());
 }
 
-void takeRecord(CAnalysis& analysis, const SAnalysisInfo& record) { analysis.setFromReply(record); }
+// The editor's groups and guideline list become the record's too, as the
+// registry's load makes them: what an update is compared with.
+void takeRecord(CAnalysis& analysis, const SAnalysisInfo& record)
+{
+    analysis.setFromReply(record);
+    QVector<SEditedMeasurementsGroup> edited;
+    for (const SMeasurementsGroup& group : analysis.getMeasurementGroups()) {
+        auto it = std::find_if(edited.begin(), edited.end(),
+                               [&](const SEditedMeasurementsGroup& e) { return e.name == group.name; });
+        if (it == edited.end()) {
+            edited.append(SEditedMeasurementsGroup {group.name, {}, {}});
+            it = edited.end() - 1;
+        }
+        for (const SMeasurementDisplayInfo& item : group.measurements)
+            it->measurementNames.append(item.name);
+    }
+    analysis.setEditedMeasurementGroups(edited);
+    analysis.setStoredGuidelineNames(analysis.getGuidelineNames());
+}
 
 template <typename Request, typename Definition, typename Info>
 EStoredSince readAgain(const QString& requestName, Definition& definition, Info Request::*info, EStoredRead read)
