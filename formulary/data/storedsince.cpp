@@ -51,6 +51,19 @@ void takeRecord(CMeasurement& measurement, const SMeasurementInfo& record)
 void takeRecord(CAnalysis& analysis, const SAnalysisInfo& record)
 {
     analysis.setFromReply(record);
+    // Each item's display information as the server sent it, which an
+    // update sends back for every measurement it does not change.
+    QVector<SMeasurementsGroup> groups = analysis.getMeasurementGroups();
+    for (int g = 0; g < groups.size() && g < record.measurementGroups.size(); ++g) {
+        const auto& sent = record.measurementGroups.at(g).measurements;
+        for (int m = 0; m < groups[g].measurements.size() && m < sent.size(); ++m) {
+            SMeasurementsGroupItem& item = groups[g].measurements[m];
+            item.label = sent.at(m).label;
+            item.userAdded = sent.at(m).userAdded;
+            item.displayInfo = sent.at(m).displayInfo;
+        }
+    }
+    analysis.setMeasurementGroups(groups);
     QVector<SEditedMeasurementsGroup> edited;
     for (const SMeasurementsGroup& group : analysis.getMeasurementGroups()) {
         auto it = std::find_if(edited.begin(), edited.end(),
