@@ -72,8 +72,14 @@ const SKindWords kWords[] = {
      QT_TRANSLATE_NOOP("messages", "Keep the Other Recordset"), true},
     {nullptr, QT_TRANSLATE_NOOP("messages", "patient"), QT_TRANSLATE_NOOP("messages", "patient"),
      QT_TRANSLATE_NOOP("messages", "Keep the Other Patient"), true},
+    {QT_TRANSLATE_NOOP("messages", "consultation category \"%1\""),
+     QT_TRANSLATE_NOOP("messages", "consultation category"), QT_TRANSLATE_NOOP("messages", "name"),
+     QT_TRANSLATE_NOOP("messages", "Keep the Other Name")},
+    {QT_TRANSLATE_NOOP("messages", "consultation content \"%1\""),
+     QT_TRANSLATE_NOOP("messages", "consultation content"), QT_TRANSLATE_NOOP("messages", "name"),
+     QT_TRANSLATE_NOOP("messages", "Keep the Other Name")},
 };
-static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::ePatient + 1, "one row per kind");
+static_assert(sizeof(kWords) / sizeof(kWords[0]) == CServerCopyGuard::eConsultContent + 1, "one row per kind");
 
 } // namespace
 

@@ -40,6 +40,8 @@ public:
         eSchedule,
         eRecordset,
         ePatient,
+        eConsultCategory,
+        eConsultContent,
     };
 
     // The base of a copy read from the server.

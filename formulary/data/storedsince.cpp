@@ -14,6 +14,8 @@
 #include "zezedor/cgetlandmarks.h"
 #include "zezedor/cgetmeasurements.h"
 
+#include <algorithm>
+
 namespace kalvora {
 
 using namespace kpquellarclient::zezedor;
@@ -44,7 +46,38 @@ void takeRecord(CMeasurement& measurement, const SMeasurementInfo& record)
     measurement.setUsingAnalysisList(record.usingAnalysisList.toVector());
 }
 
-void takeRecord(CAnalysis& analysis, const SAnalysisInfo& record) { analysis.setFromReply(record); }
+// The editor's groups and guideline list become the record's too, as the
+// registry's load makes them: what an update is compared with.
+void takeRecord(CAnalysis& analysis, const SAnalysisInfo& record)
+{
+    analysis.setFromReply(record);
+    // Each item's display information as the server sent it, which an
+    // update sends back for every measurement it does not change.
+    QVector<SMeasurementsGroup> groups = analysis.getMeasurementGroups();
+    for (int g = 0; g < groups.size() && g < record.measurementGroups.size(); ++g) {
+        const auto& sent = record.measurementGroups.at(g).measurements;
+        for (int m = 0; m < groups[g].measurements.size() && m < sent.size(); ++m) {
+            SMeasurementsGroupItem& item = groups[g].measurements[m];
+            item.label = sent.at(m).label;
+            item.userAdded = sent.at(m).userAdded;
+            item.displayInfo = sent.at(m).displayInfo;
+        }
+    }
+    analysis.setMeasurementGroups(groups);
+    QVector<SEditedMeasurementsGroup> edited;
+    for (const SMeasurementsGroup& group : analysis.getMeasurementGroups()) {
+        auto it = std::find_if(edited.begin(), edited.end(),
+                               [&](const SEditedMeasurementsGroup& e) { return e.name == group.name; });
+        if (it == edited.end()) {
+            edited.append(SEditedMeasurementsGroup {group.name, {}, {}});
+            it = edited.end() - 1;
+        }
+        for (const SMeasurementDisplayInfo& item : group.measurements)
+            it->measurementNames.append(item.name);
+    }
+    analysis.setEditedMeasurementGroups(edited);
+    analysis.setStoredGuidelineNames(analysis.getGuidelineNames());
+}
 
 template <typename Request, typename Definition, typename Info>
 EStoredSince readAgain(const QString& requestName, Definition& definition, Info Request::*info, EStoredRead read)

@@ -8,10 +8,13 @@
 #include "cparametersettingdialog.h"
 #include "ctestenvironment.h"
 #include "cuifxmessagedialog.h"
+#include "displayparameters.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -54,12 +57,19 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<CUIFXMessageDialog*>(QApplication::activeModalWidget())) {
                 texts.append(box->textLabel()->text());
+                for (QAbstractButton* button : box->buttonBox()->buttons())
+                    if (!answer.isEmpty() && button->text() == answer) {
+                        QTimer::singleShot(0, button, [button] { button->click(); });
+                        return;
+                    }
                 box->done(1);
             }
         });
         m_timer.start(20);
     }
     QStringList texts;
+    // The button clicked by its text; none: the box is closed as accepted.
+    QString answer;
 
 private:
     QTimer m_timer;
@@ -205,6 +215,65 @@ private slots:
         QCOMPARE(dialog.displayParameters().value(QStringLiteral("SN-OP")).landmarks, mapBefore.landmarks);
         QCOMPARE(f.cmbType->currentData().toInt(), typeBefore);
         QCOMPARE(f.spbY->value(), mapBefore.moveY());
+    }
+
+    // Another workstation places a measurement after this dialog opened;
+    // this one places one: only that placement goes onto the server's
+    // analysis, and where both placed the same one the user is asked and
+    // the answer is stored.
+    void placementStoredElsewhere_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("stored"); // the landmark stored for "mine"
+        QTest::newRow("other measurement") << "SNA" << "SNB" << "" << "Go";
+        QTest::newRow("same, kept") << "ANB" << "ANB" << "Keep the Other Analysis" << "N";
+        QTest::newRow("same, replaced") << "SNB" << "SNB" << "Replace with Mine" << "Go";
+    }
+
+    void placementStoredElsewhere()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, mine);
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        CAnalysisData here(&m_client);
+        QCOMPARE(here.loadAllAnalysisDataFromServer(false), 0);
+        CParameterSettingDialog dialog(kCeph, kSteiner, &here);
+        const auto& f = dialog.form();
+
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        CAnalysis* analysis = other.getAnalysisByModalityAndName(kCeph, kSteiner);
+        QVERIFY(analysis);
+        QVector<SMeasurementsGroup> entries = analysis->getMeasurementGroupEntries();
+        bool placed = false;
+        for (auto& group : entries)
+            for (auto& entry : group.measurements)
+                if (entry.name == theirs) {
+                    entry.displayInfo = SDisplayParameters::toJson(ePlacementOneLandmark, QStringLiteral("N"), QString(), 5, 0, false);
+                    entry.readDisplayInfo(entry.displayInfo);
+                    placed = true;
+                }
+        QVERIFY(placed);
+        analysis->setMeasurementGroupEntries(entries);
+        QVERIFY(other.updateAnalysis(analysis, true));
+
+        CMessageWatcher watcher;
+        watcher.answer = answer;
+        f.trdMeasurement->setCurrentItem(measurementItem(f.trdMeasurement, mine));
+        f.cmbType->setCurrentIndex(f.cmbType->findData(ePlacementOneLandmark));
+        f.cmbLandmarkA->setCurrentIndex(f.cmbLandmarkA->findData(QStringLiteral("Go")));
+        f.spbX->setValue(4);
+        f.btnApply->click();
+        QVERIFY2(watcher.texts.size() == (answer.isEmpty() ? 0 : 1), qPrintable(watcher.texts.join(QLatin1Char('|'))));
+
+        CAnalysisData reread(&m_client);
+        QCOMPARE(reread.loadAllAnalysisDataFromServer(false), 0);
+        QCOMPARE(storedDisplay(reread, mine).value(QStringLiteral("landmarks")).toArray(), QJsonArray {stored});
+        if (theirs != mine)
+            QCOMPARE(storedDisplay(reread, theirs).value(QStringLiteral("landmarks")).toArray(), QJsonArray {"N"});
     }
 };
 

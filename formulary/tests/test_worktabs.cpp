@@ -14,10 +14,14 @@
 #include "modaldriver.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -82,10 +86,31 @@ class TestFormularyWorkTabs : public QObject
     ktest::CImagingServerStandin m_server;
     kprestclient::CHttpClient m_client;
 
+    // The analysis updates the stand-in was sent since the log was emptied.
+    int analysisPuts() const
+    {
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int puts = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject request = QJsonDocument::fromJson(line).object();
+            if (request.value(QStringLiteral("method")).toString() == QLatin1String("PUT")
+                && request.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/api/v1/zezedor/analyses")))
+                ++puts;
+        }
+        return puts;
+    }
+
+    QString m_requestLog;
+
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
         m_client.setBaseUrl(m_server.baseUrl());
         m_client.setBearerToken(m_server.requestUserToken());
     }
@@ -384,6 +409,96 @@ private slots:
         QCOMPARE(tab->getGuidelineNames(), QStringList({"SN"}));
         m_client.setBearerToken(m_server.requestUserToken());
         QVERIFY(finished.count() >= 4);
+    }
+
+    // Another workstation changes the analysis after this one showed it; this
+    // one drops a guideline: only the fields each changed are stored, a field
+    // both changed asks and stores the answer, and a save the server holds
+    // already sends nothing.
+    void analysisStoredElsewhere_data()
+    {
+        QTest::addColumn<QString>("theirLabel");
+        QTest::addColumn<QString>("theirDrop");
+        QTest::addColumn<QString>("myDrop");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("guidelines");
+        QTest::addColumn<int>("puts");
+        QTest::newRow("other field") << "Merged B" << "" << "NA" << "" << "Merged B" << QStringList {"SN"} << 1;
+        QTest::newRow("both, kept") << "" << "SN" << "NA" << "Keep the Other Analysis" << "" << QStringList {"NA"} << 0;
+        QTest::newRow("both, replaced") << "" << "SN" << "NA" << "Replace with Mine" << "" << QStringList {"SN"} << 1;
+        QTest::newRow("same change") << "" << "NA" << "NA" << "" << "" << QStringList {"SN"} << 0;
+    }
+
+    void analysisStoredElsewhere()
+    {
+        QFETCH(QString, theirLabel);
+        QFETCH(QString, theirDrop);
+        QFETCH(QString, myDrop);
+        QFETCH(QString, answer);
+        QFETCH(QString, label);
+        QFETCH(QStringList, guidelines);
+        QFETCH(int, puts);
+        const QString name = QStringLiteral("Merged") + QString::fromLatin1(QTest::currentDataTag()).remove(QRegularExpression(QStringLiteral("[^a-z]")));
+        const QString shown = QString::fromLatin1(QTest::currentDataTag());
+        if (label.isEmpty())
+            label = shown;
+        CAnalysisData mine(&m_client);
+        QCOMPARE(mine.loadAllAnalysisDataFromServer(false), 0);
+        {
+            CAnalysis made(&m_client, kCeph, name, shown, true, false);
+            made.clearGroupsAndGuidelines();
+            made.setStoredGuidelineNames({QStringLiteral("SN"), QStringLiteral("NA")});
+            QVERIFY(mine.addAnalysis(&made));
+        }
+        QCOMPARE(mine.reloadAnalyses(), 0);
+        CModalDriver driver;
+        CEditorWorkspaceAnalysis workspace(0, &mine);
+        workspace.setAnalysisType(kCeph);
+        workspace.selectItem(shown);
+        workspace.tabWidget()->setCurrentIndex(1);
+        CEditorWorkTabGuideline* tab = workspace.guidelineTab();
+        QCOMPARE(tab->getGuidelineNames(), QStringList({"SN", "NA"}));
+
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        CAnalysis* theirs = other.getAnalysisByModalityAndName(kCeph, name);
+        QVERIFY(theirs);
+        if (!theirLabel.isEmpty())
+            theirs->setLabel(theirLabel);
+        QStringList theirGuidelines = theirs->getGuidelineNames();
+        theirGuidelines.removeAll(theirDrop);
+        theirs->setGuidelineNames(theirGuidelines);
+        QVERIFY(other.updateAnalysis(theirs, false));
+
+        QVERIFY(workspace.modifyItem());
+        const int row = tab->getGuidelineNames().indexOf(myDrop);
+        QVERIFY(row >= 0);
+        tab->form().tbwEditorAnalysisGuideline->selectRow(row);
+        tab->form().btnEditorListRelieve->click();
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        QFile::remove(m_requestLog);
+        tab->form().btnEditorAnalysisMeasureSave->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty())
+            QVERIFY2(asked.first().contains(QLatin1String("guidelines")), qPrintable(asked.first()));
+        QCOMPARE(analysisPuts(), puts);
+
+        CAnalysisData fresh(&m_client);
+        QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+        const CAnalysis* now = fresh.getAnalysisByModalityAndName(kCeph, name);
+        QVERIFY(now);
+        QCOMPARE(now->getLabel(), label);
+        QStringList stored = now->getGuidelineNames();
+        stored.sort();
+        QCOMPARE(stored, guidelines);
+        // This editor shows what is stored.
+        QStringList held = tab->getGuidelineNames();
+        held.sort();
+        QCOMPARE(held, guidelines);
     }
 };
 

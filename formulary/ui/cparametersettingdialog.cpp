@@ -49,6 +49,16 @@ float ratioOfType(int type)
     }
 }
 
+// The item of the measurement in the groups; nullptr when none holds it.
+SMeasurementsGroupItem* placementOf(QVector<SMeasurementsGroup>& groups, const QString& name)
+{
+    for (SMeasurementsGroup& group : groups)
+        for (SMeasurementsGroupItem& m : group.measurements)
+            if (m.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &m;
+    return nullptr;
+}
+
 } // namespace
 
 CParameterSettingDialog::CParameterSettingDialog(const QString& modality, const QString& analysisName,
@@ -501,22 +511,47 @@ void CParameterSettingDialog::slotClickedApply(bool)
     entry->ratio = entry->offsetX = entry->offsetY = 0.0f;
     entry->display = 0;
     entry->readDisplayInfo(entry->displayInfo);
-    analysis->setMeasurementGroupEntries(entries);
+    const QJsonObject mine = entry->displayInfo;
+    // The server's analysis as held here, put back when the store fails.
+    QVector<SMeasurementsGroup> held = stored;
     bool replace = true;
-    const kalvora::EStoredSince since = kalvora::storedSinceRead(*analysis);
-    switch (since) {
-    case kalvora::EStoredSince::eOtherCopy:
-        replace =
-            kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eAnalysis, analysis->getLabel());
+    bool kept = false;
+    switch (kalvora::storedSinceRead(*analysis)) {
+    case kalvora::EStoredSince::eOtherCopy: {
+        // Another workstation stored the analysis since: only this
+        // measurement's placement goes onto its record, asking only where it
+        // changed that placement too.
+        if (!m_pAnalysisData->keepStored(analysis)) {
+            replace = false;
+            break;
+        }
+        held = analysis->getMeasurementGroupEntries();
+        QVector<SMeasurementsGroup> theirs = held;
+        SMeasurementsGroupItem* their = placementOf(theirs, measurementName);
+        QVector<SMeasurementsGroup> before = stored;
+        const SMeasurementsGroupItem* was = placementOf(before, measurementName);
+        if (!their || their->displayInfo == mine) {
+            kept = true;
+            break;
+        }
+        if (was && their->displayInfo != was->displayInfo
+            && !kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eAnalysis, analysis->getLabel())) {
+            kept = true;
+            break;
+        }
+        *their = *entry;
+        analysis->setMeasurementGroupEntries(theirs);
         break;
+    }
     case kalvora::EStoredSince::eUnread:
         replace = false;
         break;
     case kalvora::EStoredSince::eAsRead:
+        analysis->setMeasurementGroupEntries(entries);
         break;
     }
-    if (since == kalvora::EStoredSince::eOtherCopy && !replace && m_pAnalysisData->keepStored(analysis)) {
-        // The other workstation's setting is shown.
+    if (kept) {
+        // The server holds the other workstation's setting: it is shown.
         loadDisplayParameters();
         f.cmbType->setCurrentIndex(0);
         slotChangedTreeSelection(item, 0);
@@ -525,7 +560,7 @@ void CParameterSettingDialog::slotClickedApply(bool)
     if (!replace || !m_pAnalysisData->updateAnalysis(analysis, true)) {
         logFormulary(Logsink::Info, QStringLiteral("Failed to save analysis in parameter dialog"));
         // Nothing unsaved may look saved: back to what the server holds.
-        analysis->setMeasurementGroupEntries(stored);
+        analysis->setMeasurementGroupEntries(held);
         loadDisplayParameters();
         kalvora::showMessageBox(QStringLiteral("WARNING"),
                                 msg("The parameter setting could not be saved. The stored setting is shown again."),

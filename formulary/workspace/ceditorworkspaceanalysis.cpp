@@ -59,6 +59,39 @@ bool sameGroups(const QVector<kalvora::SEditedMeasurementsGroup>& edited, const 
     return order == storedOrder;
 }
 
+// Each group's name and measurements in order, as one text.
+QString groupsText(const QVector<kalvora::SEditedMeasurementsGroup>& edited)
+{
+    QStringList groups;
+    for (const kalvora::SEditedMeasurementsGroup& group : edited)
+        groups << (QStringList {group.name} + group.measurementNames).join(QChar(0x1f));
+    return groups.join(QChar(0x1e));
+}
+
+// The fields of an analysis the editor changes, merged one by one: its
+// name, its guideline list (order says nothing) and its measurement groups
+// (each group's name and measurements in order, as one field).
+const QVector<editorworkspace::SDefinitionField<kalvora::CAnalysis>>& analysisFields()
+{
+    using kalvora::CAnalysis;
+    using F = editorworkspace::SDefinitionField<CAnalysis>;
+    static const QVector<F> fields = {
+        {QT_TRANSLATE_NOOP("messages", "name"), [](const CAnalysis& a) { return a.getLabel(); },
+         [](CAnalysis& to, const CAnalysis& from) { to.setLabel(from.getLabel()); }},
+        {QT_TRANSLATE_NOOP("messages", "guidelines"),
+         [](const CAnalysis& a) {
+             QStringList names = a.getGuidelineNames();
+             names.sort();
+             return names.join(QChar(0x1f));
+         },
+         [](CAnalysis& to, const CAnalysis& from) { to.setGuidelineNames(from.getGuidelineNames()); }},
+        {QT_TRANSLATE_NOOP("messages", "measurement groups"),
+         [](const CAnalysis& a) { return groupsText(a.getEditedMeasurementGroups()); },
+         [](CAnalysis& to, const CAnalysis& from) { to.setEditedMeasurementGroups(from.getEditedMeasurementGroups()); }},
+    };
+    return fields;
+}
+
 } // namespace
 
 CEditorWorkspaceAnalysis::CEditorWorkspaceAnalysis(int editMode, kalvora::CAnalysisData* analysisData, QWidget* parent)
@@ -246,7 +279,7 @@ void CEditorWorkspaceAnalysis::slotListSelectionChanged()
     if (item && m_pAnalysisData) {
         const QString name = m_pAnalysisData->getAnalysisNameByLabel(item->text());
         m_pAnalysisData->setCurrentAnalysisName(name);
-        m_pAnalysis = m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name);
+        openAnalysis(m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name));
         m_pWorkTabGuideline->setAnalysis(name, item->text());
         m_pWorkTabSimple->setAnalysis(name);
         m_pWorkTabMeasure->setAnalysis(name, item->text());
@@ -321,9 +354,22 @@ void CEditorWorkspaceAnalysis::setEditMode(bool on)
     }
 }
 
+void CEditorWorkspaceAnalysis::openAnalysis(kalvora::CAnalysis* analysis)
+{
+    m_pAnalysis = analysis;
+    if (analysis)
+        m_opened = *analysis;
+}
+
 editorworkspace::EStoreOutcome CEditorWorkspaceAnalysis::storeAnalysis()
 {
-    return editorworkspace::storeAsking(*m_pAnalysisData, *m_pAnalysis, kalvora::CServerCopyGuard::eAnalysis, this, [this] { return m_pAnalysisData->updateAnalysis(m_pAnalysis, false); });
+    kalvora::CAnalysis scratch(nullptr);
+    const editorworkspace::EStoreOutcome outcome = editorworkspace::storeMerging(
+        *m_pAnalysisData, *m_pAnalysis, m_opened, scratch, analysisFields(), kalvora::CServerCopyGuard::eAnalysis,
+        this, [this] { return m_pAnalysisData->updateAnalysis(m_pAnalysis, false); });
+    if (outcome != editorworkspace::EStoreOutcome::eFailed)
+        m_opened = *m_pAnalysis;
+    return outcome;
 }
 
 void CEditorWorkspaceAnalysis::showStoredAnalysis()
@@ -345,6 +391,8 @@ void CEditorWorkspaceAnalysis::slotSaveGuideline()
     m_pAnalysis->setGuidelineNames(m_pWorkTabGuideline->getGuidelineNames());
     const editorworkspace::EStoreOutcome outcome = storeAnalysis();
     if (outcome == editorworkspace::EStoreOutcome::eStored) {
+        // The tabs show the merge, another workstation's changes too.
+        showStoredAnalysis();
         m_bChanged = true;
         return;
     }
@@ -390,8 +438,17 @@ void CEditorWorkspaceAnalysis::slotSaveMeasurement()
         return;
     }
     const QString name = m_pAnalysis->getName();
+    // The tab's order where its groups were stored, else the stored groups' own.
+    QStringList groupNames = m_pWorkTabMeasure->getGroupNames();
+    if (groupsText(m_pAnalysis->getEditedMeasurementGroups())
+        != groupsText(m_pWorkTabMeasure->getEditedMeasurementGroups())) {
+        groupNames.clear();
+        for (const kalvora::SEditedMeasurementsGroup& group : m_pAnalysis->getEditedMeasurementGroups())
+            if (!group.name.isEmpty())
+                groupNames.append(group.name);
+    }
     QVector<QString> order;
-    for (const QString& group : m_pWorkTabMeasure->getGroupNames())
+    for (const QString& group : groupNames)
         order.append(group);
     const bool ordered = m_pAnalysis->saveMeasurementGroupsOrder(order, name) == 0;
     const int row = m_pTable->currentRow();
@@ -520,9 +577,10 @@ void CEditorWorkspaceAnalysis::slotRenameItem()
         kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be renamed."), 2, this);
         return;
     }
-    item->setText(text);
+    // The stored name: the other workstation's where the user kept it.
+    item->setText(m_pAnalysis->getLabel());
     if (auto* box = m_pTable->cellWidget(row, 0) ? m_pTable->cellWidget(row, 0)->findChild<QCheckBox*>() : nullptr)
-        box->setProperty("analysis", text);
+        box->setProperty("analysis", m_pAnalysis->getLabel());
 }
 
 void CEditorWorkspaceAnalysis::slotAnalysisUpdated()
@@ -532,7 +590,7 @@ void CEditorWorkspaceAnalysis::slotAnalysisUpdated()
     if (!item || !m_pAnalysisData)
         return;
     const QString name = m_pAnalysisData->getAnalysisNameByLabel(item->text());
-    m_pAnalysis = m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name);
+    openAnalysis(m_pAnalysisData->getAnalysisByModalityAndName(m_strAnalysisType, name));
     const QString label = m_pAnalysis ? m_pAnalysis->getLabel() : item->text();
     refreshList();
     selectItem(label);

@@ -83,9 +83,12 @@ private:
     void selectRow(int row);
     bool canEdit() const;
     void warn(const char* text);
-    // The analysis as edited stored, asking first when another workstation
-    // stored it since it was read; then the tabs show what is held.
+    // The analysis as edited stored: when another workstation stored it since
+    // it was shown, only the fields edited here go onto its record, asking
+    // where both changed one; then the tabs show what is held.
     editorworkspace::EStoreOutcome storeAnalysis();
+    // The current analysis as shown, the base of its next store.
+    void openAnalysis(kalvora::CAnalysis* analysis);
     void showStoredAnalysis();
 
     QTableWidget* m_pTable = nullptr;
@@ -103,6 +106,7 @@ private:
     kalvora::CAnalysisData* m_pAnalysisData = nullptr;
     QString m_strAnalysisType;
     kalvora::CAnalysis* m_pAnalysis = nullptr;
+    kalvora::CAnalysis m_opened {nullptr};
     bool m_bChanged = false;
     quint8 m_nEditMode = 0;
     CUIProgressDialog* m_pProgressDialog = nullptr;

@@ -24,6 +24,9 @@ struct SConsultCategory
     int nCategoryType = 0; // 3: a category users made
     int nParentsId = 0;    // 0: at root level
     QString strCategoryName;
+    // The name as the server stores it, before any translation; empty when
+    // not read from the server.
+    QString strStoredName;
 };
 
 SConsultCategory readCategory(const QJsonObject& object);

@@ -19,6 +19,9 @@ struct SConsultContent {
     int nContentType = 0;
     QString strContentFilePath;
     QString strContentName;
+    // The name as the server stores it, before any translation; empty when
+    // not read from the server.
+    QString strStoredName;
 };
 
 } // namespace consultds

@@ -185,6 +185,8 @@ void CConsultDtMan::getCategories()
         emit signalCategoryReady(false, {});
         return;
     }
+    for (SConsultCategory& category : list)
+        category.strStoredName = category.strCategoryName;
     buildCategoryTree(list);
     emit signalCategoryReady(true, list);
 }
@@ -383,8 +385,53 @@ void CConsultDtMan::postCategories(SConsultCategory category, const QString& att
     emit signalPostCategories(true, category);
 }
 
+bool CConsultDtMan::renamedElsewhere(kalvora::CServerCopyGuard::EKind kind, int id, int categoryId, const QString& shown,
+                                     const QString& name, QString* current)
+{
+    if (shown.isEmpty())
+        return false;
+    bool found = false;
+    if (kind == kalvora::CServerCopyGuard::eConsultCategory) {
+        auto* request = new CGetCategories(httpClient());
+        if (wait(request, [&] {
+                for (const SConsultCategory& one : request->vecCategoryList)
+                    if (one.nCategoryId == id && !found) {
+                        *current = one.strCategoryName;
+                        found = true;
+                    }
+            }) != EWait::eReply)
+            return false;
+    } else {
+        auto* request = new CPostContentsByCategoryId(httpClient());
+        request->nCategoryId = categoryId;
+        request->pageNum = 0;
+        request->numItems = 100;
+        if (wait(request, [&] {
+                for (const SConsultContent& one : request->contentList)
+                    if (one.nContentId == id && !found) {
+                        *current = one.strContentName;
+                        found = true;
+                    }
+            }) != EWait::eReply)
+            return false;
+    }
+    // Renamed by another workstation since shown here: to this one's name, nothing is to be sent.
+    if (!found || *current == shown)
+        return false;
+    if (*current == name)
+        return true;
+    return !kalvora::CServerCopyGuard::askReplace(nullptr, kind, kalvora::CConsultTitleTable::lookup(*current));
+}
+
 void CConsultDtMan::patchCategoriesByIDAndNewName(SConsultCategory category)
 {
+    QString kept;
+    if (renamedElsewhere(kalvora::CServerCopyGuard::eConsultCategory, category.nCategoryId, 0, category.strStoredName,
+                         category.strCategoryName, &kept)) {
+        // The server holds the name to keep; the tree is read again.
+        emit signalPatchCategoriesByIDAndNewName(true);
+        return;
+    }
     QString name;
     if (!uniqueCategoryName(category.strCategoryName, &name)) {
         emit signalPatchCategoriesByIDAndNewName(false);
@@ -467,6 +514,8 @@ QString CConsultDtMan::getCategoryDisplayName(const SConsultCategory& category)
 
 void CConsultDtMan::translateCategoryName(SConsultCategory& category)
 {
+    if (category.strStoredName.isEmpty())
+        category.strStoredName = category.strCategoryName;
     category.strCategoryName = kalvora::CConsultTitleTable::lookup(category.strCategoryName);
 }
 
@@ -478,8 +527,11 @@ void CConsultDtMan::translateCategoryNames(QVector<SConsultCategory>& list)
 
 void CConsultDtMan::translateContentNames(QVector<SConsultContent>& list)
 {
-    for (SConsultContent& content : list)
+    for (SConsultContent& content : list) {
+        if (content.strStoredName.isEmpty())
+            content.strStoredName = content.strContentName;
         content.strContentName = kalvora::CConsultTitleTable::lookup(content.strContentName);
+    }
 }
 
 // ---- contents ----
@@ -529,10 +581,21 @@ void CConsultDtMan::getRecentlyAccessedContents()
 
 void CConsultDtMan::patchContentsByIDAndNewName(SConsultContent content)
 {
+    QString kept;
+    if (renamedElsewhere(kalvora::CServerCopyGuard::eConsultContent, content.nContentId, content.nCategoryId,
+                         content.strStoredName, content.strContentName, &kept)) {
+        // The server holds the name to keep.
+        m_lastRenamedName = kept;
+        emit signalPatchContentsByIDAndNewName(true);
+        return;
+    }
     auto* request = new CPatchContentsByIDAndNewName(httpClient());
     request->nContentId = content.nContentId;
     request->strNewContentName = content.strContentName;
-    emit signalPatchContentsByIDAndNewName(wait(request, nullptr) == EWait::eReply);
+    const bool ok = wait(request, nullptr) == EWait::eReply;
+    if (ok)
+        m_lastRenamedName = content.strContentName;
+    emit signalPatchContentsByIDAndNewName(ok);
 }
 
 void CConsultDtMan::deleteContentsByID(SConsultContent content)

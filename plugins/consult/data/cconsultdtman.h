@@ -5,6 +5,7 @@
 // Every operation waits for its request and emits its signal before it returns.
 
 #include "consultds/sconsultcategory.h"
+#include "transfer/cservercopyguard.h"
 #include "x9ds/ssearchedpatientinfo.h"
 
 #include <QDate>
@@ -94,6 +95,10 @@ public:
     // Adds a local file as a content of the category (under its base name when
     // `name` is empty) with its thumbnail; true when the content was stored.
     bool addContentFile(int categoryId, const QString& name, const QString& filePath);
+    // The name the server holds after the last content rename: the one sent,
+    // or another workstation's the user kept.
+    QString lastRenamedName() const { return m_lastRenamedName; }
+
     // What became of the last content upload (a CCreateBase::EOutcome) and the name it was made under.
     int lastContentOutcome() const { return m_lastContentOutcome; }
     QString lastContentName() const { return m_lastContentName; }
@@ -140,6 +145,13 @@ signals:
     void signalPostPatientsForCondition(bool bSuccess, QVector<SSearchedPatient> list, int nErrorCode);
 
 private:
+    // Whether another workstation renamed the category or content (`kind`,
+    // its id, a content's category) since it was shown here under the stored
+    // name `shown`, so that nothing is to be sent: the server holds `name`
+    // already, or the user kept the other name (*current, as stored). False
+    // when nothing is known to compare with.
+    bool renamedElsewhere(kalvora::CServerCopyGuard::EKind kind, int id, int categoryId, const QString& shown,
+                          const QString& name, QString* current);
     CConsultDtMan();
 
     enum class EWait { eReply, eFailure, eRefused, eTimeout };
@@ -164,6 +176,7 @@ private:
     int m_lastCreateOutcome = 0;
     int m_lastContentOutcome = 0;
     QString m_lastContentName;
+    QString m_lastRenamedName;
     int m_lastCreateCode = 0;
     QString m_lastCreateName;
     QStandardItemModel m_model;

@@ -207,6 +207,95 @@ private slots:
         QCOMPARE(count(QStringLiteral("PATCH /api/v1/consultds/contentsbyidandnewname")), 1);
     }
 
+    // Another workstation renames the content after this dialog showed it;
+    // this one renames it too: the user is asked, and the answer is what the
+    // server holds and the dialog shows. The same new name on both asks nothing.
+    void contentRenamedElsewhere_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("patches");
+        QTest::newRow("kept") << "Their plan" << "Keep the Other Name" << "Their plan" << 0;
+        QTest::newRow("replaced") << "Their plan" << "Replace with Mine" << "My plan" << 1;
+        QTest::newRow("same name") << "My plan" << "" << "My plan" << 0;
+    }
+
+    void contentRenamedElsewhere()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, answer);
+        QFETCH(QString, stored);
+        QFETCH(int, patches);
+        start();
+        CConsultDtMan* man = CConsultDtMan::getInstance();
+        QSignalSpy contents(man, &CConsultDtMan::signalContentReady);
+        man->requestContents(3, 3);
+        const SConsultContent plan = contents.last().at(4).value<QVector<SConsultContent>>().value(0);
+        Dialog dialog(nullptr, Dialog::kEditMode, QString(), plan);
+        dialog.form().list->setCurrentRow(0);
+        QCOMPARE(dialog.form().name->text(), plan.strContentName);
+
+        SConsultContent other = plan;
+        other.strStoredName.clear();
+        other.strContentName = theirs;
+        {
+            // Another workstation's: this dialog hears nothing of it.
+            const QSignalBlocker quiet(man);
+            man->renameContent(other);
+        }
+
+        CModalDriver driver;
+        QStringList asked;
+        if (!answer.isEmpty())
+            driver.expectAnswer(answer, &asked);
+        m_standin.mark();
+        dialog.form().name->setText(QStringLiteral("My plan"));
+        emit dialog.form().name->editingFinished();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty())
+            QVERIFY2(asked.first().contains(theirs), qPrintable(asked.first()));
+        QCOMPARE(count(QStringLiteral("PATCH /api/v1/consultds/contentsbyidandnewname")), patches);
+        man->requestContents(3, 3);
+        QCOMPARE(contents.last().at(4).value<QVector<SConsultContent>>().value(0).strContentName, stored);
+        QCOMPARE(dialog.form().list->item(0)->text(), stored);
+        QCOMPARE(dialog.form().name->text(), stored);
+    }
+
+    // Another workstation renames a category after this dialog showed it;
+    // this one renames it too and keeps the other's name: nothing is sent,
+    // and the tree shows the other name.
+    void categoryRenamedElsewhere()
+    {
+        start();
+        CConsultDtMan* man = CConsultDtMan::getInstance();
+        const int id = makeCategory(QStringLiteral("Braces"), rootId());
+        QVERIFY(id > 0);
+        Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
+        QTreeWidget* tree = dialog.form().tree;
+        tree->setCurrentItem(findItem(tree, QStringLiteral("Braces")));
+        SConsultCategory other = man->findCategoryById(id);
+        other.strStoredName.clear();
+        other.strCategoryName = QStringLiteral("Their braces");
+        {
+            const QSignalBlocker quiet(man);
+            man->renameCategory(other);
+        }
+        CModalDriver driver;
+        QStringList asked;
+        expectName(driver, QStringLiteral("My braces"));
+        driver.expectAnswer(QStringLiteral("Keep the Other Name"), &asked);
+        m_standin.mark();
+        dialog.form().modify->click();
+        QTRY_VERIFY(!driver.pending());
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QLatin1String("Their braces")), qPrintable(asked.first()));
+        QVERIFY(m_standin.requests().filter(QStringLiteral("categoriesbyidandnewname")).isEmpty());
+        QVERIFY(findItem(tree, QStringLiteral("Their braces")));
+        QVERIFY(!findItem(tree, QStringLiteral("My braces")));
+    }
+
     void cartChangeOverSeveralCategories()
     {
         start();

@@ -1,5 +1,7 @@
 #include "cconsultcontentseditdialog.h"
 
+#include "cconsulttitletable.h"
+
 #include "cconsultfoldersave.h"
 #include "imagefile/imagefileloading.h"
 
@@ -313,8 +315,11 @@ void CConsultContentsEditDialog::connectSignals()
         m_lastRenameOk = bSuccess;
         if (!bSuccess || !m_currentContentItem)
             return;
+        // The stored name: the one typed, or another workstation's the user kept.
         SConsultContent content = CContentListWidgetItem::contentOf(m_currentContentItem);
-        content.strContentName = m_ui->name->text().trimmed();
+        content.strStoredName = CConsultDtMan::getInstance()->lastRenamedName();
+        content.strContentName = kalvora::CConsultTitleTable::lookup(content.strStoredName);
+        m_ui->name->setText(content.strContentName);
         m_currentContentItem->setData(CContentListWidgetItem::kContentRole, QVariant::fromValue(content));
         m_currentContentItem->setText(content.strContentName);
         m_changed = true;

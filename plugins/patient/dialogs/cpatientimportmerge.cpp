@@ -1073,6 +1073,9 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
     bool exists = false;
     for (const CRecordset& server : m_pOrthoRecordsetData->getRecordsets())
         exists = exists || server.getRecordsetKey() == key;
+    // The server's recordset as this dialog showed it: the package's fields go
+    // onto the server's current one where they differ from it.
+    const CRecordset loaded = m_pOrthoRecordsetData->getRecordset(key);
     const QString chartNo = m_pOrthoRecordsetData->getChartNo();
     if (!exists) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : add new recordset - old size: %1")
@@ -1161,7 +1164,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
     }
     repairRegisteredNames(key);
     // Through the dialog's own data: the tab's may hold another patient.
-    if (m_pOrthoRecordsetData->updateRecordsetOnServer(key, record) != 0)
+    if (m_pOrthoRecordsetData->updateChangedOnServer(loaded, record, this) != 0)
         reportFailure(msg("Recordset"), makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate()));
 }
 

@@ -976,6 +976,9 @@ private:
         QJsonObject recordBefore, recordAfter; // the server's K0001
         QStringList chartUploads; // "attachedFileName" of each chart sent
         QStringList shown; // "field: text, ticked or not, enabled or not" of the merge view after the clicks
+        // Another workstation's change while the merge view is shown, on its own client.
+        std::function<void(kprestclient::CHttpClient*)> meanwhile;
+        CRecordset initialAfter_; // the server's Initial recordset after the merge
     };
     // `source`: a package to merge as it is (else the plain package with a
     // changed name and e-mail); `selectAll`: "Select All" clicked after the fields.
@@ -1038,6 +1041,8 @@ private:
                 }
                 if (recordset)
                     tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
+                if (run->meanwhile)
+                    run->meanwhile(&hub.client());
                 if (charts)
                     clickChart(dialog);
                 clickLater(dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
@@ -1061,6 +1066,7 @@ private:
         recordsets.clear();
         recordsets.setChartNo(QStringLiteral("K0001"));
         recordsets.loadRecordsetsFromServer();
+        run->initialAfter_ = recordsets.getRecordset(kInitial);
         run->vtostoAfter = vtosto();
         for (const QJsonObject& r : ktest::readJsonLines(requestLog)) {
             if (r.value(QStringLiteral("path")).toString() == QLatin1String("/api/v1/fs/filesbychartnor2")) {
@@ -1098,6 +1104,30 @@ private slots:
         QVERIFY2(run.chartUploads.at(0).endsWith(QLatin1String(".xml|Treatment"))
                      || run.chartUploads.at(0).endsWith(QLatin1String(".xml|History")),
                  qPrintable(run.chartUploads.join('|')));
+    }
+
+    // Another workstation changes the Initial recordset's description while
+    // the merge view is shown: the merge brings only the package's changed
+    // fields onto the server's recordset, and that description stays.
+    void mergeKeepsAnotherWorkstationsRecordsetChange()
+    {
+        SMergeRun run;
+        CRecordset shown;
+        run.meanwhile = [&shown](kprestclient::CHttpClient* client) {
+            CRecordsetData other(client);
+            other.setChartNo(QStringLiteral("K0001"));
+            QCOMPARE(other.loadRecordsetsFromServer(), 0);
+            shown = other.getRecordset(kInitial);
+            CRecordset changed = shown;
+            changed.setDescription(QStringLiteral("Changed elsewhere"));
+            QCOMPARE(other.updateRecordsetOnServer(kInitial, changed), 0);
+        };
+        runMerge(QStringLiteral("merge-elsewhere"), {}, true, false, &run);
+        QCOMPARE(run.done, 1);
+        QCOMPARE(run.messages.size(), 1); // the confirmation only
+        QCOMPARE(run.initialAfter_.getDescription(), QStringLiteral("Changed elsewhere"));
+        QCOMPARE(run.initialAfter_.getStage(), shown.getStage());
+        QCOMPARE(run.initialAfter_.getCreatedDate(), kInitial.createdDate);
     }
 
     // Export Patient of K0001 with "Anonymize Patient Information: Use",
