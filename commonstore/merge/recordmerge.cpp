@@ -1,10 +1,6 @@
 #include "merge/recordmerge.h"
 
-#include "translation.h"
-
 namespace kalvora {
-
-QString fieldWords(const char* words) { return msg(words); }
 
 SFieldChoice chooseField(const QString& was, const QString& own, const QString& other, EMergeWinner whereBoth)
 {

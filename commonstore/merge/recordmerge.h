@@ -10,6 +10,7 @@
 
 #include "merge/xmlmerge.h"
 #include "transfer/cservercopyguard.h"
+#include "translation.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,9 +21,6 @@
 class QWidget;
 
 namespace kalvora {
-
-// A field's words as the question puts them (translated).
-COMMONSTORE_EXPORT QString fieldWords(const char* words);
 
 // The rule of every field merge, over one field's texts in base (`was`),
 // mine (`own`) and theirs (`other`): the field takes mine only where mine
@@ -115,7 +113,7 @@ SRecordMerge<Record> mergeRecord(const TRecordFields<Record>& fields, const Reco
         const QString own = field.get(mine);
         const SFieldChoice choice = chooseField(field.get(base), own, field.get(theirs), whereBoth);
         if (choice.both)
-            out.both << fieldWords(field.words);
+            out.both << msg(field.words);
         if (!choice.takeMine)
             continue;
         field.set(out.merged, own);

@@ -117,7 +117,7 @@ EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definit
     QStringList both;
     for (int i = 0; i < fields.size(); ++i)
         if (chosen.at(i).both)
-            both << kalvora::fieldWords(fields.at(i).words);
+            both << kalvora::msg(fields.at(i).words);
     if (!both.isEmpty() && !kalvora::CServerCopyGuard::askReplace(parent, kind, definition.getLabel(), both))
         chosen = choices(kalvora::EMergeWinner::eTheirs);
     bool changed = false;

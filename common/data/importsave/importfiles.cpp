@@ -127,7 +127,8 @@ int storeSmartRecordset(const kalvora::CRecordset& recordset, const QString& rac
                                    QStringLiteral("Failed to add the smart recordset: %1").arg(result));
         return result;
     }
-    data->loadRecordsetsFromServer();
+    if (data)
+        data->loadRecordsetsFromServer();
     return result;
 }
 

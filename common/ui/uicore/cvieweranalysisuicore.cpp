@@ -738,7 +738,11 @@ void CViewerAnalysisUICore::updateRecordsetImages()
         CView* view = m_widget->viewByDedicatedModality(image.getModality());
         if (!view || viewImage(view).getFileName() == image.getFileName())
             continue;
+        // The tag's read waits for the server, where a layout change may delete the view.
+        const QPointer<CView> guard(view);
         image.getKVATag(key, false);
+        if (!guard)
+            continue;
         if (imageTypeFromString(image.getModality()) == 4) {
             image.setRecordsetKey(key);
             add3DPhotoToView(view, image);
