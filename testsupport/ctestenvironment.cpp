@@ -81,7 +81,9 @@ bool CTestEnvironment::installRuntimeFolder(const QString& name) const
 {
     const QDir built(buildDir() + QLatin1Char('/') + name);
     const QString target = runtimeFolder(name);
-    if (!built.exists() || !QDir(target).removeRecursively() || !QDir().mkpath(target))
+    // The test's own program folder only: never the build's folder it copies.
+    if (!built.exists() || QFileInfo(target).canonicalFilePath() == QFileInfo(built.path()).canonicalFilePath()
+        || !QDir(target).removeRecursively() || !QDir().mkpath(target))
         return false;
     QDirIterator it(built.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
