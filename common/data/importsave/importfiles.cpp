@@ -191,11 +191,16 @@ void readSpacingInto(CTagbridge* tag, const QString& path)
 }
 
 SLocalImport copyLocalFile(const QString& path, const QString& modality, const kalvora::SRecordsetKey& key,
-                           const char* owner)
+                           const char* owner, const DecodeWait& wait)
 {
     SLocalImport import;
     bool dicom = false;
-    QImage preview = kalvora::decodeAwayFromUiThread([&path, &dicom]() { return decodePreview(path, &dicom); });
+    const std::function<QImage()> decode = [&path, &dicom]() { return decodePreview(path, &dicom); };
+    QImage preview = wait ? wait(decode, &import.cancelled) : kalvora::decodeAwayFromUiThread(decode);
+    if (import.cancelled) {
+        Logsink::GetInstance().Log(owner, Logsink::Info, QStringLiteral("The import of %1 was cancelled").arg(path));
+        return import;
+    }
     if (preview.isNull()) {
         Logsink::GetInstance().Log(owner, Logsink::Warning, QStringLiteral("Not a picture or DICOM image: %1").arg(path));
         return import;

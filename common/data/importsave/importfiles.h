@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class CTagbridge;
@@ -59,6 +60,8 @@ void readSpacingInto(CTagbridge* tag, const QString& path);
 struct SLocalImport
 {
     bool copied = false;
+    // The user stopped the decode: nothing was copied, and nothing is wrong with the file.
+    bool cancelled = false;
     QString localName;
     kalvora::CRecordsetImage image;
     kpquellarclient::x9ds::SImageInfo server;
@@ -66,8 +69,11 @@ struct SLocalImport
     // What the copy wrote without a sync.
     std::shared_ptr<kalvora::CDurableGroup> written;
 };
-// The decode runs away from the UI thread.
+// How the caller waits for the file's decode: the picture, or a null one
+// with `*cancelled` set when the user stopped it. Without one, the decode
+// runs away from the UI thread and cannot be stopped.
+using DecodeWait = std::function<QImage(const std::function<QImage()>& decode, bool* cancelled)>;
 SLocalImport copyLocalFile(const QString& path, const QString& modality, const kalvora::SRecordsetKey& key,
-                           const char* owner);
+                           const char* owner, const DecodeWait& wait = {});
 
 } // namespace importfiles

@@ -20,6 +20,7 @@
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
 #include "data/recordset/crecordsetdata.h"
+#include "decodewait.h"
 #include "hub/ccommonstore.h"
 #include "importcontrols.h"
 #include "importdrop.h"
@@ -450,8 +451,13 @@ bool CImageImportDialog::importLocalFile(CRecordsetImage slotImage, const QStrin
 {
     // A file that does not decode, or that cannot be copied, is refused
     // before anything changes; the copy's thumbnails go with the recordset shown.
-    const importfiles::SLocalImport copied =
-        importfiles::copyLocalFile(path, slotImage.getModality(), currentRecordset().getRecordsetKey(), getOwner());
+    const importfiles::SLocalImport copied = importfiles::copyLocalFile(
+        path, slotImage.getModality(), currentRecordset().getRecordsetKey(), getOwner(),
+        [this, &path](const std::function<QImage()>& decode, bool* cancelled) {
+            return kalvora::decodeWithCancel(this, QFileInfo(path).fileName(), decode, cancelled);
+        });
+    if (copied.cancelled)
+        return false;
     if (!copied.copied) {
         showUnsupportedFormat();
         return false;

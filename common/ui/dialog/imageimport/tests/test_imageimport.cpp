@@ -49,6 +49,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QMimeData>
@@ -908,6 +909,58 @@ private slots:
         QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
         QVERIFY(!button("btnRSSave")->isEnabled());
         QCOMPARE(changes(), QStringList());
+    }
+
+    // A picture whose decode hangs (a decoder planted in the helper for its
+    // file alone): the "Reading" box opens, and its Cancel or Escape ends the
+    // helper, not the wall's deadline. Nothing is imported, nothing is said
+    // to be wrong with the file, and the same file imports once it decodes.
+    void slowDecodeIsCancelled_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void slowDecodeIsCancelled()
+    {
+        QFETCH(bool, escape);
+        openPatient(QStringLiteral("K0001"));
+        const QString slow = picture(m_files.path(), QStringLiteral("slow.png"), "PNG", Qt::magenta);
+        const QStringList before = imagesFolderFiles();
+        markRequests();
+        CLogCapture log({kComponent, QStringLiteral("Main")});
+        qputenv("KALVORA_DECODER_PLANT", "wait:slow.png");
+        CModalDriver driver;
+        QString shown;
+        driver.expect([&](QWidget* widget) {
+            auto* box = qobject_cast<CUIProgressDialog*>(widget);
+            if (!box || box->objectName() != QLatin1String("DecodeWaitBox"))
+                return false;
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("lblText")))
+                shown = label->text();
+            if (escape)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (auto* buttons = box->findChild<QDialogButtonBox*>())
+                buttons->button(QDialogButtonBox::Cancel)->click();
+            return true;
+        });
+        const bool dropped = drop(QStringLiteral("Panorama"), urlDrop({slow}));
+        qunsetenv("KALVORA_DECODER_PLANT");
+        QVERIFY(!dropped);
+        QVERIFY(!driver.pending());
+        QCOMPARE(shown, QStringLiteral("Reading slow.png..."));
+        QVERIFY2(log.contains(QStringLiteral("The import of %1 was cancelled").arg(slow)),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!log.contains(QStringLiteral("needs more memory or time than an image of its size should")));
+        QCOMPARE(driver.messageTexts(), QStringList());
+        QCOMPARE(imagesFolderFiles(), before);
+        QVERIFY(slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        QVERIFY(!button("btnRSSave")->isEnabled());
+        QCOMPARE(changes(), QStringList());
+
+        QVERIFY(drop(QStringLiteral("Panorama"), urlDrop({slow})));
+        QVERIFY(!slotImage(QStringLiteral("Panorama")).getFileName().isEmpty());
+        QVERIFY(button("btnRSSave")->isEnabled());
     }
 
     void refusedDrops()
