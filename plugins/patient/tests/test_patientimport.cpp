@@ -1676,18 +1676,27 @@ private slots:
     // one of its steps, that step carried out after the kill (the server got
     // it) or never (the server went down with it); started again on the same
     // folders, the first pass finishes the import and names it: the patient,
-    // each recordset, image, simulation entry and chart once.
+    // each recordset, image, simulation entry and chart once. Where the
+    // server refuses a step of that pass, the pass names the import as
+    // waiting, and the next start finishes it.
     void importKilledBetweenItsStepsIsFinishedAfterRestart_data()
     {
         QTest::addColumn<QString>("chartNo");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
-        QTest::newRow("first recordset's add carried out") << "K9101" << "POST" << "/api/v1/zezedor/recordsets" << true;
-        QTest::newRow("first recordset's add never carried out") << "K9102" << "POST" << "/api/v1/zezedor/recordsets" << false;
-        QTest::newRow("an image's upload carried out") << "K9103" << "POST" << "/api/v1/fs/filesbychartnor2" << true;
-        QTest::newRow("an image's registration carried out") << "K9104" << "POST" << "/api/v1/zezedor/recordsetimages" << true;
-        QTest::newRow("a chart's registration carried out") << "K9105" << "PUT" << "/api/v1/zezedor/patientchartsp2" << true;
+        QTest::addColumn<QString>("refusedOnRestart"); // a request of this prefix refused once after the restart
+        QTest::newRow("first recordset's add carried out")
+            << "K9101" << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
+        QTest::newRow("first recordset's add never carried out")
+            << "K9102" << "POST" << "/api/v1/zezedor/recordsets" << false << QString();
+        QTest::newRow("an image's upload carried out") << "K9103" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+        QTest::newRow("an image's registration carried out")
+            << "K9104" << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
+        QTest::newRow("a chart's registration carried out")
+            << "K9105" << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
+        QTest::newRow("an image's registration carried out, the next refused after the restart")
+            << "K9106" << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
     }
     void importKilledBetweenItsStepsIsFinishedAfterRestart()
     {
@@ -1695,6 +1704,7 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
+        QFETCH(QString, refusedOnRestart);
         const QString root = ktest::environment().root();
         const QString package = root + QStringLiteral("/%1.zip").arg(chartNo);
         QVERIFY(repack(m_plainPackage, package, chartNo));
@@ -1740,6 +1750,24 @@ private slots:
         QFile::remove(hold);
 
         // Started again on the same folders.
+        if (!refusedOnRestart.isEmpty()) {
+            QVERIFY2(server.start(data, {QStringLiteral("--refuse-request"), QStringLiteral("POST"), refusedOnRestart,
+                                         QStringLiteral("1")}),
+                     qPrintable(server.errorText()));
+            QProcess refused;
+            refused.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
+            refused.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            refused.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(refused.waitForFinished(120000));
+            const QJsonObject told = QJsonDocument::fromJson(refused.readAllStandardOutput()).object();
+            QCOMPARE(refused.exitCode(), 10);
+            QCOMPARE(told.value(QStringLiteral("finished")).toArray().size(), 0);
+            const QJsonArray waiting = told.value(QStringLiteral("waiting")).toArray();
+            QCOMPARE(waiting.size(), 1);
+            QVERIFY2(waiting.first().toString().startsWith(QStringLiteral("Import of patient %1").arg(chartNo)),
+                     qPrintable(waiting.first().toString()));
+            server.stop();
+        }
         QVERIFY2(server.start(data, {QStringLiteral("--request-log"), requests}), qPrintable(server.errorText()));
         QProcess restart;
         restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
@@ -1754,7 +1782,8 @@ private slots:
                      && finished.first().toString().startsWith(QStringLiteral("Import of patient %1").arg(chartNo)),
                  said.constData());
         // A held create the server carried out is found, not sent again.
-        if (carriedOut && method == QLatin1String("POST") && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
+        if (carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
+            && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
             QCOMPARE(logged(requests, method, held), held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
 
         // Judged by what the stand-in holds.
