@@ -1,6 +1,8 @@
 #pragma once
 // Work the server has not taken yet: image tags, recordset thumbnails,
-// calibration tags, patient charts, layouts and the shared settings. An item is a local file and
+// calibration tags, patient charts, layouts, the shared settings and the
+// saves of several steps (a plan, a new patient or recordset, a consult
+// category, a patient package's import). An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
@@ -44,9 +46,10 @@ public:
     // Sending order: an imported image before the tags and thumbnails its
     // steps make, a layout's thumbnail after its layout, so kinds and their
     // items go in this order; a save of several steps (a simulation plan's
-    // row after its tag) after the files its steps send.
+    // row after its tag) after the files its steps send; a patient package's
+    // import after the patient it goes into.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
-                 eSharingSetting };
+                 eSharingSetting, ePatientImport };
 
     struct SItem
     {

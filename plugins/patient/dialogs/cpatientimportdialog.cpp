@@ -7,6 +7,7 @@
 #include "cpatientexportdata.h"
 #include "cpatientexportreader.h"
 #include "cpatientimportenterpassworddialog.h"
+#include "cpatientimportsave.h"
 #include "cpatientinformationdialog.h"
 #include "cuifxmessagedialog.h"
 #include "cthumbset.h"
@@ -36,6 +37,7 @@
 #include "translation.h"
 #include "userfolders.h"
 #include "vtosto/crecordsetvtosto.h"
+#include "zezedor/cgetpatientcharts.h"
 #include "zezedor/cputpatientchartsp2.h"
 
 #include <QApplication>
@@ -44,8 +46,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -75,6 +79,29 @@ SRecordsetKey recordsetKey(const CPatientExportRecordSet& recordSet)
 }
 
 const char kPatient[] = "Patient";
+
+QString keyName(const SRecordsetKey& key)
+{
+    return key.createdDate.toString(Qt::ISODate) + QLatin1Char('_') + QString::number(key.number);
+}
+
+// The outbox finishes imports kept by an earlier run through this.
+[[maybe_unused]] const bool kSendsPatientImports = COutbox::setSender(
+    COutbox::ePatientImport, {&CPatientImportDialog::finishKeptImport, &CPatientImportSave::describe, {}, {}, {}});
+
+// The patient's charts listed on the server; false when they could not be read.
+bool serverCharts(const QString& chartNo, QVector<kpquellarclient::zezedor::SPatientChartInfo>* charts)
+{
+    auto* request = new kpquellarclient::zezedor::CGetPatientCharts(client()); // the wait disposes of it
+    request->chartNo = chartNo;
+    bool read = false;
+    CBlockingCall::wait(request, CWaits::list(), [] {}, [&](bool ok, int, int) {
+        read = ok;
+        if (ok)
+            *charts = request->patientCharts;
+    });
+    return read;
+}
 
 // A button of the yes role also accepts the message box, which then ends Accepted.
 bool mergeChosen(int result)
@@ -270,6 +297,7 @@ int CPatientImportDialog::unzipPatientPackage(const QString& password, const QSt
         removeImportFolder();
         return eUnzipIndexUnreadable;
     }
+    m_indexFile = index;
     return eUnzipOk;
 }
 
@@ -535,27 +563,91 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     m_pProgressDialog->show();
     slotImportProgressUpdate(30);
 
+    // From here the import is one kept item: a program that ends between its
+    // steps has the outbox finish it after its restart.
+    const CPatientExportItem exported = m_pExportData->getPatient();
+    const QString kept = CPatientImportSave::keep(m_importFolder, m_indexFile, newChartNo,
+                                                  formatPatientName(exported.getFirstName(), exported.getLastName()),
+                                                  &m_keptImport);
+    if (!kept.isEmpty()) {
+        removeImportFolder();
+        m_importFolder = kept;
+    }
+    storePackageInto(newChartNo);
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                               QStringLiteral("CPatientImportDialog : add new patient with chart no: %1").arg(newChartNo));
+    endImport();
+    emit signalImportPatientDone(newChartNo);
+}
+
+void CPatientImportDialog::storePackageInto(const QString& chartNo)
+{
+    m_unsent = false;
     m_pOrthoRecordsetData = std::make_unique<CRecordsetData>(client());
     m_pOrthoRecordsetData->clear();
-    m_pOrthoRecordsetData->setChartNo(newChartNo);
+    m_pOrthoRecordsetData->setChartNo(chartNo);
     const QVector<CPatientExportRecordSet> recordSets = m_pExportData->getRecordSets();
     int total = 0;
     for (const CPatientExportRecordSet& recordSet : recordSets)
         total += recordSet.getImages().size();
     if (total > 0) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                                   QStringLiteral("CPatientImportDialog : nTotalImageCount: %1 - chartno:%2").arg(total).arg(newChartNo));
+                                   QStringLiteral("CPatientImportDialog : nTotalImageCount: %1 - chartno:%2").arg(total).arg(chartNo));
         const float step = 40.0f / float(total);
         for (const CPatientExportRecordSet& recordSet : recordSets)
-            uploadNewRecordSet(recordSet, newChartNo, step);
+            uploadNewRecordSet(recordSet, chartNo, step);
     }
     slotImportProgressUpdate(70);
-    uploadPatientCharts(m_pExportData->getCharts(), newChartNo);
+    uploadPatientCharts(m_pExportData->getCharts(), chartNo);
     slotImportProgressUpdate(100);
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                               QStringLiteral("CPatientImportDialog : add new patient with chart no: %1").arg(newChartNo));
-    endImport();
-    emit signalImportPatientDone(newChartNo);
+    if (m_keptImport.isEmpty())
+        return;
+    // A refused package file is told and never stored: only what the server
+    // did not take waits.
+    if (m_unsent)
+        CPatientImportSave::release(m_keptImport);
+    else
+        CPatientImportSave::take(m_keptImport);
+}
+
+QJsonObject CPatientImportDialog::keptDetails() const { return CPatientImportSave::details(m_keptImport); }
+
+int CPatientImportDialog::findStoredRecordset(const CRecordset& record)
+{
+    if (m_pOrthoRecordsetData->loadRecordsetsFromServer() != 0 || m_pOrthoRecordsetData->isRecordsetListUnreadable())
+        return -1;
+    for (const CRecordset& listed : m_pOrthoRecordsetData->getRecordsets())
+        if (listed.getRecordsetKey() == record.getRecordsetKey() && listed.getStage() == record.getStage()
+            && listed.getDescription() == record.getDescription())
+            return 1;
+    return 0;
+}
+
+int CPatientImportDialog::finishKeptImport(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    if (!client() || item.chartNo.isEmpty())
+        return -1;
+    // Only into the patient it was kept for, which the server holds.
+    CPatientData patient(client());
+    if (patient.loadPatientFromServer(item.chartNo) != 0)
+        return -1;
+    CPatientImportDialog steps; // never shown: its steps only
+    steps.m_importFolder = QFileInfo(item.path).absolutePath() + QLatin1Char('/');
+    if (!steps.openPatientInfoXml(item.path))
+        return -1;
+    steps.m_keptImport = item.name;
+    steps.m_finishing = true;
+    steps.storePackageInto(item.chartNo);
+    if (!steps.m_failures.isEmpty())
+        Logsink::GetInstance().Log(kPatient, Logsink::Warning,
+                                   QStringLiteral("The import into patient %1 after a restart could not store: %2")
+                                       .arg(item.chartNo, steps.m_failures.join(QStringLiteral(", "))));
+    else
+        Logsink::GetInstance().Log(kPatient, Logsink::Info,
+                                   QStringLiteral("The import into patient %1 finished after a restart").arg(item.chartNo));
+    return steps.m_unsent ? -1 : 0;
 }
 
 void CPatientImportDialog::endImport()
@@ -565,10 +657,12 @@ void CPatientImportDialog::endImport()
     if (!m_failures.isEmpty()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning,
                                    QStringLiteral("Patient import could not store: %1").arg(m_failures.join(QStringLiteral(", "))));
-        showMessageBox(msg("WARNING"),
-                       msg("The patient was imported, but these could not be stored:") + QLatin1Char('\n')
-                           + m_failures.join(QLatin1Char('\n')),
-                       2, this);
+        QString text = msg("The patient was imported, but these could not be stored:") + QLatin1Char('\n')
+                       + m_failures.join(QLatin1Char('\n'));
+        if (m_unsent && !CPatientImportSave::details(m_keptImport).isEmpty())
+            text += QStringLiteral("\n\n")
+                    + msg("What the server did not take is kept on this computer and stored when the server takes it.");
+        showMessageBox(msg("WARNING"), text, 2, this);
     }
     removeImportFolder();
 }
@@ -579,26 +673,66 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
     const CRecordset record(recordSet.getStage(), key, recordSet.getDentalAge(), recordSet.getClassification(),
                             recordSet.getDescription());
     const QVector<CPatientExportImage> images = recordSet.getImages();
-    if (!key.isValid() || m_pOrthoRecordsetData->addRecordsetToServer(record) != 0) {
-        m_failures << msg("Recordset") + QStringLiteral(" (") + makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate())
-                          + QLatin1Char(')');
+    const QString title = msg("Recordset") + QStringLiteral(" (")
+                          + makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate()) + QLatin1Char(')');
+    const bool kept = !m_keptImport.isEmpty();
+    // A kept import's recordset is added once: noted when stored, and after
+    // a restart looked for on the server first.
+    int stored = kept && key.isValid() && CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::eRecordset, keyName(key));
+    if (!stored && m_finishing && key.isValid())
+        stored = findStoredRecordset(record);
+    const bool added = stored > 0 || (stored == 0 && key.isValid() && m_pOrthoRecordsetData->addRecordsetToServer(record) == 0);
+    if (!added) {
+        m_unsent = m_unsent || key.isValid();
+        m_failures << title;
         slotImportProgressIncrease(step * float(images.size()));
         return;
     }
+    if (kept)
+        CPatientImportSave::note(m_keptImport, CPatientImportSave::eRecordset, keyName(key));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset added %1 - SeqNo: %2")
                                                                .arg(recordSet.getStage(), QString::number(key.number)));
     m_mapUploadedFileName.clear();
     m_mapRegisteredFileName.clear();
+    // After a restart, the simulation entries the server holds already.
+    QStringList listedEntries;
+    if (m_finishing) {
+        if (m_pOrthoRecordsetData->loadRecordsetVTOSTODataListFromServer(key) != 0) {
+            m_unsent = true;
+            m_failures << title;
+            return;
+        }
+        for (const CRecordsetVTOSTO& entry : m_pOrthoRecordsetData->getRecordsetVTOSTODataList(key))
+            listedEntries << entry.getName();
+    }
     for (const CPatientExportImage& image : images) {
+        const QString fileName = image.getFileName();
+        const QJsonObject details = keptDetails();
+        if (kept && CPatientImportSave::isNoted(details, CPatientImportSave::eImage, fileName)) {
+            // Stored whole before: only its names, for the registered images.
+            const QString serverFileName = CPatientImportSave::noted(details, CPatientImportSave::eUpload, fileName);
+            m_mapUploadedFileName.insert(fileName, serverFileName);
+            if (!image.getRegisteredImageFileName().isEmpty())
+                m_mapRegisteredFileName.insert(serverFileName, image.getRegisteredImageFileName());
+            slotImportProgressIncrease(step);
+            continue;
+        }
+        const int failures = m_failures.size();
         QString serverFileName;
         if (!uploadImage(image, key, chartNo, step, &serverFileName))
             continue;
         for (const CPatientExportItem& entry : image.getVTOSTO()) {
+            if (listedEntries.contains(entry.getName()))
+                continue;
             Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                        QStringLiteral("CPatientImportDialog : addRecordsetVTOSTODataToServer vtosto name: %1").arg(entry.getName()));
-            if (m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, makeRecordsetVTOSTO(entry), true) != 0)
+            if (m_pOrthoRecordsetData->addRecordsetVTOSTODataToServer(key, makeRecordsetVTOSTO(entry), true) != 0) {
                 m_failures << msg("Simulation entry") + QStringLiteral(" (") + entry.getName() + QLatin1Char(')');
+                m_unsent = true;
+            }
         }
+        if (kept && m_failures.size() == failures)
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eImage, fileName);
     }
     repairRegisteredNames(key);
 }
@@ -621,12 +755,32 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     // The package keeps one time per image; it is the image's acquisition time too.
     const QDateTime acquired = isoDateTime(image.getImportedDatetime());
     const int type = imageTypeFromString(image.getModality());
-    const int result = CFileTransferHelper::uploadImageFileToServer(
-        client(), chartNo, type, QString(), imagePath, serverFileName, QString(), thumbnail,
-        acquired.isValid() ? acquired.toString(Qt::ISODate) : QString());
-    if (result != 0) {
+    // A kept import's image is uploaded once: its server name noted, and
+    // after a restart its bytes looked for among the patient's images first.
+    const QJsonObject details = keptDetails();
+    *serverFileName = CPatientImportSave::noted(details, CPatientImportSave::eUpload, fileName);
+    int result = 0;
+    if (serverFileName->isEmpty() && m_finishing) {
+        QSet<QString> taken;
+        for (const CPatientExportRecordSet& recordSet : m_pExportData->getRecordSets())
+            for (const CPatientExportImage& other : recordSet.getImages())
+                if (other.getFileName() != fileName)
+                    taken.insert(CPatientImportSave::noted(details, CPatientImportSave::eUpload, other.getFileName()));
+        result = CPatientImportSave::findUploaded(client(), chartNo, imagePath, taken, serverFileName);
+        if (result == 0 && !serverFileName->isEmpty())
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eUpload, fileName, *serverFileName);
+    }
+    if (result == 0 && serverFileName->isEmpty()) {
+        result = CFileTransferHelper::uploadImageFileToServer(client(), chartNo, type, QString(), imagePath, serverFileName,
+                                                              QString(), thumbnail,
+                                                              acquired.isValid() ? acquired.toString(Qt::ISODate) : QString());
+        if (result == 0 && !m_keptImport.isEmpty())
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eUpload, fileName, *serverFileName);
+    }
+    if (result != 0 || serverFileName->isEmpty()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(fileName));
         m_failures << msg("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+        m_unsent = true;
         return false;
     }
     uploadRecordsetThumbnail(*serverFileName, fileName, key);
@@ -634,7 +788,18 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     m_mapUploadedFileName.insert(fileName, *serverFileName);
     record.setFileName(*serverFileName);
     uploadImageSideFiles(fileName, *serverFileName, key, image.getModality());
-    if (m_pOrthoRecordsetData->addRecordsetImageToServer(key, record, true) == 0) {
+    // After a restart, registered once: the recordset's list is asked first.
+    bool registered = false;
+    if (m_finishing) {
+        m_pOrthoRecordsetData->clearRecordsetImages(key);
+        if (m_pOrthoRecordsetData->loadRecordsetImagesFromServer(key) != 0) {
+            m_failures << msg("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            m_unsent = true;
+            return true;
+        }
+        registered = !m_pOrthoRecordsetData->getRecordsetImageByFileName(key, *serverFileName).getFileName().isEmpty();
+    }
+    if (registered || m_pOrthoRecordsetData->addRecordsetImageToServer(key, record, true) == 0) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset image added %1 - %2")
                                                                    .arg(image.getModality(), *serverFileName));
         if (!record.getRegisteredFileName().isEmpty())
@@ -644,6 +809,7 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                    QStringLiteral("CPatientImportDialog : Failed to add new recordset image %1").arg(image.getModality()));
         m_failures << msg("Image") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+        m_unsent = true;
     }
     return true;
 }
@@ -673,8 +839,10 @@ int CPatientImportDialog::uploadRecordsetThumbnail(const QString& serverFileName
     int result = CFileTransferHelper::uploadThumbnailFile(client(), kThumbnailFileType, local, serverThumbnail, nullptr);
     if (result != 0)
         result = CFileTransferHelper::overwritePatientFile(client(), kThumbnailFileType, serverThumbnail, local);
-    if (result != 0)
+    if (result != 0) {
         m_failures << msg("Thumbnail") + QStringLiteral(" (") + serverThumbnail + QLatin1Char(')');
+        m_unsent = true;
+    }
     return result;
 }
 
@@ -682,8 +850,10 @@ void CPatientImportDialog::uploadImageSideFiles(const QString& fileName, const Q
                                                 const SRecordsetKey& key, const QString& modality)
 {
     auto failed = [this](int result, const QString& name) {
-        if (result != 0)
-            m_failures << msg("Side file") + QStringLiteral(" (") + name + QLatin1Char(')');
+        if (result == 0)
+            return;
+        m_failures << msg("Side file") + QStringLiteral(" (") + name + QLatin1Char(')');
+        m_unsent = true;
     };
     const QString tag = packageFile(CRecordsetImage::getX9TagFileName(fileName), QString(), false);
     if (!tag.isEmpty())
@@ -731,9 +901,26 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
         return true;
     bool all = true;
     const float step = 30.0f / float(charts.size());
+    // After a restart, the charts the server lists already.
+    QVector<kpquellarclient::zezedor::SPatientChartInfo> listed;
+    if (m_finishing && !serverCharts(chartNo, &listed)) {
+        m_failures << msg("Patient Chart");
+        m_unsent = true;
+        return false;
+    }
     for (const CPatientExportItem& chart : charts) {
         slotImportProgressIncrease(step);
         const QString fileName = chart.getFileName();
+        const QJsonObject details = keptDetails();
+        if (!m_keptImport.isEmpty() && CPatientImportSave::isNoted(details, CPatientImportSave::eChart, fileName))
+            continue;
+        const bool found = std::any_of(listed.cbegin(), listed.cend(), [&chart](const auto& one) {
+            return one.chartType == chart.getChartType() && one.createdDateTime == chart.getCreatedDatetime();
+        });
+        if (found) {
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eChart, fileName);
+            continue;
+        }
         if (chart.getChartType() != 0 && chart.getChartType() != 1) {
             m_failures << msg("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
             all = false;
@@ -746,8 +933,14 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
             continue;
         }
         const QString thumbnail = packageFile(patientexport::chartThumbnailName(fileName), QString(), false);
-        QString serverName;
-        const int result = CFileTransferHelper::uploadChartFileToServer(client(), type, chartNo, file, thumbnail, &serverName);
+        // Uploaded once: its server name noted before its registration.
+        QString serverName = CPatientImportSave::noted(details, CPatientImportSave::eChartFile, fileName);
+        int result = 0;
+        if (serverName.isEmpty()) {
+            result = CFileTransferHelper::uploadChartFileToServer(client(), type, chartNo, file, thumbnail, &serverName);
+            if (result == 0)
+                CPatientImportSave::note(m_keptImport, CPatientImportSave::eChartFile, fileName, serverName);
+        }
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                    QStringLiteral("Patient Information import updateChartToServer at %1 : %2 chartType:%3 - createdDate: %4")
                                        .arg(serverName)
@@ -759,7 +952,10 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
                                           chart.getCreatedDatetime(), chart.getChartType())
                    != 0) {
             m_failures << msg("Patient Chart") + QStringLiteral(" (") + fileName + QLatin1Char(')');
+            m_unsent = true;
             all = false;
+        } else {
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eChart, fileName);
         }
     }
     return all;

@@ -10,6 +10,7 @@
 #include "cuifxdialogbase.h"
 #include "spatientdisplayinfo.h"
 #include "szipbound.h"
+#include "transfer/coutbox.h"
 
 #include <QMap>
 #include <QStringList>
@@ -35,6 +36,7 @@ class CPatientExportImage;
 class CPatientExportItem;
 class CPatientExportRecordSet;
 class CPatientInfo;
+class CRecordset;
 class CRecordsetData;
 class CRecordsetImage;
 class CRecordsetVTOSTO;
@@ -99,6 +101,10 @@ public:
     static QString makeRecordsetTitle(const QString& stage, const QString& date);
     static QString thumbnailFileName(const QString& fileName, const SRecordsetKey& key);
     static int unzipProgressCallback(int current, int total, void* data);
+    // Finishes an import into a new patient that an earlier run kept and did
+    // not live to end (the outbox's sender of the kind, see
+    // CPatientImportSave): 0 once every step is stored.
+    static int finishKeptImport(const COutbox::SItem& item);
 
 signals:
     void signalPasswordEnteredCorrect();
@@ -202,6 +208,14 @@ private:
     bool uploadPatientCharts(const QVector<CPatientExportItem>& charts, const QString& chartNo);
     int updatePatientChartOnServer(const QString& chartNo, const QString& updatedDateTime, const QString& chartFileName,
                                    const QString& createdDateTime, int chartType);
+    // The package's recordsets and charts stored into the new patient, as
+    // one kept item where it can be kept; the item taken when every step
+    // was stored, else left to the outbox.
+    void storePackageInto(const QString& chartNo);
+    QJsonObject keptDetails() const;
+    // A recordset of the patient on the server with the day and fields of
+    // `record`: 1, 0 when there is none, -1 when the list could not be read.
+    int findStoredRecordset(const CRecordset& record);
     void endImport();
     void removeImportFolder();
 
@@ -229,6 +243,13 @@ private:
     // What could not be stored or read, shown once at the end of an import.
     QStringList m_failures;
     QString m_uploadedPhoto;
+    QString m_indexFile;
+    // The kept item of the import under way; empty when it is not kept.
+    QString m_keptImport;
+    // After a restart: each step looks on the server before it stores.
+    bool m_finishing = false;
+    // A step the server did not take (not a refused package file).
+    bool m_unsent = false;
 
     // The form of the merge view.
     SFieldRow m_fields[eFieldCount];

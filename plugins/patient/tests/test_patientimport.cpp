@@ -10,6 +10,7 @@
 #include "cpatientimportdialog.h"
 #include "cpatientimportenterpassworddialog.h"
 #include "cpatientinformationdialog.h"
+#include "ccreatebase.h"
 #include "cdpushbutton.h"
 #include "cthumbheaderframe.h"
 #include "cuiprogressdialog.h"
@@ -34,6 +35,8 @@
 #include "peakresident.h"
 #include "settings/clocalsettingdata.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+#include "x9ds/simageinfo.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "x9ds/saccountinfo.h"
 #include "zezedor/cgetpatientcharts.h"
@@ -43,6 +46,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +63,10 @@
 #include <functional>
 #include <memory>
 
+#include <csignal>
+#include <cstdio>
+
+#include <signal.h>
 #include <sys/stat.h>
 
 using namespace kalvora;
@@ -401,6 +409,47 @@ const SRecordsetKey kProgress(QDate(2024, 8, 20), 1);
 
 } // namespace
 
+void prepareHub(CHubFixture& hub)
+{
+    CCommonstore::getInstance().setAppDataLocation(ktest::environment().root() + QStringLiteral("/appdata"));
+    kpquellarclient::x9ds::SAccountInfo user;
+    user.bDataExport = true;
+    user.bPatientAddModify = true;
+    user.strAccountName = QStringLiteral("clerk");
+    hub.account()->setLoginedUser(user);
+    CLocalSettingData* local = hub.settings()->getLocalSettingData();
+    local->setImportedPatient(true);
+    local->getLocalSelectedPath()->setLastPatientImportPath(ktest::environment().root());
+}
+
+const char* const kKilledVariable = "KALVORA_KILLED_IMPORT";
+
+// A child of the kill test: the import through the dialog, killed in its
+// held step, or the program's restart on the same folders ("restart"),
+// which writes the first pass's words.
+int runKilledImport(const QString& mode)
+{
+    CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
+    prepareHub(hub);
+    // Where the program keeps its unsettled creates (as its start does).
+    kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
+    if (mode == QLatin1String("restart")) {
+        const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
+                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
+        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
+        return pass.waiting.isEmpty() ? 0 : 10;
+    }
+    CModalDriver driver;
+    CPatientImportDialog dialog;
+    QStringList texts;
+    answerFile(driver, qEnvironmentVariable("KALVORA_KILLED_PACKAGE"), false);
+    answerAddPatient(driver);
+    answerMessage(driver, &texts);
+    dialog.openZipFile();
+    return 1; // the held step never returns
+}
+
 // The clinic's privacy policy with anonymised export on while it lives.
 class CPrivacyPolicyGuard
 {
@@ -429,17 +478,23 @@ class TestPatientImport : public QObject
     QString m_plainPackage;
     QJsonObject m_exportedRecord; // K0001 as the server kept it when the package was made
 
-    void prepare(CHubFixture& hub)
+    void prepare(CHubFixture& hub) { prepareHub(hub); }
+
+    // The lines of a stand-in's JSON log whose method and path start so.
+    static int logged(const QString& log, const QString& method, const QString& prefix)
     {
-        CCommonstore::getInstance().setAppDataLocation(ktest::environment().root() + QStringLiteral("/appdata"));
-        kpquellarclient::x9ds::SAccountInfo user;
-        user.bDataExport = true;
-        user.bPatientAddModify = true;
-        user.strAccountName = QStringLiteral("clerk");
-        hub.account()->setLoginedUser(user);
-        CLocalSettingData* local = hub.settings()->getLocalSettingData();
-        local->setImportedPatient(true);
-        local->getLocalSelectedPath()->setLastPatientImportPath(ktest::environment().root());
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int found = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            found += entry.value(QStringLiteral("method")).toString() == method
+                             && entry.value(QStringLiteral("path")).toString().startsWith(prefix)
+                         ? 1
+                         : 0;
+        }
+        return found;
     }
 
 private slots:
@@ -814,17 +869,38 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts.at(0).startsWith(QLatin1String("The patient was imported, but these could not be stored:")),
                  qPrintable(texts.at(0)));
-        QCOMPARE(texts.at(0).count(QLatin1Char('\n')), 1); // the one refused image
+        const QStringList told = texts.at(0).split(QStringLiteral("\n\n"));
+        QCOMPARE(told.value(0).count(QLatin1Char('\n')), 1); // the one refused image
+        QCOMPARE(told.value(1),
+                 QStringLiteral("What the server did not take is kept on this computer and stored when the server takes it."));
         // The other images went on.
         CRecordsetData recordsets(&hub.client());
         recordsets.setChartNo(QStringLiteral("K9003"));
-        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
-        int images = 0;
-        for (const CRecordset& recordset : recordsets.getRecordsets()) {
-            QCOMPARE(recordsets.loadRecordsetImagesFromServer(recordset.getRecordsetKey()), 0);
-            images += recordsets.getRecordsetImages(recordset.getRecordsetKey()).size();
-        }
-        QCOMPARE(images, 5);
+        const auto placed = [&recordsets] {
+            int images = 0;
+            recordsets.clear();
+            recordsets.setChartNo(QStringLiteral("K9003"));
+            if (recordsets.loadRecordsetsFromServer() != 0)
+                return -1;
+            for (const CRecordset& recordset : recordsets.getRecordsets()) {
+                if (recordsets.loadRecordsetImagesFromServer(recordset.getRecordsetKey()) != 0)
+                    return -1;
+                images += recordsets.getRecordsetImages(recordset.getRecordsetKey()).size();
+            }
+            return images;
+        };
+        QCOMPARE(placed(), 5);
+        // The refused image waits in the outbox, which stores it once the
+        // server takes it; the rest is not stored again.
+        const QList<COutbox::SItem> waiting = COutbox::items(COutbox::ePatientImport);
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.first().chartNo, QStringLiteral("K9003"));
+        QCOMPARE(COutbox::send(waiting.first()), 0);
+        QCOMPARE(placed(), 6);
+        QVector<kpquellarclient::x9ds::SImageInfo> uploaded;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&hub.client(), QStringLiteral("K9003"), &uploaded), 0);
+        QCOMPARE(uploaded.size(), 6);
+        QCOMPARE(COutbox::items(COutbox::ePatientImport).size(), 0);
         refusing.stop();
     }
 
@@ -1595,7 +1671,173 @@ private slots:
                                  .arg(summary.join(QStringLiteral(", ")))
                                  .arg(ktest::peakResident() / 1024);
     }
+
+    // The import into a new patient killed (SIGKILL) while the stand-in holds
+    // one of its steps, that step carried out after the kill (the server got
+    // it) or never (the server went down with it); started again on the same
+    // folders, the first pass finishes the import and names it: the patient,
+    // each recordset, image, simulation entry and chart once. Where the
+    // server refuses a step of that pass, the pass names the import as
+    // waiting, and the next start finishes it.
+    void importKilledBetweenItsStepsIsFinishedAfterRestart_data()
+    {
+        QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("carriedOut");
+        QTest::addColumn<QString>("refusedOnRestart"); // a request of this prefix refused once after the restart
+        QTest::newRow("first recordset's add carried out")
+            << "K9101" << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
+        QTest::newRow("first recordset's add never carried out")
+            << "K9102" << "POST" << "/api/v1/zezedor/recordsets" << false << QString();
+        QTest::newRow("an image's upload carried out") << "K9103" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+        QTest::newRow("an image's registration carried out")
+            << "K9104" << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
+        QTest::newRow("a chart's registration carried out")
+            << "K9105" << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
+        QTest::newRow("an image's registration carried out, the next refused after the restart")
+            << "K9106" << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
+    }
+    void importKilledBetweenItsStepsIsFinishedAfterRestart()
+    {
+        QFETCH(QString, chartNo);
+        QFETCH(QString, method);
+        QFETCH(QString, held);
+        QFETCH(bool, carriedOut);
+        QFETCH(QString, refusedOnRestart);
+        const QString root = ktest::environment().root();
+        const QString package = root + QStringLiteral("/%1.zip").arg(chartNo);
+        QVERIFY(repack(m_plainPackage, package, chartNo));
+        const QString data = root + QStringLiteral("/killed-") + chartNo;
+        const QString hold = root + QStringLiteral("/hold");
+        const QString faults = data + QStringLiteral(".faults.jsonl");
+        const QString statuses = data + QStringLiteral(".statuses.jsonl");
+        const QString requests = data + QStringLiteral(".requests.jsonl");
+        {
+            QFile file(hold);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ktest::CImagingServerStandin server;
+        QVERIFY2(server.start(data, {QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"),
+                                     faults, QStringLiteral("--status-log"), statuses}),
+                 qPrintable(server.errorText()));
+        const auto childEnvironment = [&](const QString& mode) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kKilledVariable), mode);
+            env.insert(QStringLiteral("KALVORA_KILLED_URL"), server.baseUrl());
+            env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), server.requestUserToken());
+            env.insert(QStringLiteral("KALVORA_KILLED_PACKAGE"), package);
+            return env;
+        };
+        QProcess child;
+        child.setProcessEnvironment(childEnvironment(QStringLiteral("import")));
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 60000);
+        QVERIFY2(child.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the import ended before its held step: %1").arg(child.exitCode())));
+        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        if (carriedOut) {
+            QFile::remove(hold);
+            QTRY_VERIFY_WITH_TIMEOUT(logged(statuses, method, held) > 0, 10000);
+        } else {
+            QCOMPARE(::kill(pid_t(server.processId()), SIGKILL), 0);
+        }
+        server.stop();
+        QFile::remove(hold);
+
+        // Started again on the same folders.
+        if (!refusedOnRestart.isEmpty()) {
+            QVERIFY2(server.start(data, {QStringLiteral("--refuse-request"), QStringLiteral("POST"), refusedOnRestart,
+                                         QStringLiteral("1")}),
+                     qPrintable(server.errorText()));
+            QProcess refused;
+            refused.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
+            refused.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            refused.start(QCoreApplication::applicationFilePath(), QStringList());
+            QVERIFY(refused.waitForFinished(120000));
+            const QJsonObject told = QJsonDocument::fromJson(refused.readAllStandardOutput()).object();
+            QCOMPARE(refused.exitCode(), 10);
+            QCOMPARE(told.value(QStringLiteral("finished")).toArray().size(), 0);
+            const QJsonArray waiting = told.value(QStringLiteral("waiting")).toArray();
+            QCOMPARE(waiting.size(), 1);
+            QVERIFY2(waiting.first().toString().startsWith(QStringLiteral("Import of patient %1").arg(chartNo)),
+                     qPrintable(waiting.first().toString()));
+            server.stop();
+        }
+        QVERIFY2(server.start(data, {QStringLiteral("--request-log"), requests}), qPrintable(server.errorText()));
+        QProcess restart;
+        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
+        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        restart.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(restart.waitForFinished(120000));
+        const QByteArray said = restart.readAllStandardOutput();
+        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(restart.exitCode() == 0, said.constData());
+        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
+        QVERIFY2(finished.size() == 1
+                     && finished.first().toString().startsWith(QStringLiteral("Import of patient %1").arg(chartNo)),
+                 said.constData());
+        // A held create the server carried out is found, not sent again.
+        if (carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
+            && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
+            QCOMPARE(logged(requests, method, held), held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
+
+        // Judged by what the stand-in holds.
+        CHubFixture hub(server.baseUrl(), server.requestUserToken());
+        CPatientData patients(&hub.client());
+        QCOMPARE(patients.loadPatientFromServer(chartNo), 0);
+        CRecordsetData recordsets(&hub.client());
+        recordsets.setChartNo(chartNo);
+        QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+        QStringList keys;
+        QStringList placed;
+        QStringList entries;
+        for (const CRecordset& recordset : recordsets.getRecordsets()) {
+            const SRecordsetKey key = recordset.getRecordsetKey();
+            keys << key.createdDate.toString(Qt::ISODate) + QLatin1Char('_') + QString::number(key.number);
+            QCOMPARE(recordsets.loadRecordsetImagesFromServer(key), 0);
+            for (const CRecordsetImage& image : recordsets.getRecordsetImages(key))
+                placed << image.getFileName();
+            QCOMPARE(recordsets.loadRecordsetVTOSTODataListFromServer(key), 0);
+            for (const CRecordsetVTOSTO& entry : recordsets.getRecordsetVTOSTODataList(key))
+                entries << entry.getName();
+        }
+        keys.sort();
+        QCOMPARE(keys, (QStringList {QStringLiteral("2024-02-01_1"), QStringLiteral("2024-08-20_1")}));
+        QVector<kpquellarclient::x9ds::SImageInfo> images;
+        QCOMPARE(CFileTransferHelper::getPatientImageList(&hub.client(), chartNo, &images), 0);
+        QStringList uploaded;
+        for (const auto& image : images)
+            uploaded << image.strImgFileName;
+        uploaded.sort();
+        placed.sort();
+        // Six images, each uploaded once and placed once.
+        QCOMPARE(uploaded.size(), 6);
+        QCOMPARE(placed, uploaded);
+        QCOMPARE(entries, QStringList {QStringLiteral("Plan A")});
+        QCOMPARE(serverCharts(&hub.client(), chartNo).size(), 1);
+        // Nothing of the import is left waiting or on this computer.
+        QCOMPARE(COutbox::items(COutbox::ePatientImport).size(), 0);
+        QVERIFY(QDir(COutbox::folder() + QStringLiteral("/patientimport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        server.stop();
+    }
 };
 
-KALVORA_RELOCATED_TEST_MAIN(TestPatientImport, QApplication)
+int main(int argc, char** argv)
+{
+    const int relocated = ktest::runFromProgramFolder(argc, argv);
+    if (relocated >= 0)
+        return relocated;
+    const QString killed = qEnvironmentVariable(kKilledVariable);
+    if (!killed.isEmpty()) {
+        ktest::environment().apply();
+        QApplication app(argc, argv);
+        return runKilledImport(killed);
+    }
+    KALVORA_TEST_RUN(TestPatientImport, QApplication)
+}
 #include "test_patientimport.moc"

@@ -1,0 +1,159 @@
+#include "cpatientimportsave.h"
+
+#include "cdurablefile.h"
+#include "logsink.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+#include "x9ds/simageinfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace kalvora {
+
+namespace {
+
+constexpr int kImageFileType = 0;
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Patient", level, text); }
+
+const char* const kStepNames[] = {"recordset", "upload", "image", "chartFile", "chart"};
+
+QString stepKey(CPatientImportSave::EStep step, const QString& name)
+{
+    return QLatin1String(kStepNames[step]) + QLatin1Char('/') + name;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString CPatientImportSave::keep(const QString& folder, const QString& index, const QString& chartNo,
+                                 const QString& patientName, QString* attemptId)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString kept = COutbox::folder() + QStringLiteral("/patientimport/") + id + QStringLiteral(".package");
+    if (chartNo.isEmpty() || !QDir().mkpath(kept))
+        return QString();
+    // The package's files, made durable by the unzip, move in one rename
+    // each; the folder is synced with the last.
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList moved;
+    QString error;
+    bool ok = !files.isEmpty();
+    for (int i = 0; ok && i < files.size(); ++i) {
+        const auto sync = i + 1 == files.size() ? CDurableFile::ESync::eNow : CDurableFile::ESync::eByCaller;
+        ok = CDurableFile::move(files.at(i).absoluteFilePath(), kept + QLatin1Char('/') + files.at(i).fileName(), &error,
+                                sync);
+        if (ok)
+            moved << files.at(i).fileName();
+    }
+    COutbox::SItem item;
+    item.kind = COutbox::ePatientImport;
+    item.name = id;
+    item.path = kept + QLatin1Char('/') + QFileInfo(index).fileName();
+    item.chartNo = chartNo;
+    item.created = QDateTime::currentDateTime();
+    item.details = QJsonObject {{QStringLiteral("package"), kept}, {QStringLiteral("patient"), patientName},
+                                {QStringLiteral("steps"), QJsonObject()}};
+    if (ok && COutbox::keepHeld(item)) {
+        *attemptId = id;
+        return kept + QLatin1Char('/');
+    }
+    COutbox::releaseHeld(COutbox::ePatientImport, id);
+    log(Logsink::Warning, QStringLiteral("The import into patient %1 could not be kept: %2").arg(chartNo, error));
+    for (const QString& name : qAsConst(moved))
+        CDurableFile::move(kept + QLatin1Char('/') + name, QDir(folder).filePath(name), nullptr,
+                           CDurableFile::ESync::eByCaller);
+    QDir(kept).removeRecursively();
+    return QString();
+}
+
+QJsonObject CPatientImportSave::details(const QString& attemptId)
+{
+    COutbox::SItem item;
+    return !attemptId.isEmpty() && COutbox::find(COutbox::ePatientImport, attemptId, &item) ? item.details : QJsonObject();
+}
+
+bool CPatientImportSave::isNoted(const QJsonObject& details, EStep step, const QString& name)
+{
+    return details.value(QStringLiteral("steps")).toObject().contains(stepKey(step, name));
+}
+
+QString CPatientImportSave::noted(const QJsonObject& details, EStep step, const QString& name)
+{
+    return details.value(QStringLiteral("steps")).toObject().value(stepKey(step, name)).toString();
+}
+
+void CPatientImportSave::note(const QString& attemptId, EStep step, const QString& name, const QString& value)
+{
+    if (attemptId.isEmpty())
+        return;
+    COutbox::noteHeld(COutbox::ePatientImport, attemptId, [&](QJsonObject& details) {
+        QJsonObject steps = details.value(QStringLiteral("steps")).toObject();
+        steps.insert(stepKey(step, name), value);
+        details.insert(QStringLiteral("steps"), steps);
+    });
+}
+
+void CPatientImportSave::take(const QString& attemptId)
+{
+    COutbox::SItem item;
+    if (attemptId.isEmpty() || !COutbox::find(COutbox::ePatientImport, attemptId, &item))
+        return;
+    const QString package = item.details.value(QStringLiteral("package")).toString();
+    // Only a package folder of the kind's own.
+    if (package.startsWith(COutbox::folder() + QStringLiteral("/patientimport/")) && package.endsWith(QLatin1String(".package")))
+        QDir(package).removeRecursively();
+    COutbox::takeHeld(COutbox::ePatientImport, attemptId);
+}
+
+void CPatientImportSave::release(const QString& attemptId)
+{
+    COutbox::releaseHeld(COutbox::ePatientImport, attemptId);
+}
+
+QString CPatientImportSave::describe(const COutbox::SItem& item)
+{
+    const QString patient = item.details.value(QStringLiteral("patient")).toString();
+    return patient.isEmpty() ? msg("Import of patient %1").arg(item.chartNo)
+                             : msg("Import of patient %1 (%2)").arg(item.chartNo, patient);
+}
+
+int CPatientImportSave::findUploaded(kprestclient::CHttpClient* client, const QString& chartNo, const QString& path,
+                                     const QSet<QString>& taken, QString* found)
+{
+    found->clear();
+    QVector<kpquellarclient::x9ds::SImageInfo> images;
+    const int listed = CFileTransferHelper::getPatientImageList(client, chartNo, &images);
+    if (listed != 0)
+        return listed;
+    const QByteArray own = fileBytes(path);
+    const QTemporaryDir into;
+    if (own.isEmpty() || !into.isValid())
+        return CFileTransferHelper::kFailed;
+    for (const kpquellarclient::x9ds::SImageInfo& image : images) {
+        const QString name = image.strImgFileName;
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || taken.contains(name))
+            continue;
+        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, kImageFileType, name, into.path());
+        if (read != 0)
+            return read;
+        const bool same = fileBytes(into.filePath(name)) == own;
+        QFile::remove(into.filePath(name));
+        if (same) {
+            *found = name;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+} // namespace kalvora
