@@ -705,6 +705,8 @@ void CFormularyMainWindow::addAnalysis()
                                 true, false);
     analysis.clearGroupsAndGuidelines();
     if (!m_pAnalysisData->addAnalysis(&analysis)) {
+        // One whose answer was lost is shown as such.
+        m_pWorkspaceAnalysis->refreshList();
         kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "cimagelabel.h"
 #include "cuifxmessagedialog.h"
+#include "cunsettledstrip.h"
 #include "editorworkspacesupport.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"
@@ -24,6 +25,21 @@ void CEditorWorkspaceBase::setListParts(QTableWidget* list, QPlainTextEdit* desc
 {
     m_pList = list;
     m_pDescription = description;
+}
+
+QWidget* CEditorWorkspaceBase::makeUnsettledStrip(kalvora::EDefinitionKind kind)
+{
+    static const char* const names[] = {"UnsettledLandmark", "UnsettledGuideline", "UnsettledMeasurement",
+                                        "UnsettledAnalysis"};
+    m_unsettledKind = kind;
+    m_pUnsettled = new CUnsettledStrip(QLatin1String(names[int(kind)]), QMargins(0, 4, 0, 4), this);
+    return m_pUnsettled;
+}
+
+void CEditorWorkspaceBase::showUnsettled()
+{
+    if (m_pUnsettled)
+        editorworkspace::showUnsettled(m_pUnsettled, m_pAnalysisData, m_unsettledKind, m_strAnalysisType, this);
 }
 
 void CEditorWorkspaceBase::connectDescription()

@@ -225,6 +225,7 @@ void CEditorWorkspaceGuideline::buildForm()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->addWidget(table, 2, 0);
+    list->addWidget(makeUnsettledStrip(kalvora::EDefinitionKind::eGuideline), 3, 0);
     grid->addLayout(list, 0, 0, 2, 1);
 
     auto* fields = new QGridLayout;
@@ -384,6 +385,7 @@ void CEditorWorkspaceGuideline::refreshList()
     QTableWidget* table = m_ui->tbwEditorGuidelineList;
     if (!m_pAnalysisData)
         return;
+    showUnsettled();
     QStringList labels;
     if (m_ui->cmbEditorAnalysisType->currentIndex() <= 0) {
         for (const CGuideline* guideline : m_pAnalysisData->getGuidelinesByModality(m_strAnalysisType))
@@ -664,6 +666,8 @@ void CEditorWorkspaceGuideline::slotSave()
     emit signalFinishEdit();
     if (!saved) {
         warn("The guideline could not be added.");
+        // One whose answer was lost is shown as such.
+        showUnsettled();
         selectRow(row);
         return;
     }
