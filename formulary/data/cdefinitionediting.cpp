@@ -7,6 +7,7 @@
 #include "chttpclient.h"
 #include "editingsupport.h"
 #include "imagetypes.h"
+#include "unsettleddefinitions.h"
 #include "zezedor/cdeleteguidelines.h"
 #include "zezedor/cdeletelandmarks.h"
 #include "zezedor/cdeletemeasurements.h"
@@ -83,7 +84,7 @@ int CGuideline::postDataToServer()
 {
     auto* request = new CPostGuidelines(getHttpClient());
     fillGuideline(request, *this, true);
-    return runBlockingRequest(QStringLiteral("CPostGuidelines"), request, QStringLiteral(" : Guidelines set complete."));
+    return runDefinitionCreate(QStringLiteral("CPostGuidelines"), request, QStringLiteral(" : Guidelines set complete."));
 }
 
 int CGuideline::putDataToServer()
@@ -130,7 +131,7 @@ int CLandmark::postDataToServer()
 {
     auto* request = new CPostLandmarks(getHttpClient());
     fillLandmark(request, *this, true);
-    return runBlockingRequest(QStringLiteral("CPostLandmarks"), request, QStringLiteral(" : Landmark set complete."));
+    return runDefinitionCreate(QStringLiteral("CPostLandmarks"), request, QStringLiteral(" : Landmark set complete."));
 }
 
 int CLandmark::putDataToServer()
@@ -196,8 +197,8 @@ int CMeasurement::postDataToServer()
 {
     auto* request = new CPostMeasurements(getHttpClient());
     fillMeasurement(request, *this, true);
-    return runBlockingRequest(QStringLiteral("CPostMeasurements"), request,
-                              QStringLiteral(" : Measurement set complete."));
+    return runDefinitionCreate(QStringLiteral("CPostMeasurements"), request,
+                               QStringLiteral(" : Measurement set complete."));
 }
 
 int CMeasurement::putDataToServer()

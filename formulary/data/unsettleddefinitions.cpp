@@ -74,6 +74,12 @@ const QVector<SKind>& kinds()
     return table;
 }
 
+int& lastOutcome()
+{
+    static int outcome = CCreateBase::eNotSent;
+    return outcome;
+}
+
 const SKind& kindOf(EDefinitionKind kind)
 {
     for (const SKind& one : kinds())
@@ -112,6 +118,16 @@ int checkUnsettledDefinition(kprestclient::CHttpClient* client, const SUnsettled
     // A wait that ended first leaves it as it was.
     return outcome == CCreateBase::eNotSent ? int(CCreateBase::eUnchecked) : outcome;
 }
+
+int runDefinitionCreate(const QString& operationName, CCreateBase* request, const QString& completionText)
+{
+    lastOutcome() = CCreateBase::eNotSent;
+    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request,
+                     [request](bool) { lastOutcome() = request->outcome(); });
+    return runBlockingRequest(operationName, request, completionText);
+}
+
+int lastCreateOutcome() { return lastOutcome(); }
 
 int reloadDefinitions(CAnalysisData& registry, EDefinitionKind kind) { return (registry.*kindOf(kind).reload)(); }
 

@@ -11,6 +11,9 @@
 namespace kprestclient {
 class CHttpClient;
 }
+namespace kpquellarclient {
+class CCreateBase;
+}
 
 namespace kalvora {
 
@@ -33,6 +36,14 @@ QVector<SUnsettledDefinition> unsettledDefinitions(EDefinitionKind kind, const Q
 // kpquellarclient::CCreateBase outcome (eFoundFirst: stored; eNotFound: not
 // stored; eUnchecked: still unsettled).
 int checkUnsettledDefinition(kprestclient::CHttpClient* client, const SUnsettledDefinition& definition);
+
+// Runs a definition's create and waits for it as runBlockingRequest() does,
+// keeping its outcome for lastCreateOutcome(); 0 or -1.
+int runDefinitionCreate(const QString& operationName, kpquellarclient::CCreateBase* request,
+                        const QString& completionText);
+// The kpquellarclient::CCreateBase outcome of the last create run so
+// (eNotSent when it could not be sent).
+int lastCreateOutcome();
 
 // Reads the kind's definitions again (the registry tells its lists); 0 or -1.
 int reloadDefinitions(CAnalysisData& registry, EDefinitionKind kind);

@@ -305,11 +305,12 @@ private slots:
     }
 
     // An add whose answer and check were lost: the stand-in holds the
-    // landmark, the editor does not know. It is shown under the list as may
-    // have been stored, past a restart too, until settled: by the next save
-    // of the same fields in the same session (no second create), or by its
-    // "Check again" after a restart, which sends nothing. Then the list shows
-    // one landmark of the name, the server holds one, and the mark is gone.
+    // landmark, the editor does not know, and says it may have been stored.
+    // It is shown under the list as such, past a restart too, until settled:
+    // by the next save of the same fields in the same session (no second
+    // create), or by its "Check again" after a restart, which sends nothing;
+    // each says it is stored. Then the list shows one landmark of the name,
+    // the server holds one, and the mark is gone.
     void lostAddShownUntilSettled_data()
     {
         QTest::addColumn<bool>("restart");
@@ -375,7 +376,10 @@ private slots:
         };
         driver.expectMessage();
         add();
-        QCOMPARE(driver.messageTexts(), QStringList {QStringLiteral("The landmark could not be added.")});
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().last().startsWith(
+                     QStringLiteral("The landmark \"%1\" may have been stored: the server's answer was lost").arg(name)),
+                 qPrintable(driver.messageTexts().last()));
         QCOMPARE(onServer(), 1);
         if (restart) {
             // Started again: the kept creates read back, the definitions read from the server.
@@ -404,9 +408,12 @@ private slots:
                      qPrintable(driver.messageTexts().last()));
         } else {
             QVERIFY(!rows(ui.tbwEditorLandmarkList).contains(name));
+            driver.expectMessage();
             add();
             QVERIFY(!workspace->isEditing());
-            QCOMPARE(driver.messageTexts().size(), 1);
+            QCOMPARE(driver.messageTexts().size(), 2);
+            QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The landmark \"%1\" is stored.").arg(name)),
+                     qPrintable(driver.messageTexts().last()));
         }
         QTRY_VERIFY(!strip->isVisible());
         QVERIFY(CCreateBase::unsettledOf(CCreateBase::ePost, QStringLiteral("/api/v1/zezedor/landmarks"), QString())

@@ -665,7 +665,7 @@ void CEditorWorkspaceGuideline::slotSave()
     setEditMode(false);
     emit signalFinishEdit();
     if (!saved) {
-        warn("The guideline could not be added.");
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eGuideline, name, "The guideline could not be added.", this);
         // One whose answer was lost is shown as such.
         showUnsettled();
         selectRow(row);
@@ -673,6 +673,7 @@ void CEditorWorkspaceGuideline::slotSave()
     }
     refreshList();
     selectLabel(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eGuideline, name, nullptr, this);
 }
 
 void CEditorWorkspaceGuideline::slotCancel()

@@ -722,7 +722,7 @@ void CEditorWorkspaceLandmark::slotSave()
     setEditMode(false);
     emit signalFinishEdit();
     if (!saved) {
-        warn("The landmark could not be added.");
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eLandmark, name, "The landmark could not be added.", this);
         // One whose answer was lost is shown as such.
         showUnsettled();
         selectRow(row);
@@ -730,6 +730,7 @@ void CEditorWorkspaceLandmark::slotSave()
     }
     refreshList();
     selectLabel(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eLandmark, name, nullptr, this);
     if (kind == kSoftTissue) {
         m_lstSoftTissueLandmarks << name;
         m_lstOutlineLandmarks << name;

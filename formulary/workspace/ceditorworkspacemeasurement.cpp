@@ -672,7 +672,7 @@ void CEditorWorkspaceMeasurement::slotSave()
     setEditMode(false);
     emit signalFinishEdit();
     if (!saved) {
-        warn("The measurement could not be added.");
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eMeasurement, name, "The measurement could not be added.", this);
         // One whose answer was lost is shown as such.
         showUnsettled();
         selectRow(row);
@@ -680,6 +680,7 @@ void CEditorWorkspaceMeasurement::slotSave()
     }
     refreshList();
     selectLabel(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eMeasurement, name, nullptr, this);
 }
 
 // The modify's form against the definition as it was when the modify began.

@@ -44,6 +44,20 @@ const char* whatOf(kalvora::EDefinitionKind kind)
 
 } // namespace
 
+void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, const char* failed, QWidget* parent)
+{
+    using kpquellarclient::CCreateBase;
+    const int outcome = kalvora::lastCreateOutcome();
+    const QString what = msg(whatOf(kind)).arg(label);
+    if (stored)
+        kalvora::tellCreateOutcome(outcome, 0, what, parent);
+    else if (outcome == CCreateBase::eUnchecked || outcome == CCreateBase::eFoundUnsure
+             || outcome == CCreateBase::eNotFound)
+        kalvora::tellCreateOutcome(outcome, -1, what, parent);
+    else
+        kalvora::showMessageBox(msg("WARNING"), msg(failed), 2, parent);
+}
+
 void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
                    const QString& modality, QWidget* parent)
 {

@@ -141,6 +141,11 @@ EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definit
 void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
                    const QString& modality, QWidget* parent);
 
+// Tells what became of an add of the kind's definition labelled `label`:
+// after a lost answer, what the check found; refused, `failed` (marked for
+// the catalogue). Nothing for one the server stored with its answer.
+void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, const char* failed, QWidget* parent);
+
 // The user's yes to dropping the changes being edited.
 bool confirmDiscard(QWidget* parent);
 // Lets the user pick a picture for the description; one that cannot be read
