@@ -338,6 +338,8 @@ bool CEditorWorkspaceAnalysis::modifyItem()
 void CEditorWorkspaceAnalysis::setEditMode(bool on)
 {
     m_pTable->setEnabled(!on);
+    // A check that finds a create stored reads the kind again: not under a running edit.
+    m_pUnsettled->setEnabled(!on);
     m_pWorkTabGuideline->setEditMode(on);
     m_pWorkTabMeasure->setEditMode(on);
     if (on) {

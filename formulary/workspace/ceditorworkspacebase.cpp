@@ -85,6 +85,9 @@ QString CEditorWorkspaceBase::copyName(const QString& label) const
 void CEditorWorkspaceBase::setEditState(bool on, const QImage& current)
 {
     m_bEditing = on;
+    // A check that finds a create stored reads the kind again: not under a running edit.
+    if (m_pUnsettled)
+        m_pUnsettled->setEnabled(!on);
     if (on) {
         m_bImageChosen = false;
         m_keptImage = current;
