@@ -42,7 +42,8 @@ int checkUnsettledDefinition(kprestclient::CHttpClient* client, const SUnsettled
 int runDefinitionCreate(const QString& operationName, kpquellarclient::CCreateBase* request,
                         const QString& completionText);
 // The kpquellarclient::CCreateBase outcome of the last create run so
-// (eNotSent when it could not be sent).
+// (eNotSent when it could not be sent). eFoundEarlier: a press with other
+// fields had stored the definition; the caller applies this one's.
 int lastCreateOutcome();
 
 // Reads the kind's definitions again (the registry tells its lists); 0 or -1.

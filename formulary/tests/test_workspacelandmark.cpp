@@ -307,22 +307,28 @@ private slots:
     // An add whose answer and check were lost: the stand-in holds the
     // landmark, the editor does not know, and says it may have been stored.
     // It is shown under the list as such, past a restart too, until settled:
-    // by the next save of the same fields in the same session (no second
-    // create), or by its "Check again" after a restart, which sends nothing;
-    // each says it is stored. Then the list shows one landmark of the name,
-    // the server holds one, and the mark is gone.
+    // by the next save in the same session, of the same fields or with a
+    // changed short name (no second create; the change goes onto it), or by
+    // its "Check again" after a restart, which sends nothing; each says it is
+    // stored. Then the list shows one landmark of the name, the server holds
+    // one with the last short name, and the mark is gone.
     void lostAddShownUntilSettled_data()
     {
         QTest::addColumn<bool>("restart");
-        QTest::newRow("the next save settles it") << false;
-        QTest::newRow("after a restart, check again settles it") << true;
+        // The short name the next save has; the landmark on the server has it after.
+        QTest::addColumn<QString>("shortName");
+        QTest::newRow("the next save settles it") << false << "";
+        QTest::newRow("the next save with another short name settles it and changes it") << false << "LP";
+        QTest::newRow("after a restart, check again settles it") << true << "";
     }
     void lostAddShownUntilSettled()
     {
         QFETCH(bool, restart);
+        QFETCH(QString, shortName);
         using kpquellarclient::CCreateBase;
-        const QString name = restart ? QStringLiteral("Lost after restart") : QStringLiteral("Lost point");
-        const QString root = ktest::environment().root() + QStringLiteral("/lost-%1").arg(restart);
+        const QString name = QStringLiteral("Lost %1").arg(QTest::currentDataTag()).left(40);
+        static int run = 0;
+        const QString root = ktest::environment().root() + QStringLiteral("/lost-%1").arg(++run);
         const QString requests = root + QStringLiteral("-requests.jsonl");
         ktest::CImagingServerStandin server;
         QVERIFY2(server.start(root, {QStringLiteral("--request-log"), requests, QStringLiteral("--drop-reply"),
@@ -353,14 +359,16 @@ private slots:
             }
             return count;
         };
+        // The landmarks of the name on the server, with their short names.
         const auto onServer = [&client, &name] {
             CAnalysisData fresh(&client);
+            QStringList found;
             if (fresh.loadAllAnalysisDataFromServer(false) != 0)
-                return -1;
-            int count = 0;
+                return QStringList {QStringLiteral("(unread)")};
             for (const CLandmark* landmark : fresh.getLandmarksByModality(kCeph))
-                count += landmark->getLabel() == name ? 1 : 0;
-            return count;
+                if (landmark->getLabel() == name)
+                    found << landmark->getShortName();
+            return found;
         };
 
         auto registry = std::make_unique<CAnalysisData>(&client);
@@ -369,18 +377,19 @@ private slots:
         auto workspace = std::make_unique<CEditorWorkspaceLandmark>(0, registry.get());
         workspace->show();
         workspace->setAnalysisType(kCeph);
-        const auto add = [&] {
+        const auto add = [&](const QString& shortNameTyped) {
             workspace->addItem();
             workspace->form().edtEditorLandmarkName->setText(name);
+            workspace->form().edtEditorLandmarkShortName->setText(shortNameTyped);
             workspace->form().btnEditorLandmarkSave->click();
         };
         driver.expectMessage();
-        add();
+        add(QString());
         QCOMPARE(driver.messageTexts().size(), 1);
         QVERIFY2(driver.messageTexts().last().startsWith(
                      QStringLiteral("The landmark \"%1\" may have been stored: the server's answer was lost").arg(name)),
                  qPrintable(driver.messageTexts().last()));
-        QCOMPARE(onServer(), 1);
+        QCOMPARE(onServer(), QStringList {QString()});
         if (restart) {
             // Started again: the kept creates read back, the definitions read from the server.
             CCreateBase::keepUnsettledIn(QString());
@@ -409,7 +418,7 @@ private slots:
         } else {
             QVERIFY(!rows(ui.tbwEditorLandmarkList).contains(name));
             driver.expectMessage();
-            add();
+            add(shortName);
             QVERIFY(!workspace->isEditing());
             QCOMPARE(driver.messageTexts().size(), 2);
             QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The landmark \"%1\" is stored.").arg(name)),
@@ -420,7 +429,7 @@ private slots:
                     .isEmpty());
         ui.cmbEditorLandmarkType->setCurrentIndex(0);
         QCOMPARE(rows(ui.tbwEditorLandmarkList).count(name), 1);
-        QCOMPARE(onServer(), 1);
+        QCOMPARE(onServer(), QStringList {shortName});
         QCOMPARE(posts(), 1);
         QVERIFY(!driver.pending());
     }

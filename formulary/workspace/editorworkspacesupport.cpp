@@ -52,7 +52,7 @@ void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, c
     if (stored)
         kalvora::tellCreateOutcome(outcome, 0, what, parent);
     else if (outcome == CCreateBase::eUnchecked || outcome == CCreateBase::eFoundUnsure
-             || outcome == CCreateBase::eNotFound)
+             || outcome == CCreateBase::eNotFound || outcome == CCreateBase::eFoundEarlier)
         kalvora::tellCreateOutcome(outcome, -1, what, parent);
     else
         kalvora::showMessageBox(msg("WARNING"), msg(failed), 2, parent);
