@@ -112,9 +112,11 @@ int checkUnsettledDefinition(kprestclient::CHttpClient* client, const SUnsettled
     CCreateBase* check = kind.keptCreate(client, definition.body);
     check->setCheckOnly(true);
     int outcome = CCreateBase::eNotSent;
-    QObject::connect(check, &kpquellarclient::CApiBase::signalFinished, check,
-                     [check, &outcome](bool) { outcome = check->outcome(); });
+    const QMetaObject::Connection finished = QObject::connect(
+        check, &kpquellarclient::CApiBase::signalFinished, check, [check, &outcome](bool) { outcome = check->outcome(); });
     runBlockingRequest(QLatin1String(kind.requestName), check, QString());
+    // A check that outlives the wait tells nobody.
+    QObject::disconnect(finished);
     // A wait that ended first leaves it as it was.
     return outcome == CCreateBase::eNotSent ? int(CCreateBase::eUnchecked) : outcome;
 }
@@ -122,9 +124,13 @@ int checkUnsettledDefinition(kprestclient::CHttpClient* client, const SUnsettled
 int runDefinitionCreate(const QString& operationName, CCreateBase* request, const QString& completionText)
 {
     lastOutcome() = CCreateBase::eNotSent;
-    QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request,
-                     [request](bool) { lastOutcome() = request->outcome(); });
-    return runBlockingRequest(operationName, request, completionText);
+    const QMetaObject::Connection finished =
+        QObject::connect(request, &kpquellarclient::CApiBase::signalFinished, request,
+                         [request](bool) { lastOutcome() = request->outcome(); });
+    const int result = runBlockingRequest(operationName, request, completionText);
+    // A create that outlives the wait is not taken for a later one's.
+    QObject::disconnect(finished);
+    return result;
 }
 
 int lastCreateOutcome() { return lastOutcome(); }

@@ -302,6 +302,9 @@ private slots:
         }
         QVERIFY(!added);
         QVERIFY(!held(registry));
+        // The server back without losing answers, however many its network layer sent again.
+        server.stop();
+        QVERIFY2(startServer(server, client, QStringLiteral("lost") + path, {}, &log), qPrintable(server.errorText()));
         // Started again: the kept creates read back.
         CCreateBase::keepUnsettledIn(QString());
         CCreateBase::keepUnsettledIn(kept);

@@ -389,6 +389,11 @@ private slots:
         QVERIFY2(driver.messageTexts().last().startsWith(
                      QStringLiteral("The landmark \"%1\" may have been stored: the server's answer was lost").arg(name)),
                  qPrintable(driver.messageTexts().last()));
+        // The server back without losing answers, however many its network layer sent again.
+        server.stop();
+        QVERIFY2(server.start(root, {QStringLiteral("--request-log"), requests}), qPrintable(server.errorText()));
+        client.setBaseUrl(server.baseUrl());
+        client.setBearerToken(server.requestUserToken());
         QCOMPARE(onServer(), QStringList {QString()});
         if (restart) {
             // Started again: the kept creates read back, the definitions read from the server.
