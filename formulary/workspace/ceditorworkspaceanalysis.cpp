@@ -158,7 +158,7 @@ void CEditorWorkspaceAnalysis::buildForm()
     m_pTable->setHorizontalHeaderItem(0, show);
     m_pTable->setHorizontalHeaderItem(1, new QTableWidgetItem(msg("Analysis Name")));
     grid->addWidget(m_pTable, 0, 0);
-    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledAnalysis"), QMargins(0, 4, 0, 4), content);
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledAnalysisDefinition"), QMargins(0, 4, 0, 4), content);
     grid->addWidget(m_pUnsettled, 1, 0);
 
     auto* buttons = new QHBoxLayout;

@@ -30,7 +30,7 @@ void CEditorWorkspaceBase::setListParts(QTableWidget* list, QPlainTextEdit* desc
 QWidget* CEditorWorkspaceBase::makeUnsettledStrip(kalvora::EDefinitionKind kind)
 {
     static const char* const names[] = {"UnsettledLandmark", "UnsettledGuideline", "UnsettledMeasurement",
-                                        "UnsettledAnalysis"};
+                                        "UnsettledAnalysisDefinition"};
     m_unsettledKind = kind;
     m_pUnsettled = new CUnsettledStrip(QLatin1String(names[int(kind)]), QMargins(0, 4, 0, 4), this);
     return m_pUnsettled;
