@@ -705,11 +705,15 @@ void CFormularyMainWindow::addAnalysis()
                                 true, false);
     analysis.clearGroupsAndGuidelines();
     if (!m_pAnalysisData->addAnalysis(&analysis)) {
-        kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
+        // One whose answer was lost is shown as such.
+        m_pWorkspaceAnalysis->refreshList();
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eAnalysis, name, "The analysis could not be added.",
+                                 m_pWorkspaceAnalysis);
         return;
     }
     m_pWorkspaceAnalysis->refreshList();
     m_pWorkspaceAnalysis->selectItem(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eAnalysis, name, nullptr, m_pWorkspaceAnalysis);
 }
 
 void CFormularyMainWindow::copyAddAnalysis()
@@ -757,8 +761,11 @@ void CFormularyMainWindow::copyAddAnalysis()
             m_pAnalysisData->reloadGuidelines();
             m_pAnalysisData->reloadMeasurements();
             m_pWorkspaceAnalysis->setChanged();
+            editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eAnalysis, name, nullptr, m_pWorkspaceAnalysis);
         } else {
-            kalvora::showMessageBox(msg("WARNING"), msg("The analysis could not be added."), 2, m_pWorkspaceAnalysis);
+            m_pWorkspaceAnalysis->refreshList();
+            editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eAnalysis, name,
+                                     "The analysis could not be added.", m_pWorkspaceAnalysis);
         }
     }
     m_pWorkspaceAnalysis->measureTab()->updateLists();

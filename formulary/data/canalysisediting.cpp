@@ -4,6 +4,7 @@
 #include "cblockingrequest.h"
 #include "chttpclient.h"
 #include "imagetypes.h"
+#include "unsettleddefinitions.h"
 #include "zezedor/cdeleteanalyses.h"
 #include "zezedor/cpostanalyses.h"
 #include "zezedor/cpostanalysesformeasurementgroupsorder.h"
@@ -68,7 +69,7 @@ int CAnalysis::postAnalysis()
     request->guidelineNames = m_storedGuidelineNames.toVector();
     request->userAdded = isUserAdded();
     request->modalityIndex = modalityIndexFromName(getModality());
-    return runBlockingRequest(QStringLiteral("CPostAnalyses"), request, QStringLiteral(" : Analysis set complete."));
+    return runDefinitionCreate(QStringLiteral("CPostAnalyses"), request, QStringLiteral(" : Analysis set complete."));
 }
 
 int CAnalysis::findInStoredGroups(SGroupMeasurementInfo& info) const

@@ -6,7 +6,9 @@
 #include "cblockingrequest.h"
 #include "chttpclient.h"
 #include "editingsupport.h"
+#include "ccreatebase.h"
 #include "imagetypes.h"
+#include "unsettleddefinitions.h"
 #include "zezedor/cdeleteguidelines.h"
 #include "zezedor/cdeletelandmarks.h"
 #include "zezedor/cdeletemeasurements.h"
@@ -75,6 +77,13 @@ void fillMeasurement(CMeasurementWriteBase* request, const CMeasurement& measure
     }
 }
 
+// A create that found an earlier press's record stored (its answer was lost)
+// brings this press's fields to it as a change.
+template <class Put> int applyToEarlier(int created, Put put)
+{
+    return created == 0 && lastCreateOutcome() == kpquellarclient::CCreateBase::eFoundEarlier ? put() : created;
+}
+
 } // namespace
 
 // Guidelines
@@ -83,7 +92,9 @@ int CGuideline::postDataToServer()
 {
     auto* request = new CPostGuidelines(getHttpClient());
     fillGuideline(request, *this, true);
-    return runBlockingRequest(QStringLiteral("CPostGuidelines"), request, QStringLiteral(" : Guidelines set complete."));
+    return applyToEarlier(
+        runDefinitionCreate(QStringLiteral("CPostGuidelines"), request, QStringLiteral(" : Guidelines set complete.")),
+        [this] { return putDataToServer(); });
 }
 
 int CGuideline::putDataToServer()
@@ -130,7 +141,9 @@ int CLandmark::postDataToServer()
 {
     auto* request = new CPostLandmarks(getHttpClient());
     fillLandmark(request, *this, true);
-    return runBlockingRequest(QStringLiteral("CPostLandmarks"), request, QStringLiteral(" : Landmark set complete."));
+    return applyToEarlier(
+        runDefinitionCreate(QStringLiteral("CPostLandmarks"), request, QStringLiteral(" : Landmark set complete.")),
+        [this] { return putDataToServer(); });
 }
 
 int CLandmark::putDataToServer()
@@ -196,8 +209,9 @@ int CMeasurement::postDataToServer()
 {
     auto* request = new CPostMeasurements(getHttpClient());
     fillMeasurement(request, *this, true);
-    return runBlockingRequest(QStringLiteral("CPostMeasurements"), request,
-                              QStringLiteral(" : Measurement set complete."));
+    return applyToEarlier(runDefinitionCreate(QStringLiteral("CPostMeasurements"), request,
+                                              QStringLiteral(" : Measurement set complete.")),
+                          [this] { return putDataToServer(); });
 }
 
 int CMeasurement::putDataToServer()

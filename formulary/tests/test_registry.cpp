@@ -1,7 +1,10 @@
 // The editor's registry on the imaging server stand-in: the start-up load in
-// its order and its stop at a failing step, and changes that reach the
-// registry only when the server took them.
+// its order and its stop at a failing step, changes that reach the registry
+// only when the server took them, and adds whose answer was lost, kept past a
+// restart and checked again.
 #include "canalysisdata.h"
+#include "ccreatebase.h"
+#include "unsettleddefinitions.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
 #include "ctestenvironment.h"
@@ -15,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -213,6 +217,109 @@ private slots:
         QVERIFY(!registry.getGuidelineByModalityAndName(kCeph, QStringLiteral("SPog")));
         QVERIFY(registry.getGuidelineLabelByName(QStringLiteral("SPog")).isEmpty());
         delete spog;
+    }
+
+    // Each kind's add whose answer and check were lost: not in the registry,
+    // kept (read back as after a restart) and listed for its modality under
+    // the label typed; its check sends no create, finds it stored and
+    // settles it. The server holds it once.
+    void lostAddCheckedAgain_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("landmark") << int(EDefinitionKind::eLandmark) << "landmarks";
+        QTest::newRow("guideline") << int(EDefinitionKind::eGuideline) << "guidelines";
+        QTest::newRow("measurement") << int(EDefinitionKind::eMeasurement) << "measurements";
+        QTest::newRow("analysis") << int(EDefinitionKind::eAnalysis) << "analyses";
+    }
+    void lostAddCheckedAgain()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        using kpquellarclient::CCreateBase;
+        const QString name = QStringLiteral("Lost") + path;
+        const QString label = QStringLiteral("Lost ") + path;
+        const QString api = QStringLiteral("/api/v1/zezedor/") + path;
+        ktest::CImagingServerStandin server;
+        kprestclient::CHttpClient client;
+        QString log;
+        // The network layer sends a GET whose answer was lost once more.
+        QVERIFY2(startServer(server, client, QStringLiteral("lost") + path,
+                             {QStringLiteral("--drop-reply"), QStringLiteral("POST"), api, QStringLiteral("1"),
+                              QStringLiteral("--drop-reply"), QStringLiteral("GET"), api + QStringLiteral("/name/"),
+                              QStringLiteral("2"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                              api + QStringLiteral("/name/"), QStringLiteral("3")},
+                             &log),
+                 qPrintable(server.errorText()));
+        const QString kept = ktest::environment().root() + QStringLiteral("/unsettled-") + path + QStringLiteral(".json");
+        CCreateBase::keepUnsettledIn(kept);
+        const auto forget = qScopeGuard([] { CCreateBase::keepUnsettledIn(QString()); });
+        CAnalysisData registry(&client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        const auto held = [&](CAnalysisData& in) -> bool {
+            switch (EDefinitionKind(kind)) {
+            case EDefinitionKind::eLandmark:
+                return in.getLandmarkByModalityAndName(kCeph, name);
+            case EDefinitionKind::eGuideline:
+                return in.getGuidelineByModalityAndName(kCeph, name);
+            case EDefinitionKind::eMeasurement:
+                return in.getMeasurementsByModalityAndName(kCeph, name);
+            case EDefinitionKind::eAnalysis:
+                return in.getAnalysisByModalityAndName(kCeph, name);
+            }
+            return false;
+        };
+        bool added = true;
+        switch (EDefinitionKind(kind)) {
+        case EDefinitionKind::eLandmark: {
+            CLandmark landmark(&client, kCeph, name, label, true);
+            landmark.setType(CLandmark::eHardTissue);
+            added = registry.addLandmark(&landmark);
+            break;
+        }
+        case EDefinitionKind::eGuideline: {
+            CGuideline line(&client, kCeph, name, label, true);
+            line.setType(CGuideline::eArc);
+            line.setStarting(0.1f);
+            line.setEnding(2.5f);
+            line.setParams({{QStringLiteral("landmark"), QStringLiteral("S")}, {QStringLiteral("landmark"), QStringLiteral("N")}});
+            added = registry.addGuideline(&line);
+            break;
+        }
+        case EDefinitionKind::eMeasurement: {
+            CMeasurement measurement(&client, kCeph, name, label, true);
+            measurement.setShortName(QStringLiteral("LM"));
+            added = registry.addMeasurement(&measurement);
+            break;
+        }
+        case EDefinitionKind::eAnalysis: {
+            CAnalysis analysis(&client, kCeph, name, label, true, false);
+            analysis.clearGroupsAndGuidelines();
+            analysis.setStoredGuidelineNames({QStringLiteral("SN")});
+            added = registry.addAnalysis(&analysis);
+            break;
+        }
+        }
+        QVERIFY(!added);
+        QVERIFY(!held(registry));
+        // The server back without losing answers, however many its network layer sent again.
+        server.stop();
+        QVERIFY2(startServer(server, client, QStringLiteral("lost") + path, {}, &log), qPrintable(server.errorText()));
+        // Started again: the kept creates read back.
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(kept);
+        QVERIFY(unsettledDefinitions(EDefinitionKind(kind), QStringLiteral("Cephalo_PA")).isEmpty());
+        const QVector<SUnsettledDefinition> listed = unsettledDefinitions(EDefinitionKind(kind), kCeph);
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().label, label);
+        QCOMPARE(checkUnsettledDefinition(&client, listed.first()), int(CCreateBase::eFoundFirst));
+        QVERIFY(unsettledDefinitions(EDefinitionKind(kind), kCeph).isEmpty());
+        QCOMPARE(reloadDefinitions(registry, EDefinitionKind(kind)), 0);
+        QVERIFY(held(registry));
+        QCOMPARE(requestedPaths(log).count(path), 1);
+        CAnalysisData fresh(&client);
+        QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+        QVERIFY(held(fresh));
     }
 
     // Queries on data with cycles end; the walk takes the last parameter first.

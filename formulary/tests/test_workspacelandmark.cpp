@@ -1,9 +1,11 @@
 // The landmark workspace offscreen on the imaging server stand-in: the kind
 // filter and the kind list with the point formulas, a constructed landmark
 // and a soft-tissue outline added and read back from the server, the
-// refusals, delete, a refused save that puts the landmark back, and a save
-// over another workstation's.
+// refusals, delete, a refused save that puts the landmark back, a save
+// over another workstation's, and an add whose answer was lost shown under
+// the list until it is settled.
 #include "canalysisdata.h"
+#include "ccreatebase.h"
 #include "ceditorworkspacelandmark.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
@@ -11,12 +13,19 @@
 #include "modaldriver.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 using namespace kalvora;
 
@@ -293,6 +302,141 @@ private slots:
         QCOMPARE(stored->getShortName(), QStringLiteral("Mine"));
         QCOMPARE(mine.getLandmarkByModalityAndName(kCeph, name)->getLabel(), QStringLiteral("Renamed point"));
         QCOMPARE(mine.getLandmarkByModalityAndName(kCeph, name)->getShortName(), QStringLiteral("Mine"));
+    }
+
+    // An add whose answer and check were lost: the stand-in holds the
+    // landmark, the editor does not know, and says it may have been stored.
+    // It is shown under the list as such, past a restart too, until settled:
+    // by the next save in the same session, of the same fields or with a
+    // changed short name (no second create; the change goes onto it), or by
+    // its "Check again" after a restart, which sends nothing; each says it is
+    // stored. Then the list shows one landmark of the name, the server holds
+    // one with the last short name, and the mark is gone.
+    void lostAddShownUntilSettled_data()
+    {
+        QTest::addColumn<bool>("restart");
+        // The short name the next save has; the landmark on the server has it after.
+        QTest::addColumn<QString>("shortName");
+        QTest::newRow("the next save settles it") << false << "";
+        QTest::newRow("the next save with another short name settles it and changes it") << false << "LP";
+        QTest::newRow("after a restart, check again settles it") << true << "";
+    }
+    void lostAddShownUntilSettled()
+    {
+        QFETCH(bool, restart);
+        QFETCH(QString, shortName);
+        using kpquellarclient::CCreateBase;
+        const QString name = QStringLiteral("Lost %1").arg(QTest::currentDataTag()).left(40);
+        static int run = 0;
+        const QString root = ktest::environment().root() + QStringLiteral("/lost-%1").arg(++run);
+        const QString requests = root + QStringLiteral("-requests.jsonl");
+        ktest::CImagingServerStandin server;
+        QVERIFY2(server.start(root, {QStringLiteral("--request-log"), requests, QStringLiteral("--drop-reply"),
+                                     QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/landmarks"),
+                                     QStringLiteral("1"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                     QStringLiteral("/api/v1/zezedor/landmarks/name/"), QStringLiteral("2"),
+                                     // the network layer sends a GET whose answer was lost once more
+                                     QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                     QStringLiteral("/api/v1/zezedor/landmarks/name/"), QStringLiteral("3")}),
+                 qPrintable(server.errorText()));
+        kprestclient::CHttpClient client;
+        client.setBaseUrl(server.baseUrl());
+        client.setBearerToken(server.requestUserToken());
+        const QString kept = root + QStringLiteral("-unsettled.json");
+        CCreateBase::keepUnsettledIn(kept);
+        const auto forget = qScopeGuard([] { CCreateBase::keepUnsettledIn(QString()); });
+        const auto posts = [&requests] {
+            int count = 0;
+            QFile file(requests);
+            if (!file.open(QIODevice::ReadOnly))
+                return -1;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                count += entry.value(QStringLiteral("method")) == QLatin1String("POST")
+                                 && entry.value(QStringLiteral("path")) == QLatin1String("/api/v1/zezedor/landmarks")
+                             ? 1
+                             : 0;
+            }
+            return count;
+        };
+        // The landmarks of the name on the server, with their short names.
+        const auto onServer = [&client, &name] {
+            CAnalysisData fresh(&client);
+            QStringList found;
+            if (fresh.loadAllAnalysisDataFromServer(false) != 0)
+                return QStringList {QStringLiteral("(unread)")};
+            for (const CLandmark* landmark : fresh.getLandmarksByModality(kCeph))
+                if (landmark->getLabel() == name)
+                    found << landmark->getShortName();
+            return found;
+        };
+
+        auto registry = std::make_unique<CAnalysisData>(&client);
+        QCOMPARE(registry->loadAllAnalysisDataFromServer(false), 0);
+        CModalDriver driver;
+        auto workspace = std::make_unique<CEditorWorkspaceLandmark>(0, registry.get());
+        workspace->show();
+        workspace->setAnalysisType(kCeph);
+        const auto add = [&](const QString& shortNameTyped) {
+            workspace->addItem();
+            workspace->form().edtEditorLandmarkName->setText(name);
+            workspace->form().edtEditorLandmarkShortName->setText(shortNameTyped);
+            workspace->form().btnEditorLandmarkSave->click();
+        };
+        driver.expectMessage();
+        add(QString());
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().last().startsWith(
+                     QStringLiteral("The landmark \"%1\" may have been stored: the server's answer was lost").arg(name)),
+                 qPrintable(driver.messageTexts().last()));
+        // The server back without losing answers, however many its network layer sent again.
+        server.stop();
+        QVERIFY2(server.start(root, {QStringLiteral("--request-log"), requests}), qPrintable(server.errorText()));
+        client.setBaseUrl(server.baseUrl());
+        client.setBearerToken(server.requestUserToken());
+        QCOMPARE(onServer(), QStringList {QString()});
+        if (restart) {
+            // Started again: the kept creates read back, the definitions read from the server.
+            CCreateBase::keepUnsettledIn(QString());
+            CCreateBase::keepUnsettledIn(kept);
+            workspace.reset();
+            registry = std::make_unique<CAnalysisData>(&client);
+            QCOMPARE(registry->loadAllAnalysisDataFromServer(false), 0);
+            workspace = std::make_unique<CEditorWorkspaceLandmark>(0, registry.get());
+            workspace->show();
+            workspace->setAnalysisType(kCeph);
+        }
+        const CEditorWorkspaceLandmark::SForm& ui = workspace->form();
+        auto* strip = workspace->findChild<QWidget*>(QStringLiteral("wdgUnsettledLandmarks"));
+        QVERIFY(strip && strip->isVisible());
+        auto* words = workspace->findChild<QLabel*>(QStringLiteral("lblUnsettledLandmark"));
+        QVERIFY(words);
+        QCOMPARE(words->text(),
+                 QStringLiteral("The landmark \"%1\" may have been stored \u2014 being checked.").arg(name));
+        if (restart) {
+            driver.expectMessage();
+            QTest::mouseClick(workspace->findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledLandmark")),
+                              Qt::LeftButton);
+            QTRY_COMPARE(driver.messageTexts().size(), 2);
+            QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The landmark \"%1\" is stored.").arg(name)),
+                     qPrintable(driver.messageTexts().last()));
+        } else {
+            QVERIFY(!rows(ui.tbwEditorLandmarkList).contains(name));
+            driver.expectMessage();
+            add(shortName);
+            QVERIFY(!workspace->isEditing());
+            QCOMPARE(driver.messageTexts().size(), 2);
+            QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The landmark \"%1\" is stored.").arg(name)),
+                     qPrintable(driver.messageTexts().last()));
+        }
+        QTRY_VERIFY(!strip->isVisible());
+        QVERIFY(CCreateBase::unsettledOf(CCreateBase::ePost, QStringLiteral("/api/v1/zezedor/landmarks"), QString())
+                    .isEmpty());
+        ui.cmbEditorLandmarkType->setCurrentIndex(0);
+        QCOMPARE(rows(ui.tbwEditorLandmarkList).count(name), 1);
+        QCOMPARE(onServer(), QStringList {shortName});
+        QCOMPARE(posts(), 1);
+        QVERIFY(!driver.pending());
     }
 
     // Editing mode 1: program landmarks may be deleted, but not while in use.

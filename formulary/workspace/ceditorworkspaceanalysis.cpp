@@ -7,6 +7,7 @@
 #include "ceditorworktabsimple.h"
 #include "cuifxmessagedialog.h"
 #include "cuiprogressdialog.h"
+#include "cunsettledstrip.h"
 #include "editorworkspacesupport.h"
 #include "logsink.h"
 #include "translation.h"
@@ -157,6 +158,8 @@ void CEditorWorkspaceAnalysis::buildForm()
     m_pTable->setHorizontalHeaderItem(0, show);
     m_pTable->setHorizontalHeaderItem(1, new QTableWidgetItem(msg("Analysis Name")));
     grid->addWidget(m_pTable, 0, 0);
+    m_pUnsettled = new CUnsettledStrip(QStringLiteral("UnsettledAnalysisDefinition"), QMargins(0, 4, 0, 4), content);
+    grid->addWidget(m_pUnsettled, 1, 0);
 
     auto* buttons = new QHBoxLayout;
     m_pBtnUp = new QPushButton(content); // the skin gives the order buttons their pictures
@@ -171,7 +174,7 @@ void CEditorWorkspaceAnalysis::buildForm()
     buttons->addWidget(m_pBtnDown);
     buttons->addWidget(m_pBtnSaveOrder);
     buttons->addStretch();
-    grid->addLayout(buttons, 1, 0);
+    grid->addLayout(buttons, 2, 0);
 
     auto* tabHost = new QWidget(content);
     tabHost->setObjectName(QStringLiteral("wdgCustomTabWidget"));
@@ -192,7 +195,7 @@ void CEditorWorkspaceAnalysis::buildForm()
     m_pGridMeasurement = addPage("wdgEditorContentMeasurement", "grlEditorContentMeasurement", "Measurement");
     m_pGridGuideline = addPage("wdgEditorContentGuideline", "grlEditorContentGuideline", "Guideline");
     m_pGridSimple = addPage("wdgEditorContentSimple", "grlEditorContentSimple", "Simple Landmark");
-    grid->addWidget(tabHost, 0, 1, 2, 1);
+    grid->addWidget(tabHost, 0, 1, 3, 1);
     m_pTabWidget->setCurrentIndex(kMeasurementTab);
 }
 
@@ -243,6 +246,8 @@ void CEditorWorkspaceAnalysis::refreshList()
 {
     const QList<CAnalysis*> analyses =
         m_pAnalysisData ? m_pAnalysisData->getAnalysesByModality(m_strAnalysisType) : QList<CAnalysis*>();
+    editorworkspace::showUnsettled(m_pUnsettled, m_pAnalysisData, kalvora::EDefinitionKind::eAnalysis,
+                                   m_strAnalysisType, this);
     {
         const QSignalBlocker blocker(m_pTable);
         m_pTable->setRowCount(0);
@@ -333,6 +338,8 @@ bool CEditorWorkspaceAnalysis::modifyItem()
 void CEditorWorkspaceAnalysis::setEditMode(bool on)
 {
     m_pTable->setEnabled(!on);
+    // A check that finds a create stored reads the kind again: not under a running edit.
+    m_pUnsettled->setEnabled(!on);
     m_pWorkTabGuideline->setEditMode(on);
     m_pWorkTabMeasure->setEditMode(on);
     if (on) {

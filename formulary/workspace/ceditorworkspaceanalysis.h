@@ -92,6 +92,8 @@ private:
     void showStoredAnalysis();
 
     QTableWidget* m_pTable = nullptr;
+    // The creates whose answer was lost, under the list.
+    CUnsettledStrip* m_pUnsettled = nullptr;
     QPushButton* m_pBtnUp = nullptr;
     QPushButton* m_pBtnDown = nullptr;
     QPushButton* m_pBtnSaveOrder = nullptr;

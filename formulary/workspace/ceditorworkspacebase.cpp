@@ -2,6 +2,7 @@
 
 #include "cimagelabel.h"
 #include "cuifxmessagedialog.h"
+#include "cunsettledstrip.h"
 #include "editorworkspacesupport.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"
@@ -24,6 +25,21 @@ void CEditorWorkspaceBase::setListParts(QTableWidget* list, QPlainTextEdit* desc
 {
     m_pList = list;
     m_pDescription = description;
+}
+
+QWidget* CEditorWorkspaceBase::makeUnsettledStrip(kalvora::EDefinitionKind kind)
+{
+    static const char* const names[] = {"UnsettledLandmark", "UnsettledGuideline", "UnsettledMeasurement",
+                                        "UnsettledAnalysisDefinition"};
+    m_unsettledKind = kind;
+    m_pUnsettled = new CUnsettledStrip(QLatin1String(names[int(kind)]), QMargins(0, 4, 0, 4), this);
+    return m_pUnsettled;
+}
+
+void CEditorWorkspaceBase::showUnsettled()
+{
+    if (m_pUnsettled)
+        editorworkspace::showUnsettled(m_pUnsettled, m_pAnalysisData, m_unsettledKind, m_strAnalysisType, this);
 }
 
 void CEditorWorkspaceBase::connectDescription()
@@ -69,6 +85,9 @@ QString CEditorWorkspaceBase::copyName(const QString& label) const
 void CEditorWorkspaceBase::setEditState(bool on, const QImage& current)
 {
     m_bEditing = on;
+    // A check that finds a create stored reads the kind again: not under a running edit.
+    if (m_pUnsettled)
+        m_pUnsettled->setEnabled(!on);
     if (on) {
         m_bImageChosen = false;
         m_keptImage = current;

@@ -3,11 +3,14 @@
 // one modality's definitions, the description and its picture, the edit state,
 // and the top bar's add, copy-add, modify and delete.
 
+#include "unsettleddefinitions.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
 class CLabelWithButton;
+class CUnsettledStrip;
 class QPlainTextEdit;
 class QTableWidget;
 
@@ -42,6 +45,10 @@ protected:
 
     // The form's list and description; right after the form is built.
     void setListParts(QTableWidget* list, QPlainTextEdit* description);
+    // The strip of the kind's creates whose answer was lost, to go under the list.
+    QWidget* makeUnsettledStrip(kalvora::EDefinitionKind kind);
+    // The strip shows those of the modality shown; with every fill of the list.
+    void showUnsettled();
     // The picture button and the description's bound; after the form is built.
     void connectDescription();
     void warn(const char* text);
@@ -75,4 +82,6 @@ private:
     const bool m_quietSelect;
     QTableWidget* m_pList = nullptr;
     QPlainTextEdit* m_pDescription = nullptr;
+    CUnsettledStrip* m_pUnsettled = nullptr;
+    kalvora::EDefinitionKind m_unsettledKind = kalvora::EDefinitionKind::eLandmark;
 };

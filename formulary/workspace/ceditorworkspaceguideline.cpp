@@ -225,6 +225,7 @@ void CEditorWorkspaceGuideline::buildForm()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->addWidget(table, 2, 0);
+    list->addWidget(makeUnsettledStrip(kalvora::EDefinitionKind::eGuideline), 3, 0);
     grid->addLayout(list, 0, 0, 2, 1);
 
     auto* fields = new QGridLayout;
@@ -384,6 +385,7 @@ void CEditorWorkspaceGuideline::refreshList()
     QTableWidget* table = m_ui->tbwEditorGuidelineList;
     if (!m_pAnalysisData)
         return;
+    showUnsettled();
     QStringList labels;
     if (m_ui->cmbEditorAnalysisType->currentIndex() <= 0) {
         for (const CGuideline* guideline : m_pAnalysisData->getGuidelinesByModality(m_strAnalysisType))
@@ -663,12 +665,15 @@ void CEditorWorkspaceGuideline::slotSave()
     setEditMode(false);
     emit signalFinishEdit();
     if (!saved) {
-        warn("The guideline could not be added.");
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eGuideline, name, "The guideline could not be added.", this);
+        // One whose answer was lost is shown as such.
+        showUnsettled();
         selectRow(row);
         return;
     }
     refreshList();
     selectLabel(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eGuideline, name, nullptr, this);
 }
 
 void CEditorWorkspaceGuideline::slotCancel()

@@ -179,6 +179,7 @@ void CEditorWorkspaceLandmark::buildForm()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->addWidget(table);
+    list->addWidget(makeUnsettledStrip(kalvora::EDefinitionKind::eLandmark));
     grid->addLayout(list, 0, 0, 2, 1);
 
     auto* form = named<QWidget>(QStringLiteral("wdtEditorLandmark"), this);
@@ -357,6 +358,7 @@ void CEditorWorkspaceLandmark::refreshList()
     QTableWidget* table = m_ui->tbwEditorLandmarkList;
     if (!m_pAnalysisData)
         return;
+    showUnsettled();
     const int filter = m_ui->cmbEditorLandmarkType->currentData().toInt();
     const QList<CLandmark*> landmarks = m_pAnalysisData->getLandmarksByModality(m_strAnalysisType);
     const QSignalBlocker blocker(table);
@@ -720,12 +722,15 @@ void CEditorWorkspaceLandmark::slotSave()
     setEditMode(false);
     emit signalFinishEdit();
     if (!saved) {
-        warn("The landmark could not be added.");
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eLandmark, name, "The landmark could not be added.", this);
+        // One whose answer was lost is shown as such.
+        showUnsettled();
         selectRow(row);
         return;
     }
     refreshList();
     selectLabel(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eLandmark, name, nullptr, this);
     if (kind == kSoftTissue) {
         m_lstSoftTissueLandmarks << name;
         m_lstOutlineLandmarks << name;

@@ -165,6 +165,7 @@ void CEditorWorkspaceMeasurement::buildForm()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->addWidget(table);
+    list->addWidget(makeUnsettledStrip(kalvora::EDefinitionKind::eMeasurement));
     // The list shows its whole column however the other columns press.
     table->setMinimumWidth(260 + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
     grid->addLayout(list, 0, 0, 3, 1);
@@ -302,7 +303,10 @@ void CEditorWorkspaceMeasurement::setAnalysisType(const QString& modality)
 void CEditorWorkspaceMeasurement::refreshList()
 {
     const SForm& ui = *m_ui;
-    if (!m_pAnalysisData || ui.cmbEditorAnalysisType->currentText().isEmpty())
+    if (!m_pAnalysisData)
+        return;
+    showUnsettled();
+    if (ui.cmbEditorAnalysisType->currentText().isEmpty())
         return;
     const bool all = ui.cmbEditorAnalysisType->currentIndex() == 0;
     // The filter shows analysis labels; the measurements list analysis names.
@@ -668,12 +672,15 @@ void CEditorWorkspaceMeasurement::slotSave()
     setEditMode(false);
     emit signalFinishEdit();
     if (!saved) {
-        warn("The measurement could not be added.");
+        editorworkspace::tellAdd(false, kalvora::EDefinitionKind::eMeasurement, name, "The measurement could not be added.", this);
+        // One whose answer was lost is shown as such.
+        showUnsettled();
         selectRow(row);
         return;
     }
     refreshList();
     selectLabel(name);
+    editorworkspace::tellAdd(true, kalvora::EDefinitionKind::eMeasurement, name, nullptr, this);
 }
 
 // The modify's form against the definition as it was when the modify began.

@@ -1,6 +1,9 @@
 #include "editorworkspacesupport.h"
 
 #include "boundedpicture.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
+#include "cunsettledstrip.h"
 #include "cuifxmessagedialog.h"
 #include "logsink.h"
 #include "translation.h"
@@ -23,7 +26,58 @@ namespace {
 
 using kalvora::msg;
 
+// The user's words for a definition of the kind.
+const char* whatOf(kalvora::EDefinitionKind kind)
+{
+    switch (kind) {
+    case kalvora::EDefinitionKind::eLandmark:
+        return QT_TRANSLATE_NOOP("messages", "The landmark \"%1\"");
+    case kalvora::EDefinitionKind::eGuideline:
+        return QT_TRANSLATE_NOOP("messages", "The guideline \"%1\"");
+    case kalvora::EDefinitionKind::eMeasurement:
+        return QT_TRANSLATE_NOOP("messages", "The measurement \"%1\"");
+    case kalvora::EDefinitionKind::eAnalysis:
+        return QT_TRANSLATE_NOOP("messages", "The analysis \"%1\"");
+    }
+    Q_UNREACHABLE();
+}
+
 } // namespace
+
+void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, const char* failed, QWidget* parent)
+{
+    using kpquellarclient::CCreateBase;
+    const int outcome = kalvora::lastCreateOutcome();
+    const QString what = msg(whatOf(kind)).arg(label);
+    if (stored)
+        kalvora::tellCreateOutcome(outcome, 0, what, parent);
+    else if (outcome == CCreateBase::eUnchecked || outcome == CCreateBase::eFoundUnsure
+             || outcome == CCreateBase::eNotFound || outcome == CCreateBase::eFoundEarlier)
+        kalvora::tellCreateOutcome(outcome, -1, what, parent);
+    else
+        kalvora::showMessageBox(msg("WARNING"), msg(failed), 2, parent);
+}
+
+void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
+                   const QString& modality, QWidget* parent)
+{
+    using kpquellarclient::CCreateBase;
+    strip->clear();
+    if (!registry)
+        return;
+    for (const kalvora::SUnsettledDefinition& create : kalvora::unsettledDefinitions(kind, modality)) {
+        const QString what = msg(whatOf(kind)).arg(create.label);
+        strip->addRow(msg("%1 may have been stored \u2014 being checked.").arg(what),
+                      [strip, registry, kind, modality, parent, create, what] {
+                          const int outcome = kalvora::checkUnsettledDefinition(registry->getHttpClient(), create);
+                          kalvora::tellCreateOutcome(outcome, outcome == CCreateBase::eFoundFirst ? 0 : -1, what,
+                                                     parent);
+                          if (outcome == CCreateBase::eFoundFirst)
+                              kalvora::reloadDefinitions(*registry, kind);
+                          showUnsettled(strip, registry, kind, modality, parent);
+                      });
+    }
+}
 
 void fillLabels(QTableWidget* table, const QStringList& labels)
 {

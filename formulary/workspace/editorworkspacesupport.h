@@ -8,6 +8,7 @@
 #include "storedsince.h"
 #include "merge/recordmerge.h"
 #include "transfer/cservercopyguard.h"
+#include "unsettleddefinitions.h"
 
 #include <QPlainTextEdit>
 #include <QString>
@@ -18,6 +19,7 @@
 #include <optional>
 
 class CLabelWithButton;
+class CUnsettledStrip;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -131,6 +133,18 @@ EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definit
         return EStoreOutcome::eKept;
     return store() ? EStoreOutcome::eStored : EStoreOutcome::eFailed;
 }
+
+// The kind's creates of the modality whose answer was lost, as the strip's
+// rows under the kind's list. A row's "Check again" says what the server
+// holds; a create found stored has the kind read again, which the list then
+// shows, and the strip follows.
+void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
+                   const QString& modality, QWidget* parent);
+
+// Tells what became of an add of the kind's definition labelled `label`:
+// after a lost answer, what the check found; refused, `failed` (marked for
+// the catalogue). Nothing for one the server stored with its answer.
+void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, const char* failed, QWidget* parent);
 
 // The user's yes to dropping the changes being edited.
 bool confirmDiscard(QWidget* parent);

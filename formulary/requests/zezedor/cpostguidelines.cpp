@@ -15,5 +15,7 @@ QString CPostGuidelines::lookupPath() const
     return namedModalityPath(QStringLiteral("/api/v1/zezedor/guidelines/name/"), name, modalityIndex);
 }
 
+CCreateOwner CPostGuidelines::ownerKey() const { return definitionOwner(name, modalityIndex); }
+
 } // namespace zezedor
 } // namespace kpquellarclient

@@ -15,5 +15,7 @@ QString CPostLandmarks::lookupPath() const
     return namedModalityPath(QStringLiteral("/api/v1/zezedor/landmarks/name/"), name, modalityIndex);
 }
 
+CCreateOwner CPostLandmarks::ownerKey() const { return definitionOwner(name, modalityIndex); }
+
 } // namespace zezedor
 } // namespace kpquellarclient

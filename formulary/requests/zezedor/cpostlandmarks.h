@@ -15,6 +15,8 @@ public:
 protected:
     // The definition of its name and modality: its first attempt.
     QString lookupPath() const override;
+    // definitionOwner(): a press with changed fields settles an unsettled one.
+    CCreateOwner ownerKey() const override;
 };
 
 } // namespace zezedor

@@ -15,5 +15,7 @@ QString CPostMeasurements::lookupPath() const
     return namedModalityPath(QStringLiteral("/api/v1/zezedor/measurements/name/"), name, modalityIndex);
 }
 
+CCreateOwner CPostMeasurements::ownerKey() const { return definitionOwner(name, modalityIndex); }
+
 } // namespace zezedor
 } // namespace kpquellarclient

@@ -30,6 +30,11 @@ void putModality(QJsonObject& body, int modalityIndex)
     putWord(body, QStringLiteral("modality"), CAnalysisCodes::modalities(), modalityIndex);
 }
 
+CCreateOwner definitionOwner(const QString& name, int modalityIndex)
+{
+    return CCreateOwner::of({CAnalysisCodes::modalityName(modalityIndex), name});
+}
+
 QString namedModalityPath(const QString& prefix, const QString& name, int modalityIndex)
 {
     return prefix + CApiBase::encodeValue(name) + QStringLiteral("/modality/")

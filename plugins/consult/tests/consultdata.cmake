@@ -5,3 +5,7 @@ kalvora_add_test(NAME test_consultdtman SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_c
 target_include_directories(test_consultdtman PRIVATE ${CMAKE_SOURCE_DIR}/commonstore/tests)
 kalvora_add_test(NAME test_consulttitles SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_consulttitles.cpp
                  LIBS consultdata uifxcore)
+# A folder's save killed (SIGKILL) while the stand-in holds a step's request,
+# then started again on the same folders.
+kalvora_add_test(NAME test_consultkilled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_consultkilled.cpp
+                 LIBS consultdata uifxcore TIMEOUT 300)
