@@ -21,10 +21,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,6 +58,22 @@ const QString kVisit = QStringLiteral("Initial : 2024-02-01 (Class I/VA)");
 const QString kChartFile = QStringLiteral("CHT/K0001_TreatmentChart_20240201.xml");
 const QString kPlanText = QStringLiteral("Treatment plan:");
 const QString kTypedAfterKeeping = QStringLiteral(" (typed after keeping the other's)");
+// The history chart's text box the workstations type into.
+const QString kHistoryField = QStringLiteral("conditions");
+// K0002's traced cephalogram, whose tracing both workstations edit: the
+// landmark both drag, and by how much each.
+const QString kTracedVisit = QStringLiteral("Initial : 2024-03-05");
+const QString kTracedCeph = QStringLiteral("20240305_0001.dcm");
+const QString kTracedTag = QStringLiteral("OTG/20240305_0001_rs20240305_1.kavrtag");
+const QString kDragged = QStringLiteral("S");
+const QPointF kOtherDrag(14, -9);
+const QPointF kOwnDrag(-12, 10);
+// The other workstation's annotations there, in the picture's pixels, clear
+// of the tracing (480 x 480, the face's marks between about 140 and 360).
+const QRectF kOtherRectangle(QPointF(20, 20), QPointF(100, 80));
+const QLineF kOtherLine(30, 420, 130, 450);
+const QPointF kOtherMemoAt(400, 40);
+const QString kOtherMemo = QStringLiteral("Seen on the other workstation");
 // The layout designed on a full disk.
 const QString kFullDiskLayout = QStringLiteral("Full disk 2x2");
 
@@ -138,14 +158,65 @@ std::function<bool(QWidget*)> answer(const QString& button, QStringList* asked)
     };
 }
 
+// The field the chart scenarios type into on a chart page: the treatment
+// plan's text box, or the history chart's line box (kHistoryField, the
+// only one its questionnaire has).
+struct SChartField
+{
+    QPointer<QGraphicsTextItem> plan;
+    QPointer<QGraphicsProxyWidget> proxy;
+    QPointer<QLineEdit> line;
+    bool shown() const { return plan || (proxy && line); }
+    QString text() const { return plan ? plan->toPlainText() : line ? line->text() : QString(); }
+};
+
+// The field on the page the view shows of a chart of that kind.
+SChartField chartField(QGraphicsView* view, int kind)
+{
+    SChartField field;
+    if (kind == 0) {
+        field.plan = textBoxStarting(view, kPlanText);
+        return field;
+    }
+    for (QGraphicsItem* item : view && view->scene() ? view->scene()->items() : QList<QGraphicsItem*>())
+        if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item))
+            if (auto* line = qobject_cast<QLineEdit*>(proxy->widget()); line && proxy->isVisible()) {
+                field.proxy = proxy;
+                field.line = line;
+            }
+    return field;
+}
+
+// The field's text typed on at its end as the user does: a click into the
+// line box and End, or typeAtTheEnd for the plan. False when it does not show it.
+bool typeAtTheEndOf(QGraphicsView* view, const SChartField& field, const QString& text)
+{
+    if (field.plan)
+        return typeAtTheEnd(view, field.plan, text);
+    if (!field.shown())
+        return false;
+    const QString before = field.line->text();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      inView(view, field.proxy, field.proxy->boundingRect().center()));
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClicks(view, text);
+    return field.line && field.line->text() == before + text;
+}
+
 } // namespace
 
 class TestDayWorkstations : public CClinicDay
 {
     Q_OBJECT
 
-    // The tab this workstation works on.
+    // The tab this workstation works on, and the patient, visit and picture there.
     QString m_tab = QStringLiteral("Analysis");
+    QString m_patient = QStringLiteral("K0001");
+    QString m_visit = kVisit;
+    QString m_picture = kCeph;
+    // The chart kind the chart scenarios type into (0 treatment, 1 history);
+    // the other workstation's phase gets it in KALVORA_DAY_CHART.
+    int m_chartKind = qEnvironmentVariableIntValue("KALVORA_DAY_CHART");
     viewdeck::CWidget* m_widget = nullptr;
     QWidget* m_page = nullptr;
 
@@ -156,7 +227,7 @@ class TestDayWorkstations : public CClinicDay
     QString shownLengths() const
     {
         QVector<QLineF> lines;
-        for (const viewdeck::SOverlayInfo& length : lengthsOn(cephView(), kCeph))
+        for (const viewdeck::SOverlayInfo& length : lengthsOn(cephView(), m_picture))
             lines << QLineF(length.points.at(0).toPointF(), length.points.at(1).toPointF());
         return text(lines);
     }
@@ -164,27 +235,29 @@ class TestDayWorkstations : public CClinicDay
     void openTheCephalogram()
     {
         if (m_tab == QLatin1String("Analysis")) {
-            m_page = analysisTabOn(QStringLiteral("K0001"), kVisit);
+            QVERIFY(openVisit(m_tab, m_patient, m_visit));
+            m_page = m_tabs->page(m_tab);
+            m_tabs->settled(m_tab);
             QVERIFY(m_page);
             m_widget = m_page->findChild<viewdeck::CWidget*>();
             QVERIFY(m_widget);
         } else {
-            QVERIFY(openVisit(m_tab, QStringLiteral("K0001"), kVisit));
+            QVERIFY(openVisit(m_tab, m_patient, m_visit));
             m_page = m_tabs->page(m_tab);
             m_widget = viewWidgetOf(m_tab);
             selectTheCephalogram();
         }
-        QVERIFY(cephView() && cephView()->getImages().contains(kCeph));
+        QVERIFY(cephView() && cephView()->getImages().contains(m_picture));
     }
 
     // The viewer's view of the cephalogram selected by a click on it.
     void selectTheCephalogram()
     {
-        viewdeck::CView2D* view = viewShowing(kCeph, m_tab);
+        viewdeck::CView2D* view = viewShowing(m_picture, m_tab);
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(pictureOnScreen(m_widget, view, kCeph, QPointF(20, 20)).x() >= 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureOnScreen(m_widget, view, m_picture, QPointF(20, 20)).x() >= 0, 20000);
         m_tabs->settled(m_tab);
-        CViewPointer(m_widget).click(pictureOnScreen(m_widget, view, kCeph, QPointF(20, 20)));
+        CViewPointer(m_widget).click(pictureOnScreen(m_widget, view, m_picture, QPointF(20, 20)));
         QTRY_VERIFY_WITH_TIMEOUT(m_widget->selectedView() == view, 5000);
     }
 
@@ -197,7 +270,7 @@ class TestDayWorkstations : public CClinicDay
         CViewPointer pointer(m_widget);
         for (const QPointF& point : {line.p1(), line.p2()}) {
             QTest::qWait(600);
-            pointer.click(pictureOnScreen(m_widget, cephView(), kCeph, point));
+            pointer.click(pictureOnScreen(m_widget, cephView(), m_picture, point));
         }
         QTRY_VERIFY2_WITH_TIMEOUT(shownLengths().contains(text({line})), qPrintable(shownLengths()), 10000);
     }
@@ -218,6 +291,7 @@ class TestDayWorkstations : public CClinicDay
         QProcess other;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("KALVORA_DAY_LENGTH"), QString::number(length));
+        env.insert(QStringLiteral("KALVORA_DAY_CHART"), QString::number(m_chartKind));
         other.setProcessEnvironment(env);
         other.setProcessChannelMode(QProcess::ForwardedChannels);
         const QString source = qEnvironmentVariable("KALVORA_SOURCE_DIR");
@@ -280,12 +354,55 @@ class TestDayWorkstations : public CClinicDay
         return result;
     }
 
-    // The plan's text as the chart file stored on the server holds it.
-    static QString storedPlan()
+    // inChartWindow on the chart of m_chartKind, its tab chosen by a click;
+    // `work` runs once the chart's field shows.
+    QString inChartOfKind(const std::function<QString(QDialog*, QGraphicsView*, const SChartField&)>& work)
     {
-        const QByteArray chart = storedFile(kChartFile);
-        const int at = chart.indexOf(kPlanText.toUtf8());
-        return at < 0 ? QString() : QString::fromUtf8(chart.mid(at, chart.indexOf('<', at) - at));
+        return inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem*) {
+            if (m_chartKind != 0) {
+                auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabPatientChart"));
+                if (!tabs)
+                    return QStringLiteral("no chart tabs");
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                  tabs->tabBar()->tabRect(m_chartKind).center());
+                if (tabs->currentIndex() != m_chartKind)
+                    return QStringLiteral("the HISTORY tab did not open");
+                view = chartView(window, m_chartKind);
+            }
+            SChartField field;
+            if (!QTest::qWaitFor([&] { return (field = chartField(view, m_chartKind)).shown(); }, 30000))
+                return QStringLiteral("no field to type into on the chart");
+            return work(window, view, field);
+        });
+    }
+
+    // The stored chart of m_chartKind: K0001's treatment chart, or the
+    // history chart a workstation of this clinic saved for it (none yet: empty).
+    QString chartFile() const
+    {
+        if (m_chartKind == 0)
+            return kChartFile;
+        for (const QString& name : storedCharts(QStringLiteral("K0001")))
+            if (name.endsWith(QLatin1String(".xml")) && storedFile(name).contains("<HistoryChart"))
+                return name;
+        return QString();
+    }
+
+    // The field's text as the stored chart holds it: the plan's paragraph,
+    // or the history chart's line box's content.
+    QString storedField() const
+    {
+        const QByteArray chart = storedFile(chartFile());
+        if (m_chartKind == 0) {
+            const int at = chart.indexOf(kPlanText.toUtf8());
+            return at < 0 ? QString() : QString::fromUtf8(chart.mid(at, chart.indexOf('<', at) - at));
+        }
+        QXmlStreamReader reader(chart);
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("TextBox")
+                && reader.attributes().value(QStringLiteral("Name")) == kHistoryField)
+                return reader.attributes().value(QStringLiteral("Content")).toString();
+        return QString();
     }
 
     // Requests of the whole request log whose line holds all of `parts`.
@@ -343,34 +460,36 @@ class TestDayWorkstations : public CClinicDay
     }
 
     // The chart window after "Keep the Other Chart": more typed into the
-    // plan and saved stores it with no question, and every other line of the
+    // field and saved stores it with no question, and every other line of the
     // stored chart stays the other's, byte for byte (the dates the save
     // stamps aside); typed again, closing asks, and "No" leaves the store as it was.
-    QString editedAfterKeepingTheOther(QDialog* window, QGraphicsView* view, QGraphicsTextItem* plan)
+    QString editedAfterKeepingTheOther(QDialog* window, QGraphicsView* view, const SChartField& field)
     {
-        const QByteArray theirs = storedFile(kChartFile);
-        if (!typeAtTheEnd(view, plan, kTypedAfterKeeping))
-            return QStringLiteral("the plan shows \"%1\" after typing").arg(plan->toPlainText());
+        const QString file = chartFile();
+        const QByteArray theirs = storedFile(file);
+        if (!typeAtTheEndOf(view, field, kTypedAfterKeeping))
+            return QStringLiteral("the field shows \"%1\" after typing").arg(field.text());
         {
             CMessageBoxWatcher saving;
             if (!clickToolIn(window, QStringLiteral("Save Chart")))
                 return QStringLiteral("no Save Chart button");
-            if (!QTest::qWaitFor([&] { return storedFile(kChartFile) != theirs; }, 30000))
+            if (!QTest::qWaitFor([&] { return storedFile(file) != theirs; }, 30000))
                 return QStringLiteral("Save after keeping the other's chart stored nothing; told: ")
                        + saving.texts.join(QLatin1Char('|'));
             if (!saving.texts.isEmpty())
                 return QStringLiteral("asked at Save: ") + saving.texts.join(QLatin1Char('|'));
         }
+        const QByteArray typedLine = m_chartKind == 0 ? kPlanText.toUtf8() : "Name=\"" + kHistoryField.toUtf8() + '"';
         const QList<QByteArray> before = theirs.split('\n');
-        const QByteArray saved = storedFile(kChartFile);
+        const QByteArray saved = storedFile(file);
         const QList<QByteArray> after = saved.split('\n');
         if (before.size() != after.size())
             return QStringLiteral("the stored chart has %1 lines, the other's %2").arg(after.size()).arg(before.size());
         for (int i = 0; i < after.size(); ++i)
-            if (after.at(i) != before.at(i) && !after.at(i).contains(kPlanText.toUtf8()) && !after.at(i).contains("Date"))
+            if (after.at(i) != before.at(i) && !after.at(i).contains(typedLine) && !after.at(i).contains("Date"))
                 return QStringLiteral("changed: %1").arg(QString::fromUtf8(after.at(i)));
-        plan = textBoxStarting(view, kPlanText);
-        if (!plan || !typeAtTheEnd(view, plan, QStringLiteral(" (never saved)")))
+        const SChartField again = chartField(view, m_chartKind);
+        if (!typeAtTheEndOf(view, again, QStringLiteral(" (never saved)")))
             return QStringLiteral("could not type after the save");
         QStringList asked;
         m_modals->expect(answer(QStringLiteral("No"), &asked));
@@ -380,7 +499,7 @@ class TestDayWorkstations : public CClinicDay
             return QStringLiteral("closed without asking: ") + asked.join(QLatin1Char('|'));
         if (window->isVisible())
             return QStringLiteral("the window stayed open after No");
-        return storedFile(kChartFile) == saved ? QString() : QStringLiteral("No stored the chart");
+        return storedFile(file) == saved ? QString() : QStringLiteral("No stored the chart");
     }
 
     // A folder of the program's data folder.
@@ -1163,6 +1282,259 @@ private slots:
         QCOMPARE(lineNotKept(withoutAnnotation(movedThere, id), storedFile(kTagFile)), QString());
     }
 
+private:
+    // The annotation tool bar's tool of that tip; with the tool bars grouped,
+    // the annotation bar chosen from the group's menu first. Null when none shows.
+    QAbstractButton* annotationTool(const QString& tip)
+    {
+        if (QAbstractButton* tool = toolButton(m_page, tip))
+            return tool;
+        QPushButton* group = nullptr;
+        for (auto* button : m_page->findChildren<QPushButton*>(QStringLiteral("BtnSelectToolBar")))
+            if (button->isVisible())
+                group = button;
+        if (!group)
+            return nullptr;
+        CMenuChooser chooser(QStringLiteral("Annotation"));
+        QTest::mouseClick(group, Qt::LeftButton);
+        QAbstractButton* tool = nullptr;
+        QTest::qWaitFor([&] { return chooser.chosen() && (tool = toolButton(m_page, tip)); }, 10000);
+        return tool;
+    }
+
+    // The overlays of that type the view shows on the picture.
+    int shownOverlays(viewdeck::EOverlayType type) const
+    {
+        int count = 0;
+        for (const viewdeck::SOverlayInfo& overlay : cephView() ? cephView()->getOverlays(m_picture)
+                                                                : QVector<viewdeck::SOverlayInfo>())
+            count += overlay.type == type ? 1 : 0;
+        return count;
+    }
+    QPointF onScreen(const QPointF& pixel) const { return pictureOnScreen(m_widget, cephView(), m_picture, pixel); }
+
+    // Start Tracing answered Edit Tracing, then kDragged dragged by `move`
+    // in the edited tracing; where it was and where it went. Says what failed.
+    QString draggedInTheTracing(const QPointF& move, QPointF* from, QPointF* to)
+    {
+        auto* start = m_page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        if (!start || !start->isVisible() || !start->isEnabled())
+            return QStringLiteral("no Start Tracing button");
+        QStringList asked;
+        m_modals->expect(answer(QStringLiteral("Edit Tracing"), &asked));
+        QTest::mouseClick(start, Qt::LeftButton);
+        auto* list = m_page->findChild<QListWidget*>(QStringLiteral("lstControlLandmark"));
+        if (!QTest::qWaitFor([&] { return !m_modals->pending() && list && list->isVisible() && list->currentItem(); }, 20000))
+            return QStringLiteral("no edited tracing; asked: ") + asked.join(QLatin1Char('|'));
+        m_tabs->settled(m_tab);
+        if (!landmarkShown(cephView(), m_picture, kDragged, from))
+            return QStringLiteral("no %1 on the picture").arg(kDragged);
+        *to = *from + move;
+        QTest::qWait(600);
+        CViewPointer(m_widget).drag(onScreen(*from), onScreen(*to));
+        QPointF now;
+        if (!QTest::qWaitFor([&] { return landmarkShown(cephView(), m_picture, kDragged, &now) && QLineF(now, *to).length() <= 0.5; },
+                             5000))
+            return QStringLiteral("%1 did not follow the drag: at %2,%3").arg(kDragged).arg(now.x()).arg(now.y());
+        return QString();
+    }
+
+    // End Tracing, its save question answered Yes and, when `then` is given,
+    // the question after it answered so; the questions' texts.
+    QStringList tracingEnded(const QString& then = QString())
+    {
+        auto* end = m_page->findChild<QPushButton*>(QStringLiteral("btnControlTracingEnd"));
+        auto* start = m_page->findChild<QPushButton*>(QStringLiteral("btnControlTracingStart"));
+        if (!end || !start || !end->isVisible() || !end->isEnabled())
+            return {QStringLiteral("(no End Tracing button)")};
+        QStringList asked;
+        m_modals->expect(answer(QStringLiteral("Yes"), &asked));
+        if (!then.isEmpty())
+            m_modals->expect(answer(then, &asked));
+        QTest::mouseClick(end, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return start->isEnabled() && !m_modals->pending(); }, 60000))
+            asked << QStringLiteral("(tracing did not end)");
+        m_tabs->settled(m_tab);
+        return asked;
+    }
+
+    // The stored tag's landmark of that name: its line, and its point.
+    static QByteArray landmarkLine(const QByteArray& tag, const QString& name)
+    {
+        for (const QByteArray& line : tag.split('\n'))
+            if (line.contains("<Landmark Name=\"" + name.toUtf8() + "\" "))
+                return line;
+        return QByteArray();
+    }
+    static QPointF storedLandmark(const QByteArray& tag, const QString& name)
+    {
+        QXmlStreamReader reader(landmarkLine(tag, name).trimmed());
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                return QPointF(reader.attributes().value(QStringLiteral("X")).toDouble(),
+                               reader.attributes().value(QStringLiteral("Y")).toDouble());
+        return QPointF(-1, -1);
+    }
+    // The tag's text without the lines that hold any of `parts`.
+    static QByteArray withoutLines(const QByteArray& tag, const QList<QByteArray>& parts)
+    {
+        QList<QByteArray> lines = tag.split('\n');
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&parts](const QByteArray& line) {
+                                       return std::any_of(parts.cbegin(), parts.cend(),
+                                                          [&line](const QByteArray& part) { return line.contains(part); });
+                                   }),
+                    lines.end());
+        return lines.join('\n');
+    }
+    static QByteArray brightnessOf(const QByteArray& tag)
+    {
+        const int at = tag.indexOf("<Brightness>");
+        return at < 0 ? QByteArray() : tag.mid(at, tag.indexOf("</Brightness>", at) - at);
+    }
+
+    // The other workstation's annotations drawn with the tool bar: a
+    // rectangle, a line and a text memo, each shown once drawn; then the
+    // picture made brighter by a right-button drag.
+    void otherAnnotationsDrawn()
+    {
+        CViewPointer pointer(m_widget);
+        const int rectangles = shownOverlays(viewdeck::OverlayRectangle);
+        QAbstractButton* tool = annotationTool(QStringLiteral("Rectangle"));
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+        pointer.drag(onScreen(kOtherRectangle.topLeft()), onScreen(kOtherRectangle.bottomRight()));
+        QTRY_COMPARE_WITH_TIMEOUT(shownOverlays(viewdeck::OverlayRectangle), rectangles + 1, 10000);
+
+        const int lines = shownOverlays(viewdeck::OverlayLine);
+        QVERIFY((tool = annotationTool(QStringLiteral("Line"))));
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+        pointer.drag(onScreen(kOtherLine.p1()), onScreen(kOtherLine.p2()));
+        QTRY_COMPARE_WITH_TIMEOUT(shownOverlays(viewdeck::OverlayLine), lines + 1, 10000);
+
+        // A memo: placed by a click, typed, ended by a click beside it. The
+        // keys go to the window the user works in: the active one.
+        QVERIFY(m_window->isActiveWindow() || (m_window->activateWindow(), QTest::qWaitForWindowActive(m_window.get())));
+        QVERIFY((tool = annotationTool(QStringLiteral("Memo"))));
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+        pointer.click(onScreen(kOtherMemoAt));
+        QTest::qWait(600);
+        QTest::keyClicks(m_widget, kOtherMemo);
+        pointer.click(onScreen(QPointF(60, 200)));
+        const auto memosShown = [this] {
+            QStringList texts;
+            for (const viewdeck::SOverlayInfo& overlay : cephView()->getOverlays(m_picture))
+                if (overlay.type == viewdeck::OverlayMemo)
+                    texts << QStringList(overlay.texts.toList()).join(QLatin1Char('/'));
+            return texts;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(memosShown(), QStringList {kOtherMemo}, 10000);
+        if (tool->isChecked())
+            QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+
+        const float brightness = cephView()->brightness();
+        const QPointF at = onScreen(QPointF(440, 300));
+        pointer.drag(at, at + QPointF(80, 0), Qt::RightButton);
+        QTRY_VERIFY_WITH_TIMEOUT(cephView()->brightness() != brightness, 5000);
+    }
+
+    // Two workstations on K0002's traced cephalogram, this one's view open
+    // from before. The other drags S in an edited tracing and stores it,
+    // then draws a rectangle, a line and a text memo, makes the picture
+    // brighter and stores them. This one then drags S elsewhere and ends the
+    // tracing: asked about S alone, answered `choice`. The stored tag keeps
+    // everything the other stored, each annotation once and the adjustment,
+    // S where the answer puts it, and every other line of the other's tag
+    // byte for byte; this one's view shows S as stored.
+    void landmarkAnsweredAfterTheOtherAnnotates(const QString& choice)
+    {
+        m_patient = QStringLiteral("K0002");
+        m_visit = kTracedVisit;
+        m_picture = kTracedCeph;
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = storedFile(kTracedTag);
+        QVERIFY(!landmarkLine(before, kDragged).isEmpty());
+        otherWorkstation(0, QStringLiteral("otherWorkstationAnnotatesTheTracing"));
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray theirs = storedFile(kTracedTag);
+        QPointF from;
+        QPointF to;
+        const QString dragged = draggedInTheTracing(kOwnDrag, &from, &to);
+        QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
+        // This view is the one from before the other's save.
+        QVERIFY(QLineF(from, storedLandmark(before, kDragged)).length() <= 0.5);
+        const QStringList asked = tracingEnded(choice);
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.first(), QStringLiteral("Do you want to save your landmark changes?"));
+        QVERIFY2(asked.last().contains(QStringLiteral("the other workstation moved %1; you moved %1").arg(kDragged))
+                     && !asked.last().contains(QLatin1String("rectangle")) && !asked.last().contains(QLatin1String("memo")),
+                 qPrintable(asked.last()));
+        const bool mine = choice == QLatin1String("Replace with Mine");
+        const QPointF want = mine ? to : storedLandmark(theirs, kDragged);
+        QByteArray stored;
+        QTRY_VERIFY2_WITH_TIMEOUT(QLineF(storedLandmark(stored = storedFile(kTracedTag), kDragged), want).length() <= 0.5,
+                                  stored.constData(), 30000);
+        for (const char* element : {"<Rectangle", "<Lines", "<Memo"})
+            QVERIFY2(stored.count(element) == 1, element);
+        QCOMPARE(stored.count(kOtherMemo.toUtf8()), 1);
+        QCOMPARE(brightnessOf(stored), brightnessOf(theirs));
+        QCOMPARE(lineNotKept(withoutLines(theirs, {landmarkLine(theirs, kDragged)}), stored), QString());
+        if (!mine)
+            QCOMPARE(stored, theirs);
+        QPointF shown;
+        QTRY_VERIFY_WITH_TIMEOUT(landmarkShown(cephView(), m_picture, kDragged, &shown) && QLineF(shown, want).length() <= 0.5,
+                                 10000);
+    }
+
+private slots:
+    // The other workstation on K0002's traced cephalogram: S dragged in an
+    // edited tracing and stored; then its annotations drawn and the picture
+    // made brighter (otherAnnotationsDrawn), and the tab left. Each stored
+    // with no question, as nobody else wrote since; every line of the tag
+    // as it was stays, but S's and the brightness.
+    void otherWorkstationAnnotatesTheTracing()
+    {
+        m_patient = QStringLiteral("K0002");
+        m_visit = kTracedVisit;
+        m_picture = kTracedCeph;
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = storedFile(kTracedTag);
+        QPointF from;
+        QPointF to;
+        const QString dragged = draggedInTheTracing(kOtherDrag, &from, &to);
+        QVERIFY2(dragged.isEmpty(), qPrintable(dragged));
+        QCOMPARE(tracingEnded(), QStringList {QStringLiteral("Do you want to save your landmark changes?")});
+        QTRY_VERIFY_WITH_TIMEOUT(QLineF(storedLandmark(storedFile(kTracedTag), kDragged), to).length() <= 0.5, 30000);
+        otherAnnotationsDrawn();
+        if (QTest::currentTestFailed())
+            return;
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QByteArray stored;
+        QTRY_VERIFY_WITH_TIMEOUT((stored = storedFile(kTracedTag)).contains("<Memo"), 30000);
+        for (const char* element : {"<Rectangle", "<Lines", "<Memo"})
+            QVERIFY2(stored.count(element) == 1, stored.constData());
+        QVERIFY2(stored.contains(kOtherMemo.toUtf8()), stored.constData());
+        QVERIFY(brightnessOf(stored) != brightnessOf(before));
+        QVERIFY(QLineF(storedLandmark(stored, kDragged), to).length() <= 0.5);
+        QCOMPARE(lineNotKept(withoutLines(before, {landmarkLine(before, kDragged), "<Brightness>", "<Annotations"}), stored),
+                 QString());
+    }
+
+    void landmarkReplacedAfterTheOtherAnnotates() { landmarkAnsweredAfterTheOtherAnnotates(QStringLiteral("Replace with Mine")); }
+    void landmarkKeptAfterTheOtherAnnotates() { landmarkAnsweredAfterTheOtherAnnotates(QStringLiteral("Keep the Other Tracing")); }
+
     // A rectangle drawn with the tool bar's Rectangle tool on K0001's
     // cephalogram and the tab left: stored with no question, where it was
     // drawn, and every line of the tag as stored before stays as it was.
@@ -1179,19 +1551,8 @@ private slots:
             return count;
         };
         QCOMPARE(rectanglesShown(), 0);
-        QAbstractButton* tool = toolButton(m_page, QStringLiteral("Rectangle"));
-        if (!tool) {
-            // The tool bars grouped: the annotation bar chosen from the group's menu.
-            QPushButton* group = nullptr;
-            for (auto* button : m_page->findChildren<QPushButton*>(QStringLiteral("BtnSelectToolBar")))
-                if (button->isVisible())
-                    group = button;
-            QVERIFY(group);
-            CMenuChooser chooser(QStringLiteral("Annotation"));
-            QTest::mouseClick(group, Qt::LeftButton);
-            QTRY_VERIFY_WITH_TIMEOUT(chooser.chosen(), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT((tool = toolButton(m_page, QStringLiteral("Rectangle"))), 10000);
-        }
+        QAbstractButton* tool = annotationTool(QStringLiteral("Rectangle"));
+        QVERIFY(tool);
         QTest::mouseClick(tool, Qt::LeftButton);
         QTest::qWait(600);
         const QRectF drawn(QPointF(180, 240), QPointF(280, 320));
@@ -1221,15 +1582,15 @@ private slots:
             QCOMPARE(lineNotKept(before, stored), QString());
     }
 
-    // The other workstation: K0001's treatment chart, KALVORA_DAY_LENGTH's
-    // line added to its plan and saved with no question, as nobody else
-    // wrote meanwhile.
+    // The other workstation: K0001's chart of KALVORA_DAY_CHART's kind,
+    // KALVORA_DAY_LENGTH's line added to its field and saved with no
+    // question, as nobody else wrote meanwhile.
     void otherWorkstationAddsToTheChart()
     {
         const QString added = QStringLiteral(" (added on workstation %1)").arg(qEnvironmentVariable("KALVORA_DAY_LENGTH"));
-        const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* box) {
-            if (!typeAtTheEnd(view, box, added))
-                return QStringLiteral("the plan shows \"%1\" after typing").arg(box->toPlainText());
+        const QString failed = inChartOfKind([&](QDialog* window, QGraphicsView* view, const SChartField& field) {
+            if (!typeAtTheEndOf(view, field, added))
+                return QStringLiteral("the field shows \"%1\" after typing").arg(field.text());
             CMessageBoxWatcher asked;
             if (!clickToolIn(window, QStringLiteral("Save Chart")))
                 return QStringLiteral("no Save Chart button");
@@ -1237,7 +1598,7 @@ private slots:
             return asked.texts.isEmpty() ? QString() : QStringLiteral("asked: ") + asked.texts.join(QLatin1Char('|'));
         });
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QVERIFY2(storedPlan().endsWith(added), qPrintable(storedPlan()));
+        QVERIFY2(storedField().endsWith(added), qPrintable(storedField()));
     }
 
     // The chart window's Label button, its label box answered with `text`;
@@ -1319,27 +1680,47 @@ private slots:
         QCOMPARE(lineNotKept(lines.join('\n'), stored), QString());
     }
 
-    // Two workstations on K0001's treatment chart: while this one has it
-    // open, the other adds a line and saves. This one's save then asks;
-    // kept, the window shows the other's chart and the server keeps it.
-    // Opened again, the other saves once more, and replaced, the server
-    // holds this one's.
+    void chartLeftOpenWhileAnotherWorkstationSaves_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("treatment chart") << 0;
+        // K0001 has none at first: this workstation saves one from the clinic's template.
+        QTest::newRow("history chart") << 1;
+    }
+
+    // Two workstations on K0001's chart of the row's kind: while this one
+    // has it open, the other adds a line to the same field and saves. This
+    // one's save then asks; kept, the window shows the other's chart and the
+    // server keeps it, and the window's next edit is saved by Save and asked
+    // for at closing. Opened again, the other saves once more, and replaced,
+    // the server holds this one's.
     void chartLeftOpenWhileAnotherWorkstationSaves()
     {
-        QVERIFY2(!storedPlan().isEmpty(), "K0001's stored chart has no plan");
+        QFETCH(int, kind);
+        m_chartKind = kind;
+        if (chartFile().isEmpty()) {
+            const QString saved = inChartOfKind([this](QDialog* window, QGraphicsView*, const SChartField&) {
+                if (!clickToolIn(window, QStringLiteral("Save Chart")))
+                    return QStringLiteral("no Save Chart button");
+                return QTest::qWaitFor([this] { return !chartFile().isEmpty(); }, 30000) ? QString()
+                                                                                          : QStringLiteral("not stored");
+            });
+            QVERIFY2(saved.isEmpty(), qPrintable(saved));
+        }
+        QVERIFY2(kind != 0 || !storedField().isEmpty(), "K0001's stored chart has no plan");
         const QString mine = QStringLiteral(" (added here)");
         for (const QString& answerWith : {QStringLiteral("Keep the Other Chart"), QStringLiteral("Replace with Mine")}) {
             QString theirs;
             QString shown;
             const bool keep = answerWith.startsWith(QLatin1String("Keep"));
-            const QString failed = inChartWindow([&](QDialog* window, QGraphicsView* view, QGraphicsTextItem* box) {
-                shown = box->toPlainText();
+            const QString failed = inChartOfKind([&](QDialog* window, QGraphicsView* view, const SChartField& field) {
+                shown = field.text();
                 otherWorkstation(keep ? 1 : 2, QStringLiteral("otherWorkstationAddsToTheChart"));
                 if (QTest::currentTestFailed())
                     return QStringLiteral("the other workstation's phase failed");
-                theirs = storedPlan();
-                if (!typeAtTheEnd(view, box, mine))
-                    return QStringLiteral("the plan shows \"%1\" after typing").arg(box->toPlainText());
+                theirs = storedField();
+                if (!typeAtTheEndOf(view, field, mine))
+                    return QStringLiteral("the field shows \"%1\" after typing").arg(field.text());
                 QStringList asked;
                 m_modals->expect(answer(answerWith, &asked));
                 if (!clickToolIn(window, QStringLiteral("Save Chart")))
@@ -1348,17 +1729,16 @@ private slots:
                     || !asked.first().contains(QLatin1String("another workstation")))
                     return QStringLiteral("not asked as expected: ") + asked.join(QLatin1Char('|'));
                 if (keep) {
-                    QGraphicsTextItem* plan = nullptr;
-                    if (!QTest::qWaitFor([&] { return (plan = textBoxStarting(view, kPlanText))
-                                                      && plan->toPlainText() == theirs; }, 20000))
-                        return QStringLiteral("the window shows \"%1\", not the other's \"%2\"")
-                            .arg(plan ? plan->toPlainText() : QString(), theirs);
-                    return editedAfterKeepingTheOther(window, view, plan);
+                    SChartField kept;
+                    if (!QTest::qWaitFor([&] { return (kept = chartField(view, m_chartKind)).shown()
+                                                      && kept.text() == theirs; }, 20000))
+                        return QStringLiteral("the window shows \"%1\", not the other's \"%2\"").arg(kept.text(), theirs);
+                    return editedAfterKeepingTheOther(window, view, kept);
                 }
                 return QString();
             });
             QVERIFY2(failed.isEmpty(), qPrintable(failed));
-            QCOMPARE(storedPlan(), keep ? theirs + kTypedAfterKeeping : shown + mine);
+            QCOMPARE(storedField(), keep ? theirs + kTypedAfterKeeping : shown + mine);
         }
     }
 
