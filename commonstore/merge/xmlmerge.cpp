@@ -83,7 +83,11 @@ bool parse(const QByteArray& bytes, SDocument* doc, QString* error)
             node.element.name = reader.qualifiedName().toString();
             node.element.attributes = reader.attributes();
             node.parent = open.isEmpty() ? -1 : open.last();
-            node.start = previous;
+            // The reader may have read the '<' already with the text before
+            // it; no attribute value holds one.
+            node.start = doc->text.lastIndexOf(QLatin1Char('<'), offset - 1);
+            if (node.start < previous - 1)
+                node.start = previous;
             node.tagEnd = offset;
             node.lead = previous;
             if (node.parent >= 0) {
@@ -401,10 +405,21 @@ private:
         for (const QString& key : qAsConst(order)) {
             const QString childPath = path + QLatin1Char('/') + key;
             const QString text = merge(childPath);
-            if (text.isEmpty())
-                continue;
-            // The text before it (indentation, comments) from the side it came from.
             const int inTheirs = m_theirs.byPath.value(childPath, -1);
+            if (text.isEmpty()) {
+                // What stood before an element taken off here (a comment)
+                // stays; only its own indentation goes with it.
+                if (inTheirs >= 0) {
+                    const SNode& gone = m_theirs.nodes.at(inTheirs);
+                    const QString before = m_theirs.slice(gone.lead, gone.start);
+                    int keep = before.size();
+                    while (keep > 0 && before.at(keep - 1).isSpace())
+                        --keep;
+                    inside += before.left(keep);
+                }
+                continue;
+            }
+            // The text before it (indentation, comments) from the side it came from.
             const SDocument& gapSide = inTheirs >= 0 ? m_theirs : m_mine;
             const int at = inTheirs >= 0 ? inTheirs : m_mine.byPath.value(childPath, -1);
             if (at >= 0)

@@ -294,6 +294,11 @@ private slots:
             << four << QByteArray("<r><p><l>a</l> <l>b</l> <l>c</l></p></r>")
             << QByteArray("<r><p><l>a</l> <l>x</l> <l>b</l> <l>c</l> <l>d</l></p></r>")
             << QByteArray("<r><p><l>a</l> <l>x</l> <l>b</l> <l>c</l></p></r>") << 0;
+        QTest::newRow("a commented item taken off here, another changed there: the comment stays")
+            << QByteArray("<r><p><!-- first --><l>a</l> <l>b</l></p></r>")
+            << QByteArray("<r><p><!-- first --><l>b</l></p></r>")
+            << QByteArray("<r><p><!-- first --><l>a</l> <l>B</l></p></r>")
+            << QByteArray("<r><p><!-- first --> <l>B</l></p></r>") << 0;
         QTest::newRow("the 3rd of 4 changed on both: asked")
             << four << QByteArray("<r><p><l>a</l> <l>b</l> <l>mine</l> <l>d</l></p></r>")
             << QByteArray("<r><p><l>a</l> <l>theirs</l> <l>b</l> <l>theirs</l> <l>d</l></p></r>")
