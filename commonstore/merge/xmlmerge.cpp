@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <vector>
 
 namespace kalvora {
 
@@ -31,7 +32,8 @@ struct SNode
     bool textContent = false; // holds text and no element
     bool whole = false;       // merged as one (wholeElementKey)
     bool separate = false;    // by place, each addition its own (separateAdditionsKey)
-    QString key;              // among its siblings
+    QString group;            // its name, or its name and key: the siblings it is told apart from
+    QString key;              // among its siblings: its group and its number among them
 };
 
 struct SDocument
@@ -81,7 +83,11 @@ bool parse(const QByteArray& bytes, SDocument* doc, QString* error)
             node.element.name = reader.qualifiedName().toString();
             node.element.attributes = reader.attributes();
             node.parent = open.isEmpty() ? -1 : open.last();
-            node.start = previous;
+            // The reader may have read the '<' already with the text before
+            // it; no attribute value holds one.
+            node.start = doc->text.lastIndexOf(QLatin1Char('<'), offset - 1);
+            if (node.start < previous - 1)
+                node.start = previous;
             node.tagEnd = offset;
             node.lead = previous;
             if (node.parent >= 0) {
@@ -113,38 +119,156 @@ bool parse(const QByteArray& bytes, SDocument* doc, QString* error)
     return doc->root >= 0;
 }
 
-// Keys and identity paths, children before their parents' forms.
-void index(SDocument* doc, const FElementIdentity& identity)
+// Above this many cells of the table that aligns two rows of namesakes,
+// the rows' middles are matched by place alone.
+const qint64 kMaxAlignCells = qint64(1) << 21;
+
+// The numbers of a side's namesakes (`own`) among the base's (`ref`), each
+// "#n" for the base's n-th or "#n+k" for the k-th one added after it (n -1:
+// before the first). The longest run both hold in the same order, element
+// for element as their content is, keeps the base's numbers; between two
+// such matches the rest pair by place, and what is left over is added or
+// removed there. So an insertion or a removal in the middle of a list leaves
+// every other item matched to itself.
+QStringList alignedNumbers(const SDocument& base, const QVector<int>& ref, const SDocument& side,
+                           const QVector<int>& own)
+{
+    QHash<QString, int> forms;
+    const auto formsOf = [&forms](const SDocument& doc, const QVector<int>& nodes) {
+        QVector<int> out;
+        out.reserve(nodes.size());
+        for (int node : nodes) {
+            const QString& form = doc.nodes.at(node).element.canonical;
+            auto found = forms.constFind(form);
+            if (found == forms.constEnd())
+                found = forms.insert(form, forms.size());
+            out << found.value();
+        }
+        return out;
+    };
+    const QVector<int> a = formsOf(base, ref);
+    const QVector<int> b = formsOf(side, own);
+    const int na = a.size();
+    const int nb = b.size();
+    // The matches, in order, as (base index, side index).
+    QVector<QPair<int, int>> matches;
+    int head = 0;
+    while (head < na && head < nb && a.at(head) == b.at(head)) {
+        matches.append({head, head});
+        ++head;
+    }
+    int tail = 0;
+    while (tail < na - head && tail < nb - head && a.at(na - 1 - tail) == b.at(nb - 1 - tail))
+        ++tail;
+    const int ma = na - head - tail;
+    const int mb = nb - head - tail;
+    if (ma > 0 && mb > 0 && qint64(ma + 1) * (mb + 1) <= kMaxAlignCells) {
+        // lengths[i * (mb + 1) + j]: the longest common run of a[head + i..] and b[head + j..].
+        std::vector<int> lengths(size_t(ma + 1) * size_t(mb + 1), 0);
+        const auto at = [&](int i, int j) -> int& { return lengths[size_t(i) * size_t(mb + 1) + size_t(j)]; };
+        for (int i = ma - 1; i >= 0; --i)
+            for (int j = mb - 1; j >= 0; --j)
+                at(i, j) = a.at(head + i) == b.at(head + j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+        int i = 0;
+        int j = 0;
+        while (i < ma && j < mb) {
+            if (a.at(head + i) == b.at(head + j)) {
+                matches.append({head + i, head + j});
+                ++i;
+                ++j;
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+    for (int k = tail; k > 0; --k)
+        matches.append({na - k, nb - k});
+    matches.append({na, nb}); // the end closes the last stretch
+
+    QStringList numbers;
+    numbers.reserve(nb);
+    int lastBase = -1;
+    int lastSide = -1;
+    for (const auto& match : qAsConst(matches)) {
+        const int baseGap = match.first - lastBase - 1;
+        int added = 0;
+        for (int k = 0; k < match.second - lastSide - 1; ++k) {
+            if (k < baseGap)
+                numbers << QLatin1Char('#') + QString::number(lastBase + 1 + k);
+            else
+                numbers << QLatin1Char('#') + QString::number(match.first - 1) + QLatin1Char('+')
+                               + QString::number(++added);
+        }
+        if (match.second < nb)
+            numbers << QLatin1Char('#') + QString::number(match.first);
+        lastBase = match.first;
+        lastSide = match.second;
+    }
+    return numbers;
+}
+
+// Keys and identity paths, children before their parents' forms. Without a
+// base, namesakes are numbered by place; a side (mine, theirs) is numbered
+// as aligned with the base's namesakes under the same parent (alignedNumbers).
+void index(SDocument* doc, const FElementIdentity& identity, const SDocument* base = nullptr)
 {
     for (int i = doc->nodes.size() - 1; i >= 0; --i)
         doc->nodes[i].element.canonical = canonicalOf(*doc, i);
-    const std::function<void(int, const QString&, const QStringList&)> walk = [&](int at, const QString& path,
-                                                                                const QStringList& ancestors) {
-        doc->byPath.insert(path, at);
-        doc->pathOf.insert(at, path);
-        QHash<QString, int> seen;
-        for (int child : qAsConst(doc->nodes.at(at).children)) {
-            SNode& node = doc->nodes[child];
-            node.element.ancestors = ancestors;
-            QString own = identity ? identity(node.element) : QString();
-            if (own == kSeparateMark) {
-                own.clear();
-                node.separate = true;
-            } else if (own.endsWith(kWholeMark)) {
-                own.chop(kWholeMark.size());
-                node.whole = true;
+    const std::function<void(int, const QString&, const QStringList&, int)> walk =
+        [&](int at, const QString& path, const QStringList& ancestors, int baseAt) {
+            doc->byPath.insert(path, at);
+            doc->pathOf.insert(at, path);
+            QStringList groups;
+            QHash<QString, QVector<int>> members;
+            for (int child : qAsConst(doc->nodes.at(at).children)) {
+                SNode& node = doc->nodes[child];
+                node.element.ancestors = ancestors;
+                QString own = identity ? identity(node.element) : QString();
+                if (own == kSeparateMark) {
+                    own.clear();
+                    node.separate = true;
+                } else if (own.endsWith(kWholeMark)) {
+                    own.chop(kWholeMark.size());
+                    node.whole = true;
+                }
+                node.group = own.isEmpty() ? node.element.name : node.element.name + QLatin1Char('=') + own;
+                if (!members.contains(node.group))
+                    groups << node.group;
+                members[node.group].append(child);
             }
-            const QString key = own.isEmpty() ? node.element.name : node.element.name + QLatin1Char('=') + own;
-            const int count = seen.value(key);
-            seen.insert(key, count + 1);
-            node.key = key + QLatin1Char('#') + QString::number(count);
-            walk(child, path + QLatin1Char('/') + node.key, ancestors + QStringList {key});
-        }
-    };
+            for (const QString& group : qAsConst(groups)) {
+                const QVector<int>& own = members.value(group);
+                QStringList numbers;
+                if (base && baseAt >= 0) {
+                    QVector<int> ref;
+                    for (int child : base->nodes.at(baseAt).children)
+                        if (base->nodes.at(child).group == group)
+                            ref << child;
+                    numbers = alignedNumbers(*base, ref, *doc, own);
+                } else {
+                    for (int n = 0; n < own.size(); ++n)
+                        numbers << QLatin1Char('#') + QString::number(n);
+                }
+                for (int n = 0; n < own.size(); ++n)
+                    doc->nodes[own.at(n)].key = group + numbers.at(n);
+            }
+            for (int child : qAsConst(doc->nodes.at(at).children)) {
+                const SNode& node = doc->nodes.at(child);
+                const QString childPath = path + QLatin1Char('/') + node.key;
+                walk(child, childPath, ancestors + QStringList {node.group},
+                     base && baseAt >= 0 ? base->byPath.value(childPath, -1) : -1);
+            }
+        };
     if (doc->root >= 0) {
         SNode& root = doc->nodes[doc->root];
         root.key = root.element.name;
-        walk(doc->root, root.key, {root.key});
+        root.group = root.key;
+        const int baseRoot = base && base->root >= 0 && base->nodes.at(base->root).element.name == root.key
+                                 ? base->root
+                                 : -1;
+        walk(doc->root, root.key, {root.key}, baseRoot);
     }
 }
 
@@ -281,10 +405,21 @@ private:
         for (const QString& key : qAsConst(order)) {
             const QString childPath = path + QLatin1Char('/') + key;
             const QString text = merge(childPath);
-            if (text.isEmpty())
-                continue;
-            // The text before it (indentation, comments) from the side it came from.
             const int inTheirs = m_theirs.byPath.value(childPath, -1);
+            if (text.isEmpty()) {
+                // What stood before an element taken off here (a comment)
+                // stays; only its own indentation goes with it.
+                if (inTheirs >= 0) {
+                    const SNode& gone = m_theirs.nodes.at(inTheirs);
+                    const QString before = m_theirs.slice(gone.lead, gone.start);
+                    int keep = before.size();
+                    while (keep > 0 && before.at(keep - 1).isSpace())
+                        --keep;
+                    inside += before.left(keep);
+                }
+                continue;
+            }
+            // The text before it (indentation, comments) from the side it came from.
             const SDocument& gapSide = inTheirs >= 0 ? m_theirs : m_mine;
             const int at = inTheirs >= 0 ? inTheirs : m_mine.byPath.value(childPath, -1);
             if (at >= 0)
@@ -447,8 +582,8 @@ SXmlMerge mergeThreeWay(const QByteArray& base, const QByteArray& mine, const QB
         return failed;
     }
     index(&baseDoc, identity);
-    index(&mineDoc, identity);
-    index(&theirDoc, identity);
+    index(&mineDoc, identity, &baseDoc);
+    index(&theirDoc, identity, &baseDoc);
 
     CMerger merger(baseDoc, mineDoc, theirDoc, winner, words ? words : FChangeWords(plainChangeWords));
     const QString root = merger.merge(rootName);

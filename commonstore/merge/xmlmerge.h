@@ -4,10 +4,14 @@
 // element, of a kind the caller knows or not, is matched by its identity: the
 // identities of its ancestors and its own key among its siblings, which the
 // caller's identity function gives (a landmark's name, an annotation's id) or,
-// where it gives none, the element's name and place among its namesakes. An
-// element takes mine only where mine differs from the base; otherwise theirs
-// stands as its text is, byte for byte. Where mine and theirs both changed
-// one element differently, that is a conflict, settled by the winner given.
+// where it gives none, the element's name and place among its namesakes: each
+// side's namesakes are aligned with the base's by their content first (the
+// longest run both hold in order), the rest by place between those matches,
+// so an item put in or taken out of a list's middle leaves the others matched
+// to themselves. An element takes mine only where mine differs from the base;
+// otherwise theirs stands as its text is, byte for byte. Where mine and theirs
+// both changed one element differently, that is a conflict, settled by the
+// winner given.
 
 #include "commonstore_global.h"
 

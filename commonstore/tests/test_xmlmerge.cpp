@@ -252,7 +252,10 @@ private slots:
 
     // Items by place whose additions are each their own: one each side put
     // at one place is two, theirs first; the same one added by both is one;
-    // under a parent the base lacked they are one element, as by place.
+    // under a parent the base lacked they are one element, as by place. An
+    // item put in or taken out of the middle of the list on one side leaves
+    // every other item itself: the other side's change of a later item is
+    // no question and lands on that item.
     void separateAdditionsAreBoth_data()
     {
         QTest::addColumn<QByteArray>("base");
@@ -274,6 +277,32 @@ private slots:
         QTest::newRow("a parent the base lacked") << QByteArray("<r/>") << QByteArray("<r><p><l>1</l></p></r>")
                                                   << QByteArray("<r><p><l>2</l></p></r>")
                                                   << QByteArray("<r><p><l>1</l></p></r>") << 1;
+        const QByteArray four = "<r><p><l>a</l> <l>b</l> <l>c</l> <l>d</l></p></r>";
+        QTest::newRow("the 2nd of 4 removed here, the 4th changed there")
+            << four << QByteArray("<r><p><l>a</l> <l>c</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>b</l> <l>c</l> <l>D</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>c</l> <l>D</l></p></r>") << 0;
+        QTest::newRow("the 2nd of 4 removed there, the 4th changed here")
+            << four << QByteArray("<r><p><l>a</l> <l>b</l> <l>c</l> <l>D</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>c</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>c</l> <l>D</l></p></r>") << 0;
+        QTest::newRow("one put in the middle here, a later one changed there")
+            << four << QByteArray("<r><p><l>a</l> <l>x</l> <l>b</l> <l>c</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>b</l> <l>C</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>x</l> <l>b</l> <l>C</l> <l>d</l></p></r>") << 0;
+        QTest::newRow("one put in the middle there, a later one removed here")
+            << four << QByteArray("<r><p><l>a</l> <l>b</l> <l>c</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>x</l> <l>b</l> <l>c</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>x</l> <l>b</l> <l>c</l></p></r>") << 0;
+        QTest::newRow("a commented item taken off here, another changed there: the comment stays")
+            << QByteArray("<r><p><!-- first --><l>a</l> <l>b</l></p></r>")
+            << QByteArray("<r><p><!-- first --><l>b</l></p></r>")
+            << QByteArray("<r><p><!-- first --><l>a</l> <l>B</l></p></r>")
+            << QByteArray("<r><p><!-- first --> <l>B</l></p></r>") << 0;
+        QTest::newRow("the 3rd of 4 changed on both: asked")
+            << four << QByteArray("<r><p><l>a</l> <l>b</l> <l>mine</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>theirs</l> <l>b</l> <l>theirs</l> <l>d</l></p></r>")
+            << QByteArray("<r><p><l>a</l> <l>theirs</l> <l>b</l> <l>mine</l> <l>d</l></p></r>") << 1;
     }
 
     void separateAdditionsAreBoth()

@@ -1,9 +1,11 @@
 // The Standard Data page of the measurement-group tab offscreen on the
 // imaging server stand-in: values shown by race, type and gender, value
 // editing with "apply to all", the save that reaches the server at once,
-// clearing back to the defaults, and a refused save that puts back what the
-// server holds.
+// clearing back to the defaults, a refused save that puts back what the
+// server holds, and a save merged value by value onto what another
+// workstation stored since the page showed the values.
 #include "canalysisdata.h"
+#include "cuifxmessagedialog.h"
 #include "ceditorworktabmeasure.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
@@ -13,12 +15,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -73,11 +79,32 @@ class TestFormularyStandardData : public QObject
 
     ktest::CImagingServerStandin m_server;
     kprestclient::CHttpClient m_client;
+    QString m_requestLog;
+
+    // The measurement updates the stand-in was sent since the log was emptied.
+    int measurementPuts() const
+    {
+        QFile file(m_requestLog);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        int puts = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject request = QJsonDocument::fromJson(line).object();
+            if (request.value(QStringLiteral("method")).toString() == QLatin1String("PUT")
+                && request.value(QStringLiteral("path")).toString().startsWith(
+                    QLatin1String("/api/v1/zezedor/measurements")))
+                ++puts;
+        }
+        return puts;
+    }
 
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server")), qPrintable(m_server.errorText()));
+        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.log");
+        QVERIFY2(m_server.start(ktest::environment().root() + QStringLiteral("/server"),
+                                {QStringLiteral("--request-log"), m_requestLog}),
+                 qPrintable(m_server.errorText()));
         m_client.setBaseUrl(m_server.baseUrl());
         m_client.setBearerToken(m_server.requestUserToken());
     }
@@ -229,6 +256,135 @@ private slots:
         QCOMPARE(texts(ui.chronologicMeans), repeated(QString(), 10));
         QCOMPARE(ui.chronologicSDs.at(0)->text(), QStringLiteral("3.00"));
         QCOMPARE(ui.chronologicSDs.at(1)->text(), QString());
+    }
+
+    // Another workstation stores SNA's description and values of the entry
+    // this page shows after it showed them; this page changes values and
+    // saves. Only the values each changed are stored, the other's
+    // description stays; a value both changed asks, and Return keeps the
+    // other's; a save the server holds already sends nothing.
+    void storedElsewhere_data()
+    {
+        QTest::addColumn<QString>("theirMean"); // at age 9; empty: not changed
+        QTest::addColumn<QString>("theirSD");   // at age 9
+        QTest::addColumn<QString>("myMean");    // at age 9
+        QTest::addColumn<QString>("myLater");   // the mean at age 12
+        QTest::addColumn<QString>("answer");    // empty: not asked
+        QTest::addColumn<QStringList>("stored"); // mean and SD at 9, mean at 12
+        QTest::addColumn<int>("puts");
+        QTest::newRow("other values") << "" << "2.50" << "81.00" << "" << "" << QStringList {"81.00", "2.50", "80.00"}
+                                      << 1;
+        QTest::newRow("both, Return keeps theirs") << "79.00" << "" << "81.00" << "85.00" << "Return"
+                                                   << QStringList {"79.00", "2.00", "85.00"} << 1;
+        QTest::newRow("both, kept") << "79.00" << "" << "81.00" << "" << "Keep the Other Standard Data"
+                                    << QStringList {"79.00", "2.00", "80.00"} << 0;
+        QTest::newRow("both, replaced") << "79.00" << "" << "81.00" << "" << "Replace with Mine"
+                                        << QStringList {"81.00", "2.00", "80.00"} << 1;
+        QTest::newRow("same change") << "81.00" << "" << "81.00" << "" << "" << QStringList {"81.00", "2.00", "80.00"}
+                                     << 0;
+    }
+
+    void storedElsewhere()
+    {
+        QFETCH(QString, theirMean);
+        QFETCH(QString, theirSD);
+        QFETCH(QString, myMean);
+        QFETCH(QString, myLater);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, stored);
+        QFETCH(int, puts);
+        const QString description = QStringLiteral("theirs ") + QString::fromLatin1(QTest::currentDataTag());
+        const auto entry = [](const CMeasurement& m) {
+            return m.findStandardData(kSteiner, kRace, eChronologicAge, eMale);
+        };
+        // Both start from one stored entry.
+        CAnalysisData other(&m_client);
+        QCOMPARE(other.loadAllAnalysisDataFromServer(false), 0);
+        CMeasurement* theirs = other.getMeasurementsByModalityAndName(kCeph, QStringLiteral("SNA"));
+        QVERIFY(theirs);
+        CStandardData start;
+        start.setAnalysisName(kSteiner);
+        start.setRace(kRace);
+        start.setDentalAgeType(eChronologicAge);
+        start.setGender(eMale);
+        start.setMeanList(QVector<float>(10, 80.0f));
+        start.setSDList(QVector<float>(10, 2.0f));
+        start.setUserUpdated(true);
+        theirs->storeStandardData(start);
+        QVERIFY(other.modifyMeasurement(theirs));
+
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CModalDriver driver;
+        CEditorWorkTabMeasure tab;
+        const CEditorWorkTabMeasure::SForm& ui = tab.form();
+        tab.setAnalysisData(kCeph, &registry);
+        tab.setAnalysis(kSteiner, QStringLiteral("Steiner Analysis"));
+        selectMeasurement(tab, theirs->getLabel());
+        ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(kRace));
+        ui.rdoSDTypeSpecific->click();
+        ui.rdoEditorChrolonologic->click();
+        ui.rdoEditorMale->click();
+        QCOMPARE(ui.chronologicMeans.first()->text(), QStringLiteral("80.00"));
+
+        // The other workstation stores its changes.
+        theirs->setDescription(description);
+        CStandardData changed = entry(*theirs);
+        QVector<float> means = changed.getMeanList();
+        QVector<float> sds = changed.getSDList();
+        if (!theirMean.isEmpty())
+            means[0] = theirMean.toFloat();
+        if (!theirSD.isEmpty())
+            sds[0] = theirSD.toFloat();
+        changed.setMeanList(means);
+        changed.setSDList(sds);
+        theirs->storeStandardData(changed);
+        QVERIFY(other.modifyMeasurement(theirs));
+
+        // This page's edit.
+        ui.btnEditorAnalysisMeasureSpecificEdit->click();
+        ui.chronologicMeans.first()->setText(myMean);
+        if (!myLater.isEmpty())
+            ui.chronologicMeans.at(3)->setText(myLater);
+        QStringList asked;
+        if (answer == QLatin1String("Return")) {
+            driver.expect([&asked](QWidget* widget) {
+                auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+                if (!box)
+                    return false;
+                asked << box->textLabel()->text();
+                QTimer::singleShot(0, box, [box] { QTest::keyClick(box, Qt::Key_Return); });
+                return true;
+            });
+        } else if (!answer.isEmpty()) {
+            driver.expectAnswer(answer, &asked);
+        }
+        // Any other box is closed and told below, never left open.
+        driver.expectMessage();
+        QFile::remove(m_requestLog);
+        ui.btnEditorAnalysisMeasureSave->click();
+        QVERIFY2(driver.messageTexts().isEmpty(), qPrintable(driver.messageTexts().join('|')));
+        QCOMPARE(asked.size(), answer.isEmpty() ? 0 : 1);
+        if (!asked.isEmpty())
+            QVERIFY2(asked.first().contains(QLatin1String("mean at 9")) && !asked.first().contains(QLatin1String("SD")),
+                     qPrintable(asked.first()));
+        QCOMPARE(measurementPuts(), puts);
+
+        CAnalysisData fresh(&m_client);
+        QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+        const CMeasurement* now = fresh.getMeasurementsByModalityAndName(kCeph, QStringLiteral("SNA"));
+        QVERIFY(now);
+        QCOMPARE(now->getDescription(), description);
+        const CStandardData kept = entry(*now);
+        QCOMPARE((QStringList {formulary::valueText(kept.getMeanList().value(0)),
+                               formulary::valueText(kept.getSDList().value(0)),
+                               formulary::valueText(kept.getMeanList().value(3))}),
+                 stored);
+        // The page shows what is stored.
+        QVERIFY(!ui.chronologicMeans.first()->isEnabled());
+        QCOMPARE((QStringList {ui.chronologicMeans.first()->text(), ui.chronologicSDs.first()->text(),
+                               ui.chronologicMeans.at(3)->text()}),
+                 stored);
     }
 
     // Values are typed as up to four digits with one or two decimals; Return

@@ -93,6 +93,81 @@ QWidget* valuePage(const char* pageName, const char* gridName, const QString& pr
     return page;
 }
 
+// The headings of a row of values: the ages, or the Hellman stages.
+QStringList valueHeadings(bool chronologic)
+{
+    QStringList headings;
+    if (chronologic) {
+        for (int age = 9; age < 9 + kChronologicCount; ++age)
+            headings << QString::number(age);
+    } else {
+        for (const char* stage : kHellmanStages)
+            headings << QLatin1String(stage);
+    }
+    return headings;
+}
+
+// The value at `place` as the page shows it: a list shorter than its row
+// shows no value at all.
+QString shownValue(const QVector<float>& values, int place, int count)
+{
+    return values.size() < count ? QString() : formulary::valueText(values.at(place));
+}
+
+// The values of the entry `key` (analysis, race, age type, gender) the page
+// edits, merged one by one: the mean and the SD at each age or stage. A value
+// copied into a measurement that lacks the entry makes it, every other value
+// of it none; the entry then holds a value the user set.
+QVector<editorworkspace::SDefinitionField<kalvora::CMeasurement>> entryValueFields(const CStandardData& key)
+{
+    using kalvora::CMeasurement;
+    using FList = QVector<float> (CStandardData::*)() const;
+    using FSetList = void (CStandardData::*)(const QVector<float>&);
+    const bool chronologic = key.getDentalAgeType() == kalvora::eChronologicAge;
+    const int count = chronologic ? kChronologicCount : kHellmanCount;
+    const QStringList headings = valueHeadings(chronologic);
+    const auto find = [key](const CMeasurement& m) {
+        return m.findStandardData(key.getAnalysisName(), key.getRace(), key.getDentalAgeType(), key.getGender());
+    };
+    const struct
+    {
+        const char* words;
+        FList get;
+        FSetList set;
+    } lists[] = {{QT_TRANSLATE_NOOP("messages", "mean at %1"), &CStandardData::getMeanList, &CStandardData::setMeanList},
+                 {QT_TRANSLATE_NOOP("messages", "SD at %1"), &CStandardData::getSDList, &CStandardData::setSDList}};
+    QVector<editorworkspace::SDefinitionField<CMeasurement>> fields;
+    for (const auto& list : lists) {
+        for (int place = 0; place < count; ++place) {
+            const FList get = list.get;
+            const FSetList set = list.set;
+            fields.append({list.words,
+                           [=](const CMeasurement& m) { return shownValue((find(m).*get)(), place, count); },
+                           [=](CMeasurement& to, const CMeasurement& from) {
+                               CStandardData entry = key;
+                               if (to.indexOfStandardData(key.getAnalysisName(), key.getRace(),
+                                                          key.getDentalAgeType(), key.getGender())
+                                   >= 0) {
+                                   entry = find(to);
+                               } else {
+                                   entry.setMeanList({});
+                                   entry.setSDList({});
+                               }
+                               QVector<float> values = (entry.*get)();
+                               if (values.size() < count)
+                                   values = QVector<float>(count, formulary::kNoStandardValue);
+                               const QVector<float> own = (find(from).*get)();
+                               values[place] = own.size() < count ? formulary::kNoStandardValue : own.at(place);
+                               (entry.*set)(values);
+                               entry.setUserUpdated(true);
+                               to.storeStandardData(entry);
+                           },
+                           headings.at(place)});
+        }
+    }
+    return fields;
+}
+
 } // namespace
 
 QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
@@ -184,15 +259,13 @@ QWidget* CEditorWorkTabMeasure::buildStandardDataPage()
 
     ui.stwEditorStandardData = new QStackedWidget(content);
     ui.stwEditorStandardData->setObjectName(QStringLiteral("stwEditorStandardData"));
-    QStringList ages, ageSuffixes, stages, stageSuffixes;
-    for (int age = 9; age <= 18; ++age) {
-        ages << QString::number(age);
-        ageSuffixes << QStringLiteral("%1").arg(age, 2, 10, QLatin1Char('0'));
-    }
-    for (int i = 0; i < kHellmanCount; ++i) {
-        stages << QLatin1String(kHellmanStages[i]);
+    const QStringList ages = valueHeadings(true);
+    const QStringList stages = valueHeadings(false);
+    QStringList ageSuffixes, stageSuffixes;
+    for (const QString& age : ages)
+        ageSuffixes << QStringLiteral("%1").arg(age.toInt(), 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < kHellmanCount; ++i)
         stageSuffixes << QString::number(i + 1);
-    }
     ui.stwEditorStandardData->addWidget(valuePage("wdgEditorChronologic", "gridLayout_8",
                                                   QStringLiteral("lblEditorChronologic"), ages, ageSuffixes,
                                                   ui.chronologicMeans, ui.chronologicSDs));
@@ -427,16 +500,23 @@ bool CEditorWorkTabMeasure::saveSpecificStandardData()
         entry.setSDList(read(chronologic ? ui.chronologicSDs : ui.hellmanSDs));
     }
     entry.setUserUpdated(true);
-    const QVector<CStandardData> before = m_measurement->getStandardData();
+    // The measurement as this page showed it: the base of the merge onto
+    // what another workstation stored since.
+    kalvora::CMeasurement loaded(nullptr);
+    loaded = *m_measurement;
     m_measurement->storeStandardData(entry);
     if (!m_analysisData)
         return true;
-    const editorworkspace::EStoreOutcome outcome = editorworkspace::storeAsking(
-        *m_analysisData, *m_measurement, kalvora::CServerCopyGuard::eStandardData, this,
+    kalvora::CMeasurement scratch(nullptr);
+    const editorworkspace::EStoreOutcome outcome = editorworkspace::storeMerging(
+        *m_analysisData, *m_measurement, loaded, scratch, entryValueFields(entry),
+        kalvora::CServerCopyGuard::eStandardData, this,
         [this] { return m_analysisData->modifyMeasurement(m_measurement); });
     if (outcome == editorworkspace::EStoreOutcome::eFailed) {
-        // Nothing unsaved may look saved: the server's values come back.
-        m_measurement->setStandardData(before);
+        // Nothing unsaved may look saved: what the server holds comes back,
+        // or the measurement as shown when the server cannot be read.
+        if (!m_analysisData->keepStored(m_measurement))
+            *m_measurement = loaded;
         kalvora::showMessageBox(msg("WARNING"), msg("The standard data could not be saved."), 2, this);
         return false;
     }

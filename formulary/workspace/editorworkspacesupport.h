@@ -76,12 +76,24 @@ EStoreOutcome storeAsking(kalvora::CAnalysisData& registry, Definition& definiti
 
 // One field of a definition the editor changes: its words (marked for the
 // catalogue with QT_TRANSLATE_NOOP("messages", …)), a text it is compared
-// by, and how it is copied from one copy of the definition to another.
+// by, and how it is copied from one copy of the definition to another. A
+// field of a row of like fields (a value at one age) has words with "%1",
+// filled with its `place` ("9", "III A").
 template <class Definition> struct SDefinitionField
 {
+    using FText = std::function<QString(const Definition&)>;
+    using FCopy = std::function<void(Definition& to, const Definition& from)>;
+    SDefinitionField(const char* words, FText text, FCopy copy, QString place = QString())
+        : words(words), text(std::move(text)), copy(std::move(copy)), place(std::move(place))
+    {
+    }
+
     const char* words = nullptr;
-    std::function<QString(const Definition&)> text;
-    std::function<void(Definition& to, const Definition& from)> copy;
+    FText text;
+    FCopy copy;
+    QString place;
+
+    QString shownWords() const { return place.isEmpty() ? kalvora::msg(words) : kalvora::msg(words).arg(place); }
 };
 
 // Stores the edited `definition` (edited from `loaded`, the definition as
@@ -119,7 +131,7 @@ EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definit
     QStringList both;
     for (int i = 0; i < fields.size(); ++i)
         if (chosen.at(i).both)
-            both << kalvora::msg(fields.at(i).words);
+            both << fields.at(i).shownWords();
     if (!both.isEmpty() && !kalvora::CServerCopyGuard::askReplace(parent, kind, definition.getLabel(), both))
         chosen = choices(kalvora::EMergeWinner::eTheirs);
     bool changed = false;

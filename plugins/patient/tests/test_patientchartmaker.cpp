@@ -745,7 +745,7 @@ void TestPatientChartMaker::mergedChartKeepsUnknownElements()
                  qPrintable(diff.join(QLatin1Char('\n'))));
 }
 
-enum EWindowChange { eMoveNotes, eMoveNotesFurther, eDrawHigh, eDrawLow, eTickYes, eLabelHigh, eLabelLow };
+enum EWindowChange { eMoveNotes, eMoveNotesFurther, eDrawHigh, eDrawLow, eTickYes, eLabelHigh, eLabelLow, eTakeOffCaption };
 
 void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged_data()
 {
@@ -778,6 +778,11 @@ void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged_data()
                                                  << QString() << labels << labels;
     QTest::newRow("history, each put a label") << int(eHistoryChart) << int(eLabelHigh) << int(eLabelLow)
                                                << QString() << labels << labels;
+    // The first of two labels taken off here, the other's save redated the
+    // second: each label is still itself, no question.
+    QTest::newRow("treatment, a label taken off here, the notes moved there")
+        << int(eTreatmentChart) << int(eTakeOffCaption) << int(eMoveNotes) << QString() << QStringList {one}
+        << QStringList {one};
 }
 
 // Two windows on one stored chart, the other's stored first: this one's
@@ -800,6 +805,13 @@ void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged()
                     notes = box;
             QVERIFY(notes);
             notes->setRect(notes->getRect().translated(window.manager()->dpiX() * (what == eMoveNotes ? 1 : 2), 0));
+        } else if (what == eTakeOffCaption) {
+            CChartItemLabel* caption = nullptr;
+            for (CChartItemLabel* label : window.items<CChartItemLabel>())
+                if (label->labelText() == QLatin1String("Modified:"))
+                    caption = label;
+            QVERIFY(caption);
+            QVERIFY(window.manager()->removeItem(caption));
         } else if (what == eTickYes) {
             QCheckBox* yes = window.box(QStringLiteral("Yes"));
             QVERIFY(yes);
@@ -846,8 +858,11 @@ void TestPatientChartMaker::mergedChartAsksOnlyWhereBothChanged()
         const QStringList diff = lineDiff(other, text);
         for (const QString& line : diff)
             QVERIFY2(!line.startsWith(QLatin1Char('-')) || line.contains(QLatin1String("ItemType=\"43\""))
-                         || line.contains(QLatin1String("<TextBox")),
+                         || line.contains(QLatin1String("<TextBox"))
+                         || (mine == eTakeOffCaption && line.contains(QLatin1String("Content=\"Modified:\""))),
                      qPrintable(diff.join(QLatin1Char('\n'))));
+        if (mine == eTakeOffCaption)
+            QVERIFY2(!text.contains(QLatin1String("Content=\"Modified:\"")), qPrintable(text));
     }
 }
 
