@@ -258,6 +258,48 @@ private slots:
         QCOMPARE(ui.chronologicSDs.at(1)->text(), QString());
     }
 
+    // A value is shown with two decimals: the values the user did not touch
+    // are stored as they were, not as the page rounds them.
+    void untouchedValuesKeepTheirDecimals()
+    {
+        CAnalysisData registry(&m_client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        CMeasurement* sna = registry.getMeasurementsByModalityAndName(kCeph, QStringLiteral("SNA"));
+        QVERIFY(sna);
+        CStandardData fine;
+        fine.setAnalysisName(kSteiner);
+        fine.setMeasurementName(sna->getLabel());
+        fine.setRace(kRace);
+        fine.setDentalAgeType(eChronologicAge);
+        fine.setGender(eFemale);
+        fine.setMeanList(QVector<float>(10, 82.125f));
+        fine.setSDList(QVector<float>(10, 1.0625f));
+        fine.setUserUpdated(true);
+        sna->storeStandardData(fine);
+        QVERIFY(registry.modifyMeasurement(sna));
+
+        CModalDriver driver;
+        CEditorWorkTabMeasure tab;
+        const CEditorWorkTabMeasure::SForm& ui = tab.form();
+        tab.setAnalysisData(kCeph, &registry);
+        tab.setAnalysis(kSteiner, QStringLiteral("Steiner Analysis"));
+        selectMeasurement(tab, sna->getLabel());
+        ui.cmbEditorRace->setCurrentIndex(ui.cmbEditorRace->findData(kRace));
+        ui.rdoEditorChrolonologic->click();
+        ui.rdoEditorFemale->click();
+        ui.rdoSDTypeSpecific->click();
+        QCOMPARE(ui.chronologicSDs.at(3)->text(), formulary::valueText(1.0625f));
+        ui.btnEditorAnalysisMeasureSpecificEdit->click();
+        ui.chronologicMeans.at(2)->setText(QStringLiteral("70.5"));
+        ui.btnEditorAnalysisMeasureSave->click();
+        QVERIFY(!driver.pending());
+        QVector<float> means(10, 82.125f);
+        means[2] = 70.5f;
+        const CStandardData saved = stored(&m_client, kSteiner, eChronologicAge, eFemale);
+        QCOMPARE(saved.getMeanList(), means);
+        QCOMPARE(saved.getSDList(), QVector<float>(10, 1.0625f));
+    }
+
     // Another workstation stores SNA's description and values of the entry
     // this page shows after it showed them; this page changes values and
     // saves. Only the values each changed are stored, the other's

@@ -66,14 +66,6 @@ QWidget* valuePage(const QString& pageName, const QString& prefix, const QString
     return page;
 }
 
-QVector<float> readValues(const QVector<QLineEdit*>& fields)
-{
-    QVector<float> values;
-    for (const QLineEdit* edit : fields)
-        values << (edit->text().isEmpty() ? formulary::kNoStandardValue : edit->text().toFloat());
-    return values;
-}
-
 } // namespace
 
 QWidget* CEditorWorkspaceMeasurement::buildStandardDataArea()
@@ -319,8 +311,8 @@ void CEditorWorkspaceMeasurement::fileShownValuesInto(CMeasurement* target) cons
     entry.setAnalysisName(m_strStandardAnalysis);
     entry.setDentalAgeType(kalvora::EDentalAgeType(m_nAgeType));
     entry.setGender(kalvora::EGender(m_nGender));
-    entry.setMeanList(readValues(meanFields));
-    entry.setSDList(readValues(sdFields));
+    entry.setMeanList(formulary::readValues(meanFields, storedMeans));
+    entry.setSDList(formulary::readValues(sdFields, storedSDs));
     entry.setUserUpdated(true);
     target->storeStandardData(entry);
 }

@@ -490,14 +490,8 @@ bool CEditorWorkTabMeasure::saveSpecificStandardData()
         entry.setMeanList(defaults.getMeanList());
         entry.setSDList(defaults.getSDList());
     } else {
-        const auto read = [](const QVector<QLineEdit*>& fields) {
-            QVector<float> values;
-            for (const QLineEdit* edit : fields)
-                values << (edit->text().isEmpty() ? formulary::kNoStandardValue : edit->text().toFloat());
-            return values;
-        };
-        entry.setMeanList(read(chronologic ? ui.chronologicMeans : ui.hellmanMeans));
-        entry.setSDList(read(chronologic ? ui.chronologicSDs : ui.hellmanSDs));
+        entry.setMeanList(formulary::readValues(chronologic ? ui.chronologicMeans : ui.hellmanMeans, shown.getMeanList()));
+        entry.setSDList(formulary::readValues(chronologic ? ui.chronologicSDs : ui.hellmanSDs, shown.getSDList()));
     }
     entry.setUserUpdated(true);
     // The measurement as this page showed it: the base of the merge onto

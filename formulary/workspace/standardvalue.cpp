@@ -25,6 +25,19 @@ bool showsValues(const QVector<QLineEdit*>& fields, const QVector<float>& values
     return true;
 }
 
+QVector<float> readValues(const QVector<QLineEdit*>& fields, const QVector<float>& stored)
+{
+    QVector<float> values;
+    for (int k = 0; k < fields.size(); ++k) {
+        const QString text = fields.at(k)->text();
+        if (k < stored.size() && stored.size() >= fields.size() && text == valueText(stored.at(k)))
+            values << stored.at(k);
+        else
+            values << (text.isEmpty() ? kNoStandardValue : text.toFloat());
+    }
+    return values;
+}
+
 bool sameStandardData(const kalvora::CStandardData& a, const kalvora::CStandardData& b)
 {
     return a.getMeasurementName() == b.getMeasurementName() && a.getRace() == b.getRace()

@@ -20,6 +20,10 @@ void setValueText(QLineEdit* edit, float value);
 // shorter than the fields shows every field empty).
 bool showsValues(const QVector<QLineEdit*>& fields, const QVector<float>& values);
 
+// What the fields hold: an empty field as no value; a field that still shows
+// its value of `stored` keeps that value exactly, more decimals and all.
+QVector<float> readValues(const QVector<QLineEdit*>& fields, const QVector<float>& stored);
+
 // Every field of the two entries equal.
 bool sameStandardData(const kalvora::CStandardData& a, const kalvora::CStandardData& b);
 
