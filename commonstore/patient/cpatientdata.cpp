@@ -164,7 +164,7 @@ QString describePatientSave(const COutbox::SItem& item)
 
 // The outbox finishes patient saves through this.
 [[maybe_unused]] const bool kSendsPatientSaves =
-    COutbox::setSender(COutbox::ePatient, {&CPatientData::sendPatientSave, &describePatientSave, {}, {}});
+    COutbox::setSender(COutbox::ePatient, {&CPatientData::sendPatientSave, &describePatientSave, {}, {}, {}});
 
 // The server's record of a new patient, as an add sends it.
 x9ds::SPatientInfo newRecord(const CPatientInfo& patient)

@@ -559,7 +559,8 @@ class TestDayWorkstations : public CClinicDay
         });
         watch.start(50);
         QVERIFY(send());
-        QTest::qWaitFor([&] { return !watch.isActive(); }, 120000);
+        // Never ended but by the kill above: the wait only bounds it.
+        static_cast<void>(QTest::qWaitFor([&] { return !watch.isActive(); }, 120000));
         QFAIL(qPrintable(QStringLiteral("not told as the keep failed while the upload was held: ") + seen));
     }
 
@@ -1298,7 +1299,8 @@ private:
         CMenuChooser chooser(QStringLiteral("Annotation"));
         QTest::mouseClick(group, Qt::LeftButton);
         QAbstractButton* tool = nullptr;
-        QTest::qWaitFor([&] { return chooser.chosen() && (tool = toolButton(m_page, tip)); }, 10000);
+        // Null when the menu did not give the tool in time.
+        static_cast<void>(QTest::qWaitFor([&] { return chooser.chosen() && (tool = toolButton(m_page, tip)); }, 10000));
         return tool;
     }
 
