@@ -88,6 +88,7 @@ set(_scenarios
     "two_workstations_annotation_moved:annotationMovedOnTwoWorkstations"
     "two_workstations_landmark_replaced:landmarkReplacedAfterTheOtherAnnotates"
     "two_workstations_landmark_kept:landmarkKeptAfterTheOtherAnnotates"
+    "two_workstations_draw_after_adjust:drawnWhileAnotherWorkstationAdjusts"
     "three_workstations_one_tag:lookedAtWhileTwoOthersSave"
     "two_workstations_one_chart:chartLeftOpenWhileAnotherWorkstationSaves"
     "two_workstations_chart_labels:chartLabelledOnTwoWorkstations"
@@ -185,7 +186,7 @@ set_tests_properties(${_tests_of_edit_tour_tracing} PROPERTIES TIMEOUT 1800
 # The second workstation's program starts two or three times within the phase.
 set_tests_properties(day_two_workstations_one_tag day_two_workstations_viewer day_three_workstations_one_tag
                      day_two_workstations_adjust_and_draw day_two_workstations_annotation_moved
-                     day_two_workstations_landmark_replaced day_two_workstations_landmark_kept
+                     day_two_workstations_landmark_replaced day_two_workstations_landmark_kept day_two_workstations_draw_after_adjust
                      day_two_workstations_one_chart day_two_workstations_chart_labels day_two_workstations_shared_settings day_unsent_sent_after_restart day_unsent_refused_sent_again
                      day_unsent_sent_while_window_open day_not_found_clinic_records_web_server
                      day_not_found_new_clinic_defaults

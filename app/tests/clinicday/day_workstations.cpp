@@ -1096,11 +1096,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QVector<QLineF> before = tagLengths(storedFile(kTagFile));
-        const auto brightnessText = [](const QByteArray& tag) {
-            const int at = tag.indexOf("<Brightness>");
-            return at < 0 ? QByteArray() : tag.mid(at, tag.indexOf("</Brightness>", at) - at);
-        };
-        const QByteArray brightnessBefore = brightnessText(storedFile(kTagFile));
+        const QByteArray brightnessBefore = adjustmentOf(storedFile(kTagFile), "Brightness");
         const float brightness = cephView()->brightness();
         const QPointF at = pictureOnScreen(m_widget, cephView(), kCeph, QPointF(400, 400));
         CViewPointer(m_widget).drag(at, at + QPointF(80, 0), Qt::RightButton);
@@ -1116,19 +1112,12 @@ private slots:
         QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
         m_tabs->settled(QStringLiteral("Patient"));
         QCOMPARE(asked.texts, QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(brightnessText(storedFile(kTagFile)) != brightnessText(theirs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(adjustmentOf(storedFile(kTagFile), "Brightness") != adjustmentOf(theirs, "Brightness"), 30000);
         const QByteArray stored = storedFile(kTagFile);
         QCOMPARE(storedLengths(), text(before + QVector<QLineF> {otherLengths().at(0)}));
-        QVERIFY2(brightnessText(stored) != brightnessBefore, stored.constData());
+        QVERIFY2(adjustmentOf(stored, "Brightness") != brightnessBefore, stored.constData());
         // The other's tag but its brightness, line by line.
-        const auto withoutBrightness = [](const QByteArray& tag) {
-            QList<QByteArray> lines = tag.split('\n');
-            lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                       [](const QByteArray& line) { return line.contains("<Brightness>"); }),
-                        lines.end());
-            return lines.join('\n');
-        };
-        QCOMPARE(lineNotKept(withoutBrightness(theirs), withoutBrightness(stored)), QString());
+        QCOMPARE(lineNotKept(withoutLines(theirs, {"<Brightness>"}), withoutLines(stored, {"<Brightness>"})), QString());
     }
 
     // The tool bar's Length tool off again, as a user ends measuring.
@@ -1299,9 +1288,7 @@ private:
         CMenuChooser chooser(QStringLiteral("Annotation"));
         QTest::mouseClick(group, Qt::LeftButton);
         QAbstractButton* tool = nullptr;
-        // Null when the menu did not give the tool in time.
-        static_cast<void>(QTest::qWaitFor([&] { return chooser.chosen() && (tool = toolButton(m_page, tip)); }, 10000));
-        return tool;
+        return QTest::qWaitFor([&] { return chooser.chosen() && (tool = toolButton(m_page, tip)); }, 10000) ? tool : nullptr;
     }
 
     // The overlays of that type the view shows on the picture.
@@ -1389,10 +1376,11 @@ private:
                     lines.end());
         return lines.join('\n');
     }
-    static QByteArray brightnessOf(const QByteArray& tag)
+    // The text of the tag's display adjustment of that element ("Brightness", "Contrast").
+    static QByteArray adjustmentOf(const QByteArray& tag, const QByteArray& element)
     {
-        const int at = tag.indexOf("<Brightness>");
-        return at < 0 ? QByteArray() : tag.mid(at, tag.indexOf("</Brightness>", at) - at);
+        const int at = tag.indexOf('<' + element + '>');
+        return at < 0 ? QByteArray() : tag.mid(at, tag.indexOf("</" + element + '>', at) - at);
     }
 
     // The other workstation's annotations drawn with the tool bar: a
@@ -1486,7 +1474,7 @@ private:
         for (const char* element : {"<Rectangle", "<Lines", "<Memo"})
             QVERIFY2(stored.count(element) == 1, element);
         QCOMPARE(stored.count(kOtherMemo.toUtf8()), 1);
-        QCOMPARE(brightnessOf(stored), brightnessOf(theirs));
+        QCOMPARE(adjustmentOf(stored, "Brightness"), adjustmentOf(theirs, "Brightness"));
         QCOMPARE(lineNotKept(withoutLines(theirs, {landmarkLine(theirs, kDragged)}), stored), QString());
         if (!mine)
             QCOMPARE(stored, theirs);
@@ -1528,7 +1516,7 @@ private slots:
         for (const char* element : {"<Rectangle", "<Lines", "<Memo"})
             QVERIFY2(stored.count(element) == 1, stored.constData());
         QVERIFY2(stored.contains(kOtherMemo.toUtf8()), stored.constData());
-        QVERIFY(brightnessOf(stored) != brightnessOf(before));
+        QVERIFY(adjustmentOf(stored, "Brightness") != adjustmentOf(before, "Brightness"));
         QVERIFY(QLineF(storedLandmark(stored, kDragged), to).length() <= 0.5);
         QCOMPARE(lineNotKept(withoutLines(before, {landmarkLine(before, kDragged), "<Brightness>", "<Annotations"}), stored),
                  QString());
@@ -1536,6 +1524,84 @@ private slots:
 
     void landmarkReplacedAfterTheOtherAnnotates() { landmarkAnsweredAfterTheOtherAnnotates(QStringLiteral("Replace with Mine")); }
     void landmarkKeptAfterTheOtherAnnotates() { landmarkAnsweredAfterTheOtherAnnotates(QStringLiteral("Keep the Other Tracing")); }
+
+    // The other workstation: K0001's cephalogram made brighter and of
+    // another contrast by one right-button drag (across for the brightness,
+    // down for the contrast), and the tab left: stored with no question,
+    // every other line of the tag as it was.
+    void otherWorkstationAdjustsThePicture()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = storedFile(kTagFile);
+        const float brightness = cephView()->brightness();
+        const float contrast = cephView()->contrast();
+        const QPointF at = onScreen(QPointF(400, 300));
+        CViewPointer(m_widget).drag(at, at + QPointF(80, 60), Qt::RightButton);
+        QTRY_VERIFY_WITH_TIMEOUT(cephView()->brightness() != brightness && cephView()->contrast() != contrast, 5000);
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QByteArray stored;
+        QTRY_VERIFY2_WITH_TIMEOUT(adjustmentOf(stored = storedFile(kTagFile), "Brightness") != adjustmentOf(before, "Brightness")
+                                      && adjustmentOf(stored, "Contrast") != adjustmentOf(before, "Contrast"),
+                                  stored.constData(), 30000);
+        if (!before.isEmpty())
+            QCOMPARE(lineNotKept(withoutLines(before, {"<Brightness>", "<Contrast>"}), stored), QString());
+    }
+
+    // Two workstations on K0001's cephalogram, this one's view open from
+    // before and its picture as read. The other makes the picture brighter
+    // and of another contrast and stores it; this one then draws a rectangle
+    // and leaves the tab. Stored with no question: the other's brightness and
+    // contrast, this one's rectangle once, and every other line of the
+    // other's tag byte for byte; this one's view shows the other's adjustment.
+    void drawnWhileAnotherWorkstationAdjusts()
+    {
+        openTheCephalogram();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(shownOverlays(viewdeck::OverlayRectangle), 0);
+        const float brightness = cephView()->brightness();
+        const float contrast = cephView()->contrast();
+        otherWorkstation(0, QStringLiteral("otherWorkstationAdjustsThePicture"));
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray theirs = storedFile(kTagFile);
+        // This view shows the picture as read before.
+        QCOMPARE(cephView()->brightness(), brightness);
+        QCOMPARE(cephView()->contrast(), contrast);
+
+        QAbstractButton* tool = annotationTool(QStringLiteral("Rectangle"));
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        QTest::qWait(600);
+        const QRectF drawn(QPointF(180, 240), QPointF(280, 320));
+        CViewPointer(m_widget).drag(onScreen(drawn.topLeft()), onScreen(drawn.bottomRight()));
+        QTRY_COMPARE_WITH_TIMEOUT(shownOverlays(viewdeck::OverlayRectangle), 1, 10000);
+        CMessageBoxWatcher asked;
+        QVERIFY(m_tabs->openTab(QStringLiteral("Patient")));
+        m_tabs->settled(QStringLiteral("Patient"));
+        QCOMPARE(asked.texts, QStringList());
+        QByteArray stored;
+        QTRY_VERIFY_WITH_TIMEOUT((stored = storedFile(kTagFile)).contains("<Rectangle"), 30000);
+        QVERIFY2(stored.count("<Rectangle") == 1, stored.constData());
+        for (const QByteArray& element : {QByteArray("Brightness"), QByteArray("Contrast")})
+            QVERIFY2(!adjustmentOf(theirs, element).isEmpty() && adjustmentOf(stored, element) == adjustmentOf(theirs, element),
+                     stored.constData());
+        // Line for line the other's tag, the annotations' element holding the rectangle.
+        QCOMPARE(withoutLines(stored, {"<Annotations", "</Annotations>", "<Rectangle "}), withoutLines(theirs, {"<Annotations"}));
+        // The view shows the stored adjustment: the other's.
+        const auto storedValue = [&stored](const QByteArray& element) {
+            return adjustmentOf(stored, element).mid(element.size() + 2).toFloat();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(cephView()->brightness() - storedValue("Brightness")) < 1e-3f
+                                      && qAbs(cephView()->contrast() - storedValue("Contrast")) < 1e-3f,
+                                  qPrintable(QStringLiteral("shown %1/%2").arg(cephView()->brightness()).arg(cephView()->contrast())),
+                                  10000);
+    }
 
     // A rectangle drawn with the tool bar's Rectangle tool on K0001's
     // cephalogram and the tab left: stored with no question, where it was
