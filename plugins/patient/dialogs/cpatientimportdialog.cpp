@@ -930,7 +930,19 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
         // Uploaded once: its server name noted before its registration.
         QString serverName = CPatientImportSave::noted(details, CPatientImportSave::eChartFile, fileName);
         int result = 0;
-        if (serverName.isEmpty()) {
+        if (serverName.isEmpty() && m_finishing) {
+            // After a restart, its bytes looked for among the charts neither
+            // replaced nor another of the package's.
+            QSet<QString> taken = m_chartsBefore;
+            for (const CPatientExportItem& other : charts)
+                if (other.getFileName() != fileName)
+                    taken.insert(CPatientImportSave::noted(details, CPatientImportSave::eChartFile, other.getFileName())
+                                 + QStringLiteral(".xml"));
+            result = CPatientImportSave::findUploadedChart(client(), type, file, listed, taken, &serverName);
+            if (result == 0 && !serverName.isEmpty())
+                CPatientImportSave::note(m_keptImport, CPatientImportSave::eChartFile, fileName, serverName);
+        }
+        if (result == 0 && serverName.isEmpty()) {
             result = CFileTransferHelper::uploadChartFileToServer(client(), type, chartNo, file, thumbnail, &serverName);
             if (result == 0)
                 CPatientImportSave::note(m_keptImport, CPatientImportSave::eChartFile, fileName, serverName);

@@ -191,4 +191,30 @@ int CPatientImportSave::findUploaded(kprestclient::CHttpClient* client, const QS
     return 0;
 }
 
+int CPatientImportSave::findUploadedChart(kprestclient::CHttpClient* client, int fileType, const QString& path,
+                                          const QVector<kpquellarclient::zezedor::SPatientChartInfo>& listed,
+                                          const QSet<QString>& taken, QString* found)
+{
+    found->clear();
+    const QByteArray own = fileBytes(path);
+    const QTemporaryDir into;
+    if (own.isEmpty() || !into.isValid())
+        return CFileTransferHelper::kFailed;
+    for (const kpquellarclient::zezedor::SPatientChartInfo& chart : listed) {
+        const QString name = chart.chartFileName;
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || taken.contains(name))
+            continue;
+        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, fileType, name, into.path());
+        if (read != 0)
+            return read;
+        const bool same = fileBytes(into.filePath(name)) == own;
+        QFile::remove(into.filePath(name));
+        if (same) {
+            *found = name.endsWith(QLatin1String(".xml")) ? name.chopped(4) : name;
+            return 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace kalvora

@@ -12,7 +12,8 @@
 // program that ended between the steps, the outbox finishes it
 // (CPatientImportDialog::finishKeptImport): what the server holds already
 // is found (a recordset by its day and fields, an image by its bytes among
-// those the patient did not have before, a chart by its creation time, a
+// those the patient did not have before, a chart by its creation time or,
+// uploaded and not registered, by its bytes among those not replaced, a
 // patient by its fields, a removal by its absence), only the steps not done
 // are done, and the item goes with its files.
 
@@ -73,6 +74,11 @@ public:
     // code of the read that failed.
     static int findUploaded(kprestclient::CHttpClient* client, const QString& chartNo, const QString& path,
                             const QSet<QString>& taken, QString* found);
+    // The same for a chart among those `listed`: *found its stored name
+    // (without ".xml").
+    static int findUploadedChart(kprestclient::CHttpClient* client, int fileType, const QString& path,
+                                 const QVector<kpquellarclient::zezedor::SPatientChartInfo>& listed,
+                                 const QSet<QString>& taken, QString* found);
 
 private:
     CPatientImportSave() = delete;

@@ -444,14 +444,15 @@ int runKilledImport(const QString& mode)
     CPatientImportDialog dialog;
     QStringList texts;
     answerFile(driver, qEnvironmentVariable("KALVORA_KILLED_PACKAGE"), false);
-    if (mode == QLatin1String("merge")) {
-        // Merge: the name, the Initial recordset and the charts ticked.
+    if (mode.startsWith(QLatin1String("merge"))) {
+        // Merge: the name, the Initial recordset ("merge" only) and the charts ticked.
         answerMessage(driver, &texts, QStringLiteral("Merge"));
-        driver.expect([&dialog](QWidget* widget) {
+        driver.expect([&dialog, mode](QWidget* widget) {
             if (widget != &dialog)
                 return false;
             dialog.fieldCheckBox(CPatientImportDialog::eName)->click();
-            tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
+            if (mode == QLatin1String("merge"))
+                tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
             clickChart(dialog);
             clickLater(dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
             return true;
@@ -1721,7 +1722,7 @@ private slots:
     }
 
     // The import into a new patient, or the merge into the existing K0001 (its
-    // name, its Initial recordset and its charts ticked), killed (SIGKILL)
+    // name, its Initial recordset or not, and its charts ticked), killed (SIGKILL)
     // while the stand-in holds one of its steps, that step carried out after
     // the kill (the server got it) or never (the server went down with it);
     // started again on the same folders, the first pass finishes it and names
@@ -1732,44 +1733,46 @@ private slots:
     void importKilledBetweenItsStepsIsFinishedAfterRestart_data()
     {
         QTest::addColumn<QString>("chartNo");
-        QTest::addColumn<bool>("merge");
+        QTest::addColumn<QString>("merge"); // the child's way: empty for a new patient, "merge", "mergecharts"
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<QString>("refusedOnRestart"); // a request of this prefix refused once after the restart
         QTest::newRow("first recordset's add carried out")
-            << "K9101" << false << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
+            << "K9101" << QString() << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
         QTest::newRow("first recordset's add never carried out")
-            << "K9102" << false << "POST" << "/api/v1/zezedor/recordsets" << false << QString();
+            << "K9102" << QString() << "POST" << "/api/v1/zezedor/recordsets" << false << QString();
         QTest::newRow("an image's upload carried out")
-            << "K9103" << false << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+            << "K9103" << QString() << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
         QTest::newRow("an image's registration carried out")
-            << "K9104" << false << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
+            << "K9104" << QString() << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
         QTest::newRow("a chart's registration carried out")
-            << "K9105" << false << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
+            << "K9105" << QString() << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
         QTest::newRow("an image's registration carried out, the next refused after the restart")
-            << "K9106" << false << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
+            << "K9106" << QString() << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
         QTest::newRow("merge: the patient's update carried out")
-            << "K0001" << true << "PUT" << "/api/v1/x9ds/patientsbychartnor2" << true << QString();
+            << "K0001" << "merge" << "PUT" << "/api/v1/x9ds/patientsbychartnor2" << true << QString();
         QTest::newRow("merge: the patient's update never carried out")
-            << "K0001" << true << "PUT" << "/api/v1/x9ds/patientsbychartnor2" << false << QString();
+            << "K0001" << "merge" << "PUT" << "/api/v1/x9ds/patientsbychartnor2" << false << QString();
         QTest::newRow("merge: a replacing image's upload carried out")
-            << "K0001" << true << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+            << "K0001" << "merge" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
         QTest::newRow("merge: a replacing image's registration carried out")
-            << "K0001" << true << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
+            << "K0001" << "merge" << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
         QTest::newRow("merge: a replaced image's removal carried out")
-            << "K0001" << true << "DELETE" << "/api/v1/zezedor/recordsetimages" << true << QString();
+            << "K0001" << "merge" << "DELETE" << "/api/v1/zezedor/recordsetimages" << true << QString();
         QTest::newRow("merge: the replacing chart's registration carried out")
-            << "K0001" << true << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
+            << "K0001" << "merge" << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
         QTest::newRow("merge: the replaced chart's removal carried out")
-            << "K0001" << true << "DELETE" << "/api/v1/fs/filesbytypeandpath" << true << QString();
+            << "K0001" << "merge" << "DELETE" << "/api/v1/fs/filesbytypeandpath" << true << QString();
+        QTest::newRow("merge of the charts alone: the replacing chart's upload carried out")
+            << "K0001" << "mergecharts" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
         QTest::newRow("merge: a replacing image's registration carried out, the next refused after the restart")
-            << "K0001" << true << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
+            << "K0001" << "merge" << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
     }
     void importKilledBetweenItsStepsIsFinishedAfterRestart()
     {
         QFETCH(QString, chartNo);
-        QFETCH(bool, merge);
+        QFETCH(QString, merge);
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
@@ -1779,7 +1782,7 @@ private slots:
         const QString package = root + QStringLiteral("/killed-%1.zip").arg(row);
         // A merge brings a changed name.
         QVERIFY(repack(m_plainPackage, package, chartNo, QString(),
-                       merge ? QStringList {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>")}
+                       !merge.isEmpty() ? QStringList {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>")}
                              : QStringList()));
         const QString data = root + QStringLiteral("/killed-") + row;
         const QString hold = root + QStringLiteral("/hold");
@@ -1821,7 +1824,7 @@ private slots:
             names.sort();
             return names;
         };
-        if (merge) {
+        if (!merge.isEmpty()) {
             CHubFixture hub(server.baseUrl(), server.requestUserToken());
             CRecordsetData recordsets(&hub.client());
             recordsets.setChartNo(chartNo);
@@ -1834,7 +1837,7 @@ private slots:
             QVERIFY(!initialBefore.isEmpty() && chartsBefore.size() == 1);
         }
         QProcess child;
-        child.setProcessEnvironment(childEnvironment(merge ? QStringLiteral("merge") : QStringLiteral("import")));
+        child.setProcessEnvironment(childEnvironment(merge.isEmpty() ? QStringLiteral("import") : merge));
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted(10000));
@@ -1854,7 +1857,7 @@ private slots:
         QFile::remove(hold);
 
         // Started again on the same folders; the pass names what it finished or not so.
-        const QString words = (merge ? QStringLiteral("Merge of a package into patient %1 (Dough Jane)")
+        const QString words = (!merge.isEmpty() ? QStringLiteral("Merge of a package into patient %1 (Dough Jane)")
                                      : QStringLiteral("Import of patient %1")).arg(chartNo);
         if (!refusedOnRestart.isEmpty()) {
             QVERIFY2(server.start(data, {QStringLiteral("--refuse-request"), QStringLiteral("POST"), refusedOnRestart,
@@ -1887,7 +1890,7 @@ private slots:
                      && finished.first().toString().startsWith(words),
                  said.constData());
         // A held create the server carried out is found, not sent again.
-        if (!merge && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
+        if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
             && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
             QCOMPARE(logged(requests, method, held), held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
 
@@ -1913,11 +1916,16 @@ private slots:
         }
         keys.sort();
         QCOMPARE(keys, (QStringList {QStringLiteral("2024-02-01_1"), QStringLiteral("2024-08-20_1")}));
-        if (merge) {
+        if (!merge.isEmpty()) {
             QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Dough"));
             // Each image of Initial replaced once by one uploaded once, what
-            // they replace gone from it; Progress and the entries as they were.
+            // they replace gone from it, where it was ticked; Progress and
+            // the entries as they were.
             const QStringList initial = recordsetFiles(recordsets, kInitial);
+            if (merge == QLatin1String("mergecharts")) {
+                QCOMPARE(initial, initialBefore);
+                QCOMPARE(imageFiles(&hub.client()), imagesBefore);
+            }
             const auto modalities = [](const QStringList& files) {
                 QStringList list;
                 for (const QString& file : files)
@@ -1927,6 +1935,8 @@ private slots:
             QCOMPARE(modalities(initial), modalities(initialBefore));
             QStringList replacing;
             for (const QString& file : initial) {
+                if (merge == QLatin1String("mergecharts"))
+                    break;
                 QVERIFY2(!initialBefore.contains(file), qPrintable(file));
                 replacing << file.section(QLatin1Char('='), 1);
             }
