@@ -80,28 +80,9 @@ SRecordsetKey recordsetKey(const CPatientExportRecordSet& recordSet)
 
 const char kPatient[] = "Patient";
 
-QString keyName(const SRecordsetKey& key)
-{
-    return key.createdDate.toString(Qt::ISODate) + QLatin1Char('_') + QString::number(key.number);
-}
-
 // The outbox finishes imports kept by an earlier run through this.
 [[maybe_unused]] const bool kSendsPatientImports = COutbox::setSender(
     COutbox::ePatientImport, {&CPatientImportDialog::finishKeptImport, &CPatientImportSave::describe, {}, {}, {}});
-
-// The patient's charts listed on the server; false when they could not be read.
-bool serverCharts(const QString& chartNo, QVector<kpquellarclient::zezedor::SPatientChartInfo>* charts)
-{
-    auto* request = new kpquellarclient::zezedor::CGetPatientCharts(client()); // the wait disposes of it
-    request->chartNo = chartNo;
-    bool read = false;
-    CBlockingCall::wait(request, CWaits::list(), [] {}, [&](bool ok, int, int) {
-        read = ok;
-        if (ok)
-            *charts = request->patientCharts;
-    });
-    return read;
-}
 
 // A button of the yes role also accepts the message box, which then ends Accepted.
 bool mergeChosen(int result)
@@ -600,6 +581,11 @@ void CPatientImportDialog::storePackageInto(const QString& chartNo)
     slotImportProgressUpdate(70);
     uploadPatientCharts(m_pExportData->getCharts(), chartNo);
     slotImportProgressUpdate(100);
+    settleKept();
+}
+
+void CPatientImportDialog::settleKept()
+{
     if (m_keptImport.isEmpty())
         return;
     // A refused package file is told and never stored: only what the server
@@ -639,7 +625,11 @@ int CPatientImportDialog::finishKeptImport(const COutbox::SItem& item)
         return -1;
     steps.m_keptImport = item.name;
     steps.m_finishing = true;
-    steps.storePackageInto(item.chartNo);
+    const QJsonObject merge = CPatientImportSave::mergePlan(item.details);
+    if (merge.isEmpty())
+        steps.storePackageInto(item.chartNo);
+    else
+        steps.storeMergeInto(item.chartNo, merge);
     if (!steps.m_failures.isEmpty())
         Logsink::GetInstance().Log(kPatient, Logsink::Warning,
                                    QStringLiteral("The import into patient %1 after a restart could not store: %2")
@@ -678,7 +668,7 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
     const bool kept = !m_keptImport.isEmpty();
     // A kept import's recordset is added once: noted when stored, and after
     // a restart looked for on the server first.
-    int stored = kept && key.isValid() && CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::eRecordset, keyName(key));
+    int stored = kept && key.isValid() && CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::eRecordset, CPatientImportSave::recordsetName(key));
     if (!stored && m_finishing && key.isValid())
         stored = findStoredRecordset(record);
     const bool added = stored > 0 || (stored == 0 && key.isValid() && m_pOrthoRecordsetData->addRecordsetToServer(record) == 0);
@@ -689,7 +679,7 @@ void CPatientImportDialog::uploadNewRecordSet(const CPatientExportRecordSet& rec
         return;
     }
     if (kept)
-        CPatientImportSave::note(m_keptImport, CPatientImportSave::eRecordset, keyName(key));
+        CPatientImportSave::note(m_keptImport, CPatientImportSave::eRecordset, CPatientImportSave::recordsetName(key));
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : New recordset added %1 - SeqNo: %2")
                                                                .arg(recordSet.getStage(), QString::number(key.number)));
     m_mapUploadedFileName.clear();
@@ -766,6 +756,8 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
             for (const CPatientExportImage& other : recordSet.getImages())
                 if (other.getFileName() != fileName)
                     taken.insert(CPatientImportSave::noted(details, CPatientImportSave::eUpload, other.getFileName()));
+        // Nor an image the patient had before a merge, perhaps of the same bytes.
+        taken += m_imagesBefore;
         result = CPatientImportSave::findUploaded(client(), chartNo, imagePath, taken, serverFileName);
         if (result == 0 && !serverFileName->isEmpty())
             CPatientImportSave::note(m_keptImport, CPatientImportSave::eUpload, fileName, *serverFileName);
@@ -903,7 +895,7 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
     const float step = 30.0f / float(charts.size());
     // After a restart, the charts the server lists already.
     QVector<kpquellarclient::zezedor::SPatientChartInfo> listed;
-    if (m_finishing && !serverCharts(chartNo, &listed)) {
+    if (m_finishing && !CPatientImportSave::listCharts(client(), chartNo, &listed)) {
         m_failures << msg("Patient Chart");
         m_unsent = true;
         return false;
@@ -914,8 +906,10 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
         const QJsonObject details = keptDetails();
         if (!m_keptImport.isEmpty() && CPatientImportSave::isNoted(details, CPatientImportSave::eChart, fileName))
             continue;
-        const bool found = std::any_of(listed.cbegin(), listed.cend(), [&chart](const auto& one) {
-            return one.chartType == chart.getChartType() && one.createdDateTime == chart.getCreatedDatetime();
+        // Not one the server had before a merge: that one is replaced.
+        const bool found = std::any_of(listed.cbegin(), listed.cend(), [&](const auto& one) {
+            return one.chartType == chart.getChartType() && one.createdDateTime == chart.getCreatedDatetime()
+                   && !m_chartsBefore.contains(one.chartFileName);
         });
         if (found) {
             CPatientImportSave::note(m_keptImport, CPatientImportSave::eChart, fileName);
@@ -936,7 +930,19 @@ bool CPatientImportDialog::uploadPatientCharts(const QVector<CPatientExportItem>
         // Uploaded once: its server name noted before its registration.
         QString serverName = CPatientImportSave::noted(details, CPatientImportSave::eChartFile, fileName);
         int result = 0;
-        if (serverName.isEmpty()) {
+        if (serverName.isEmpty() && m_finishing) {
+            // After a restart, its bytes looked for among the charts neither
+            // replaced nor another of the package's.
+            QSet<QString> taken = m_chartsBefore;
+            for (const CPatientExportItem& other : charts)
+                if (other.getFileName() != fileName)
+                    taken.insert(CPatientImportSave::noted(details, CPatientImportSave::eChartFile, other.getFileName())
+                                 + QStringLiteral(".xml"));
+            result = CPatientImportSave::findUploadedChart(client(), type, file, listed, taken, &serverName);
+            if (result == 0 && !serverName.isEmpty())
+                CPatientImportSave::note(m_keptImport, CPatientImportSave::eChartFile, fileName, serverName);
+        }
+        if (result == 0 && serverName.isEmpty()) {
             result = CFileTransferHelper::uploadChartFileToServer(client(), type, chartNo, file, thumbnail, &serverName);
             if (result == 0)
                 CPatientImportSave::note(m_keptImport, CPatientImportSave::eChartFile, fileName, serverName);

@@ -13,6 +13,7 @@
 #include "transfer/coutbox.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -101,9 +102,9 @@ public:
     static QString makeRecordsetTitle(const QString& stage, const QString& date);
     static QString thumbnailFileName(const QString& fileName, const SRecordsetKey& key);
     static int unzipProgressCallback(int current, int total, void* data);
-    // Finishes an import into a new patient that an earlier run kept and did
-    // not live to end (the outbox's sender of the kind, see
-    // CPatientImportSave): 0 once every step is stored.
+    // Finishes an import into a new patient, or a merge into an existing one,
+    // that an earlier run kept and did not live to end (the outbox's sender of
+    // the kind, see CPatientImportSave): 0 once every step is stored.
     static int finishKeptImport(const COutbox::SItem& item);
 
 signals:
@@ -184,11 +185,15 @@ private:
     static void copyPaneWidgets(CThumbPane* from, CThumbPane* to, const char* owner);
     static QString noneIfEmpty(const QString& text);
 
-    // The merge upload.
-    bool updatePatientInfoOnServer();
-    void updateRecordSetToServer();
-    void updateExportRecordSetToServer(const CPatientExportRecordSet& recordSet, float step);
-    void updateChartToServer();
+    // The merge upload: its choices read from the view into a plan (false
+    // when the server's patient or its images could not be read), then
+    // stored step by step, as one kept item where it can be kept.
+    bool makeMergePlan(QJsonObject* plan);
+    void storeMergeInto(const QString& chartNo, const QJsonObject& plan);
+    void updatePatientInfoOnServer(const QString& chartNo, const QJsonObject& plan);
+    void updateRecordSetToServer(const QJsonObject& plan);
+    void updateExportRecordSetToServer(const CPatientExportRecordSet& recordSet, const QJsonObject& planned, float step);
+    void updateChartToServer(const QJsonObject& plan);
     void reportFailure(const QString& what, const QString& name);
 
     bool openPatientInfoXml(const QString& path);
@@ -212,6 +217,8 @@ private:
     // one kept item where it can be kept; the item taken when every step
     // was stored, else left to the outbox.
     void storePackageInto(const QString& chartNo);
+    // The kept item taken when every step was stored, else left to the outbox.
+    void settleKept();
     QJsonObject keptDetails() const;
     // A recordset of the patient on the server with the day and fields of
     // `record`: 1, 0 when there is none, -1 when the list could not be read.
@@ -250,6 +257,9 @@ private:
     bool m_finishing = false;
     // A step the server did not take (not a refused package file).
     bool m_unsent = false;
+    // What the server held before a merge: never taken for what it stored.
+    QSet<QString> m_imagesBefore;
+    QSet<QString> m_chartsBefore;
 
     // The form of the merge view.
     SFieldRow m_fields[eFieldCount];

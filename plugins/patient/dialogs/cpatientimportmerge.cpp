@@ -6,6 +6,7 @@
 
 #include "chttpclient.h"
 #include "cpatientexportdata.h"
+#include "cpatientimportsave.h"
 #include "cthumbnaillistwidget.h"
 #include "cthumbnaillistwidgetitem.h"
 #include "cthumbnailwidget.h"
@@ -32,6 +33,7 @@
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
+#include "x9ds/simageinfo.h"
 #include "zezedor/cgetpatientcharts.h"
 #include "labeltext.h"
 
@@ -40,6 +42,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -48,6 +51,8 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kalvora {
 
@@ -931,7 +936,8 @@ void CPatientImportDialog::slotClickedButtonBox(QAbstractButton* pButton)
     }
     // The view is not redrawn while the merge changes the server's lists.
     disconnect(m_pOrthoRecordsetData.get(), nullptr, this, nullptr);
-    if (!updatePatientInfoOnServer()) {
+    QJsonObject plan;
+    if (!makeMergePlan(&plan)) {
         delete m_pProgressDialog;
         m_pProgressDialog = nullptr;
         m_failures.clear();
@@ -939,9 +945,18 @@ void CPatientImportDialog::slotClickedButtonBox(QAbstractButton* pButton)
                        2, this);
         return;
     }
-    updateRecordSetToServer();
-    updateChartToServer();
-    const QString chartNo = m_pExportData->getPatient().getChartNo();
+    const CPatientExportItem exported = m_pExportData->getPatient();
+    const QString chartNo = exported.getChartNo();
+    // From here the merge is one kept item: a program that ends between its
+    // steps has the outbox finish it after its restart.
+    const QString kept = CPatientImportSave::keep(m_importFolder, m_indexFile, chartNo,
+                                                  formatPatientName(exported.getFirstName(), exported.getLastName()),
+                                                  &m_keptImport, plan);
+    if (!kept.isEmpty()) {
+        removeImportFolder();
+        m_importFolder = kept;
+    }
+    storeMergeInto(chartNo, plan);
     // The tab shows the merged patient afresh when it has it open.
     if (CRecordsetData* hub = CCommonstore::getInstance().getRecordsetData()) {
         if (hub->getChartNo() == chartNo) {
@@ -953,21 +968,112 @@ void CPatientImportDialog::slotClickedButtonBox(QAbstractButton* pButton)
     emit signalImportPatientDone(chartNo);
 }
 
-bool CPatientImportDialog::updatePatientInfoOnServer()
+bool CPatientImportDialog::makeMergePlan(QJsonObject* plan)
 {
-    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("Uploading Patient information..."));
     const CPatientExportItem exported = m_pExportData->getPatient();
     CPatientData server(client());
     // Without the server's record every unticked field would be sent empty.
     if (!m_serverPatientLoaded || server.loadPatientFromServer(exported.getChartNo()) != 0
         || server.getPatientInfo().getChartNo().compare(exported.getChartNo(), Qt::CaseInsensitive) != 0)
         return false;
+    // The images the patient has now: none of them is ever taken for one the merge stored.
+    QVector<kpquellarclient::x9ds::SImageInfo> images;
+    if (CFileTransferHelper::getPatientImageList(client(), exported.getChartNo(), &images) != 0)
+        return false;
+    QJsonArray before;
+    for (const kpquellarclient::x9ds::SImageInfo& image : qAsConst(images))
+        before << image.strImgFileName;
+    // A field the package withholds or leaves empty never replaces a stored value.
+    QJsonArray fields;
+    for (EField field : kAllOrder)
+        if (m_fields[field].check->isChecked() && !isWithheld(field) && !importFieldEmpty(field))
+            fields << int(field);
+    QJsonArray recordsets;
+    for (const CPatientExportRecordSet& recordSet : m_pExportData->getRecordSets()) {
+        const QString title = makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate());
+        CThumbPane* pane = m_pImportThumbSet ? m_pImportThumbSet->getPane(m_pImportThumbSet->indexOfPane(title, nullptr)) : nullptr;
+        if (!pane || !pane->isHeaderSelected())
+            continue;
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                   QStringLiteral("CPatientImportDialog : recordset %1 is selected to import").arg(pane->getName()));
+        const SRecordsetKey key = keyOf(recordSet);
+        bool exists = false;
+        for (const CRecordset& listed : m_pOrthoRecordsetData->getRecordsets())
+            exists = exists || listed.getRecordsetKey() == key;
+        // The server's recordset as this dialog showed it: the package's fields
+        // go onto the server's current one where they differ from it.
+        const CRecordset loaded = m_pOrthoRecordsetData->getRecordset(key);
+        recordsets << QJsonObject {{QStringLiteral("date"), recordSet.getCreatedDate()},
+                                   {QStringLiteral("number"), recordSet.getSeqNo()},
+                                   {QStringLiteral("new"), !exists},
+                                   {QStringLiteral("stage"), loaded.getStage()},
+                                   {QStringLiteral("dentalAge"), loaded.getDentalAge()},
+                                   {QStringLiteral("classification"), loaded.getClassification()},
+                                   {QStringLiteral("description"), loaded.getDescription()}};
+    }
+    // The server's charts the package's replace, as the view listed them.
+    QJsonArray removals;
+    const bool charts = m_pImportChartPane && m_pImportChartPane->isHeaderSelected();
+    CThumbnailWidget* shown = charts && m_pOrthoChartPaneCopy ? m_pOrthoChartPaneCopy->getThumbnailWidget(kChartKey) : nullptr;
+    for (int row = 0; shown && row < shown->listWidget()->count(); ++row) {
+        auto* item = dynamic_cast<CThumbnailListWidgetItem*>(shown->listWidget()->item(row));
+        if (item)
+            removals << QJsonObject {{QStringLiteral("file"), item->itemData().urlText(0)},
+                                     {QStringLiteral("type"), item->itemData().urlText(1) == QLatin1String("TreatmentChart") ? 7 : 8}};
+    }
+    *plan = QJsonObject {{QStringLiteral("fields"), fields},
+                         {QStringLiteral("photoBefore"), server.getPatientInfo().getPhotoIDName()},
+                         {QStringLiteral("imagesBefore"), before},
+                         {QStringLiteral("recordsets"), recordsets},
+                         {QStringLiteral("charts"), charts},
+                         {QStringLiteral("chartRemovals"), removals}};
+    return true;
+}
+
+void CPatientImportDialog::storeMergeInto(const QString& chartNo, const QJsonObject& plan)
+{
+    m_unsent = false;
+    m_imagesBefore.clear();
+    for (const QJsonValue& name : plan.value(QStringLiteral("imagesBefore")).toArray())
+        m_imagesBefore.insert(name.toString());
+    m_chartsBefore.clear();
+    for (const QJsonValue& removal : plan.value(QStringLiteral("chartRemovals")).toArray())
+        m_chartsBefore.insert(removal.toObject().value(QStringLiteral("file")).toString());
+    if (!m_pOrthoRecordsetData) { // after a restart: the server's lists as they are now
+        m_pOrthoRecordsetData = std::make_unique<CRecordsetData>(client());
+        m_pOrthoRecordsetData->setChartNo(chartNo);
+        if (m_pOrthoRecordsetData->loadRecordsetsFromServer() != 0 || m_pOrthoRecordsetData->isRecordsetListUnreadable()) {
+            reportFailure(msg("Recordset"), chartNo);
+            m_unsent = true;
+            settleKept();
+            return;
+        }
+    }
+    updatePatientInfoOnServer(chartNo, plan);
+    updateRecordSetToServer(plan);
+    updateChartToServer(plan);
+    settleKept();
+}
+
+void CPatientImportDialog::updatePatientInfoOnServer(const QString& chartNo, const QJsonObject& plan)
+{
+    Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("Uploading Patient information..."));
+    if (!m_keptImport.isEmpty() && CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::ePatient, chartNo))
+        return;
+    const CPatientExportItem exported = m_pExportData->getPatient();
+    CPatientData server(client());
+    if (server.loadPatientFromServer(chartNo) != 0
+        || server.getPatientInfo().getChartNo().compare(chartNo, Qt::CaseInsensitive) != 0) {
+        reportFailure(msg("Patient Information"), chartNo);
+        m_unsent = true;
+        return;
+    }
     CPatientInfo info = server.getPatientInfo();
     const CPatientInfo package = exported.toPatientInfo();
-    // A field the package withholds or leaves empty never replaces a stored value.
-    auto ticked = [this](EField field) {
-        return m_fields[field].check->isChecked() && !isWithheld(field) && !importFieldEmpty(field);
-    };
+    QSet<int> chosen;
+    for (const QJsonValue& field : plan.value(QStringLiteral("fields")).toArray())
+        chosen.insert(field.toInt());
+    auto ticked = [&chosen](EField field) { return chosen.contains(int(field)); };
     for (EField field : kAllOrder) {
         if (!ticked(field))
             continue;
@@ -988,16 +1094,27 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
         case eJob: info.setJob(exported.getJob()); break;
         case ePhoto: {
             const QString name = exported.getPhotoId();
+            // Uploaded once: its server name noted; after a restart a photo
+            // other than the one before is the update's, carried out.
+            QString stored = CPatientImportSave::noted(keptDetails(), CPatientImportSave::ePhoto, name);
+            if (stored.isEmpty() && m_finishing && info.getPhotoIDName() != plan.value(QStringLiteral("photoBefore")).toString())
+                stored = info.getPhotoIDName();
             const QString local = packageFile(name, msg("Profile Photo"));
-            QString stored;
-            const int result = local.isEmpty() ? CFileTransferHelper::kRefused
-                                               : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
+            int result = 0;
+            if (stored.isEmpty()) {
+                result = local.isEmpty() ? CFileTransferHelper::kRefused
+                                         : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
+                if (result == 0)
+                    CPatientImportSave::note(m_keptImport, CPatientImportSave::ePhoto, name, stored);
+            }
             if (result != 0) {
                 Logsink::GetInstance().Log(kPatient, Logsink::Debug,
                                            QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(name).arg(result));
                 // The server's photo stays rather than a name the server has no file for.
-                if (!local.isEmpty())
+                if (!local.isEmpty()) {
                     reportFailure(msg("Profile Photo"), name);
+                    m_unsent = true;
+                }
             } else {
                 info.setPhotoIDName(stored);
             }
@@ -1028,68 +1145,84 @@ bool CPatientImportDialog::updatePatientInfoOnServer()
     while (!doctors.isEmpty() && doctors.last().isEmpty())
         doctors.removeLast();
     info.setDoctorList(doctors);
-    // The record goes through the data object that read it (its source type is this patient's).
-    const int result = server.updatePatientOnServer(exported.getChartNo(), info, this);
+    // The record goes through the data object that read it (its source type is
+    // this patient's): only what differs from the server's record is sent, so
+    // an update carried out before a restart sends nothing.
+    const int result = server.updatePatientOnServer(chartNo, info, this);
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : update patient info on server ret: %1").arg(result));
-    if (result != 0)
-        reportFailure(msg("Patient Information"), exported.getChartNo());
-    return true;
+    if (result != 0) {
+        reportFailure(msg("Patient Information"), chartNo);
+        m_unsent = true;
+    } else {
+        CPatientImportSave::note(m_keptImport, CPatientImportSave::ePatient, chartNo);
+    }
 }
 
-void CPatientImportDialog::updateRecordSetToServer()
+void CPatientImportDialog::updateRecordSetToServer(const QJsonObject& plan)
 {
     slotImportProgressUpdate(30);
-    const QVector<CPatientExportRecordSet> recordSets = m_pExportData->getRecordSets();
+    const QJsonArray planned = plan.value(QStringLiteral("recordsets")).toArray();
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                               QStringLiteral("CPatientImportDialog : updateRecordSetToServer size:%1").arg(recordSets.size()));
-    QVector<CPatientExportRecordSet> chosen;
+                               QStringLiteral("CPatientImportDialog : updateRecordSetToServer size:%1").arg(planned.size()));
+    QVector<QPair<CPatientExportRecordSet, QJsonObject>> chosen;
     int total = 0;
-    for (const CPatientExportRecordSet& recordSet : recordSets) {
-        const QString title = makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate());
-        CThumbPane* pane = m_pImportThumbSet ? m_pImportThumbSet->getPane(m_pImportThumbSet->indexOfPane(title, nullptr)) : nullptr;
-        if (!pane || !pane->isHeaderSelected())
-            continue;
-        chosen.append(recordSet);
-        total += recordSet.getImages().size();
-        Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                                   QStringLiteral("CPatientImportDialog : recordset %1 is selected to import").arg(pane->getName()));
+    for (const CPatientExportRecordSet& recordSet : m_pExportData->getRecordSets()) {
+        for (const QJsonValue& one : planned) {
+            const QJsonObject entry = one.toObject();
+            if (entry.value(QStringLiteral("date")).toString() != recordSet.getCreatedDate()
+                || entry.value(QStringLiteral("number")).toInt() != recordSet.getSeqNo())
+                continue;
+            chosen.append({recordSet, entry});
+            total += recordSet.getImages().size();
+            break;
+        }
     }
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : total selected recordset images - %1").arg(total));
     if (total < 1)
         return;
     const float step = 40.0f / float(total);
-    for (const CPatientExportRecordSet& recordSet : chosen)
-        updateExportRecordSetToServer(recordSet, step);
+    for (const auto& recordSet : qAsConst(chosen))
+        updateExportRecordSetToServer(recordSet.first, recordSet.second, step);
 }
 
-void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRecordSet& recordSet, float step)
+void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRecordSet& recordSet, const QJsonObject& planned,
+                                                         float step)
 {
     const SRecordsetKey key = keyOf(recordSet);
     const CRecordset record(recordSet.getStage(), key, recordSet.getDentalAge(), recordSet.getClassification(),
                             recordSet.getDescription());
+    const QString chartNo = m_pOrthoRecordsetData->getChartNo();
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CPatientImportDialog : updateExportRecordSetToServer import - Stage: %1 - SeqNo: %2 - Date: %3 | server- Stage: %4")
-                                   .arg(record.getStage(), QString::number(key.number), recordSet.getCreatedDate(), m_pOrthoRecordsetData->getRecordset(key).getStage()));
-    bool exists = false;
-    for (const CRecordset& server : m_pOrthoRecordsetData->getRecordsets())
-        exists = exists || server.getRecordsetKey() == key;
-    // The server's recordset as this dialog showed it: the package's fields go
-    // onto the server's current one where they differ from it.
-    const CRecordset loaded = m_pOrthoRecordsetData->getRecordset(key);
-    const QString chartNo = m_pOrthoRecordsetData->getChartNo();
-    if (!exists) {
+                                   .arg(record.getStage(), QString::number(key.number), recordSet.getCreatedDate(),
+                                        planned.value(QStringLiteral("stage")).toString()));
+    // Decided when the merge was chosen: a recordset added after a restart is
+    // still the package's new one.
+    if (planned.value(QStringLiteral("new")).toBool()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : add new recordset - old size: %1")
                                                                    .arg(m_pOrthoRecordsetData->getRecordsets().size()));
         uploadNewRecordSet(recordSet, chartNo, step);
         return;
     }
+    const CRecordset loaded(planned.value(QStringLiteral("stage")).toString(), key,
+                            planned.value(QStringLiteral("dentalAge")).toInt(),
+                            planned.value(QStringLiteral("classification")).toString(),
+                            planned.value(QStringLiteral("description")).toString());
+    const QString title = makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate());
+    const QString recordsetName = CPatientImportSave::recordsetName(key);
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CPatientImportDialog : update exist recordset %1 - SeqNo: %2 ").arg(recordSet.getStage(), QString::number(key.number)));
     m_mapUploadedFileName.clear();
     m_mapRegisteredFileName.clear();
-    // What the server had before the merge; replaced only once its replacement is stored.
-    m_pOrthoRecordsetData->loadRecordsetImagesFromServer(key);
-    m_pOrthoRecordsetData->loadRecordsetVTOSTODataListFromServer(key);
+    // What the server has now: before the merge, or after a restart what the
+    // merge left; replaced only once its replacement is stored.
+    m_pOrthoRecordsetData->clearRecordsetImages(key);
+    if (m_pOrthoRecordsetData->loadRecordsetImagesFromServer(key) != 0
+        || m_pOrthoRecordsetData->loadRecordsetVTOSTODataListFromServer(key) != 0) {
+        reportFailure(msg("Recordset"), title);
+        m_unsent = true;
+        return;
+    }
     const QVector<CRecordsetImage> serverImages = m_pOrthoRecordsetData->getRecordsetImages(key);
     const QVector<CRecordsetVTOSTO> serverEntries = m_pOrthoRecordsetData->getRecordsetVTOSTODataList(key);
     QStringList replaced;
@@ -1097,14 +1230,26 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
     QVector<CPatientExportItem> entries;
     for (const CPatientExportImage& image : recordSet.getImages()) {
         entries += image.getVTOSTO();
+        const QString fileName = image.getFileName();
+        const QJsonObject details = keptDetails();
         QString serverFileName;
-        if (!uploadImage(image, key, chartNo, step, &serverFileName))
-            continue;
-        const bool stored = m_pOrthoRecordsetData->getRecordsetImageByFileName(key, serverFileName).getFileName() == serverFileName;
-        if (!stored) {
-            Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
-                                       QStringLiteral("CPatientImportDialog : Failed to update recordset image %1").arg(image.getModality()));
-            continue;
+        if (CPatientImportSave::isNoted(details, CPatientImportSave::eImage, fileName)) {
+            // Its replacement stored whole before a restart.
+            serverFileName = CPatientImportSave::noted(details, CPatientImportSave::eUpload, fileName);
+            m_mapUploadedFileName.insert(fileName, serverFileName);
+            if (!image.getRegisteredImageFileName().isEmpty())
+                m_mapRegisteredFileName.insert(serverFileName, image.getRegisteredImageFileName());
+            slotImportProgressIncrease(step);
+        } else {
+            if (!uploadImage(image, key, chartNo, step, &serverFileName))
+                continue;
+            const bool stored = m_pOrthoRecordsetData->getRecordsetImageByFileName(key, serverFileName).getFileName() == serverFileName;
+            if (!stored) {
+                Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
+                                           QStringLiteral("CPatientImportDialog : Failed to update recordset image %1").arg(image.getModality()));
+                continue;
+            }
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eImage, fileName);
         }
         added.insert(serverFileName);
         Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
@@ -1118,7 +1263,7 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
     // Simulation entries: the package's are stored first (one of a name the server
     // has replaces that one); the server's others go only when all were stored.
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : Add recordset vtosto size %1").arg(entries.size()));
-    if (!entries.isEmpty()) {
+    if (!entries.isEmpty() && !CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::eEntries, recordsetName)) {
         bool all = true;
         QSet<QString> names;
         for (const CPatientExportItem& entry : entries) {
@@ -1136,57 +1281,83 @@ void CPatientImportDialog::updateExportRecordSetToServer(const CPatientExportRec
         if (all) {
             for (const CRecordsetVTOSTO& entry : serverEntries) {
                 if (!names.contains(entry.getName())
-                    && m_pOrthoRecordsetData->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0)
+                    && m_pOrthoRecordsetData->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0) {
+                    all = false;
                     reportFailure(msg("Simulation entry"), entry.getName());
+                }
             }
         }
+        if (all)
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eEntries, recordsetName);
+        else
+            m_unsent = true;
     }
 
-    // The server's images of a modality the package brought go only now.
+    // The server's images of a modality the package brought go only now; after
+    // a restart those it had before the merge and has still (a removal done is
+    // done).
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : List of deleted images's modality on server: %1")
                                                                .arg(replaced.join(QLatin1Char('|'))));
-    for (const QString& modality : qAsConst(replaced)) {
-        QVector<CRecordsetImage> same;
-        for (const CRecordsetImage& image : serverImages) {
-            if (image.getModality() == modality && !added.contains(image.getFileName()))
-                same.append(image);
-        }
-        if (same.isEmpty())
+    for (const CRecordsetImage& image : serverImages) {
+        const QString fileName = image.getFileName();
+        if (!replaced.contains(image.getModality()) || added.contains(fileName)
+            || (m_finishing && !m_imagesBefore.contains(fileName)))
             continue;
-        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : Remove image with same modality: %1 - server recs size: %2")
-                                                                   .arg(modality)
-                                                                   .arg(same.size()));
-        for (const CRecordsetImage& image : same) {
-            const int result = m_pOrthoRecordsetData->removeImageFromRecordsetByFileNameOnServer(key, image.getFileName());
-            Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : Remove image with same modality: %1 - %2")
-                                                                       .arg(image.getFileName(), QString::number(result)));
+        const int result = m_pOrthoRecordsetData->removeImageFromRecordsetByFileNameOnServer(key, fileName);
+        Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : Remove image with same modality: %1 - %2")
+                                                                   .arg(fileName, QString::number(result)));
+        if (result == 0) {
+            CPatientImportSave::note(m_keptImport, CPatientImportSave::eRemoved, recordsetName + QLatin1Char('/') + fileName);
+        } else {
+            reportFailure(msg("Image"), fileName);
+            m_unsent = true;
         }
     }
     repairRegisteredNames(key);
+    if (CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::eFields, recordsetName))
+        return;
     // Through the dialog's own data: the tab's may hold another patient.
-    if (m_pOrthoRecordsetData->updateChangedOnServer(loaded, record, this) != 0)
-        reportFailure(msg("Recordset"), makeRecordsetTitle(recordSet.getStage(), recordSet.getCreatedDate()));
+    if (m_pOrthoRecordsetData->updateChangedOnServer(loaded, record, this) != 0) {
+        reportFailure(msg("Recordset"), title);
+        m_unsent = true;
+    } else {
+        CPatientImportSave::note(m_keptImport, CPatientImportSave::eFields, recordsetName);
+    }
 }
 
-void CPatientImportDialog::updateChartToServer()
+void CPatientImportDialog::updateChartToServer(const QJsonObject& plan)
 {
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : updateChartToServer"));
     slotImportProgressUpdate(70);
-    if (m_pImportChartPane && m_pImportChartPane->isHeaderSelected()) {
+    if (plan.value(QStringLiteral("charts")).toBool()) {
+        const QString chartNo = m_pExportData->getPatient().getChartNo();
         // The package's charts are stored first; the server's go only when all of them were.
-        const bool stored = uploadPatientCharts(m_pExportData->getCharts(), m_pExportData->getPatient().getChartNo());
-        CThumbnailWidget* kept = m_pOrthoChartPaneCopy ? m_pOrthoChartPaneCopy->getThumbnailWidget(kChartKey) : nullptr;
-        for (int row = 0; stored && kept && row < kept->listWidget()->count(); ++row) {
-            auto* item = dynamic_cast<CThumbnailListWidgetItem*>(kept->listWidget()->item(row));
-            if (!item)
+        const bool stored = uploadPatientCharts(m_pExportData->getCharts(), chartNo);
+        const QJsonArray removals = plan.value(QStringLiteral("chartRemovals")).toArray();
+        // After a restart, only those the server lists still.
+        QVector<kpquellarclient::zezedor::SPatientChartInfo> listed;
+        const bool read = !stored || !m_finishing || removals.isEmpty()
+                          || CPatientImportSave::listCharts(client(), chartNo, &listed);
+        if (!read) {
+            reportFailure(msg("Patient Chart"), chartNo);
+            m_unsent = true;
+        }
+        for (int i = 0; stored && read && i < removals.size(); ++i) {
+            const QString fileName = removals.at(i).toObject().value(QStringLiteral("file")).toString();
+            const int type = removals.at(i).toObject().value(QStringLiteral("type")).toInt();
+            if (CPatientImportSave::isNoted(keptDetails(), CPatientImportSave::eChartRemoved, fileName))
                 continue;
-            const QString fileName = item->itemData().urlText(0);
-            const int type = item->itemData().urlText(1) == QLatin1String("TreatmentChart") ? 7 : 8;
-            const int result = CFileTransferHelper::deletePatientFileFromServer(client(), type, fileName);
+            const bool there = !m_finishing || std::any_of(listed.cbegin(), listed.cend(), [&fileName](const auto& one) {
+                return one.chartFileName == fileName;
+            });
+            const int result = there ? CFileTransferHelper::deletePatientFileFromServer(client(), type, fileName) : 0;
             if (result != 0) {
                 Logsink::GetInstance().Log(kPatient, Logsink::Warning,
                                            QStringLiteral("Failed to delete ChartFile. %1 : %2").arg(fileName).arg(result));
                 reportFailure(msg("Patient Chart"), fileName);
+                m_unsent = true;
+            } else {
+                CPatientImportSave::note(m_keptImport, CPatientImportSave::eChartRemoved, fileName);
             }
         }
     }

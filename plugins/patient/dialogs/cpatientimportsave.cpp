@@ -1,10 +1,15 @@
 #include "cpatientimportsave.h"
 
 #include "cdurablefile.h"
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "data/recordset/srecordsetkey.h"
 #include "logsink.h"
+#include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "x9ds/simageinfo.h"
+#include "zezedor/cgetpatientcharts.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +25,8 @@ constexpr int kImageFileType = 0;
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Patient", level, text); }
 
-const char* const kStepNames[] = {"recordset", "upload", "image", "chartFile", "chart"};
+const char* const kStepNames[] = {"recordset", "upload",  "image",   "chartFile", "chart",       "photo",
+                                  "patient",   "entries", "removed", "fields",    "chartRemoved"};
 
 QString stepKey(CPatientImportSave::EStep step, const QString& name)
 {
@@ -36,7 +42,7 @@ QByteArray fileBytes(const QString& path)
 } // namespace
 
 QString CPatientImportSave::keep(const QString& folder, const QString& index, const QString& chartNo,
-                                 const QString& patientName, QString* attemptId)
+                                 const QString& patientName, QString* attemptId, const QJsonObject& merge)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString kept = COutbox::folder() + QStringLiteral("/patientimport/") + id + QStringLiteral(".package");
@@ -63,6 +69,8 @@ QString CPatientImportSave::keep(const QString& folder, const QString& index, co
     item.created = QDateTime::currentDateTime();
     item.details = QJsonObject {{QStringLiteral("package"), kept}, {QStringLiteral("patient"), patientName},
                                 {QStringLiteral("steps"), QJsonObject()}};
+    if (!merge.isEmpty())
+        item.details.insert(QStringLiteral("merge"), merge);
     if (ok && COutbox::keepHeld(item)) {
         *attemptId = id;
         return kept + QLatin1Char('/');
@@ -80,6 +88,16 @@ QJsonObject CPatientImportSave::details(const QString& attemptId)
 {
     COutbox::SItem item;
     return !attemptId.isEmpty() && COutbox::find(COutbox::ePatientImport, attemptId, &item) ? item.details : QJsonObject();
+}
+
+QString CPatientImportSave::recordsetName(const SRecordsetKey& key)
+{
+    return key.createdDate.toString(Qt::ISODate) + QLatin1Char('_') + QString::number(key.number);
+}
+
+QJsonObject CPatientImportSave::mergePlan(const QJsonObject& details)
+{
+    return details.value(QStringLiteral("merge")).toObject();
 }
 
 bool CPatientImportSave::isNoted(const QJsonObject& details, EStep step, const QString& name)
@@ -123,8 +141,25 @@ void CPatientImportSave::release(const QString& attemptId)
 QString CPatientImportSave::describe(const COutbox::SItem& item)
 {
     const QString patient = item.details.value(QStringLiteral("patient")).toString();
+    if (!mergePlan(item.details).isEmpty())
+        return patient.isEmpty() ? msg("Merge of a package into patient %1").arg(item.chartNo)
+                                 : msg("Merge of a package into patient %1 (%2)").arg(item.chartNo, patient);
     return patient.isEmpty() ? msg("Import of patient %1").arg(item.chartNo)
                              : msg("Import of patient %1 (%2)").arg(item.chartNo, patient);
+}
+
+bool CPatientImportSave::listCharts(kprestclient::CHttpClient* client, const QString& chartNo,
+                                    QVector<kpquellarclient::zezedor::SPatientChartInfo>* charts)
+{
+    auto* request = new kpquellarclient::zezedor::CGetPatientCharts(client); // the wait disposes of it
+    request->chartNo = chartNo;
+    bool read = false;
+    CBlockingCall::wait(request, CWaits::list(), [] {}, [&](bool ok, int, int) {
+        read = ok;
+        if (ok)
+            *charts = request->patientCharts;
+    });
+    return read;
 }
 
 int CPatientImportSave::findUploaded(kprestclient::CHttpClient* client, const QString& chartNo, const QString& path,
@@ -150,6 +185,32 @@ int CPatientImportSave::findUploaded(kprestclient::CHttpClient* client, const QS
         QFile::remove(into.filePath(name));
         if (same) {
             *found = name;
+            return 0;
+        }
+    }
+    return 0;
+}
+
+int CPatientImportSave::findUploadedChart(kprestclient::CHttpClient* client, int fileType, const QString& path,
+                                          const QVector<kpquellarclient::zezedor::SPatientChartInfo>& listed,
+                                          const QSet<QString>& taken, QString* found)
+{
+    found->clear();
+    const QByteArray own = fileBytes(path);
+    const QTemporaryDir into;
+    if (own.isEmpty() || !into.isValid())
+        return CFileTransferHelper::kFailed;
+    for (const kpquellarclient::zezedor::SPatientChartInfo& chart : listed) {
+        const QString name = chart.chartFileName;
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || taken.contains(name))
+            continue;
+        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, fileType, name, into.path());
+        if (read != 0)
+            return read;
+        const bool same = fileBytes(into.filePath(name)) == own;
+        QFile::remove(into.filePath(name));
+        if (same) {
+            *found = name.endsWith(QLatin1String(".xml")) ? name.chopped(4) : name;
             return 0;
         }
     }

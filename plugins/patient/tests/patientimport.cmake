@@ -2,7 +2,7 @@
 # the export (re-packed or made hostile with Python's zipfile), the password
 # dialog, the chart-number check and the new-patient upload read back
 # through the requests; fifty damaged packages opened one after the other; an
-# import killed (SIGKILL) between its steps, finished after a restart.
+# import or a merge killed (SIGKILL) between its steps, finished after a restart.
 kalvora_add_test(NAME test_patientimport
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_patientimport.cpp ${CMAKE_CURRENT_LIST_DIR}/patienttabfixture.h
   LIBS patientcore kalvora_modaldriver kalvora_layoutcheck

@@ -444,7 +444,23 @@ int runKilledImport(const QString& mode)
     CPatientImportDialog dialog;
     QStringList texts;
     answerFile(driver, qEnvironmentVariable("KALVORA_KILLED_PACKAGE"), false);
-    answerAddPatient(driver);
+    if (mode.startsWith(QLatin1String("merge"))) {
+        // Merge: the name, the Initial recordset ("merge" only) and the charts ticked.
+        answerMessage(driver, &texts, QStringLiteral("Merge"));
+        driver.expect([&dialog, mode](QWidget* widget) {
+            if (widget != &dialog)
+                return false;
+            dialog.fieldCheckBox(CPatientImportDialog::eName)->click();
+            if (mode == QLatin1String("merge"))
+                tickPane(dialog.importThumbSet(), QStringLiteral("Initial : 2024-02-01"), true);
+            clickChart(dialog);
+            clickLater(dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Ok);
+            return true;
+        });
+        answerMessage(driver, &texts, QStringLiteral("OK"));
+    } else {
+        answerAddPatient(driver);
+    }
     answerMessage(driver, &texts);
     dialog.openZipFile();
     return 1; // the held step never returns
@@ -1055,6 +1071,10 @@ private:
         // Another workstation's change while the merge view is shown, on its own client.
         std::function<void(kprestclient::CHttpClient*)> meanwhile;
         CRecordset initialAfter_; // the server's Initial recordset after the merge
+        // The outbox's items of the merge left waiting, each one's send, those left after.
+        int waiting = 0, left = 0;
+        QList<int> sent;
+        QStringList initialFinished, progressFinished, chartsFinished, vtostoFinished; // after the sends
     };
     // `source`: a package to merge as it is (else the plain package with a
     // changed name and e-mail); `selectAll`: "Select All" clicked after the fields.
@@ -1144,6 +1164,17 @@ private:
         recordsets.loadRecordsetsFromServer();
         run->initialAfter_ = recordsets.getRecordset(kInitial);
         run->vtostoAfter = vtosto();
+        // A step the server refused waits in the outbox; its next send, which
+        // the server takes, finishes the merge.
+        const QList<COutbox::SItem> waiting = COutbox::items(COutbox::ePatientImport);
+        run->waiting = waiting.size();
+        for (const COutbox::SItem& item : waiting)
+            run->sent << COutbox::send(item);
+        run->left = COutbox::items(COutbox::ePatientImport).size();
+        run->initialFinished = recordsetFiles(recordsets, kInitial);
+        run->progressFinished = recordsetFiles(recordsets, kProgress);
+        run->chartsFinished = serverCharts(&hub.client(), QStringLiteral("K0001"));
+        run->vtostoFinished = vtosto();
         for (const QJsonObject& r : ktest::readJsonLines(requestLog)) {
             if (r.value(QStringLiteral("path")).toString() == QLatin1String("/api/v1/fs/filesbychartnor2")) {
                 const QJsonObject fields = r.value(QStringLiteral("fields")).toObject();
@@ -1177,6 +1208,7 @@ private slots:
         QCOMPARE(run.chartsAfter.size(), 1);
         QVERIFY(run.chartsAfter != run.chartsBefore);
         QCOMPARE(run.chartUploads.size(), 1);
+        QCOMPARE(run.waiting, 0);
         QVERIFY2(run.chartUploads.at(0).endsWith(QLatin1String(".xml|Treatment"))
                      || run.chartUploads.at(0).endsWith(QLatin1String(".xml|History")),
                  qPrintable(run.chartUploads.join('|')));
@@ -1314,6 +1346,23 @@ private slots:
             QCOMPARE(run.chartsAfter, run.chartsBefore);
         }
         QCOMPARE(run.progressAfter, run.progressBefore);
+        // Nothing is kept of a merge that never began; the refused step of one
+        // that did waits, and its next send stores the rest once: each image
+        // of the ticked recordset replaced, the server's chart replaced.
+        QCOMPARE(run.waiting, stopped ? 0 : 1);
+        QCOMPARE(run.sent, stopped ? QList<int>() : QList<int>{0});
+        QCOMPARE(run.left, 0);
+        QCOMPARE(run.vtostoFinished, run.vtostoBefore);
+        QCOMPARE(run.progressFinished, run.progressBefore);
+        QCOMPARE(modalities(run.initialFinished), modalities(run.initialBefore));
+        for (const QString& file : run.initialBefore)
+            QVERIFY2(run.initialFinished.contains(file) == (stopped || !recordset), qPrintable(file));
+        if (charts && !stopped) {
+            QCOMPARE(run.chartsFinished.size(), 1);
+            QVERIFY(run.chartsFinished != run.chartsBefore);
+        } else {
+            QCOMPARE(run.chartsFinished, run.chartsBefore);
+        }
     }
 
     void aPackageOfManyEntriesOpens()
@@ -1672,43 +1721,70 @@ private slots:
                                  .arg(ktest::peakResident() / 1024);
     }
 
-    // The import into a new patient killed (SIGKILL) while the stand-in holds
-    // one of its steps, that step carried out after the kill (the server got
-    // it) or never (the server went down with it); started again on the same
-    // folders, the first pass finishes the import and names it: the patient,
-    // each recordset, image, simulation entry and chart once. Where the
-    // server refuses a step of that pass, the pass names the import as
-    // waiting, and the next start finishes it.
+    // The import into a new patient, or the merge into the existing K0001 (its
+    // name, its Initial recordset or not, and its charts ticked), killed (SIGKILL)
+    // while the stand-in holds one of its steps, that step carried out after
+    // the kill (the server got it) or never (the server went down with it);
+    // started again on the same folders, the first pass finishes it and names
+    // it: the patient, each recordset, image, simulation entry and chart
+    // once; a merge's images and chart each replaced once, what they replace
+    // gone. Where the server refuses a step of that pass, the pass names the
+    // import as waiting, and the next start finishes it.
     void importKilledBetweenItsStepsIsFinishedAfterRestart_data()
     {
         QTest::addColumn<QString>("chartNo");
+        QTest::addColumn<QString>("merge"); // the child's way: empty for a new patient, "merge", "mergecharts"
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<QString>("refusedOnRestart"); // a request of this prefix refused once after the restart
         QTest::newRow("first recordset's add carried out")
-            << "K9101" << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
+            << "K9101" << QString() << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
         QTest::newRow("first recordset's add never carried out")
-            << "K9102" << "POST" << "/api/v1/zezedor/recordsets" << false << QString();
-        QTest::newRow("an image's upload carried out") << "K9103" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+            << "K9102" << QString() << "POST" << "/api/v1/zezedor/recordsets" << false << QString();
+        QTest::newRow("an image's upload carried out")
+            << "K9103" << QString() << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
         QTest::newRow("an image's registration carried out")
-            << "K9104" << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
+            << "K9104" << QString() << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
         QTest::newRow("a chart's registration carried out")
-            << "K9105" << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
+            << "K9105" << QString() << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
         QTest::newRow("an image's registration carried out, the next refused after the restart")
-            << "K9106" << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
+            << "K9106" << QString() << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
+        QTest::newRow("merge: the patient's update carried out")
+            << "K0001" << "merge" << "PUT" << "/api/v1/x9ds/patientsbychartnor2" << true << QString();
+        QTest::newRow("merge: the patient's update never carried out")
+            << "K0001" << "merge" << "PUT" << "/api/v1/x9ds/patientsbychartnor2" << false << QString();
+        QTest::newRow("merge: a replacing image's upload carried out")
+            << "K0001" << "merge" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+        QTest::newRow("merge: a replacing image's registration carried out")
+            << "K0001" << "merge" << "POST" << "/api/v1/zezedor/recordsetimages" << true << QString();
+        QTest::newRow("merge: a replaced image's removal carried out")
+            << "K0001" << "merge" << "DELETE" << "/api/v1/zezedor/recordsetimages" << true << QString();
+        QTest::newRow("merge: the replacing chart's registration carried out")
+            << "K0001" << "merge" << "PUT" << "/api/v1/zezedor/patientchartsp2" << true << QString();
+        QTest::newRow("merge: the replaced chart's removal carried out")
+            << "K0001" << "merge" << "DELETE" << "/api/v1/fs/filesbytypeandpath" << true << QString();
+        QTest::newRow("merge of the charts alone: the replacing chart's upload carried out")
+            << "K0001" << "mergecharts" << "POST" << "/api/v1/fs/filesbychartnor2" << true << QString();
+        QTest::newRow("merge: a replacing image's registration carried out, the next refused after the restart")
+            << "K0001" << "merge" << "POST" << "/api/v1/zezedor/recordsetimages" << true << "/api/v1/zezedor/recordsetimages";
     }
     void importKilledBetweenItsStepsIsFinishedAfterRestart()
     {
         QFETCH(QString, chartNo);
+        QFETCH(QString, merge);
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
         QFETCH(QString, refusedOnRestart);
         const QString root = ktest::environment().root();
-        const QString package = root + QStringLiteral("/%1.zip").arg(chartNo);
-        QVERIFY(repack(m_plainPackage, package, chartNo));
-        const QString data = root + QStringLiteral("/killed-") + chartNo;
+        const QString row = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        const QString package = root + QStringLiteral("/killed-%1.zip").arg(row);
+        // A merge brings a changed name.
+        QVERIFY(repack(m_plainPackage, package, chartNo, QString(),
+                       !merge.isEmpty() ? QStringList {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>")}
+                             : QStringList()));
+        const QString data = root + QStringLiteral("/killed-") + row;
         const QString hold = root + QStringLiteral("/hold");
         const QString faults = data + QStringLiteral(".faults.jsonl");
         const QString statuses = data + QStringLiteral(".statuses.jsonl");
@@ -1729,8 +1805,39 @@ private slots:
             env.insert(QStringLiteral("KALVORA_KILLED_PACKAGE"), package);
             return env;
         };
+        // What K0001 holds before a merge.
+        QStringList initialBefore, progressBefore, chartsBefore, vtostoBefore, imagesBefore;
+        const auto vtosto = [](CRecordsetData& recordsets) {
+            recordsets.loadRecordsetVTOSTODataListFromServer(kInitial);
+            QStringList names;
+            for (const CRecordsetVTOSTO& entry : recordsets.getRecordsetVTOSTODataList(kInitial))
+                names << entry.getName();
+            return names;
+        };
+        const auto imageFiles = [&chartNo](kprestclient::CHttpClient* client) {
+            QVector<kpquellarclient::x9ds::SImageInfo> images;
+            QStringList names;
+            if (CFileTransferHelper::getPatientImageList(client, chartNo, &images) != 0)
+                names << QStringLiteral("unreadable");
+            for (const auto& image : images)
+                names << image.strImgFileName;
+            names.sort();
+            return names;
+        };
+        if (!merge.isEmpty()) {
+            CHubFixture hub(server.baseUrl(), server.requestUserToken());
+            CRecordsetData recordsets(&hub.client());
+            recordsets.setChartNo(chartNo);
+            QCOMPARE(recordsets.loadRecordsetsFromServer(), 0);
+            initialBefore = recordsetFiles(recordsets, kInitial);
+            progressBefore = recordsetFiles(recordsets, kProgress);
+            chartsBefore = serverCharts(&hub.client(), chartNo);
+            vtostoBefore = vtosto(recordsets);
+            imagesBefore = imageFiles(&hub.client());
+            QVERIFY(!initialBefore.isEmpty() && chartsBefore.size() == 1);
+        }
         QProcess child;
-        child.setProcessEnvironment(childEnvironment(QStringLiteral("import")));
+        child.setProcessEnvironment(childEnvironment(merge.isEmpty() ? QStringLiteral("import") : merge));
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted(10000));
@@ -1749,7 +1856,9 @@ private slots:
         server.stop();
         QFile::remove(hold);
 
-        // Started again on the same folders.
+        // Started again on the same folders; the pass names what it finished or not so.
+        const QString words = (!merge.isEmpty() ? QStringLiteral("Merge of a package into patient %1 (Dough Jane)")
+                                     : QStringLiteral("Import of patient %1")).arg(chartNo);
         if (!refusedOnRestart.isEmpty()) {
             QVERIFY2(server.start(data, {QStringLiteral("--refuse-request"), QStringLiteral("POST"), refusedOnRestart,
                                          QStringLiteral("1")}),
@@ -1764,8 +1873,7 @@ private slots:
             QCOMPARE(told.value(QStringLiteral("finished")).toArray().size(), 0);
             const QJsonArray waiting = told.value(QStringLiteral("waiting")).toArray();
             QCOMPARE(waiting.size(), 1);
-            QVERIFY2(waiting.first().toString().startsWith(QStringLiteral("Import of patient %1").arg(chartNo)),
-                     qPrintable(waiting.first().toString()));
+            QVERIFY2(waiting.first().toString().startsWith(words), qPrintable(waiting.first().toString()));
             server.stop();
         }
         QVERIFY2(server.start(data, {QStringLiteral("--request-log"), requests}), qPrintable(server.errorText()));
@@ -1779,10 +1887,10 @@ private slots:
         QVERIFY2(restart.exitCode() == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1
-                     && finished.first().toString().startsWith(QStringLiteral("Import of patient %1").arg(chartNo)),
+                     && finished.first().toString().startsWith(words),
                  said.constData());
         // A held create the server carried out is found, not sent again.
-        if (carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
+        if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
             && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
             QCOMPARE(logged(requests, method, held), held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
 
@@ -1808,18 +1916,56 @@ private slots:
         }
         keys.sort();
         QCOMPARE(keys, (QStringList {QStringLiteral("2024-02-01_1"), QStringLiteral("2024-08-20_1")}));
-        QVector<kpquellarclient::x9ds::SImageInfo> images;
-        QCOMPARE(CFileTransferHelper::getPatientImageList(&hub.client(), chartNo, &images), 0);
-        QStringList uploaded;
-        for (const auto& image : images)
-            uploaded << image.strImgFileName;
-        uploaded.sort();
-        placed.sort();
-        // Six images, each uploaded once and placed once.
-        QCOMPARE(uploaded.size(), 6);
-        QCOMPARE(placed, uploaded);
-        QCOMPARE(entries, QStringList {QStringLiteral("Plan A")});
-        QCOMPARE(serverCharts(&hub.client(), chartNo).size(), 1);
+        if (!merge.isEmpty()) {
+            QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Dough"));
+            // Each image of Initial replaced once by one uploaded once, what
+            // they replace gone from it, where it was ticked; Progress and
+            // the entries as they were.
+            const QStringList initial = recordsetFiles(recordsets, kInitial);
+            if (merge == QLatin1String("mergecharts")) {
+                QCOMPARE(initial, initialBefore);
+                QCOMPARE(imageFiles(&hub.client()), imagesBefore);
+            }
+            const auto modalities = [](const QStringList& files) {
+                QStringList list;
+                for (const QString& file : files)
+                    list << file.section(QLatin1Char('='), 0, 0);
+                return list;
+            };
+            QCOMPARE(modalities(initial), modalities(initialBefore));
+            QStringList replacing;
+            for (const QString& file : initial) {
+                if (merge == QLatin1String("mergecharts"))
+                    break;
+                QVERIFY2(!initialBefore.contains(file), qPrintable(file));
+                replacing << file.section(QLatin1Char('='), 1);
+            }
+            replacing.sort();
+            QStringList uploadedNow;
+            for (const QString& file : imageFiles(&hub.client()))
+                if (!imagesBefore.contains(file))
+                    uploadedNow << file;
+            QCOMPARE(uploadedNow, replacing);
+            QCOMPARE(recordsetFiles(recordsets, kProgress), progressBefore);
+            QCOMPARE(vtosto(recordsets), vtostoBefore);
+            // The chart replaced once.
+            const QStringList charts = serverCharts(&hub.client(), chartNo);
+            QCOMPARE(charts.size(), 1);
+            QVERIFY(charts != chartsBefore);
+        } else {
+            QVector<kpquellarclient::x9ds::SImageInfo> images;
+            QCOMPARE(CFileTransferHelper::getPatientImageList(&hub.client(), chartNo, &images), 0);
+            QStringList uploaded;
+            for (const auto& image : images)
+                uploaded << image.strImgFileName;
+            uploaded.sort();
+            placed.sort();
+            // Six images, each uploaded once and placed once.
+            QCOMPARE(uploaded.size(), 6);
+            QCOMPARE(placed, uploaded);
+            QCOMPARE(entries, QStringList {QStringLiteral("Plan A")});
+            QCOMPARE(serverCharts(&hub.client(), chartNo).size(), 1);
+        }
         // Nothing of the import is left waiting or on this computer.
         QCOMPARE(COutbox::items(COutbox::ePatientImport).size(), 0);
         QVERIFY(QDir(COutbox::folder() + QStringLiteral("/patientimport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
