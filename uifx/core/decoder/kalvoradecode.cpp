@@ -28,6 +28,7 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,12 +93,29 @@ bool readWhole(int fd, char* into, size_t length)
     return true;
 }
 
-// The job's fields, or none when the socket ends without a whole job.
-QList<QByteArray> readJob()
+// The job's fields and the memfd of its header and pixels, which comes with
+// its first bytes; none when the socket ends without a whole job.
+QList<QByteArray> readJob(int* pixels)
 {
     quint32 length = 0;
-    if (!readWhole(kalvora::kWallJobDescriptor, reinterpret_cast<char*>(&length), sizeof(length))
-        || length == 0 || length > kalvora::kWallMaxJobBytes)
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec part {&length, sizeof(length)};
+    msghdr message {};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof(control);
+    ssize_t got = -1;
+    do
+        got = recvmsg(kalvora::kWallJobDescriptor, &message, MSG_WAITALL);
+    while (got < 0 && errno == EINTR);
+    for (cmsghdr* descriptor = CMSG_FIRSTHDR(&message); got >= 0 && descriptor;
+         descriptor = CMSG_NXTHDR(&message, descriptor)) {
+        if (descriptor->cmsg_level == SOL_SOCKET && descriptor->cmsg_type == SCM_RIGHTS
+            && descriptor->cmsg_len == CMSG_LEN(sizeof(int)))
+            std::memcpy(pixels, CMSG_DATA(descriptor), sizeof(int));
+    }
+    if (got != ssize_t(sizeof(length)) || *pixels < 0 || length == 0 || length > kalvora::kWallMaxJobBytes)
         return {};
     QByteArray bytes(int(length), Qt::Uninitialized);
     if (!readWhole(kalvora::kWallJobDescriptor, bytes.data(), length) || !bytes.endsWith('\0'))
@@ -153,13 +171,13 @@ QImage decodeDicom(const QString& path, const QByteArray& kind, kalvora::SWallHe
 }
 
 // The job's decode into the shared memory; its answer, as the exit codes.
-int decodeJob(const QList<QByteArray>& job)
+int decodeJob(const QList<QByteArray>& job, int pixelsFd)
 {
     const QString path = QFile::decodeName(job.at(0));
     struct stat shared {};
-    if (fstat(kalvora::kWallDescriptor, &shared) != 0 || quint64(shared.st_size) < kalvora::kWallHeaderBytes)
+    if (fstat(pixelsFd, &shared) != 0 || quint64(shared.st_size) < kalvora::kWallHeaderBytes)
         return 65;
-    void* mapping = mmap(nullptr, size_t(shared.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, kalvora::kWallDescriptor, 0);
+    void* mapping = mmap(nullptr, size_t(shared.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, pixelsFd, 0);
     if (mapping == MAP_FAILED)
         return 65;
     auto* header = new (mapping) kalvora::SWallHeader;
@@ -230,7 +248,8 @@ int main(int argc, char** argv)
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     warmUp();
 
-    const QList<QByteArray> job = readJob();
+    int pixels = -1;
+    const QList<QByteArray> job = readJob(&pixels);
     if (job.isEmpty())
         return kalvora::kWallExitNoJob;
     // The job's limits, before a byte of its picture is read.
@@ -244,7 +263,7 @@ int main(int argc, char** argv)
         return kalvora::kWallExitNoJob;
     // Its answer, once whole (the pixels, the header, its log), goes back on
     // the socket before it exits: the program need not wait for the exit.
-    const int answer = decodeJob(job);
+    const int answer = decodeJob(job, pixels);
     std::fflush(nullptr);
     const char code = char(answer);
     // A socket the program closed meanwhile changes nothing.
