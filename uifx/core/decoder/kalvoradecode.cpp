@@ -32,12 +32,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,30 @@ void warmUp()
     QImageReader::supportedImageFormats();
     dcmDataDict.rdlock();
     dcmDataDict.rdunlock();
+}
+
+// The heap made ready while the helper waits, before its limits: blocks up
+// to kWarmBlockBytes come from it (a cephalogram's samples, the toolkit's
+// copies and its bitmap) rather than each from new pages of its own, and
+// kWarmHeapBytes of it are touched and kept. A decode then writes on pages
+// made ahead (a 2500 x 2000 DICOM image's some 6,000 page faults cost more
+// than its decode). An idle helper holds these pages.
+constexpr size_t kWarmBlockBytes = size_t(32) << 20; // the most the allocator takes from its heap
+constexpr size_t kWarmHeapBytes = size_t(32) << 20;
+void warmHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, int(kWarmBlockBytes));
+    mallopt(M_TRIM_THRESHOLD, int(kWarmHeapBytes * 4));
+    constexpr size_t kPiece = size_t(1) << 20;
+    std::vector<void*> pieces;
+    pieces.reserve(kWarmHeapBytes / kPiece);
+    for (size_t taken = 0; taken < kWarmHeapBytes; taken += kPiece) {
+        pieces.push_back(std::malloc(kPiece));
+        if (pieces.back())
+            std::memset(pieces.back(), 0, kPiece);
+    }
+    for (void* piece : pieces)
+        std::free(piece);
 }
 
 bool readWhole(int fd, char* into, size_t length)
@@ -247,6 +274,7 @@ int main(int argc, char** argv)
     Logsink::GetInstance().LoadConfig(":/kalvora-decode/helperlog.ini");
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     warmUp();
+    warmHeap();
 
     int pixels = -1;
     const QList<QByteArray> job = readJob(&pixels);
