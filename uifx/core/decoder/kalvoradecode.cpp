@@ -181,15 +181,17 @@ void runPlant(QByteArray plant, const QString& path)
     }
 }
 
-// The first frame of a DICOM file, decoded by the toolkit, and its pixel spacing.
-QImage decodeDicom(const QString& path, const QByteArray& kind, kalvora::SWallHeader* header, QString* failure)
+// The first frame of a DICOM file, decoded by the toolkit into `room` where
+// it fits, and its pixel spacing.
+QImage decodeDicom(const QString& path, const QByteArray& kind, const kalvora::SPixelRoom& room,
+                   kalvora::SWallHeader* header, QString* failure)
 {
     const QList<QByteArray> words = kind.split(' ');
     const int center = words.size() == 3 ? words.at(1).toInt() : 0;
     const int width = words.size() == 3 ? words.at(2).toInt() : 0;
     const QSharedPointer<kalvora::CDicomImage> dicom = kalvora::CDicomImage::load(path);
     NSDICOMWRAPPER::SImageInfo info;
-    const QImage image = dicom ? dicom->toImage(center, width, &info) : QImage();
+    const QImage image = dicom ? dicom->toImageIn(room.bytes, size_t(room.size), center, width, &info) : QImage();
     if (image.isNull())
         *failure = QStringLiteral("its DICOM picture does not decode");
     header->rowSpacing = info.dRowSpacing;
@@ -233,7 +235,7 @@ int decodeJob(const QList<QByteArray>& job, int pixelsFd)
     uchar* pixels = static_cast<uchar*>(mapping) + kalvora::kWallHeaderBytes;
     const quint64 room = quint64(shared.st_size) - kalvora::kWallHeaderBytes;
     QImage image = kind.startsWith("dicom")
-                       ? decodeDicom(path, kind, header, &failure)
+                       ? decodeDicom(path, kind, kalvora::SPixelRoom {pixels, room}, header, &failure)
                        : kalvora::decodePictureFileHere(path, job.at(1).toInt(), job.at(4) == "1", &failure,
                                                         kalvora::SPixelRoom {pixels, room});
     // A palette does not travel: such a picture goes as the colours it shows.
