@@ -26,6 +26,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -87,7 +88,9 @@ void warmUp()
 // copies and its bitmap) rather than each from new pages of its own, and
 // kWarmHeapBytes of it are touched and kept. A decode then writes on pages
 // made ahead (a 2500 x 2000 DICOM image's some 6,000 page faults cost more
-// than its decode). An idle helper holds these pages.
+// than its decode). It is idle work: a job that comes meanwhile stops it,
+// so that one sent at once (thumbnails one after another) is not held up.
+// An idle helper holds these pages.
 constexpr size_t kWarmBlockBytes = size_t(32) << 20; // the most the allocator takes from its heap
 constexpr size_t kWarmHeapBytes = size_t(32) << 20;
 void warmHeap()
@@ -98,6 +101,9 @@ void warmHeap()
     std::vector<void*> pieces;
     pieces.reserve(kWarmHeapBytes / kPiece);
     for (size_t taken = 0; taken < kWarmHeapBytes; taken += kPiece) {
+        pollfd job {kalvora::kWallJobDescriptor, POLLIN | POLLRDHUP, 0};
+        if (poll(&job, 1, 0) != 0)
+            break;
         pieces.push_back(std::malloc(kPiece));
         if (pieces.back())
             std::memset(pieces.back(), 0, kPiece);
