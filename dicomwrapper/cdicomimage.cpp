@@ -60,6 +60,23 @@ QImage CDicomImage::toImage(int windowCenter, int windowWidth, NSDICOMWRAPPER::S
     return fromBitmap(bitmap, int(info.nColumns), int(info.nRows), info.nPhotometric);
 }
 
+QImage CDicomImage::toImageIn(uchar* room, size_t roomBytes, int windowCenter, int windowWidth,
+                              NSDICOMWRAPPER::SImageInfo* info)
+{
+    KpDICOMFile* file = dicomFile();
+    if (!file || !info)
+        return QImage();
+    void* bitmap = nullptr;
+    const int result = file->getImageBitmapInto(room, static_cast<unsigned long>(roomBytes), info, &bitmap,
+                                                static_cast<double>(windowCenter), static_cast<double>(windowWidth));
+    if (result != NSDICOMWRAPPER::eResultSuccess || !bitmap || info->nColumns == 0 || info->nRows == 0) {
+        if (bitmap != room)
+            delete[] static_cast<Uint8*>(bitmap);
+        return QImage();
+    }
+    return fromBitmap(bitmap, int(info->nColumns), int(info->nRows), info->nPhotometric, room);
+}
+
 QImage CDicomImage::toPreview(int maxSide, int windowCenter, int windowWidth)
 {
     KpDICOMFile* file = dicomFile();
@@ -78,7 +95,7 @@ QImage CDicomImage::toPreview(int maxSide, int windowCenter, int windowWidth)
     return fromBitmap(bitmap, int(width), int(height), EPI_RGB);
 }
 
-QImage CDicomImage::fromBitmap(void* bitmap, int width, int height, int photometric)
+QImage CDicomImage::fromBitmap(void* bitmap, int width, int height, int photometric, const void* room)
 {
     const int bytesPerLine = ((width * 3 + 3) / 4) * 4;
     // A grey bitmap holds the same value in all three bytes of a pixel, so it is
@@ -92,6 +109,8 @@ QImage CDicomImage::fromBitmap(void* bitmap, int width, int height, int photomet
                 std::swap(pixel[0], pixel[2]);
         }
     }
+    if (bitmap == room)
+        return QImage(bytes, width, height, bytesPerLine, QImage::Format_RGB888);
     QImage image(bytes, width, height, bytesPerLine, QImage::Format_RGB888, releaseBitmap, bitmap);
     if (image.isNull())
         releaseBitmap(bitmap);

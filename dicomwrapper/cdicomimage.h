@@ -25,6 +25,10 @@ public:
     // Null when the conversion fails. `info`, when given, gets the frame's
     // image information (size, pixel spacing, windows).
     QImage toImage(int windowCenter, int windowWidth, NSDICOMWRAPPER::SImageInfo* info = nullptr);
+    // The same picture made in the caller's memory (`room`, of roomBytes)
+    // where it fits: it then lies there, and the memory stays the caller's.
+    QImage toImageIn(uchar* room, size_t roomBytes, int windowCenter, int windowWidth,
+                     NSDICOMWRAPPER::SImageInfo* info);
     // The same picture scaled to fit maxSide x maxSide (never enlarged), made
     // without a full-size picture; null also when the whole image would not
     // be shown (its decoded size past the bound).
@@ -36,7 +40,8 @@ public:
 
 private:
     // The picture over a 24-bit bitmap (blue, green, red unless grey), which it takes over.
-    static QImage fromBitmap(void* bitmap, int width, int height, int photometric);
+    // A bitmap in `room` stays the caller's.
+    static QImage fromBitmap(void* bitmap, int width, int height, int photometric, const void* room = nullptr);
 
     NSDICOMWRAPPER::SMDDICOMSeriesModules m_series;
 };

@@ -186,6 +186,13 @@ public:
                  void** bitmap, int bits, unsigned long bitmapFrame,
                  double windowCenter, double windowWidth);
 
+    // getImage's 24-bit bitmap of the first frame (samples not copied)
+    // written in the caller's memory, `room` of roomBytes, where it fits
+    // (rows at 4-byte alignment); *bitmap is then room, else a bitmap of its
+    // own for the caller to delete.
+    int getImageBitmapInto(void* room, unsigned long roomBytes, NSDICOMWRAPPER::SImageInfo* info, void** bitmap,
+                           double windowCenter, double windowWidth);
+
     // A 24-bit bitmap of the first frame scaled to fit maxSide x maxSide
     // (never enlarged), windowed as getImage does; the full-size bitmap is
     // never made. The image is refused as getImage would refuse all of it.
@@ -330,4 +337,7 @@ private:
     unsigned long m_nPreviewSide = 0;
     unsigned long m_nPreviewWidth = 0;
     unsigned long m_nPreviewHeight = 0;
+    // Set while a bitmap is made in the caller's memory (getImageBitmapInto).
+    void* m_pBitmapRoom = nullptr;
+    unsigned long m_nBitmapRoomBytes = 0;
 };

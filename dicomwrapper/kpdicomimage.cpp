@@ -21,6 +21,9 @@
 #include <dcmtk/dcmjpls/djdecode.h>
 #include <dcmtk/dcmjpls/djencode.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -411,6 +414,18 @@ int KpDICOMFile::getPreviewBitmap(void** bitmap, unsigned long maxSide, unsigned
     return result;
 }
 
+int KpDICOMFile::getImageBitmapInto(void* room, unsigned long roomBytes, SImageInfo* info, void** bitmap,
+                                    double windowCenter, double windowWidth)
+{
+    m_pBitmapRoom = room;
+    m_nBitmapRoomBytes = roomBytes;
+    unsigned int count = 0;
+    const int result = getImage(nullptr, &count, info, 0, 1, bitmap, 24, 0, windowCenter, windowWidth);
+    m_pBitmapRoom = nullptr;
+    m_nBitmapRoomBytes = 0;
+    return result;
+}
+
 int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* count, SImageInfo* info,
                               unsigned long firstFrame, unsigned long frameCount, void** bitmap, int bits,
                               unsigned long bitmapFrame, double windowCenter, double windowWidth)
@@ -506,9 +521,20 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
                 used->setWindow(center, width);
             else if (firstWindow)
                 used->setWindow(0);
+            // The caller's memory where the bitmap fits, its pages made at once.
             void* data = nullptr;
-            if (used->createWindowsDIB(data, 0, bitmapFrame, bits, 0, 1) == 0) {
-                delete[] static_cast<Uint8*>(data);
+            unsigned long room = 0;
+            const unsigned long bytes = (used->getWidth() * static_cast<unsigned long>(bits / 8) + 3) / 4 * 4 * used->getHeight();
+            if (m_pBitmapRoom && bits == 24 && bytes <= m_nBitmapRoomBytes) {
+                data = m_pBitmapRoom;
+                room = m_nBitmapRoomBytes;
+                const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+                const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+                madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
+            }
+            if (used->createWindowsDIB(data, room, bitmapFrame, bits, 0, 1) == 0) {
+                if (data != m_pBitmapRoom)
+                    delete[] static_cast<Uint8*>(data);
                 data = nullptr;
             }
             *bitmap = data;

@@ -6,7 +6,8 @@
 // That case reports the process's processor time and the UI thread's longest
 // stall (a 5 ms timer's largest gap) as counters "cpu_ms" and "stall_ms".
 // The decode through the helper (the user's path) reports the walker's share
-// beside it; an uncompressed cephalogram's DICOM decode and a small
+// beside it; an uncompressed cephalogram's DICOM decode (beside DCMTK's own
+// on the same file) and a small
 // picture's (the helper's own cost) are measured through the helper, back to
 // back and one at a time as the user opens them, and in the program.
 #include "boundedpicture.h"
@@ -17,6 +18,9 @@
 #include "thumbnail/cthumbnailmanager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -208,6 +212,26 @@ void BM_DecodeDicomInProgram(benchmark::State& state)
     }
 }
 
+// DCMTK on its own on the same file, in this process: open, window over
+// the value range, 24-bit bitmap (the reference of the decode through the helper).
+void BM_DecodeDicomDcmtk(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(cephalogramDicom());
+    if (path.isEmpty()) {
+        state.SkipWithError("the DICOM file cannot be made");
+        return;
+    }
+    for (auto _ : state) {
+        DicomImage image(path.constData(), CIF_UseAbsolutePixelRange);
+        image.setMinMaxWindow();
+        void* data = nullptr;
+        if (image.getStatus() != EIS_Normal || image.createWindowsDIB(data, 0, 0, 24, 0, 1) == 0)
+            state.SkipWithError("not decoded");
+        benchmark::DoNotOptimize(data);
+        delete[] static_cast<Uint8*>(data);
+    }
+}
+
 // The helpers wait set up in a pool that refills itself: decodes one right
 // after another (arg 0) find the helpers started after the first few still
 // setting up; the user's one picture at a time (arg 1, kUserPauseMs between
@@ -357,6 +381,7 @@ BENCHMARK(BM_DecodePicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureUnwalked)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureThroughHelper)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeDicomInProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeDicomDcmtk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeDicomThroughHelper)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommentFloodPackage)->Unit(benchmark::kMillisecond)->Iterations(3);

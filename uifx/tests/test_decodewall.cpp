@@ -41,6 +41,33 @@ QByteArray pictureBytes(QImage::Format format, const char* codec)
     return QImageWriter(&buffer, codec).write(converted) ? bytes : QByteArray();
 }
 
+// A PNG of `size` with a gradient, so that its rows differ.
+QByteArray gradientPng(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x & 0xFF, y & 0xFF, (x + y) & 0xFF);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return QImageWriter(&buffer, "png").write(picture) ? bytes : QByteArray();
+}
+
+// The program's mappings of picture memory (kept or under a picture).
+int pictureMappings()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    int count = 0;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        count += line.contains("memfd:kalvora-picture ") ? 1 : 0;
+    return count;
+}
+
 // The decode helpers this test's process has started and not waited for
 // that still run (not zombies): the pool's warm ones, between jobs.
 QSet<int> runningHelpers()
@@ -142,6 +169,28 @@ private slots:
         QImage changed = walled;
         changed.setPixel(0, 0, qRgb(9, 9, 9));
         QCOMPARE(QColor(changed.pixel(0, 0)), QColor(9, 9, 9));
+    }
+
+    // The memory of a large picture that went serves the next decode of
+    // about its size, as large, smaller or larger: no more memory is mapped
+    // for it, and it decodes as in the program.
+    void keptPixelMemoryServesTheNextPicture()
+    {
+        const QString noise = written(QStringLiteral("large-noise.jpg"), ktest::noiseJpeg(1100));
+        QString why;
+        QCOMPARE(kalvora::decodePictureFileBehindWall(noise, 0, &why).size(), QSize(1100, 1100));
+        for (const QSize& size : {QSize(1100, 1100), QSize(1000, 1050), QSize(1200, 1200)}) {
+            const QString path = written(QStringLiteral("next.png"), gradientPng(size));
+            const int kept = pictureMappings();
+            QVERIFY(kept >= 1);
+            const QImage walled = kalvora::decodePictureFileBehindWall(path, 0, &why);
+            QVERIFY2(!walled.isNull(), qPrintable(why));
+            QCOMPARE(pictureMappings(), kept);
+            const QImage here = kalvora::decodePictureFileHere(path, 0, true, &why);
+            QCOMPARE(walled.size(), size);
+            QCOMPARE(walled.format(), here.format());
+            QVERIFY(walled == here);
+        }
     }
 
     // Helpers wait ahead in a pool, each does one job and ends; one that was

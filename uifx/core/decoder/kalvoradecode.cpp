@@ -26,10 +26,14 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <malloc.h>
 
 #include <cerrno>
 #include <cmath>
@@ -37,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -78,6 +83,35 @@ void warmUp()
     dcmDataDict.rdunlock();
 }
 
+// The heap made ready while the helper waits, before its limits: blocks up
+// to kWarmBlockBytes come from it (a cephalogram's samples, the toolkit's
+// copies and its bitmap) rather than each from new pages of its own, and
+// kWarmHeapBytes of it are touched and kept. A decode then writes on pages
+// made ahead (a 2500 x 2000 DICOM image's some 6,000 page faults cost more
+// than its decode). It is idle work: a job that comes meanwhile stops it,
+// so that one sent at once (thumbnails one after another) is not held up.
+// An idle helper holds these pages.
+constexpr size_t kWarmBlockBytes = size_t(32) << 20; // the most the allocator takes from its heap
+constexpr size_t kWarmHeapBytes = size_t(32) << 20;
+void warmHeap()
+{
+    mallopt(M_MMAP_THRESHOLD, int(kWarmBlockBytes));
+    mallopt(M_TRIM_THRESHOLD, int(kWarmHeapBytes * 4));
+    constexpr size_t kPiece = size_t(1) << 20;
+    std::vector<void*> pieces;
+    pieces.reserve(kWarmHeapBytes / kPiece);
+    for (size_t taken = 0; taken < kWarmHeapBytes; taken += kPiece) {
+        pollfd job {kalvora::kWallJobDescriptor, POLLIN | POLLRDHUP, 0};
+        if (poll(&job, 1, 0) != 0)
+            break;
+        pieces.push_back(std::malloc(kPiece));
+        if (pieces.back())
+            std::memset(pieces.back(), 0, kPiece);
+    }
+    for (void* piece : pieces)
+        std::free(piece);
+}
+
 bool readWhole(int fd, char* into, size_t length)
 {
     while (length > 0) {
@@ -92,12 +126,29 @@ bool readWhole(int fd, char* into, size_t length)
     return true;
 }
 
-// The job's fields, or none when the socket ends without a whole job.
-QList<QByteArray> readJob()
+// The job's fields and the memfd of its header and pixels, which comes with
+// its first bytes; none when the socket ends without a whole job.
+QList<QByteArray> readJob(int* pixels)
 {
     quint32 length = 0;
-    if (!readWhole(kalvora::kWallJobDescriptor, reinterpret_cast<char*>(&length), sizeof(length))
-        || length == 0 || length > kalvora::kWallMaxJobBytes)
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    iovec part {&length, sizeof(length)};
+    msghdr message {};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof(control);
+    ssize_t got = -1;
+    do
+        got = recvmsg(kalvora::kWallJobDescriptor, &message, MSG_WAITALL);
+    while (got < 0 && errno == EINTR);
+    for (cmsghdr* descriptor = CMSG_FIRSTHDR(&message); got >= 0 && descriptor;
+         descriptor = CMSG_NXTHDR(&message, descriptor)) {
+        if (descriptor->cmsg_level == SOL_SOCKET && descriptor->cmsg_type == SCM_RIGHTS
+            && descriptor->cmsg_len == CMSG_LEN(sizeof(int)))
+            std::memcpy(pixels, CMSG_DATA(descriptor), sizeof(int));
+    }
+    if (got != ssize_t(sizeof(length)) || *pixels < 0 || length == 0 || length > kalvora::kWallMaxJobBytes)
         return {};
     QByteArray bytes(int(length), Qt::Uninitialized);
     if (!readWhole(kalvora::kWallJobDescriptor, bytes.data(), length) || !bytes.endsWith('\0'))
@@ -136,15 +187,17 @@ void runPlant(QByteArray plant, const QString& path)
     }
 }
 
-// The first frame of a DICOM file, decoded by the toolkit, and its pixel spacing.
-QImage decodeDicom(const QString& path, const QByteArray& kind, kalvora::SWallHeader* header, QString* failure)
+// The first frame of a DICOM file, decoded by the toolkit into `room` where
+// it fits, and its pixel spacing.
+QImage decodeDicom(const QString& path, const QByteArray& kind, const kalvora::SPixelRoom& room,
+                   kalvora::SWallHeader* header, QString* failure)
 {
     const QList<QByteArray> words = kind.split(' ');
     const int center = words.size() == 3 ? words.at(1).toInt() : 0;
     const int width = words.size() == 3 ? words.at(2).toInt() : 0;
     const QSharedPointer<kalvora::CDicomImage> dicom = kalvora::CDicomImage::load(path);
     NSDICOMWRAPPER::SImageInfo info;
-    const QImage image = dicom ? dicom->toImage(center, width, &info) : QImage();
+    const QImage image = dicom ? dicom->toImageIn(room.bytes, size_t(room.size), center, width, &info) : QImage();
     if (image.isNull())
         *failure = QStringLiteral("its DICOM picture does not decode");
     header->rowSpacing = info.dRowSpacing;
@@ -153,13 +206,13 @@ QImage decodeDicom(const QString& path, const QByteArray& kind, kalvora::SWallHe
 }
 
 // The job's decode into the shared memory; its answer, as the exit codes.
-int decodeJob(const QList<QByteArray>& job)
+int decodeJob(const QList<QByteArray>& job, int pixelsFd)
 {
     const QString path = QFile::decodeName(job.at(0));
     struct stat shared {};
-    if (fstat(kalvora::kWallDescriptor, &shared) != 0 || quint64(shared.st_size) < kalvora::kWallHeaderBytes)
+    if (fstat(pixelsFd, &shared) != 0 || quint64(shared.st_size) < kalvora::kWallHeaderBytes)
         return 65;
-    void* mapping = mmap(nullptr, size_t(shared.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, kalvora::kWallDescriptor, 0);
+    void* mapping = mmap(nullptr, size_t(shared.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, pixelsFd, 0);
     if (mapping == MAP_FAILED)
         return 65;
     auto* header = new (mapping) kalvora::SWallHeader;
@@ -188,7 +241,7 @@ int decodeJob(const QList<QByteArray>& job)
     uchar* pixels = static_cast<uchar*>(mapping) + kalvora::kWallHeaderBytes;
     const quint64 room = quint64(shared.st_size) - kalvora::kWallHeaderBytes;
     QImage image = kind.startsWith("dicom")
-                       ? decodeDicom(path, kind, header, &failure)
+                       ? decodeDicom(path, kind, kalvora::SPixelRoom {pixels, room}, header, &failure)
                        : kalvora::decodePictureFileHere(path, job.at(1).toInt(), job.at(4) == "1", &failure,
                                                         kalvora::SPixelRoom {pixels, room});
     // A palette does not travel: such a picture goes as the colours it shows.
@@ -205,8 +258,11 @@ int decodeJob(const QList<QByteArray>& job)
         return kalvora::kWallExitFailure;
     }
     // A picture its reader filled in the shared memory is there already.
-    if (image.constBits() != pixels)
+    if (image.constBits() != pixels) {
+        // Its pages made at once, not a fault at a time as they are written.
+        madvise(mapping, size_t(kalvora::kWallHeaderBytes + bytes), MADV_POPULATE_WRITE);
         std::memcpy(pixels, image.constBits(), size_t(bytes));
+    }
     header->width = image.width();
     header->height = image.height();
     header->format = int(image.format());
@@ -229,8 +285,10 @@ int main(int argc, char** argv)
     Logsink::GetInstance().LoadConfig(":/kalvora-decode/helperlog.ini");
     QCoreApplication::setLibraryPaths(QFile::decodeName(argv[1]).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     warmUp();
+    warmHeap();
 
-    const QList<QByteArray> job = readJob();
+    int pixels = -1;
+    const QList<QByteArray> job = readJob(&pixels);
     if (job.isEmpty())
         return kalvora::kWallExitNoJob;
     // The job's limits, before a byte of its picture is read.
@@ -244,7 +302,7 @@ int main(int argc, char** argv)
         return kalvora::kWallExitNoJob;
     // Its answer, once whole (the pixels, the header, its log), goes back on
     // the socket before it exits: the program need not wait for the exit.
-    const int answer = decodeJob(job);
+    const int answer = decodeJob(job, pixels);
     std::fflush(nullptr);
     const char code = char(answer);
     // A socket the program closed meanwhile changes nothing.

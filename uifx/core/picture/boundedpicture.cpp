@@ -22,10 +22,12 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -369,10 +371,9 @@ SHelperProgram helperProgram()
 
 // A helper started ahead of its job: exec'd, setting up its readers, then
 // waiting on its socket. The program's ends of its descriptors: the job
-// socket, the memfd of the header and pixels (the helper's descriptor 3,
-// sized when the job is known), the memfd of bytes to decode (4) and the
-// memfd of its standard error. It is ended with its owner unless it has
-// exited and was waited for.
+// socket (the memfd of the header and pixels goes with the job), the memfd
+// of bytes to decode (the helper's 4) and the memfd of its standard error.
+// It is ended with its owner unless it has exited and was waited for.
 class CWarmHelper
 {
 public:
@@ -384,10 +385,9 @@ public:
             return nullptr;
         helper->m_socket = aboveHelperDescriptors(ends[0]);
         const int theirs = aboveHelperDescriptors(ends[1]);
-        helper->m_pixels = sharedMemory("kalvora-picture");
         helper->m_bytes = sharedMemory("kalvora-picture-bytes");
         helper->m_log = sharedMemory("kalvora-decode-log");
-        if (helper->m_socket < 0 || theirs < 0 || helper->m_pixels < 0 || helper->m_bytes < 0 || helper->m_log < 0) {
+        if (helper->m_socket < 0 || theirs < 0 || helper->m_bytes < 0 || helper->m_log < 0) {
             if (theirs >= 0)
                 ::close(theirs);
             return nullptr;
@@ -396,7 +396,6 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, theirs, kWallJobDescriptor);
         posix_spawn_file_actions_adddup2(&actions, helper->m_log, STDERR_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, helper->m_pixels, kWallDescriptor);
         posix_spawn_file_actions_adddup2(&actions, helper->m_bytes, kWallBytesDescriptor);
         char* argv[] = {const_cast<char*>(program.program.constData()), const_cast<char*>(program.libraries.constData()),
                         nullptr};
@@ -417,7 +416,6 @@ public:
             reap(0);
         }
         closeDescriptor(&m_socket);
-        closeDescriptor(&m_pixels);
         closeDescriptor(&m_bytes);
         closeDescriptor(&m_log);
     }
@@ -430,7 +428,6 @@ public:
         pollfd end {m_socket, POLLIN | POLLRDHUP, 0};
         return poll(&end, 1, 0) == 0;
     }
-    int pixels() const { return m_pixels; }
     int bytes() const { return m_bytes; }
     int log() const { return m_log; }
     int socket() const { return m_socket; }
@@ -460,7 +457,6 @@ private:
     CWarmHelper() = default;
     pid_t m_pid = -1;
     int m_socket = -1;
-    int m_pixels = -1;
     int m_bytes = -1;
     int m_log = -1;
 };
@@ -589,6 +585,215 @@ void CWarmHelper::retire()
     m_pid = -1;
 }
 
+// The memory a helper decodes into: a memfd of the header and pixels, sent
+// with the job, and the program's mapping of it once it holds a picture.
+// A large picture's memfd is kept when the picture goes and, its bytes
+// cleared, given to a later decode of about its size: its pages are made
+// once, not again for each picture (making the 96 MB of a 6000 x 4000 photo
+// takes some 40 ms), and the program keeps its mapping as well. Kept are at
+// most kKeptRooms, kKeptRoomBytes together, each for kKeptRoomSeconds unused;
+// an idle program holds no more than that of them.
+constexpr quint64 kRecycledRoomBytes = quint64(4) << 20;
+constexpr size_t kKeptRooms = 2;
+constexpr quint64 kKeptRoomBytes = quint64(256) << 20;
+constexpr int kKeptRoomSeconds = 30;
+// Pictures alive at once that keep their memfd open to give it back.
+constexpr int kLiveRoomDescriptors = 64;
+
+struct SRoom
+{
+    int fd = -1;
+    quint64 bytes = 0;       // the memfd's size
+    void* mapping = nullptr; // the program's mapping of its first `mapped` bytes
+    size_t mapped = 0;
+    int writer = -1;         // a pidfd of the helper that last had it
+    bool clean = true;       // all its bytes zero
+    bool clearing = false;   // being cleared, out of the store's hands
+    std::chrono::steady_clock::time_point kept;
+};
+
+// The memfd dropped: its mapping, descriptor and its writer's pidfd closed.
+void dropRoom(SRoom* room)
+{
+    if (room->mapping)
+        munmap(room->mapping, room->mapped);
+    room->mapping = nullptr;
+    closeDescriptor(&room->fd);
+    closeDescriptor(&room->writer);
+}
+
+int pidDescriptor(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
+
+// Every byte of the room zero again, as a new memfd's, once the helper that
+// filled it has ended: what the program mapped written over, the rest (a
+// helper may write past its picture) given back to the system.
+bool clearRoom(SRoom* room)
+{
+    if (room->writer < 0 || !room->mapping)
+        return false;
+    pollfd ended {room->writer, POLLIN, 0};
+    while (poll(&ended, 1, -1) < 0 && errno == EINTR) {
+    }
+    closeDescriptor(&room->writer);
+    std::memset(room->mapping, 0, room->mapped);
+    const quint64 page = quint64(sysconf(_SC_PAGESIZE));
+    const quint64 written = (quint64(room->mapped) + page - 1) / page * page;
+    if (written < room->bytes
+        && fallocate(room->fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(written), off_t(room->bytes - written)) != 0)
+        return false;
+    room->clean = true;
+    return true;
+}
+
+class CPixelRooms
+{
+public:
+    // Never destroyed: a picture may go at the program's very end.
+    static CPixelRooms& instance()
+    {
+        static CPixelRooms* rooms = new CPixelRooms;
+        return *rooms;
+    }
+
+    // A memfd of `bytes`, zero: a kept one of about that size, or a new one.
+    SRoom take(quint64 bytes)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            // The kept room nearest in size, of half to twice the bytes.
+            auto chosen = m_kept.end();
+            for (auto at = m_kept.begin(); bytes >= kRecycledRoomBytes && at != m_kept.end(); ++at) {
+                const bool fits = at->bytes / 2 <= bytes && bytes / 2 <= at->bytes;
+                const auto distance = [bytes](quint64 size) { return size > bytes ? size - bytes : bytes - size; };
+                if (fits && (chosen == m_kept.end() || distance(at->bytes) < distance(chosen->bytes)))
+                    chosen = at;
+            }
+            if (chosen == m_kept.end())
+                break;
+            // One being cleared is waited for: clearing costs less than new pages.
+            if (chosen->clearing) {
+                m_changed.wait(lock);
+                continue;
+            }
+            SRoom room = *chosen;
+            m_kept.erase(chosen);
+            lock.unlock();
+            if ((room.clean || clearRoom(&room)) && ftruncate(room.fd, off_t(bytes)) == 0) {
+                room.bytes = bytes;
+                // The program's mapping serves as far as it lies within the memfd's pages.
+                const size_t page = size_t(sysconf(_SC_PAGESIZE));
+                const size_t within = size_t((bytes + page - 1) / page * page);
+                if (room.mapped > within) {
+                    munmap(static_cast<char*>(room.mapping) + within, room.mapped - within);
+                    room.mapped = within;
+                }
+                return room;
+            }
+            dropRoom(&room);
+            lock.lock();
+        }
+        lock.unlock();
+        SRoom room;
+        room.fd = sharedMemory("kalvora-picture");
+        if (room.fd >= 0 && ftruncate(room.fd, off_t(bytes)) != 0)
+            closeDescriptor(&room.fd);
+        room.bytes = bytes;
+        return room;
+    }
+
+    // Whether a picture over `room` keeps its descriptor to give it back.
+    bool keepsDescriptor(const SRoom& room)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (room.bytes < kRecycledRoomBytes || room.writer < 0 || m_live >= kLiveRoomDescriptors)
+            return false;
+        ++m_live;
+        return true;
+    }
+
+    // The room of a picture that went, or of a decode that made none: kept,
+    // to be cleared off the caller's thread, or dropped.
+    void giveBack(SRoom room, bool live)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (live)
+            --m_live;
+        if (room.fd < 0 || room.writer < 0 || !room.mapping || room.bytes < kRecycledRoomBytes) {
+            lock.unlock();
+            dropRoom(&room);
+            return;
+        }
+        room.clean = false;
+        room.kept = std::chrono::steady_clock::now();
+        m_kept.push_back(room);
+        // The oldest go first past the bounds.
+        for (;;) {
+            quint64 total = 0;
+            for (const SRoom& kept : m_kept)
+                total += kept.bytes;
+            auto oldest = std::find_if(m_kept.begin(), m_kept.end(), [](const SRoom& kept) { return !kept.clearing; });
+            if ((m_kept.size() <= kKeptRooms && total <= kKeptRoomBytes) || oldest == m_kept.end())
+                break;
+            SRoom dropped = *oldest;
+            m_kept.erase(oldest);
+            dropRoom(&dropped);
+        }
+        if (!m_clearer.joinable())
+            m_clearer = std::thread([this]() { clearKept(); });
+        m_changed.notify_all();
+    }
+
+private:
+    CPixelRooms() = default;
+
+    // Clears the kept rooms as they come, and drops those unused too long.
+    void clearKept()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            const auto unused = std::chrono::seconds(kKeptRoomSeconds);
+            for (auto at = m_kept.begin(); at != m_kept.end();) {
+                if (!at->clearing && now - at->kept >= unused) {
+                    SRoom dropped = *at;
+                    at = m_kept.erase(at);
+                    dropRoom(&dropped);
+                } else {
+                    ++at;
+                }
+            }
+            auto dirty = std::find_if(m_kept.begin(), m_kept.end(), [](const SRoom& kept) { return !kept.clean && !kept.clearing; });
+            if (dirty != m_kept.end()) {
+                dirty->clearing = true;
+                SRoom room = *dirty;
+                lock.unlock();
+                const bool cleared = clearRoom(&room);
+                lock.lock();
+                const auto same = std::find_if(m_kept.begin(), m_kept.end(), [&room](const SRoom& kept) { return kept.fd == room.fd; });
+                if (cleared) {
+                    room.clearing = false;
+                    *same = room;
+                } else {
+                    m_kept.erase(same);
+                    dropRoom(&room);
+                }
+                m_changed.notify_all();
+                continue;
+            }
+            auto next = now + unused;
+            for (const SRoom& kept : m_kept)
+                next = std::min(next, kept.kept + unused);
+            m_changed.wait_until(lock, next);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<SRoom> m_kept;
+    std::thread m_clearer;
+    int m_live = 0;
+};
+
 enum class EEnd { Exited, Stopped, NotStarted, Cancelled };
 
 // The helper's log lines ("[W][DICOMWrapper] ...", on its standard error, a
@@ -648,13 +853,39 @@ struct SHelperJob
     bool headerOnly = false; // an answer without a picture ("dicom-info")
 };
 
-// The job given to a helper from the pool, with room for `pixelBytes`, and
-// waited for within the deadline, its socket's end telling when it exited;
-// one past the deadline or cancelled is killed.
-EEnd runHelper(CWarmHelper& helper, const SHelperJob& job, const SDecodeLimits& limits, quint64 pixelBytes,
-               int* exitCode)
+// The job and its memfd of its pixels sent on the socket at once.
+bool sendJob(int socket, const QByteArray& message, int pixels)
 {
-    if (ftruncate(helper.pixels(), off_t(kWallHeaderBytes + pixelBytes)) != 0)
+    const quint32 length = quint32(message.size());
+    iovec parts[2] = {{const_cast<quint32*>(&length), sizeof(length)},
+                      {const_cast<char*>(message.constData()), size_t(message.size())}};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr header {};
+    header.msg_iov = parts;
+    header.msg_iovlen = 2;
+    header.msg_control = control;
+    header.msg_controllen = sizeof(control);
+    cmsghdr* descriptor = CMSG_FIRSTHDR(&header);
+    descriptor->cmsg_level = SOL_SOCKET;
+    descriptor->cmsg_type = SCM_RIGHTS;
+    descriptor->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(descriptor), &pixels, sizeof(int));
+    ssize_t sent = -1;
+    do
+        sent = sendmsg(socket, &header, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    if (sent < ssize_t(sizeof(length)))
+        return false;
+    const size_t done = size_t(sent) - sizeof(length);
+    return writeWhole(socket, message.constData() + done, size_t(message.size()) - done, true);
+}
+
+// The job given to a helper from the pool, with `room` for its header and
+// pixels, and waited for within the deadline, its socket's end telling when
+// it exited; one past the deadline or cancelled is killed.
+EEnd runHelper(CWarmHelper& helper, const SHelperJob& job, const SDecodeLimits& limits, SRoom* room, int* exitCode)
+{
+    if (room->fd < 0)
         return EEnd::NotStarted;
     if (job.bytes && !writeWhole(helper.bytes(), job.bytes->constData(), size_t(job.bytes->size()), false))
         return EEnd::NotStarted;
@@ -670,12 +901,12 @@ EEnd runHelper(CWarmHelper& helper, const SHelperJob& job, const SDecodeLimits& 
     QByteArray message;
     for (const QByteArray& field : fields)
         message += field + '\0';
-    const quint32 length = quint32(message.size());
     if (decodeCancelled())
         return EEnd::Cancelled;
-    if (length > kWallMaxJobBytes
-        || !writeWhole(helper.socket(), reinterpret_cast<const char*>(&length), sizeof(length), true)
-        || !writeWhole(helper.socket(), message.constData(), size_t(message.size()), true))
+    // The room's writer, known until it has ended: its bytes are cleared only then.
+    closeDescriptor(&room->writer);
+    room->writer = pidDescriptor(helper.pid());
+    if (quint32(message.size()) > kWallMaxJobBytes || !sendJob(helper.socket(), message, room->fd))
         return EEnd::NotStarted;
     QElapsedTimer timer;
     timer.start();
@@ -727,17 +958,17 @@ EEnd runHelper(CWarmHelper& helper, const SHelperJob& job, const SDecodeLimits& 
     return EEnd::Exited;
 }
 
-// A mapping of the shared pixels, unmapped with the last copy of its picture.
-struct SMappedPixels
+// The room of a picture, given back with the last copy of the picture.
+struct SPictureRoom
 {
-    void* mapping = nullptr;
-    size_t bytes = 0;
+    SRoom room;
+    bool live = false; // counted among the pictures that keep their descriptor
 };
 
-void unmapPixels(void* pixels)
+void releasePictureRoom(void* pixels)
 {
-    const std::unique_ptr<SMappedPixels> mapped(static_cast<SMappedPixels*>(pixels));
-    munmap(mapped->mapping, mapped->bytes);
+    const std::unique_ptr<SPictureRoom> owned(static_cast<SPictureRoom*>(pixels));
+    CPixelRooms::instance().giveBack(owned->room, owned->live);
 }
 
 // A job decoded by a helper of the pool; `label` names it to the user. A
@@ -755,6 +986,13 @@ QImage decodeInHelper(const SHelperJob& job, QString* failure, SWallHeader* answ
         return fail(large);
     const quint64 pixelBytes = job.headerOnly ? 0 : quint64(job.size.width()) * quint64(job.size.height()) * (job.wide ? 8 : 4);
     const SDecodeLimits limits = decodeLimits(job.size, job.wide);
+    // The room goes back unless a picture takes it.
+    struct SRoomGuard
+    {
+        SRoom room;
+        ~SRoomGuard() { CPixelRooms::instance().giveBack(room, false); }
+    } guard {CPixelRooms::instance().take(kWallHeaderBytes + pixelBytes)};
+    SRoom& room = guard.room;
     std::unique_ptr<CWarmHelper> helper;
     int exitCode = -1;
     EEnd end = EEnd::NotStarted;
@@ -762,7 +1000,7 @@ QImage decodeInHelper(const SHelperJob& job, QString* failure, SWallHeader* answ
     for (size_t attempt = 0; attempt <= kWarmDecodeHelpers && end == EEnd::NotStarted; ++attempt) {
         helper = CHelperPool::instance().take();
         if (helper)
-            end = runHelper(*helper, job, limits, pixelBytes, &exitCode);
+            end = runHelper(*helper, job, limits, &room, &exitCode);
     }
     if (end == EEnd::NotStarted)
         return fail(QStringLiteral("the picture decoder could not be started"));
@@ -776,11 +1014,16 @@ QImage decodeInHelper(const SHelperJob& job, QString* failure, SWallHeader* answ
     }
     // The header first, read once into the program's own copy: it is checked
     // and used as it was then.
-    void* headerPage = mmap(nullptr, size_t(kWallHeaderBytes), PROT_READ, MAP_SHARED, helper->pixels(), 0);
-    if (headerPage == MAP_FAILED)
-        return fail(QStringLiteral("its decoded pixels could not be mapped"));
-    SWallHeader header = *static_cast<const SWallHeader*>(headerPage);
-    munmap(headerPage, size_t(kWallHeaderBytes));
+    SWallHeader header;
+    if (room.mapping) {
+        std::memcpy(static_cast<void*>(&header), room.mapping, sizeof(header));
+    } else {
+        void* headerPage = mmap(nullptr, size_t(kWallHeaderBytes), PROT_READ, MAP_SHARED, room.fd, 0);
+        if (headerPage == MAP_FAILED)
+            return fail(QStringLiteral("its decoded pixels could not be mapped"));
+        std::memcpy(static_cast<void*>(&header), headerPage, sizeof(header));
+        munmap(headerPage, size_t(kWallHeaderBytes));
+    }
     if (header.magic != kWallMagic || (exitCode != kWallExitPicture && exitCode != kWallExitFailure))
         return fail(QStringLiteral("the picture decoder ended without an answer (%1)").arg(exitCode));
     header.failure[sizeof(header.failure) - 1] = '\0';
@@ -796,17 +1039,30 @@ QImage decodeInHelper(const SHelperJob& job, QString* failure, SWallHeader* answ
         || quint64(header.bytesPerLine) * quint64(header.height) > pixelBytes
         || quint64(header.bytesPerLine) * 8 < quint64(header.width) * QImage::toPixelFormat(format).bitsPerPixel())
         return fail(QStringLiteral("the picture decoder answered a picture that does not fit its header"));
-    // The pixels it filled, shared and their pages mapped at once: nothing is copied.
+    // The pixels it filled, shared and their pages mapped at once (a kept
+    // room's mapping serves again): nothing is copied.
     const size_t mapped = size_t(kWallHeaderBytes + quint64(header.bytesPerLine) * quint64(header.height));
-    void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, helper->pixels(), 0);
-    if (mapping == MAP_FAILED)
-        return fail(QStringLiteral("its decoded pixels could not be mapped"));
-    // The pixels stay in the mapping, which goes with the last copy of the picture.
-    auto* pixels = new SMappedPixels {mapping, mapped};
-    QImage image(static_cast<uchar*>(mapping) + kWallHeaderBytes, header.width, header.height, header.bytesPerLine,
-                 format, unmapPixels, pixels);
+    if (room.mapped < mapped) {
+        if (room.mapping)
+            munmap(room.mapping, room.mapped);
+        room.mapped = 0;
+        room.mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, room.fd, 0);
+        if (room.mapping == MAP_FAILED) {
+            room.mapping = nullptr;
+            return fail(QStringLiteral("its decoded pixels could not be mapped"));
+        }
+        room.mapped = mapped;
+    }
+    // The pixels stay in the room, which goes back with the last copy of the picture.
+    auto* pixels = new SPictureRoom {room, false};
+    guard.room = SRoom();
+    pixels->live = CPixelRooms::instance().keepsDescriptor(pixels->room);
+    if (!pixels->live)
+        closeDescriptor(&pixels->room.fd);
+    QImage image(static_cast<uchar*>(pixels->room.mapping) + kWallHeaderBytes, header.width, header.height,
+                 header.bytesPerLine, format, releasePictureRoom, pixels);
     if (image.isNull()) {
-        unmapPixels(pixels);
+        releasePictureRoom(pixels);
         return fail(QStringLiteral("the picture decoder answered a picture that does not fit its header"));
     }
     if (header.dotsX > 0 && header.dotsY > 0) {

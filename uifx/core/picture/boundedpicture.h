@@ -126,8 +126,9 @@ void decodeInBackground(std::function<QImage()> decode, QObject* context, std::f
 // reads a byte) and a wall-clock deadline. Helpers are started ahead, a few
 // waiting set up in a pool that refills itself off the UI thread; each does
 // one decode and exits (limits only tighten). The decoder fills the shared
-// memory (a memfd both sides map) where its reader lets it, and the program
-// wraps the mapping: the pixels are not copied. A helper that passes a limit,
+// memory (a memfd both sides map, sent with the job; a large picture's is
+// kept for the next one) where its reader lets it, and the program wraps the
+// mapping: the pixels are not copied. A helper that passes a limit,
 // crashes or misses its deadline is ended and the picture refused; no
 // decoder's failure can take the program with it.
 // The limits of one decode, from what the honest picture needs: its pixels
@@ -145,7 +146,8 @@ constexpr quint64 kDecoderPixelsPerSecond = 4000000;
 constexpr int kDecoderStartDeadlineMs = 5000;
 // The helpers kept waiting: a list of thumbnails decoded one after another
 // finds one ready while each of those started after it sets itself up (some
-// 20 ms; an idle helper holds about 4 MB of its own).
+// 20 ms; an idle helper holds about 37 MB of its own, 32 MB of them the
+// heap it warms for a decode's buffers).
 constexpr size_t kWarmDecodeHelpers = 3;
 
 struct SDecodeLimits

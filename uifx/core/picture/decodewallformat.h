@@ -1,7 +1,7 @@
 #pragma once
 // What the decode helper and the program share: the helper's name in bin/,
-// the descriptors it finds its job, the shared pixels and the bytes on, its
-// exit codes, and the header before the pixels.
+// the descriptors it finds its job and the bytes on, its exit codes, and the
+// header before the pixels.
 
 #include <QtGlobal>
 
@@ -10,13 +10,13 @@ namespace kalvora {
 constexpr const char* kWallProgram = "kalvora-decode";
 // The helper is started ahead (kalvora-decode LIBRARYPATHS) and waits on
 // kWallJobDescriptor, a socket, for one job: a quint32 length and that many
-// bytes of fields, each ended by a zero byte (SWallJobFields order). It sets
+// bytes of fields, each ended by a zero byte (SWallJobFields order), the
+// memfd of the header and pixels sent with them (SCM_RIGHTS). It sets
 // its limits, does that one decode and exits; the socket's end tells the
 // program so. It writes kWallJobTaken back once it holds the job and its
 // limits, and its exit code as one byte once its answer is whole, before it
 // exits. The socket closed without a job ends it at once.
 constexpr int kWallJobDescriptor = 0;
-constexpr int kWallDescriptor = 3;
 constexpr int kWallBytesDescriptor = 4; // bytes to decode, when they are no file
 constexpr int kWallExitPicture = 0; // the picture is in the shared memory
 constexpr int kWallExitFailure = 2; // it does not decode; the reason is in the header
