@@ -81,6 +81,17 @@ void CPythonStandin::stop()
     }
 }
 
+int countLoggedRequests(const QString& path, const QString& method, const QString& prefix)
+{
+    int found = 0;
+    for (const QJsonObject& request : readJsonLines(path))
+        found += request.value(QStringLiteral("method")).toString() == method
+                         && request.value(QStringLiteral("path")).toString().startsWith(prefix)
+                     ? 1
+                     : 0;
+    return found;
+}
+
 QVector<QJsonObject> readJsonLines(const QString& path)
 {
     QVector<QJsonObject> result;

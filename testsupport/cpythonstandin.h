@@ -44,6 +44,10 @@ private:
 // The JSON object on each non-empty line of `path`, oldest first.
 QVector<QJsonObject> readJsonLines(const QString& path);
 
+// How many requests of a stand-in's request log at `path` have that method
+// and a path that starts with `prefix`.
+int countLoggedRequests(const QString& path, const QString& method, const QString& prefix);
+
 // The imaging server's requests that only read though sent as POST (their
 // query in a JSON body), by path.
 const QStringList& readingPosts();

@@ -75,17 +75,7 @@ class TestOutbox : public QObject
     // The requests of the request log whose path starts with `prefix`.
     int requests(const QString& method, const QString& prefix) const
     {
-        QFile file(m_requestLog);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        int found = 0;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject request = QJsonDocument::fromJson(line).object();
-            if (request.value(QStringLiteral("method")).toString() == method
-                && request.value(QStringLiteral("path")).toString().startsWith(prefix))
-                ++found;
-        }
-        return found;
+        return ktest::countLoggedRequests(m_requestLog, method, prefix);
     }
     int tagUploads() const
     {

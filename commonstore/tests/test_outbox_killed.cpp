@@ -170,17 +170,7 @@ class TestOutboxKilled : public QObject
 
     int requests(const QString& method, const QString& prefix) const
     {
-        QFile file(m_requestLog);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        int found = 0;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject request = QJsonDocument::fromJson(line).object();
-            if (request.value(QStringLiteral("method")).toString() == method
-                && request.value(QStringLiteral("path")).toString().startsWith(prefix))
-                ++found;
-        }
-        return found;
+        return ktest::countLoggedRequests(m_requestLog, method, prefix);
     }
 
     // The stand-in's status log names an answer to a request of `method` on `prefix`.

@@ -89,17 +89,7 @@ class TestFormularyWorkTabs : public QObject
     // The analysis updates the stand-in was sent since the log was emptied.
     int analysisPuts() const
     {
-        QFile file(m_requestLog);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        int puts = 0;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject request = QJsonDocument::fromJson(line).object();
-            if (request.value(QStringLiteral("method")).toString() == QLatin1String("PUT")
-                && request.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/api/v1/zezedor/analyses")))
-                ++puts;
-        }
-        return puts;
+        return ktest::countLoggedRequests(m_requestLog, QStringLiteral("PUT"), QStringLiteral("/api/v1/zezedor/analyses"));
     }
 
     QString m_requestLog;
