@@ -1723,8 +1723,9 @@ private slots:
 
     // The import into a new patient, or the merge into the existing K0001 (its
     // name, its Initial recordset or not, and its charts ticked), killed (SIGKILL)
-    // while the stand-in holds one of its steps, that step carried out after
-    // the kill (the server got it) or never (the server went down with it);
+    // while the stand-in holds one of its steps (a new patient's own add the
+    // first), that step carried out after the kill (the server got it) or
+    // never (the server went down with it);
     // started again on the same folders, the first pass finishes it and names
     // it: the patient, each recordset, image, simulation entry and chart
     // once; a merge's images and chart each replaced once, what they replace
@@ -1738,6 +1739,10 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<QString>("refusedOnRestart"); // a request of this prefix refused once after the restart
+        QTest::newRow("the new patient's add carried out")
+            << "K9107" << QString() << "POST" << "/api/v1/x9ds/patientsr2" << true << QString();
+        QTest::newRow("the new patient's add never carried out")
+            << "K9108" << QString() << "POST" << "/api/v1/x9ds/patientsr2" << false << QString();
         QTest::newRow("first recordset's add carried out")
             << "K9101" << QString() << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
         QTest::newRow("first recordset's add never carried out")
@@ -1892,7 +1897,12 @@ private slots:
         // A held create the server carried out is found, not sent again.
         if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
             && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
-            QCOMPARE(logged(requests, method, held), held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
+            QCOMPARE(logged(requests, method, held),
+                     held == QLatin1String("/api/v1/x9ds/patientsr2") ? 0
+                     : held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
+        // The new patient's add never carried out goes once after the restart.
+        if (held == QLatin1String("/api/v1/x9ds/patientsr2") && !carriedOut)
+            QCOMPARE(logged(requests, method, held), 1);
 
         // Judged by what the stand-in holds.
         CHubFixture hub(server.baseUrl(), server.requestUserToken());
@@ -1953,6 +1963,14 @@ private slots:
             QCOMPARE(charts.size(), 1);
             QVERIFY(charts != chartsBefore);
         } else {
+            // The patient as the add dialog sent it, with the package's ID photo.
+            QCOMPARE(patients.getPatientInfo().getFirstName(), QStringLiteral("Jane"));
+            QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Doe"));
+            const QString photo = patients.getPatientInfo().getPhotoIDName();
+            QVERIFY(!photo.isEmpty());
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 10, photo,
+                                                                        data + QStringLiteral("-readback")),
+                     0);
             QVector<kpquellarclient::x9ds::SImageInfo> images;
             QCOMPARE(CFileTransferHelper::getPatientImageList(&hub.client(), chartNo, &images), 0);
             QStringList uploaded;
