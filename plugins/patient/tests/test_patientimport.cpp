@@ -861,6 +861,51 @@ private slots:
                  0);
     }
 
+    // The server refuses the new patient's add; the user reads why and
+    // cancels the add dialog: no patient, and nothing of the import is kept
+    // for a later start to finish.
+    void aRefusedAddThenCancelledKeepsNothing()
+    {
+        const QString root = ktest::environment().root();
+        const QString package = root + QStringLiteral("/refused-add.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K9109")));
+        ktest::CImagingServerStandin server;
+        QVERIFY2(server.start(root + QStringLiteral("/refused-add"),
+                              {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                               QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("1")}),
+                 qPrintable(server.errorText()));
+        CHubFixture hub(server.baseUrl(), server.requestUserToken());
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        answerFile(driver, package, false);
+        answerAddPatient(driver);
+        // The refusal read, the add dialog cancelled.
+        driver.expect([&texts](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            texts << box->textLabel()->text();
+            QTimer::singleShot(0, box, &QDialog::accept);
+            QTimer::singleShot(100, [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* add = qobject_cast<CPatientInformationDialog*>(top))
+                        clickLater(add->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Cancel);
+            });
+            return true;
+        });
+        answerMessage(driver, &texts);
+        dialog.openZipFile();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(QStringLiteral("Failed to add the patient.")), qPrintable(texts.first()));
+        CPatientData patients(&hub.client());
+        QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K9109")), -1);
+        QCOMPARE(COutbox::items(COutbox::ePatientImport).size(), 0);
+        QVERIFY(QDir(COutbox::folder() + QStringLiteral("/patientimport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        server.stop();
+    }
+
     void failedUploadsAreToldOnceAtTheEnd()
     {
         // A server that refuses the first image upload.
