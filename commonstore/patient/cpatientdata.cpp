@@ -249,6 +249,13 @@ int CPatientData::sendPatientSave(const COutbox::SItem& item)
     return 0;
 }
 
+QJsonObject CPatientData::newPatientRecord(const CPatientInfo& patient) { return newRecord(patient).toJson(); }
+
+CPatientInfo CPatientData::patientOfRecord(const QJsonObject& record)
+{
+    return fromRecord(x9ds::SPatientInfo::fromJson(record));
+}
+
 CPatientData::CPatientData(kprestclient::CHttpClient* client)
     : AData(client)
 {

@@ -74,6 +74,11 @@ public:
     static bool holdsPatientSave(const QString& attemptId);
     // The outbox's sender of the kind: 0 once the patient is added.
     static int sendPatientSave(const COutbox::SItem& item);
+    // A new patient's record as its add sends it (its registration time
+    // fixed), and the patient of such a record: what a save of several
+    // steps keeps of the add it makes.
+    static QJsonObject newPatientRecord(const CPatientInfo& patient);
+    static CPatientInfo patientOfRecord(const QJsonObject& record);
 
 private:
     // The server's record of the patient as it is now: 0, kGone on the

@@ -25,6 +25,7 @@
 #include "logsink.h"
 #include "patient/cpatientdata.h"
 #include "patient/cpatientinfo.h"
+#include "patient/x9ds/cpostpatientsr2.h"
 #include "patientexportfiles.h"
 #include "programfolders.h"
 #include "settings/clocalsettingdata.h"
@@ -518,6 +519,8 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     }
     info.setChartNo(number);
     dialog.setPatientInfo(info);
+    // The import is one kept item from the patient's add on.
+    dialog.setBeforeAdd([this](const CPatientInfo& patient, const QString& addId) { keepBeforeAdd(patient, addId); });
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : open add new patient dialog"));
     const bool added = dialog.exec() == QDialog::Accepted;
     const QString newChartNo = dialog.getChartNo();
@@ -530,6 +533,9 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     // so nothing is uploaded under a chart number nobody has.
     CPatientData check(client());
     if (!added || newChartNo.isEmpty() || check.loadPatientFromServer(newChartNo) != 0) {
+        // Nothing of the package goes: the user's zip still holds it.
+        CPatientImportSave::take(m_keptImport);
+        m_keptImport.clear();
         if (!m_uploadedPhoto.isEmpty())
             CFileTransferHelper::deletePatientFileFromServer(client(), kPhotoFileType, m_uploadedPhoto);
         m_uploadedPhoto.clear();
@@ -544,21 +550,72 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     m_pProgressDialog->show();
     slotImportProgressUpdate(30);
 
-    // From here the import is one kept item: a program that ends between its
-    // steps has the outbox finish it after its restart.
-    const CPatientExportItem exported = m_pExportData->getPatient();
-    const QString kept = CPatientImportSave::keep(m_importFolder, m_indexFile, newChartNo,
-                                                  formatPatientName(exported.getFirstName(), exported.getLastName()),
-                                                  &m_keptImport);
-    if (!kept.isEmpty()) {
-        removeImportFolder();
-        m_importFolder = kept;
+    // The import is one kept item: a program that ends between its steps has
+    // the outbox finish it after its restart. Kept before the add, or, where
+    // that could not be kept, from here.
+    if (m_keptImport.isEmpty()) {
+        const CPatientExportItem exported = m_pExportData->getPatient();
+        const QString kept = CPatientImportSave::keep(m_importFolder, m_indexFile, newChartNo,
+                                                      formatPatientName(exported.getFirstName(), exported.getLastName()),
+                                                      &m_keptImport);
+        if (!kept.isEmpty()) {
+            removeImportFolder();
+            m_importFolder = kept;
+        }
+    } else {
+        CPatientImportSave::note(m_keptImport, CPatientImportSave::eAdded, newChartNo);
     }
     storePackageInto(newChartNo);
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug,
                                QStringLiteral("CPatientImportDialog : add new patient with chart no: %1").arg(newChartNo));
     endImport();
     emit signalImportPatientDone(newChartNo);
+}
+
+void CPatientImportDialog::keepBeforeAdd(const CPatientInfo& patient, const QString& addId)
+{
+    const QJsonObject add = CPatientImportSave::patientAdd(CPatientData::newPatientRecord(patient), addId);
+    const QString name = formatPatientName(patient.getFirstName(), patient.getLastName());
+    if (!m_keptImport.isEmpty()) {
+        CPatientImportSave::notePatientAdd(m_keptImport, patient.getChartNo(), name, add);
+        return;
+    }
+    const QString kept = CPatientImportSave::keep(m_importFolder, m_indexFile, patient.getChartNo(), name,
+                                                  &m_keptImport, QJsonObject(), add);
+    if (!kept.isEmpty()) {
+        removeImportFolder();
+        m_importFolder = kept;
+    }
+}
+
+int CPatientImportDialog::addKeptPatient(const COutbox::SItem& item)
+{
+    CPatientData data(client());
+    const QJsonObject add = CPatientImportSave::patientAddOf(item.details);
+    if (add.isEmpty() || CPatientImportSave::isNoted(item.details, CPatientImportSave::eAdded, item.chartNo))
+        return data.loadPatientFromServer(item.chartNo);
+    const QString addId = add.value(QStringLiteral("attemptId")).toString();
+    const CPatientInfo patient = CPatientData::patientOfRecord(add.value(QStringLiteral("record")).toObject());
+    if (addId.isEmpty() || patient.getChartNo() != item.chartNo)
+        return -1;
+    // An add in doubt is settled as the create it is (found, or sent when
+    // absent); one answered before the program ended left the patient of
+    // that chart number with its names. Never a second patient.
+    if (!kpquellarclient::x9ds::CPostPatientsR2::addIsUnsettled(item.chartNo, addId)
+        && data.loadPatientFromServer(item.chartNo) == 0) {
+        const CPatientInfo stored = data.getPatientInfo();
+        if (stored.getFirstName() != patient.getFirstName() || stored.getLastName() != patient.getLastName()) {
+            Logsink::GetInstance().Log(kPatient, Logsink::Warning,
+                                       QStringLiteral("The import into new patient %1 waits: the server holds "
+                                                      "another patient of that chart number")
+                                           .arg(item.chartNo));
+            return -1;
+        }
+    } else if (data.addPatientToServer(patient, addId) != 0) {
+        return -1;
+    }
+    CPatientImportSave::note(item.name, CPatientImportSave::eAdded, item.chartNo);
+    return 0;
 }
 
 void CPatientImportDialog::storePackageInto(const QString& chartNo)
@@ -615,9 +672,9 @@ int CPatientImportDialog::finishKeptImport(const COutbox::SItem& item)
         return COutbox::kUnderWay;
     if (!client() || item.chartNo.isEmpty())
         return -1;
-    // Only into the patient it was kept for, which the server holds.
-    CPatientData patient(client());
-    if (patient.loadPatientFromServer(item.chartNo) != 0)
+    // Only into the patient it was kept for, which the server holds (a new
+    // patient's add is finished first).
+    if (addKeptPatient(item) != 0)
         return -1;
     CPatientImportDialog steps; // never shown: its steps only
     steps.m_importFolder = QFileInfo(item.path).absolutePath() + QLatin1Char('/');

@@ -217,6 +217,13 @@ private:
     // one kept item where it can be kept; the item taken when every step
     // was stored, else left to the outbox.
     void storePackageInto(const QString& chartNo);
+    // Called by the add dialog before each press's add: the import is kept
+    // (first press) or takes that press's patient.
+    void keepBeforeAdd(const CPatientInfo& patient, const QString& addId);
+    // After a restart: the new patient the item was kept for, added where
+    // its add was not stored, or the patient it goes into; 0 once the server
+    // holds it.
+    static int addKeptPatient(const COutbox::SItem& item);
     // The kept item taken when every step was stored, else left to the outbox.
     void settleKept();
     QJsonObject keptDetails() const;

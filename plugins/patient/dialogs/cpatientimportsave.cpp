@@ -26,7 +26,9 @@ constexpr int kImageFileType = 0;
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Patient", level, text); }
 
 const char* const kStepNames[] = {"recordset", "upload",  "image",   "chartFile", "chart",       "photo",
-                                  "patient",   "entries", "removed", "fields",    "chartRemoved"};
+                                  "patient",   "entries", "removed", "fields",    "chartRemoved", "added"};
+
+static_assert(sizeof(kStepNames) / sizeof(kStepNames[0]) == CPatientImportSave::eAdded + 1, "a name for every step");
 
 QString stepKey(CPatientImportSave::EStep step, const QString& name)
 {
@@ -42,7 +44,8 @@ QByteArray fileBytes(const QString& path)
 } // namespace
 
 QString CPatientImportSave::keep(const QString& folder, const QString& index, const QString& chartNo,
-                                 const QString& patientName, QString* attemptId, const QJsonObject& merge)
+                                 const QString& patientName, QString* attemptId, const QJsonObject& merge,
+                                 const QJsonObject& add)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString kept = COutbox::folder() + QStringLiteral("/patientimport/") + id + QStringLiteral(".package");
@@ -71,6 +74,8 @@ QString CPatientImportSave::keep(const QString& folder, const QString& index, co
                                 {QStringLiteral("steps"), QJsonObject()}};
     if (!merge.isEmpty())
         item.details.insert(QStringLiteral("merge"), merge);
+    if (!add.isEmpty())
+        item.details.insert(QStringLiteral("add"), add);
     if (ok && COutbox::keepHeld(item)) {
         *attemptId = id;
         return kept + QLatin1Char('/');
@@ -82,6 +87,28 @@ QString CPatientImportSave::keep(const QString& folder, const QString& index, co
                            CDurableFile::ESync::eByCaller);
     QDir(kept).removeRecursively();
     return QString();
+}
+
+QJsonObject CPatientImportSave::patientAdd(const QJsonObject& record, const QString& addId)
+{
+    return QJsonObject {{QStringLiteral("record"), record}, {QStringLiteral("attemptId"), addId}};
+}
+
+void CPatientImportSave::notePatientAdd(const QString& attemptId, const QString& chartNo, const QString& patientName,
+                                        const QJsonObject& add)
+{
+    COutbox::SItem item;
+    if (attemptId.isEmpty() || chartNo.isEmpty() || !COutbox::find(COutbox::ePatientImport, attemptId, &item))
+        return;
+    item.chartNo = chartNo;
+    item.details.insert(QStringLiteral("patient"), patientName);
+    item.details.insert(QStringLiteral("add"), add);
+    COutbox::put(item);
+}
+
+QJsonObject CPatientImportSave::patientAddOf(const QJsonObject& details)
+{
+    return details.value(QStringLiteral("add")).toObject();
 }
 
 QJsonObject CPatientImportSave::details(const QString& attemptId)

@@ -937,6 +937,8 @@ bool CPatientInformationDialog::storePatient()
     // An edit takes only the fields changed here onto the server's current
     // record, asking where another workstation changed the same one.
     CPatientInfo nowStored;
+    if (adding && m_beforeAdd)
+        m_beforeAdd(m_patientInfo, m_attemptId);
     const int result = adding ? data->addPatientToServer(m_patientInfo, m_attemptId, &outcome)
                               : data->updatePatientOnServer(chartNo, m_patientInfo, this, &nowStored);
     if (keptSave) {

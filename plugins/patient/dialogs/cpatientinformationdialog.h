@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
+
 class CLabelWithButton;
 class QAbstractButton;
 class QComboBox;
@@ -33,6 +35,11 @@ public:
     QString getChartNo() const { return m_patientInfo.getChartNo(); }
     CPatientInfo getPatientInfo() const { return m_patientInfo; }
     EDialogMode getMode() const { return m_mode; }
+    // Called with the patient as the add sends it and the add's identity
+    // just before each press's add goes out: a save the add is a step of
+    // keeps it so.
+    using FBeforeAdd = std::function<void(const CPatientInfo& patient, const QString& attemptId)>;
+    void setBeforeAdd(FBeforeAdd beforeAdd) { m_beforeAdd = std::move(beforeAdd); }
 
     // Shared with the patient tab's information frame.
     // The local file of a photo, downloaded when missing; empty when that fails.
@@ -97,6 +104,7 @@ private:
     EDialogMode m_mode;
     // The patient this dialog adds, across every press and edit.
     QString m_attemptId;
+    FBeforeAdd m_beforeAdd;
     CPatientInfo m_patientInfo;
 
     QLineEdit* m_pEdtChart = nullptr;

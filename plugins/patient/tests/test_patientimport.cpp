@@ -861,6 +861,51 @@ private slots:
                  0);
     }
 
+    // The server refuses the new patient's add; the user reads why and
+    // cancels the add dialog: no patient, and nothing of the import is kept
+    // for a later start to finish.
+    void aRefusedAddThenCancelledKeepsNothing()
+    {
+        const QString root = ktest::environment().root();
+        const QString package = root + QStringLiteral("/refused-add.zip");
+        QVERIFY(repack(m_plainPackage, package, QStringLiteral("K9109")));
+        ktest::CImagingServerStandin server;
+        QVERIFY2(server.start(root + QStringLiteral("/refused-add"),
+                              {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                               QStringLiteral("/api/v1/x9ds/patientsr2"), QStringLiteral("1")}),
+                 qPrintable(server.errorText()));
+        CHubFixture hub(server.baseUrl(), server.requestUserToken());
+        prepare(hub);
+        CModalDriver driver;
+        CPatientImportDialog dialog;
+        QStringList texts;
+        answerFile(driver, package, false);
+        answerAddPatient(driver);
+        // The refusal read, the add dialog cancelled.
+        driver.expect([&texts](QWidget* widget) {
+            auto* box = qobject_cast<CUIFXMessageDialog*>(widget);
+            if (!box)
+                return false;
+            texts << box->textLabel()->text();
+            QTimer::singleShot(0, box, &QDialog::accept);
+            QTimer::singleShot(100, [] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* add = qobject_cast<CPatientInformationDialog*>(top))
+                        clickLater(add->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")), QDialogButtonBox::Cancel);
+            });
+            return true;
+        });
+        answerMessage(driver, &texts);
+        dialog.openZipFile();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(QStringLiteral("Failed to add the patient.")), qPrintable(texts.first()));
+        CPatientData patients(&hub.client());
+        QCOMPARE(patients.loadPatientFromServer(QStringLiteral("K9109")), -1);
+        QCOMPARE(COutbox::items(COutbox::ePatientImport).size(), 0);
+        QVERIFY(QDir(COutbox::folder() + QStringLiteral("/patientimport")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        server.stop();
+    }
+
     void failedUploadsAreToldOnceAtTheEnd()
     {
         // A server that refuses the first image upload.
@@ -1723,8 +1768,9 @@ private slots:
 
     // The import into a new patient, or the merge into the existing K0001 (its
     // name, its Initial recordset or not, and its charts ticked), killed (SIGKILL)
-    // while the stand-in holds one of its steps, that step carried out after
-    // the kill (the server got it) or never (the server went down with it);
+    // while the stand-in holds one of its steps (a new patient's own add the
+    // first), that step carried out after the kill (the server got it) or
+    // never (the server went down with it);
     // started again on the same folders, the first pass finishes it and names
     // it: the patient, each recordset, image, simulation entry and chart
     // once; a merge's images and chart each replaced once, what they replace
@@ -1738,6 +1784,10 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<QString>("refusedOnRestart"); // a request of this prefix refused once after the restart
+        QTest::newRow("the new patient's add carried out")
+            << "K9107" << QString() << "POST" << "/api/v1/x9ds/patientsr2" << true << QString();
+        QTest::newRow("the new patient's add never carried out")
+            << "K9108" << QString() << "POST" << "/api/v1/x9ds/patientsr2" << false << QString();
         QTest::newRow("first recordset's add carried out")
             << "K9101" << QString() << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
         QTest::newRow("first recordset's add never carried out")
@@ -1892,7 +1942,12 @@ private slots:
         // A held create the server carried out is found, not sent again.
         if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
             && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
-            QCOMPARE(logged(requests, method, held), held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
+            QCOMPARE(logged(requests, method, held),
+                     held == QLatin1String("/api/v1/x9ds/patientsr2") ? 0
+                     : held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
+        // The new patient's add never carried out goes once after the restart.
+        if (held == QLatin1String("/api/v1/x9ds/patientsr2") && !carriedOut)
+            QCOMPARE(logged(requests, method, held), 1);
 
         // Judged by what the stand-in holds.
         CHubFixture hub(server.baseUrl(), server.requestUserToken());
@@ -1953,6 +2008,14 @@ private slots:
             QCOMPARE(charts.size(), 1);
             QVERIFY(charts != chartsBefore);
         } else {
+            // The patient as the add dialog sent it, with the package's ID photo.
+            QCOMPARE(patients.getPatientInfo().getFirstName(), QStringLiteral("Jane"));
+            QCOMPARE(patients.getPatientInfo().getLastName(), QStringLiteral("Doe"));
+            const QString photo = patients.getPatientInfo().getPhotoIDName();
+            QVERIFY(!photo.isEmpty());
+            QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 10, photo,
+                                                                        data + QStringLiteral("-readback")),
+                     0);
             QVector<kpquellarclient::x9ds::SImageInfo> images;
             QCOMPARE(CFileTransferHelper::getPatientImageList(&hub.client(), chartNo, &images), 0);
             QStringList uploaded;
