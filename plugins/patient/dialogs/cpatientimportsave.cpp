@@ -41,6 +41,32 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The first of `names` (none of `taken`) whose file on the server holds the
+// bytes of `path`; empty when none does. 0, or the failed download's code.
+int findByBytes(kprestclient::CHttpClient* client, int fileType, const QString& path, const QStringList& names,
+                const QSet<QString>& taken, QString* found)
+{
+    found->clear();
+    const QByteArray own = fileBytes(path);
+    const QTemporaryDir into;
+    if (own.isEmpty() || !into.isValid())
+        return CFileTransferHelper::kFailed;
+    for (const QString& name : names) {
+        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || taken.contains(name))
+            continue;
+        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, fileType, name, into.path());
+        if (read != 0)
+            return read;
+        const bool same = fileBytes(into.filePath(name)) == own;
+        QFile::remove(into.filePath(name));
+        if (same) {
+            *found = name;
+            return 0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 QString CPatientImportSave::keep(const QString& folder, const QString& index, const QString& chartNo,
@@ -197,25 +223,10 @@ int CPatientImportSave::findUploaded(kprestclient::CHttpClient* client, const QS
     const int listed = CFileTransferHelper::getPatientImageList(client, chartNo, &images);
     if (listed != 0)
         return listed;
-    const QByteArray own = fileBytes(path);
-    const QTemporaryDir into;
-    if (own.isEmpty() || !into.isValid())
-        return CFileTransferHelper::kFailed;
-    for (const kpquellarclient::x9ds::SImageInfo& image : images) {
-        const QString name = image.strImgFileName;
-        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || taken.contains(name))
-            continue;
-        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, kImageFileType, name, into.path());
-        if (read != 0)
-            return read;
-        const bool same = fileBytes(into.filePath(name)) == own;
-        QFile::remove(into.filePath(name));
-        if (same) {
-            *found = name;
-            return 0;
-        }
-    }
-    return 0;
+    QStringList names;
+    for (const kpquellarclient::x9ds::SImageInfo& image : images)
+        names << image.strImgFileName;
+    return findByBytes(client, kImageFileType, path, names, taken, found);
 }
 
 int CPatientImportSave::findUploadedChart(kprestclient::CHttpClient* client, int fileType, const QString& path,
@@ -223,25 +234,13 @@ int CPatientImportSave::findUploadedChart(kprestclient::CHttpClient* client, int
                                           const QSet<QString>& taken, QString* found)
 {
     found->clear();
-    const QByteArray own = fileBytes(path);
-    const QTemporaryDir into;
-    if (own.isEmpty() || !into.isValid())
-        return CFileTransferHelper::kFailed;
-    for (const kpquellarclient::zezedor::SPatientChartInfo& chart : listed) {
-        const QString name = chart.chartFileName;
-        if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || taken.contains(name))
-            continue;
-        const int read = CFileTransferHelper::downloadPatientFileFromServer(client, fileType, name, into.path());
-        if (read != 0)
-            return read;
-        const bool same = fileBytes(into.filePath(name)) == own;
-        QFile::remove(into.filePath(name));
-        if (same) {
-            *found = name.endsWith(QLatin1String(".xml")) ? name.chopped(4) : name;
-            return 0;
-        }
-    }
-    return 0;
+    QStringList names;
+    for (const kpquellarclient::zezedor::SPatientChartInfo& chart : listed)
+        names << chart.chartFileName;
+    const int read = findByBytes(client, fileType, path, names, taken, found);
+    if (found->endsWith(QLatin1String(".xml")))
+        found->chop(4);
+    return read;
 }
 
 } // namespace kalvora
