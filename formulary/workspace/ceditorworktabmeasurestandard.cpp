@@ -131,9 +131,9 @@ QVector<editorworkspace::SDefinitionField<kalvora::CMeasurement>> entryValueFiel
     };
     const struct
     {
-        const char* words;
-        FList get;
-        FSetList set;
+        const char* words = nullptr;
+        FList get = nullptr;
+        FSetList set = nullptr;
     } lists[] = {{QT_TRANSLATE_NOOP("messages", "mean at %1"), &CStandardData::getMeanList, &CStandardData::setMeanList},
                  {QT_TRANSLATE_NOOP("messages", "SD at %1"), &CStandardData::getSDList, &CStandardData::setSDList}};
     QVector<editorworkspace::SDefinitionField<CMeasurement>> fields;

@@ -163,9 +163,9 @@ std::function<bool(QWidget*)> answer(const QString& button, QStringList* asked)
 // only one its questionnaire has).
 struct SChartField
 {
-    QPointer<QGraphicsTextItem> plan;
-    QPointer<QGraphicsProxyWidget> proxy;
-    QPointer<QLineEdit> line;
+    QPointer<QGraphicsTextItem> plan {};
+    QPointer<QGraphicsProxyWidget> proxy {};
+    QPointer<QLineEdit> line {};
     bool shown() const { return plan || (proxy && line); }
     QString text() const { return plan ? plan->toPlainText() : line ? line->text() : QString(); }
 };

@@ -499,18 +499,7 @@ class TestPatientImport : public QObject
     // The lines of a stand-in's JSON log whose method and path start so.
     static int logged(const QString& log, const QString& method, const QString& prefix)
     {
-        QFile file(log);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        int found = 0;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject entry = QJsonDocument::fromJson(line).object();
-            found += entry.value(QStringLiteral("method")).toString() == method
-                             && entry.value(QStringLiteral("path")).toString().startsWith(prefix)
-                         ? 1
-                         : 0;
-        }
-        return found;
+        return ktest::countLoggedRequests(log, method, prefix);
     }
 
 private slots:
