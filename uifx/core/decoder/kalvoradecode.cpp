@@ -97,19 +97,19 @@ void warmHeap()
 {
     mallopt(M_MMAP_THRESHOLD, int(kWarmBlockBytes));
     mallopt(M_TRIM_THRESHOLD, int(kWarmHeapBytes * 4));
-    constexpr size_t kPiece = size_t(1) << 20;
-    std::vector<void*> pieces;
-    pieces.reserve(kWarmHeapBytes / kPiece);
-    for (size_t taken = 0; taken < kWarmHeapBytes; taken += kPiece) {
+    constexpr size_t kChunk = size_t(1) << 20;
+    std::vector<void*> chunks;
+    chunks.reserve(kWarmHeapBytes / kChunk);
+    for (size_t taken = 0; taken < kWarmHeapBytes; taken += kChunk) {
         pollfd job {kalvora::kWallJobDescriptor, POLLIN | POLLRDHUP, 0};
         if (poll(&job, 1, 0) != 0)
             break;
-        pieces.push_back(std::malloc(kPiece));
-        if (pieces.back())
-            std::memset(pieces.back(), 0, kPiece);
+        chunks.push_back(std::malloc(kChunk));
+        if (chunks.back())
+            std::memset(chunks.back(), 0, kChunk);
     }
-    for (void* piece : pieces)
-        std::free(piece);
+    for (void* chunk : chunks)
+        std::free(chunk);
 }
 
 bool readWhole(int fd, char* into, size_t length)
