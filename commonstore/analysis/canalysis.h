@@ -59,7 +59,11 @@ public:
     void setStoredGuidelineNames(const QStringList& value) { m_storedGuidelineNames = value; }
     void clearGroupsAndGuidelines();
 
+    // A create; when a lost earlier add of the name was stored with other
+    // fields, this one's are brought to it as an update.
     int postAnalysis();
+    // The groups as an edit that stores them whole.
+    static QVector<SEditedMeasurementsGroup> editedFrom(const QVector<SMeasurementsGroup>& groups);
     // Sends what changed between the edited and the stored groups and guidelines.
     int putAnalysis(bool bAllChanged);
     int deleteAnalysis();

@@ -176,20 +176,6 @@ QVector<kalvora::SMeasurementsGroup> storedGroups(const QVector<exchange::SExcha
     return out;
 }
 
-QVector<kalvora::SEditedMeasurementsGroup> editedGroups(const QVector<kalvora::SMeasurementsGroup>& groups)
-{
-    QVector<kalvora::SEditedMeasurementsGroup> out;
-    for (const kalvora::SMeasurementsGroup& group : groups) {
-        kalvora::SEditedMeasurementsGroup edited {group.name, {}, {}};
-        for (const kalvora::SMeasurementDisplayInfo& item : group.measurements) {
-            edited.measurementNames.append(item.name);
-            edited.displayInfos.append(item.displayInfo);
-        }
-        out.append(edited);
-    }
-    return out;
-}
-
 } // namespace
 
 CAnalysisImport::CAnalysisImport(CAnalysisData* data, kprestclient::CHttpClient* client)
@@ -392,14 +378,14 @@ bool CAnalysisImport::store(exchange::SExchangeFile& file, const SChoice& choice
         analysis->setMeasurementGroups(overwritten->getMeasurementGroups());
         analysis->setStoredGuidelineNames(overwritten->getStoredGuidelineNames());
         analysis->setGuidelineNames(guidelineNames);
-        analysis->setEditedMeasurementGroups(editedGroups(groups));
+        analysis->setEditedMeasurementGroups(CAnalysis::editedFrom(groups));
         restore = std::make_unique<CAnalysis>(m_client, m_modality, m_analysisName, overwritten->getLabel(),
                                               overwritten->isUserAdded(), overwritten->isDisused());
         restore->clearGroupsAndGuidelines();
         restore->setMeasurementGroups(groups);
         restore->setStoredGuidelineNames(guidelineNames);
         restore->setGuidelineNames(overwritten->getStoredGuidelineNames());
-        restore->setEditedMeasurementGroups(editedGroups(overwritten->getMeasurementGroups()));
+        restore->setEditedMeasurementGroups(CAnalysis::editedFrom(overwritten->getMeasurementGroups()));
         CAnalysis* updated = analysis.get();
         CAnalysis* back = restore.get();
         ok = run(QStringLiteral("update of analysis %1").arg(m_analysisName), [updated] { return updated->putAnalysis(true); },

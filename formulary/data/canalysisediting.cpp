@@ -3,7 +3,9 @@
 
 #include "cblockingrequest.h"
 #include "chttpclient.h"
+#include "ccreatebase.h"
 #include "imagetypes.h"
+#include "storedsince.h"
 #include "unsettleddefinitions.h"
 #include "zezedor/cdeleteanalyses.h"
 #include "zezedor/cpostanalyses.h"
@@ -69,7 +71,33 @@ int CAnalysis::postAnalysis()
     request->guidelineNames = m_storedGuidelineNames.toVector();
     request->userAdded = isUserAdded();
     request->modalityIndex = modalityIndexFromName(getModality());
-    return runDefinitionCreate(QStringLiteral("CPostAnalyses"), request, QStringLiteral(" : Analysis set complete."));
+    const int created =
+        runDefinitionCreate(QStringLiteral("CPostAnalyses"), request, QStringLiteral(" : Analysis set complete."));
+    if (created != 0 || lastCreateOutcome() != kpquellarclient::CCreateBase::eFoundEarlier)
+        return created;
+    // An earlier press of this name was stored with other fields: this
+    // press's go to it as a change, over the record the server holds.
+    CAnalysis stored(getHttpClient(), getModality(), getName(), getLabel(), isUserAdded(), false);
+    if (storedSinceRead(stored, EStoredRead::eTake) != EStoredSince::eAsRead)
+        return -1;
+    stored.setLabel(getLabel());
+    stored.setGuidelineNames(m_storedGuidelineNames);
+    stored.setEditedMeasurementGroups(editedFrom(m_measurementGroups));
+    return stored.putAnalysis(false);
+}
+
+QVector<SEditedMeasurementsGroup> CAnalysis::editedFrom(const QVector<SMeasurementsGroup>& groups)
+{
+    QVector<SEditedMeasurementsGroup> out;
+    for (const SMeasurementsGroup& group : groups) {
+        SEditedMeasurementsGroup edited {group.name, {}, {}};
+        for (const SMeasurementDisplayInfo& item : group.measurements) {
+            edited.measurementNames.append(item.name);
+            edited.displayInfos.append(item.displayInfo);
+        }
+        out.append(edited);
+    }
+    return out;
 }
 
 int CAnalysis::findInStoredGroups(SGroupMeasurementInfo& info) const

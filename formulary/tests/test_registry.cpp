@@ -7,6 +7,7 @@
 #include "unsettleddefinitions.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
+#include "cpythonstandin.h"
 #include "ctestenvironment.h"
 #include "logcapture.h"
 
@@ -320,6 +321,73 @@ private slots:
         CAnalysisData fresh(&client);
         QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
         QVERIFY(held(fresh));
+    }
+
+    // An analysis added again, in a new window, after its add's answer and
+    // checks were lost, with other fields (row "changed") or the same: the
+    // lost one is settled first, and the server holds one analysis with the
+    // last press's fields. Sent once; the change goes as an update. (After a
+    // restart the editor's list shows the stored one, and its strip settles it.)
+    void lostAnalysisAddedAgain_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("changed") << true;
+        QTest::newRow("the same") << false;
+    }
+    void lostAnalysisAddedAgain()
+    {
+        QFETCH(bool, changed);
+        using kpquellarclient::CCreateBase;
+        const QString api = QStringLiteral("/api/v1/zezedor/analyses");
+        const QString name = QStringLiteral("Again");
+        const QString folder = changed ? QStringLiteral("againchanged") : QStringLiteral("againsame");
+        ktest::CImagingServerStandin server;
+        kprestclient::CHttpClient client;
+        QString log;
+        QVERIFY2(startServer(server, client, folder,
+                             {QStringLiteral("--drop-reply"), QStringLiteral("POST"), api, QStringLiteral("1"),
+                              QStringLiteral("--drop-reply"), QStringLiteral("GET"), api + QStringLiteral("/name/"),
+                              QStringLiteral("2"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                              api + QStringLiteral("/name/"), QStringLiteral("3")},
+                             &log),
+                 qPrintable(server.errorText()));
+        const QString kept = ktest::environment().root() + QStringLiteral("/unsettled-") + folder + QStringLiteral(".json");
+        CCreateBase::keepUnsettledIn(kept);
+        const auto forget = qScopeGuard([] { CCreateBase::keepUnsettledIn(QString()); });
+        const auto add = [&](CAnalysisData& registry, const QString& label, const QStringList& guidelines) {
+            CAnalysis analysis(&client, kCeph, name, label, true, false);
+            analysis.clearGroupsAndGuidelines();
+            analysis.setStoredGuidelineNames(guidelines);
+            return registry.addAnalysis(&analysis);
+        };
+        CAnalysisData registry(&client);
+        QCOMPARE(registry.loadAllAnalysisDataFromServer(false), 0);
+        QVERIFY(!add(registry, QStringLiteral("First"), {QStringLiteral("SN")}));
+        QCOMPARE(unsettledDefinitions(EDefinitionKind::eAnalysis, kCeph).size(), 1);
+        server.stop();
+        QVERIFY2(startServer(server, client, folder, {}, &log), qPrintable(server.errorText()));
+        const QString label = changed ? QStringLiteral("Second") : QStringLiteral("First");
+        const QStringList guidelines =
+            changed ? QStringList {QStringLiteral("SN"), QStringLiteral("FH")} : QStringList {QStringLiteral("SN")};
+        QVERIFY(!registry.getAnalysisByModalityAndName(kCeph, name));
+        QVERIFY(add(registry, label, guidelines));
+        QVERIFY(unsettledDefinitions(EDefinitionKind::eAnalysis, kCeph).isEmpty());
+        QCOMPARE(ktest::countLoggedRequests(log, QStringLiteral("POST"), api), 1);
+        QCOMPARE(ktest::countLoggedRequests(log, QStringLiteral("PUT"), api), changed ? 1 : 0);
+        CAnalysisData fresh(&client);
+        QCOMPARE(fresh.loadAllAnalysisDataFromServer(false), 0);
+        int held = 0;
+        for (const CAnalysis* one : fresh.getAnalysesByModality(kCeph))
+            held += one->getName() == name ? 1 : 0;
+        QCOMPARE(held, 1);
+        const CAnalysis* stored = fresh.getAnalysisByModalityAndName(kCeph, name);
+        QVERIFY(stored);
+        QCOMPARE(stored->getLabel(), label);
+        QStringList storedGuidelines = stored->getGuidelineNames();
+        storedGuidelines.sort();
+        QStringList expected = guidelines;
+        expected.sort();
+        QCOMPARE(storedGuidelines, expected);
     }
 
     // Queries on data with cycles end; the walk takes the last parameter first.

@@ -50,6 +50,8 @@ QString CPostAnalyses::lookupPath() const
     return namedModalityPath(QStringLiteral("/api/v1/zezedor/analyses/name/"), name, modalityIndex);
 }
 
+CCreateOwner CPostAnalyses::ownerKey() const { return definitionOwner(name, modalityIndex); }
+
 QStringList CPostAnalyses::listedIds(CApiBase* lookup) const
 {
     auto* listed = static_cast<CLookupRequest*>(lookup);

@@ -30,6 +30,9 @@ protected:
     QString lookupPath() const override;
     QStringList listedIds(CApiBase* lookup) const override;
     bool findOwn(CApiBase* lookup, const QStringList& known, const QJsonObject& attempt) override;
+    // The modality and the name: a later add of that name, whatever its
+    // fields, settles a lost one first.
+    CCreateOwner ownerKey() const override;
 };
 
 } // namespace zezedor
