@@ -5,6 +5,7 @@
 #include "zezedor/cdeleteraces.h"
 #include "zezedor/cgetraces.h"
 #include "zezedor/cpostraces.h"
+#include "unsettleddefinitions.h"
 
 namespace kalvora {
 
@@ -31,7 +32,7 @@ int CRace::postRaceToServer(const SRaceInfo& race)
     request->name = race.name;
     request->label = race.label;
     request->userAdded = true;
-    return runBlockingRequest(QStringLiteral("CPostRaces"), request, QStringLiteral(" : Race set complete."));
+    return runDefinitionCreate(QStringLiteral("CPostRaces"), request, QStringLiteral(" : Race set complete."));
 }
 
 int CRace::deleteRaceFromServer(const QString& name)

@@ -10,6 +10,7 @@
 #include "zezedor/cpostguidelines.h"
 #include "zezedor/cpostlandmarks.h"
 #include "zezedor/cpostmeasurements.h"
+#include "zezedor/cpostraces.h"
 
 #include <functional>
 
@@ -19,6 +20,13 @@ namespace {
 
 using kpquellarclient::CCreateBase;
 using namespace kpquellarclient::zezedor;
+
+// The modality its look-up asks for, where its kind has one.
+template <class Request> auto setModality(Request* request, int index, int) -> decltype(request->modalityIndex = index, void())
+{
+    request->modalityIndex = index;
+}
+template <class Request> void setModality(Request*, int, long) {}
 
 // A create of the request's kind with the body an earlier press sent, byte
 // for byte: the same identity and owner, so it settles that press.
@@ -31,7 +39,7 @@ public:
     {
         // What its look-up asks for.
         this->name = body.value(QStringLiteral("name")).toString();
-        this->modalityIndex = CAnalysisCodes::modalities().indexOf(body.value(QStringLiteral("modality")).toString());
+        setModality(this, CAnalysisCodes::modalities().indexOf(body.value(QStringLiteral("modality")).toString()), 0);
     }
 
 protected:
@@ -70,6 +78,8 @@ const QVector<SKind>& kinds()
          keptCreate<CPostMeasurements>, &CAnalysisData::reloadMeasurements},
         {EDefinitionKind::eAnalysis, "/api/v1/zezedor/analyses", "CPostAnalyses", keptCreate<CPostAnalyses>,
          &CAnalysisData::reloadAnalyses},
+        {EDefinitionKind::eRace, "/api/v1/zezedor/races", "CPostRaces", keptCreate<CPostRaces>,
+         &CAnalysisData::loadRacesFromServer},
     };
     return table;
 }
@@ -97,7 +107,7 @@ QVector<SUnsettledDefinition> unsettledDefinitions(EDefinitionKind kind, const Q
     QVector<SUnsettledDefinition> found;
     for (const CCreateBase::SUnsettledCreate& create :
          CCreateBase::unsettledOf(CCreateBase::ePost, QLatin1String(kindOf(kind).path), QString())) {
-        if (create.content.value(QStringLiteral("modality")).toString() != word)
+        if (kind != EDefinitionKind::eRace && create.content.value(QStringLiteral("modality")).toString() != word)
             continue;
         const QString label = create.content.value(QStringLiteral("label")).toString();
         found.append({kind, label.isEmpty() ? create.content.value(QStringLiteral("name")).toString() : label,

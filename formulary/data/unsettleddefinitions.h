@@ -19,7 +19,8 @@ namespace kalvora {
 
 class CAnalysisData;
 
-enum class EDefinitionKind { eLandmark, eGuideline, eMeasurement, eAnalysis };
+// Races are of every modality.
+enum class EDefinitionKind { eLandmark, eGuideline, eMeasurement, eAnalysis, eRace };
 
 struct SUnsettledDefinition
 {
@@ -28,7 +29,7 @@ struct SUnsettledDefinition
     QJsonObject body; // what its last press sent
 };
 
-// The kind's unsettled creates of the modality, oldest first.
+// The kind's unsettled creates of the modality (a race's of any), oldest first.
 QVector<SUnsettledDefinition> unsettledDefinitions(EDefinitionKind kind, const QString& modality);
 
 // Asks the server whether that create was stored, as a press with the same

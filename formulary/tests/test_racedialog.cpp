@@ -2,15 +2,20 @@
 // the copy proposal, renames and deletes on the working list with their
 // pending copies, and what OK and Cancel leave on the server.
 #include "ceditornamedialog.h"
+#include "cunsettledstrip.h"
+#include "ccreatebase.h"
 #include "ceditorracedialog.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
+#include "cpythonstandin.h"
 #include "crace.h"
 #include "ctestenvironment.h"
 #include "modaldriver.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -241,6 +246,66 @@ private slots:
                  QStringList({"The standard data of race Polar were not copied to race Arctic.",
                               "The race Polar was kept because its standard data could not be copied."}));
         QCOMPARE(serverRaces(&client, true), QStringList({"Polar", "Arctic", "Asian two"}));
+    }
+
+    // A race added while the server's answer and its checks are lost: OK
+    // says it may have been stored, in words. After a restart the dialog
+    // lists it (the server holds it) with its unsettled row under the list;
+    // "Check again" finds it stored, says so and the row goes. Sent once.
+    void lostAddShownUntilChecked()
+    {
+        using kpquellarclient::CCreateBase;
+        const QString folder = ktest::environment().root() + QStringLiteral("/lostrace");
+        const QString races = QStringLiteral("/api/v1/zezedor/races");
+        const QString log = folder + QStringLiteral("-requests.jsonl");
+        const QString kept = folder + QStringLiteral("-unsettled.json");
+        CCreateBase::keepUnsettledIn(kept);
+        const auto forget = qScopeGuard([] { CCreateBase::keepUnsettledIn(QString()); });
+        kprestclient::CHttpClient client;
+        CModalDriver driver;
+        {
+            // The dialog's own read is the first GET; the snapshot the second.
+            ktest::CImagingServerStandin lossy;
+            QVERIFY(lossy.start(folder, {QStringLiteral("--request-log"), log, QStringLiteral("--drop-reply"),
+                                         QStringLiteral("POST"), races, QStringLiteral("1"),
+                                         QStringLiteral("--drop-reply"), QStringLiteral("GET"), races,
+                                         QStringLiteral("3"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                         races, QStringLiteral("4")}));
+            client.setBaseUrl(lossy.baseUrl());
+            client.setBearerToken(lossy.requestUserToken());
+            CEditorRaceDialog dialog(&client);
+            QVERIFY(dialog.form().unsettled->isHidden());
+            answerName(driver, QStringLiteral("Boreal"));
+            dialog.form().btnEditorRaceAdd->click();
+            const QStringList problems = dialog.applyChanges();
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems.first().startsWith(QStringLiteral("The race \"Boreal\" may have been stored: the "
+                                                                "server's answer was lost")),
+                     qPrintable(problems.first()));
+        }
+        // Started again, the server answering.
+        CCreateBase::keepUnsettledIn(QString());
+        CCreateBase::keepUnsettledIn(kept);
+        ktest::CImagingServerStandin server;
+        QVERIFY(server.start(folder, {QStringLiteral("--request-log"), log}));
+        client.setBaseUrl(server.baseUrl());
+        client.setBearerToken(server.requestUserToken());
+        CEditorRaceDialog dialog(&client);
+        QVERIFY(rows(dialog.form().tbwEditorRaceList).contains(QStringLiteral("Boreal")));
+        CUnsettledStrip* strip = dialog.form().unsettled;
+        QVERIFY(!strip->isHidden());
+        auto* words = strip->findChild<QLabel*>(QStringLiteral("lblUnsettledRace"));
+        QVERIFY(words);
+        QCOMPARE(words->text(), QStringLiteral("The race \"Boreal\" may have been stored \u2014 being checked."));
+        QString told;
+        answerQuestion(driver, true, &told);
+        strip->findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledRace"))->click();
+        QVERIFY(!driver.pending());
+        QVERIFY2(told.startsWith(QStringLiteral("The race \"Boreal\" is stored.")), qPrintable(told));
+        QVERIFY(strip->isHidden());
+        QVERIFY(dialog.addedRaces().isEmpty());
+        QCOMPARE(serverRaces(&client, true).count(QStringLiteral("Boreal")), 1);
+        QCOMPARE(ktest::countLoggedRequests(log, QStringLiteral("POST"), races), 1);
     }
 };
 

@@ -267,6 +267,8 @@ private slots:
                 return in.getMeasurementsByModalityAndName(kCeph, name);
             case EDefinitionKind::eAnalysis:
                 return in.getAnalysisByModalityAndName(kCeph, name);
+            case EDefinitionKind::eRace: // the race dialog's own test
+                break;
             }
             return false;
         };
@@ -300,6 +302,8 @@ private slots:
             added = registry.addAnalysis(&analysis);
             break;
         }
+        case EDefinitionKind::eRace:
+            break;
         }
         QVERIFY(!added);
         QVERIFY(!held(registry));

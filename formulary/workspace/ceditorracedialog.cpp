@@ -1,7 +1,11 @@
 #include "ceditorracedialog.h"
 
 #include "ceditornamedialog.h"
+#include "ccreatebase.h"
+#include "createoutcome.h"
+#include "cunsettledstrip.h"
 #include "cuifxmessagedialog.h"
+#include "editorworkspacesupport.h"
 #include "translation.h"
 #include "cblockingrequest.h"
 #include "chttpclient.h"
@@ -77,6 +81,7 @@ CEditorRaceDialog::CEditorRaceDialog(kprestclient::CHttpClient* client, QWidget*
     connect(m_ui->btnEditorRaceDelete, &QPushButton::clicked, this, &CEditorRaceDialog::slotDelete);
     connect(table, &QTableWidget::itemSelectionChanged, this, &CEditorRaceDialog::slotListSelectionChanged);
     updateList();
+    showUnsettledRaces();
 }
 
 CEditorRaceDialog::~CEditorRaceDialog()
@@ -117,6 +122,8 @@ void CEditorRaceDialog::buildForm()
     m_ui->tbwEditorRaceList->setObjectName(QStringLiteral("tbwEditorRaceList"));
     m_ui->tbwEditorRaceList->setShowGrid(false);
     centerGrid->addWidget(m_ui->tbwEditorRaceList, 1, 0, 1, 5);
+    m_ui->unsettled = new CUnsettledStrip(QStringLiteral("UnsettledRace"), QMargins(0, 4, 0, 0), center);
+    centerGrid->addWidget(m_ui->unsettled, 2, 0, 1, 5);
     grid->addWidget(center, 0, 0);
     m_ui->buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     m_ui->buttonBox->setObjectName(QStringLiteral("buttonBox"));
@@ -138,6 +145,25 @@ void CEditorRaceDialog::updateList()
         table->setItem(row, 0, item);
     }
     slotListSelectionChanged();
+}
+
+void CEditorRaceDialog::showUnsettledRaces()
+{
+    editorworkspace::showUnsettled(m_ui->unsettled, m_client, kalvora::EDefinitionKind::eRace, QString(),
+                                   [this] { takeStoredRaces(); }, this);
+}
+
+void CEditorRaceDialog::takeStoredRaces()
+{
+    if (m_race->loadDataFromServer() != 0)
+        return;
+    for (const SRaceInfo& race : m_race->getRaceList()) {
+        if (!listHolds(m_originalRaces, race.name))
+            m_originalRaces.append(race);
+        if (!listHolds(m_races, race.name))
+            m_races.append(race);
+    }
+    updateList();
 }
 
 void CEditorRaceDialog::selectRow(int row)
@@ -315,10 +341,18 @@ QStringList CEditorRaceDialog::applyChanges()
     // 1. The additions.
     QVector<SRaceInfo> present = m_originalRaces;
     for (const SRaceInfo& race : addedRaces()) {
-        if (m_race->postRaceToServer(race) == 0)
+        if (m_race->postRaceToServer(race) == 0) {
             present.append(race);
-        else
+            continue;
+        }
+        // After a lost answer, what the server was found to hold.
+        const int outcome = kalvora::lastCreateOutcome();
+        if (outcome == kpquellarclient::CCreateBase::eNotStored || outcome == kpquellarclient::CCreateBase::eNotSent)
             problems << msg("The race %1 could not be added.").arg(race.label);
+        else
+            problems << kalvora::createOutcomeText(outcome, -1,
+                                                   editorworkspace::definitionWords(kalvora::EDefinitionKind::eRace,
+                                                                                    race.label));
     }
     // 2. The copies, in key order, each only between races the server has.
     QSet<QString> failedSources;

@@ -20,6 +20,7 @@ namespace kprestclient {
 class CHttpClient;
 }
 
+class CUnsettledStrip;
 class CEditorRaceDialog : public CUIFXDialogBase
 {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
         QPushButton* btnEditorRaceRename = nullptr;
         QPushButton* btnEditorRaceDelete = nullptr;
         QTableWidget* tbwEditorRaceList = nullptr;
+        // The races whose add's answer was lost, under the list.
+        CUnsettledStrip* unsettled = nullptr;
         QDialogButtonBox* buttonBox = nullptr;
     };
     const SForm& form() const { return *m_ui; }
@@ -69,6 +72,9 @@ private slots:
 private:
     void buildForm();
     void updateList();
+    void showUnsettledRaces();
+    // The server's races read again; those it holds now join both lists.
+    void takeStoredRaces();
     // Asks for a name; false when cancelled or refused (with its message).
     bool askName(const char* title, const QString& preset, QString* name);
     bool isTaken(const QString& name) const;

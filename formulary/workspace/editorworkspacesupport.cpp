@@ -38,17 +38,21 @@ const char* whatOf(kalvora::EDefinitionKind kind)
         return QT_TRANSLATE_NOOP("messages", "The measurement \"%1\"");
     case kalvora::EDefinitionKind::eAnalysis:
         return QT_TRANSLATE_NOOP("messages", "The analysis \"%1\"");
+    case kalvora::EDefinitionKind::eRace:
+        return QT_TRANSLATE_NOOP("messages", "The race \"%1\"");
     }
     Q_UNREACHABLE();
 }
 
 } // namespace
 
+QString definitionWords(kalvora::EDefinitionKind kind, const QString& label) { return msg(whatOf(kind)).arg(label); }
+
 void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, const char* failed, QWidget* parent)
 {
     using kpquellarclient::CCreateBase;
     const int outcome = kalvora::lastCreateOutcome();
-    const QString what = msg(whatOf(kind)).arg(label);
+    const QString what = definitionWords(kind, label);
     if (stored)
         kalvora::tellCreateOutcome(outcome, 0, what, parent);
     else if (outcome == CCreateBase::eUnchecked || outcome == CCreateBase::eFoundUnsure
@@ -61,20 +65,29 @@ void tellAdd(bool stored, kalvora::EDefinitionKind kind, const QString& label, c
 void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
                    const QString& modality, QWidget* parent)
 {
+    if (!registry) {
+        strip->clear();
+        return;
+    }
+    showUnsettled(strip, registry->getHttpClient(), kind, modality,
+                  [registry, kind] { kalvora::reloadDefinitions(*registry, kind); }, parent);
+}
+
+void showUnsettled(CUnsettledStrip* strip, kprestclient::CHttpClient* client, kalvora::EDefinitionKind kind,
+                   const QString& modality, const std::function<void()>& stored, QWidget* parent)
+{
     using kpquellarclient::CCreateBase;
     strip->clear();
-    if (!registry)
-        return;
     for (const kalvora::SUnsettledDefinition& create : kalvora::unsettledDefinitions(kind, modality)) {
-        const QString what = msg(whatOf(kind)).arg(create.label);
+        const QString what = definitionWords(kind, create.label);
         strip->addRow(msg("%1 may have been stored \u2014 being checked.").arg(what),
-                      [strip, registry, kind, modality, parent, create, what] {
-                          const int outcome = kalvora::checkUnsettledDefinition(registry->getHttpClient(), create);
+                      [strip, client, kind, modality, stored, parent, create, what] {
+                          const int outcome = kalvora::checkUnsettledDefinition(client, create);
                           kalvora::tellCreateOutcome(outcome, outcome == CCreateBase::eFoundFirst ? 0 : -1, what,
                                                      parent);
                           if (outcome == CCreateBase::eFoundFirst)
-                              kalvora::reloadDefinitions(*registry, kind);
-                          showUnsettled(strip, registry, kind, modality, parent);
+                              stored();
+                          showUnsettled(strip, client, kind, modality, stored, parent);
                       });
     }
 }

@@ -152,6 +152,13 @@ EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definit
 // shows, and the strip follows.
 void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
                    const QString& modality, QWidget* parent);
+// The same where the list is not the registry's: `stored` reads it again.
+void showUnsettled(CUnsettledStrip* strip, kprestclient::CHttpClient* client, kalvora::EDefinitionKind kind,
+                   const QString& modality, const std::function<void()>& stored, QWidget* parent);
+
+// The user's words for the kind's definition labelled `label`, as
+// "The race \"Polar\"".
+QString definitionWords(kalvora::EDefinitionKind kind, const QString& label);
 
 // Tells what became of an add of the kind's definition labelled `label`:
 // after a lost answer, what the check found; refused, `failed` (marked for
