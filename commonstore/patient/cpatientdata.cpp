@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 
@@ -190,9 +191,8 @@ bool CPatientData::keepPatientSave(const SPatientSave& save)
     if (save.attemptId.isEmpty() || !photo.open(QIODevice::ReadOnly))
         return false;
     // The photo the user chose may be gone by the time the outbox finishes the save.
-    const QString folder = COutbox::folder() + QStringLiteral("/patient");
-    const QString copy = folder + QLatin1Char('/') + save.attemptId + QStringLiteral(".photo");
-    if (!QDir().mkpath(folder) || !CDurableFile::writeWhole(copy, photo.readAll()))
+    const QString copy = patientSavePhoto(save.attemptId);
+    if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !CDurableFile::writeWhole(copy, photo.readAll()))
         return false;
     COutbox::SItem item;
     item.kind = COutbox::ePatient;
@@ -202,6 +202,11 @@ bool CPatientData::keepPatientSave(const SPatientSave& save)
     item.details = QJsonObject {{QStringLiteral("record"), newRecord(save.patient).toJson()},
                                 {QStringLiteral("attemptId"), save.attemptId}};
     return COutbox::keepHeld(item);
+}
+
+QString CPatientData::patientSavePhoto(const QString& attemptId)
+{
+    return COutbox::folder() + QStringLiteral("/patient/") + attemptId + QStringLiteral(".photo");
 }
 
 void CPatientData::notePatientPhoto(const QString& attemptId, const QString& storedName)

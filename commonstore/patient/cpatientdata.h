@@ -66,6 +66,8 @@ public:
     };
     // Kept and held: the outbox leaves a held save to the save under way.
     static bool keepPatientSave(const SPatientSave& save);
+    // The copy of the photo a kept save holds.
+    static QString patientSavePhoto(const QString& attemptId);
     // The photo's upload stored it as `storedName`: a finish adds the patient naming it.
     static void notePatientPhoto(const QString& attemptId, const QString& storedName);
     static void takePatientSave(const QString& attemptId);

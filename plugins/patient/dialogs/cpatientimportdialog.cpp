@@ -62,7 +62,6 @@ static_assert(CPatientImportDialog::kPatientZipBound.entryBytes >= k3DPhotoZipBo
 namespace {
 
 constexpr int kThumbnailFileType = 1; // "THM"
-constexpr int kPhotoFileType = 10;    // "PHI"
 
 kprestclient::CHttpClient* client()
 {
@@ -482,23 +481,8 @@ CPatientInfo CPatientImportDialog::makeNewPatientInfo()
     for (const QString& doctor : info.getDoctorList().mid(0, 2))
         doctors << blank(doctor);
     info.setDoctorList(doctors);
+    // The package's photo is the add's own, uploaded at its OK.
     info.setPhotoIDName(QString());
-    const QString photo = m_pExportData->getPatient().getPhotoId();
-    if (!photo.isEmpty()) {
-        const QString local = packageFile(photo, msg("Profile Photo"));
-        QString stored;
-        const int result = local.isEmpty() ? CFileTransferHelper::kRefused
-                                           : CFileTransferHelper::uploadPatientPhoto(client(), local, &stored);
-        if (result != 0) {
-            Logsink::GetInstance().Log(kPatient, Logsink::Debug,
-                                       QStringLiteral("Upload Patient photoID to server failed %1 : %2").arg(photo, QString::number(result)));
-            if (!local.isEmpty())
-                m_failures << QStringLiteral("%1 (%2)").arg(msg("Profile Photo"), photo);
-        } else {
-            m_uploadedPhoto = stored;
-            info.setPhotoIDName(stored);
-        }
-    }
     return info;
 }
 
@@ -519,16 +503,15 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
     }
     info.setChartNo(number);
     dialog.setPatientInfo(info);
+    const QString photo = m_pExportData->getPatient().getPhotoId();
+    const QString photoFile = photo.isEmpty() ? QString() : packageFile(photo, msg("Profile Photo"));
+    if (!photoFile.isEmpty())
+        dialog.setChosenPhoto(photoFile);
     // The import is one kept item from the patient's add on.
     dialog.setBeforeAdd([this](const CPatientInfo& patient, const QString& addId) { keepBeforeAdd(patient, addId); });
     Logsink::GetInstance().Log(getOwner(), Logsink::Debug, QStringLiteral("CPatientImportDialog : open add new patient dialog"));
     const bool added = dialog.exec() == QDialog::Accepted;
     const QString newChartNo = dialog.getChartNo();
-    // The dialog stores its own copy of the photo; the pre-fill's copy goes.
-    if (!m_uploadedPhoto.isEmpty() && (!added || dialog.getPatientInfo().getPhotoIDName() != m_uploadedPhoto)) {
-        CFileTransferHelper::deletePatientFileFromServer(client(), kPhotoFileType, m_uploadedPhoto);
-        m_uploadedPhoto.clear();
-    }
     // The add dialog accepts only a patient the server stored; check anyway,
     // so nothing is uploaded under a chart number nobody has.
     CPatientData check(client());
@@ -536,9 +519,6 @@ void CPatientImportDialog::addNewPatient(const QString& chartNo)
         // Nothing of the package goes: the user's zip still holds it.
         CPatientImportSave::take(m_keptImport);
         m_keptImport.clear();
-        if (!m_uploadedPhoto.isEmpty())
-            CFileTransferHelper::deletePatientFileFromServer(client(), kPhotoFileType, m_uploadedPhoto);
-        m_uploadedPhoto.clear();
         if (added)
             showMessageBox(msg("WARNING"), msg("The new patient was not added, so nothing was imported."), 2, this);
         return;

@@ -256,7 +256,6 @@ private:
     QMap<QString, QString> m_mapRegisteredFileName;
     // What could not be stored or read, shown once at the end of an import.
     QStringList m_failures;
-    QString m_uploadedPhoto;
     QString m_indexFile;
     // The kept item of the import under way; empty when it is not kept.
     QString m_keptImport;

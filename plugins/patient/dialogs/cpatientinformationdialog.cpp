@@ -656,10 +656,15 @@ void CPatientInformationDialog::slotPhotOpenClicked(bool)
                                                       msg("Images") + QStringLiteral(" (*.bmp *.jpg *.png)"));
     if (file.isEmpty())
         return;
-    setPhoto(file);
-    m_bPhotoChosen = true;
+    setChosenPhoto(file);
     if (local)
         local->setLastSelectedPath(QFileInfo(file).absolutePath());
+}
+
+void CPatientInformationDialog::setChosenPhoto(const QString& path)
+{
+    setPhoto(path);
+    m_bPhotoChosen = true;
 }
 
 QStringList CPatientInformationDialog::formDoctors() const
@@ -908,10 +913,14 @@ bool CPatientInformationDialog::storePatient()
     // between the photo and the add has the outbox finish it.
     const bool keptSave = adding && m_bPhotoChosen
                           && CPatientData::keepPatientSave({m_patientInfo, m_attemptId, m_strShownPhoto});
+    // A save the add is a step of is kept before the first step goes out.
+    if (adding && m_beforeAdd)
+        m_beforeAdd(m_patientInfo, m_attemptId);
     // Only a chosen picture is uploaded; without one the patient keeps the
-    // stored photo, or none, and the placeholder is shown.
+    // stored photo, or none, and the placeholder is shown. Read from the kept
+    // copy where there is one: the chosen file may be moved by then.
     if (m_bPhotoChosen) {
-        const QString photoFile = m_strShownPhoto;
+        const QString photoFile = keptSave ? CPatientData::patientSavePhoto(m_attemptId) : m_strShownPhoto;
         const int upload = CFileTransferHelper::uploadPatientPhoto(client, photoFile, &storedPhoto);
         uploaded = upload == 0 && !storedPhoto.isEmpty();
         if (uploaded) {

@@ -36,10 +36,14 @@ public:
     CPatientInfo getPatientInfo() const { return m_patientInfo; }
     EDialogMode getMode() const { return m_mode; }
     // Called with the patient as the add sends it and the add's identity
-    // just before each press's add goes out: a save the add is a step of
-    // keeps it so.
+    // before each press's first step (the photo's upload, else the add) and
+    // again just before its add goes out: a save the add is a step of keeps
+    // it so.
     using FBeforeAdd = std::function<void(const CPatientInfo& patient, const QString& attemptId)>;
     void setBeforeAdd(FBeforeAdd beforeAdd) { m_beforeAdd = std::move(beforeAdd); }
+    // A photo given with the patient (a package's), shown and uploaded at OK
+    // as one the user chose.
+    void setChosenPhoto(const QString& path);
 
     // Shared with the patient tab's information frame.
     // The local file of a photo, downloaded when missing; empty when that fails.

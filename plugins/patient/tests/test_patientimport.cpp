@@ -502,6 +502,23 @@ class TestPatientImport : public QObject
         return ktest::countLoggedRequests(log, method, prefix);
     }
 
+    // The ID photos (file type "PHI") a request log shows uploaded.
+    static int photoUploads(const QString& log)
+    {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        int count = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QJsonObject entry = QJsonDocument::fromJson(line).object();
+            count += entry.value(QStringLiteral("method")).toString() == QLatin1String("POST")
+                     && entry.value(QStringLiteral("path")).toString().startsWith(QLatin1String("/api/v1/fs/filesbychartno"))
+                     && entry.value(QStringLiteral("fields")).toObject().value(QStringLiteral("fileType")).toString()
+                            == QLatin1String("PHI");
+        }
+        return count;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1777,6 +1794,11 @@ private slots:
             << "K9107" << QString() << "POST" << "/api/v1/x9ds/patientsr2" << true << QString();
         QTest::newRow("the new patient's add never carried out")
             << "K9108" << QString() << "POST" << "/api/v1/x9ds/patientsr2" << false << QString();
+        // The package's ID photo goes with the add, at its OK: the first step.
+        QTest::newRow("the new patient's photo upload carried out")
+            << "K9109" << QString() << "POST" << "/api/v1/fs/filesbychartno" << true << QString();
+        QTest::newRow("the new patient's photo upload never carried out")
+            << "K9110" << QString() << "POST" << "/api/v1/fs/filesbychartno" << false << QString();
         QTest::newRow("first recordset's add carried out")
             << "K9101" << QString() << "POST" << "/api/v1/zezedor/recordsets" << true << QString();
         QTest::newRow("first recordset's add never carried out")
@@ -1925,12 +1947,27 @@ private slots:
         QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
         QVERIFY2(restart.exitCode() == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
-        QVERIFY2(finished.size() == 1
-                     && finished.first().toString().startsWith(words),
-                 said.constData());
+        // The import once; a kill before the new patient's add was settled
+        // leaves that add's own save (with the photo) too, named by itself.
+        const bool addUnsettled = merge.isEmpty()
+                                  && (held == QLatin1String("/api/v1/x9ds/patientsr2")
+                                      || held == QLatin1String("/api/v1/fs/filesbychartno"));
+        QStringList named;
+        for (const QJsonValue& one : finished)
+            named << one.toString();
+        QVERIFY2(named.size() == (addUnsettled ? 2 : 1) && named.last().startsWith(words), said.constData());
+        if (addUnsettled)
+            QVERIFY2(named.first().startsWith(QStringLiteral("New patient with chart number %1,").arg(chartNo)),
+                     said.constData());
         // A held create the server carried out is found, not sent again.
-        if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
-            && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
+        // The photo goes once after the restart. The server names a photo's
+        // file itself and lists none, so one carried out before the kill
+        // stays there unreferenced: a file, never a second patient.
+        const QString photoUpload = QStringLiteral("/api/v1/fs/filesbychartno");
+        if (held == photoUpload)
+            QCOMPARE(photoUploads(requests), 1);
+        else if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
+                 && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
             QCOMPARE(logged(requests, method, held),
                      held == QLatin1String("/api/v1/x9ds/patientsr2") ? 0
                      : held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);

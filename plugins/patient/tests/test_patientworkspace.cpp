@@ -1016,7 +1016,7 @@ private slots:
             if (!QTest::qWaitFor([combo] { return combo->count() > 1; }, 10000))
                 qWarning("the doctors did not come");
             // The patient's doctor is chosen once the list is filled.
-            QTest::qWaitFor([combo] { return combo->currentText() == QLatin1String("Dr. Alvarez"); }, 10000);
+            (void)QTest::qWaitFor([combo] { return combo->currentText() == QLatin1String("Dr. Alvarez"); }, 10000);
             shown = showsWords(d, QStringLiteral("The attending doctors could not be read from the server."));
             doctor = combo->currentText();
             changeable = combo->isEnabled();
