@@ -91,6 +91,16 @@ class TestFormularyRegistry : public QObject
         return true;
     }
 
+    // A create's answer at `api` lost, and the two checks after it (the
+    // network layer sends a GET whose answer was lost once more).
+    static QStringList losingCreates(const QString& api)
+    {
+        const QString named = api + QStringLiteral("/name/");
+        return {QStringLiteral("--drop-reply"), QStringLiteral("POST"), api, QStringLiteral("1"),
+                QStringLiteral("--drop-reply"), QStringLiteral("GET"), named, QStringLiteral("2"),
+                QStringLiteral("--drop-reply"), QStringLiteral("GET"), named, QStringLiteral("3")};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -244,13 +254,7 @@ private slots:
         ktest::CImagingServerStandin server;
         kprestclient::CHttpClient client;
         QString log;
-        // The network layer sends a GET whose answer was lost once more.
-        QVERIFY2(startServer(server, client, QStringLiteral("lost") + path,
-                             {QStringLiteral("--drop-reply"), QStringLiteral("POST"), api, QStringLiteral("1"),
-                              QStringLiteral("--drop-reply"), QStringLiteral("GET"), api + QStringLiteral("/name/"),
-                              QStringLiteral("2"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
-                              api + QStringLiteral("/name/"), QStringLiteral("3")},
-                             &log),
+        QVERIFY2(startServer(server, client, QStringLiteral("lost") + path, losingCreates(api), &log),
                  qPrintable(server.errorText()));
         const QString kept = ktest::environment().root() + QStringLiteral("/unsettled-") + path + QStringLiteral(".json");
         CCreateBase::keepUnsettledIn(kept);
@@ -348,13 +352,7 @@ private slots:
         ktest::CImagingServerStandin server;
         kprestclient::CHttpClient client;
         QString log;
-        QVERIFY2(startServer(server, client, folder,
-                             {QStringLiteral("--drop-reply"), QStringLiteral("POST"), api, QStringLiteral("1"),
-                              QStringLiteral("--drop-reply"), QStringLiteral("GET"), api + QStringLiteral("/name/"),
-                              QStringLiteral("2"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
-                              api + QStringLiteral("/name/"), QStringLiteral("3")},
-                             &log),
-                 qPrintable(server.errorText()));
+        QVERIFY2(startServer(server, client, folder, losingCreates(api), &log), qPrintable(server.errorText()));
         const QString kept = ktest::environment().root() + QStringLiteral("/unsettled-") + folder + QStringLiteral(".json");
         CCreateBase::keepUnsettledIn(kept);
         const auto forget = qScopeGuard([] { CCreateBase::keepUnsettledIn(QString()); });
