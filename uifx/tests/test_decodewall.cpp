@@ -68,8 +68,29 @@ int pictureMappings()
     return count;
 }
 
+// Whether the process has been sent SIGKILL or is ending: still listed, not
+// yet a zombie (a helper that answered is killed and reaped by the pool).
+bool isEnding(int pid, const QList<QByteArray>& statFields)
+{
+    constexpr quint64 kExiting = 0x4; // PF_EXITING
+    if (statFields.size() > 6 && (statFields.at(6).toULongLong() & kExiting))
+        return true;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return true;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("ShdPnd:") || line.startsWith("SigPnd:")) {
+            bool ok = false;
+            const quint64 pending = line.mid(7).trimmed().toULongLong(&ok, 16);
+            if (!ok || (pending & (quint64(1) << (SIGKILL - 1))))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The decode helpers this test's process has started and not waited for
-// that still run (not zombies): the pool's warm ones, between jobs.
+// that still run (not zombies, not ending): the pool's warm ones, between jobs.
 QSet<int> runningHelpers()
 {
     QSet<int> helpers;
@@ -82,7 +103,7 @@ QSet<int> runningHelpers()
         const int close = line.lastIndexOf(')');
         const QList<QByteArray> fields = line.mid(close + 2).split(' ');
         if (line.contains("(kalvora-decode)") && fields.size() > 1 && fields.at(0) != "Z"
-            && fields.at(1).toInt() == int(getpid()))
+            && fields.at(1).toInt() == int(getpid()) && !isEnding(entry.toInt(), fields))
             helpers.insert(entry.toInt());
     }
     return helpers;
@@ -94,9 +115,12 @@ QSet<int> waitingHelpers(int count)
 {
     QElapsedTimer timer;
     timer.start();
+    // The same set twice, 100 ms apart: a refill under way has settled.
     QSet<int> helpers = runningHelpers();
-    while (helpers.size() != count && timer.elapsed() < 10000) {
-        QThread::msleep(20);
+    QSet<int> last;
+    while ((helpers.size() != count || helpers != last) && timer.elapsed() < 10000) {
+        last = helpers;
+        QThread::msleep(100);
         helpers = runningHelpers();
     }
     return helpers;
