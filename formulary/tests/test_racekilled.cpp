@@ -138,6 +138,27 @@ class TestFormularyRaceKilled : public QObject
         return true;
     }
 
+    // The race to rename for the row, with the seeded race's standard data:
+    // how many SNA entries it has (0 when it could not be made).
+    int prepareRace(const QString& suffix)
+    {
+        qputenv("KALVORA_KILLED_NAME", suffix.toUtf8());
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), suffix);
+        if (!startServer())
+            return 0;
+        {
+            kalvora::CRace race(&m_client);
+            if (race.postRaceToServer(SRaceInfo {oldName(), oldName(), true}) != 0)
+                return 0;
+        }
+        auto* copy = new kpquellarclient::zezedor::CPostStandardDataCopyByRace(&m_client);
+        copy->sourceRaceName = kSeeded;
+        copy->targetRaceName = oldName();
+        if (kalvora::runBlockingRequest(QStringLiteral("CPostStandardDataCopyByRace"), copy, QString()) != 0)
+            return 0;
+        return standardEntries(&m_client, oldName());
+    }
+
 private slots:
     void initTestCase() { QVERIFY2(startServer(), qPrintable(m_killed.errorText())); }
     void cleanupTestCase() { m_server.stop(); }
@@ -169,19 +190,7 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
-        qputenv("KALVORA_KILLED_NAME", suffix.toUtf8());
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), suffix);
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        // The race to rename, with the seeded race's standard data.
-        {
-            kalvora::CRace race(&m_client);
-            QCOMPARE(race.postRaceToServer(SRaceInfo {oldName(), oldName(), true}), 0);
-        }
-        auto* copy = new kpquellarclient::zezedor::CPostStandardDataCopyByRace(&m_client);
-        copy->sourceRaceName = kSeeded;
-        copy->targetRaceName = oldName();
-        QCOMPARE(kalvora::runBlockingRequest(QStringLiteral("CPostStandardDataCopyByRace"), copy, QString()), 0);
-        const int entries = standardEntries(&m_client, oldName());
+        const int entries = prepareRace(suffix);
         QVERIFY(entries > 0);
 
         const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
@@ -213,6 +222,41 @@ private slots:
                                             .toArray()
                                             .isEmpty(),
                  again.said.constData());
+    }
+    // A finish the server refuses waits, is told as waiting and is tried
+    // again at the next start, which finishes it.
+    void refusedFinishWaitsUntilTheNextStart()
+    {
+        const int entries = prepareRace(QStringLiteral("G"));
+        QVERIFY(entries > 0);
+        const QString copy = QStringLiteral("/api/v1/zezedor/standarddatacopybyrace");
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("POST"), copy, false);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
+        const QString words =
+            QStringLiteral("Race changes: %1 added, standard data of %2 copied to %1, %2 deleted").arg(newName(), oldName());
+
+        QVERIFY(m_killed.startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"), copy, QStringLiteral("1")}));
+        m_client.setBaseUrl(m_server.baseUrl());
+        const ktest::CKilledSave::SEnd refused = m_killed.run(QStringLiteral("restart"));
+        QCOMPARE(refused.exitCode, 10);
+        const QJsonObject told = QJsonDocument::fromJson(refused.said).object();
+        QVERIFY2(told.value(QStringLiteral("finished")).toArray().isEmpty(), refused.said.constData());
+        const QJsonArray waiting = told.value(QStringLiteral("waiting")).toArray();
+        QVERIFY2(waiting.size() == 1 && waiting.first().toString().startsWith(words), refused.said.constData());
+        QVERIFY(told.value(QStringLiteral("text")).toString().startsWith(
+            QStringLiteral("Not finished yet, tried again at the next start:\n- ") + words));
+        // The old race stays while its standard data did not reach the new one.
+        QVERIFY(serverRaces(&m_client).contains(oldName()));
+
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(next.exitCode == 0, next.said.constData());
+        const QJsonArray finished = QJsonDocument::fromJson(next.said).object().value(QStringLiteral("finished")).toArray();
+        QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(words), next.said.constData());
+        const QStringList races = serverRaces(&m_client);
+        QCOMPARE(races.count(newName()), 1);
+        QVERIFY(!races.contains(oldName()));
+        QCOMPARE(standardEntries(&m_client, newName()), entries);
     }
 };
 
