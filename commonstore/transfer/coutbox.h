@@ -47,9 +47,11 @@ public:
     // steps make, a layout's thumbnail after its layout, so kinds and their
     // items go in this order; a save of several steps (a simulation plan's
     // row after its tag) after the files its steps send; a patient package's
-    // import after the patient it goes into.
+    // import after the patient it goes into. The analysis editor keeps its
+    // own saves of several steps (a race dialog's changes, an analysis
+    // import) in its own application data folder, apart from the program's.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
-                 eSharingSetting, ePatientImport };
+                 eSharingSetting, ePatientImport, eRaceChanges, eAnalysisImport };
 
     struct SItem
     {

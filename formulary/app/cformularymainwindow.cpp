@@ -24,6 +24,7 @@
 #include "kpserverconfig.h"
 #include "locale/localesetup.h"
 #include "login/cuserauthorize.h"
+#include "keptsaves.h"
 #include "logsink.h"
 #include "partner/cthirdpartyintegration.h"
 #include "programfolders.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -256,6 +258,7 @@ void CFormularyMainWindow::onLogin(bool ok)
             show();
             if (dimShown)
                 m_pDimWidget->accept();
+            tellKeptSaves();
         } else if (m_pDimWidget) {
             m_pDimWidget->accept();
         }
@@ -265,6 +268,14 @@ void CFormularyMainWindow::onLogin(bool ok)
     }
     if (!dimShown)
         endProgram();
+}
+
+void CFormularyMainWindow::tellKeptSaves()
+{
+    if (m_strKeptSaves.isEmpty())
+        return;
+    logEditor(Logsink::Info, QStringLiteral("Kept saves at start-up: %1").arg(m_strKeptSaves));
+    kalvora::showMessageBox(msg("INFORMATION"), m_strKeptSaves, 1, this);
 }
 
 void CFormularyMainWindow::onSessionEnded()
@@ -319,6 +330,10 @@ void CFormularyMainWindow::initializeAfterLogin()
         QApplication::setFont(QFont(family));
         QToolTip::setFont(QFont(family, 10));
     }
+
+    // Saves of several steps an earlier run left undone, finished before
+    // the data are read; told once the window shows.
+    m_strKeptSaves = formulary::keptSavesText(formulary::finishKeptSaves());
 
     splash.setMessage(QStringLiteral("Initializing analysis data..."));
     if (!m_pAnalysisData)
@@ -530,11 +545,16 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
         m_strImportRefusal = msg("The file cannot be opened: %1.").arg(input.errorString());
         return 0;
     }
-    // The whole file is read and checked before anything is asked or sent.
+    // The whole file is read and checked before anything is asked or sent;
+    // its contents are kept with the import until it ends.
+    const QByteArray contents = input.readAll();
+    QBuffer buffer;
+    buffer.setData(contents);
+    buffer.open(QIODevice::ReadOnly);
     formulary::exchange::SExchangeFile file;
     QString reason;
     const formulary::exchange::EReadResult read =
-        formulary::exchange::readAnalysisFile(&input, &m_httpClient, &file, &reason);
+        formulary::exchange::readAnalysisFile(&buffer, &m_httpClient, &file, &reason);
     if (read != formulary::exchange::eReadDone) {
         logEditor(Logsink::Warning, QStringLiteral("Import: %1 is refused: %2").arg(path, reason));
         m_strImportRefusal = msg("The file is refused: %1.").arg(reason);
@@ -550,7 +570,7 @@ int CFormularyMainWindow::importAnalysisFile(const QString& path)
     choice.withStandardData = dialog.isWithStandardData();
     formulary::CAnalysisImport import(m_pAnalysisData, &m_httpClient);
     QString failure;
-    if (!import.store(file, choice, &failure)) {
+    if (!import.storeKept(contents, file, choice, &failure)) {
         logEditor(Logsink::Warning, QStringLiteral("Import of %1 stopped at %2; its steps were undone").arg(path, failure));
         m_strImportRefusal = msg("The server did not take the %1; nothing of the import was kept.").arg(failure);
         return 0;

@@ -97,6 +97,8 @@ private:
     void createAuthorize();
     void onLogin(bool ok);
     void onSessionEnded();
+    // What the start-up finished of the saves an earlier run left undone, told once.
+    void tellKeptSaves();
     void buildEditorUi();
     void setEditing(bool editing);
     void addAnalysis();
@@ -131,6 +133,7 @@ private:
     QString m_strAnalysisType;
     // Why the last import was refused, for its message.
     QString m_strImportRefusal;
+    QString m_strKeptSaves;
     CControlitemEditorAnalysisType* m_pItemAnalysisType = nullptr;
     CControlitemEditorCategory* m_pItemCategory = nullptr;
     CControlitemEditorFunction* m_pItemFunction = nullptr;

@@ -1,7 +1,18 @@
 #include "analysisimport.h"
 
 #include "canalysisdata.h"
+#include "ccreatebase.h"
+#include "cdurablefile.h"
+#include "chttpclient.h"
+#include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "transfer/coutbox.h"
+#include "translation.h"
+#include "unsettleddefinitions.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
 
 #include <QSet>
 
@@ -229,6 +240,8 @@ bool CAnalysisImport::run(const QString& text, const std::function<int()>& step,
     }
     logImport(Logsink::Info, QStringLiteral("Import: %1").arg(text));
     m_done.append(SStep {text, undo});
+    if (m_noted)
+        m_noted(text);
     return true;
 }
 
@@ -403,5 +416,113 @@ bool CAnalysisImport::store(exchange::SExchangeFile& file, const SChoice& choice
     m_done.clear();
     return true;
 }
+
+namespace {
+
+using kalvora::COutbox;
+
+QString keptFolder() { return COutbox::folder() + QStringLiteral("/analysisimport"); }
+
+void noteStep(const QString& kept, const QString& text)
+{
+    COutbox::noteHeld(COutbox::eAnalysisImport, kept, [&text](QJsonObject& details) {
+        QJsonArray done = details.value(QStringLiteral("done")).toArray();
+        done.append(text);
+        details.insert(QStringLiteral("done"), done);
+    });
+}
+
+// Finishes a kept import: the editor's unsettled creates settled, the data
+// read again, and the import stored again onto what the server holds.
+int sendKept(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    if (!client)
+        return -1;
+    QFile copy(item.path);
+    if (!copy.open(QIODevice::ReadOnly))
+        return -1;
+    exchange::SExchangeFile file;
+    QString reason;
+    if (exchange::readAnalysisFile(&copy, client, &file, &reason) != exchange::eReadDone) {
+        logImport(Logsink::Warning, QStringLiteral("Kept import %1 cannot be read: %2").arg(item.name, reason));
+        return -1;
+    }
+    copy.close();
+    using kalvora::EDefinitionKind;
+    for (EDefinitionKind kind : {EDefinitionKind::eLandmark, EDefinitionKind::eGuideline,
+                                 EDefinitionKind::eMeasurement, EDefinitionKind::eAnalysis})
+        for (const kalvora::SUnsettledDefinition& definition : kalvora::unsettledDefinitions(kind, file.modality))
+            if (kalvora::checkUnsettledDefinition(client, definition) == kpquellarclient::CCreateBase::eUnchecked)
+                return -1;
+    CAnalysisData data(client);
+    if (data.loadAllAnalysisDataFromServer(false) != 0)
+        return -1;
+    CAnalysisImport::SChoice choice;
+    const QJsonObject chosen = item.details.value(QStringLiteral("choice")).toObject();
+    choice.typedName = chosen.value(QStringLiteral("typedName")).toString();
+    choice.overwrite = chosen.value(QStringLiteral("overwrite")).toBool();
+    choice.withStandardData = chosen.value(QStringLiteral("withStandardData")).toBool();
+    // The analysis an earlier try created is updated.
+    if (!choice.overwrite && data.getAnalysisByModalityAndName(file.modality, choice.typedName))
+        choice.overwrite = true;
+    CAnalysisImport import(&data, client);
+    import.setStepDone([&item](const QString& text) { noteStep(item.name, text); });
+    QString failure;
+    if (!import.store(file, choice, &failure)) {
+        logImport(Logsink::Warning, QStringLiteral("Kept import %1 stopped at %2").arg(item.name, failure));
+        return -1;
+    }
+    QFile::remove(item.path);
+    return 0;
+}
+
+} // namespace
+
+bool CAnalysisImport::storeKept(const QByteArray& contents, exchange::SExchangeFile& file, const SChoice& choice,
+                                QString* failure)
+{
+    registerSender();
+    COutbox::SItem item;
+    item.kind = COutbox::eAnalysisImport;
+    item.name = kpquellarclient::CCreateBase::newAttemptId();
+    item.path = keptFolder() + QLatin1Char('/') + item.name + QStringLiteral(".xml");
+    item.details = QJsonObject {{QStringLiteral("analysis"), choice.typedName},
+                                {QStringLiteral("choice"),
+                                 QJsonObject {{QStringLiteral("typedName"), choice.typedName},
+                                              {QStringLiteral("overwrite"), choice.overwrite},
+                                              {QStringLiteral("withStandardData"), choice.withStandardData}}},
+                                {QStringLiteral("done"), QJsonArray()}};
+    kalvora::CDurableFile copy(item.path);
+    const bool written = QDir().mkpath(keptFolder()) && copy.open(QIODevice::WriteOnly)
+                         && copy.write(contents) == contents.size() && copy.commit();
+    if (!written)
+        copy.cancelWriting();
+    if (!written || !COutbox::keepHeld(item))
+        logImport(Logsink::Warning, QStringLiteral("The import of %1 could not be kept").arg(choice.typedName));
+    m_noted = [&item](const QString& text) { noteStep(item.name, text); };
+    const bool stored = store(file, choice, failure);
+    m_noted = nullptr;
+    // The save ended: stored, or every step undone and the user told.
+    COutbox::takeHeld(COutbox::eAnalysisImport, item.name);
+    QFile::remove(item.path);
+    return stored;
+}
+
+void CAnalysisImport::registerSender()
+{
+    static const bool registered = COutbox::setSender(
+        COutbox::eAnalysisImport,
+        COutbox::SSender {&sendKept,
+                          [](const COutbox::SItem& item) {
+                              return describe(item.details.value(QStringLiteral("analysis")).toString());
+                          },
+                          {}, {}, {}});
+    Q_UNUSED(registered)
+}
+
+QString CAnalysisImport::describe(const QString& analysis) { return kalvora::msg("Import of analysis %1").arg(analysis); }
 
 } // namespace formulary

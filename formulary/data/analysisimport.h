@@ -9,10 +9,12 @@
 
 #include "analysisexchange.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace kalvora {
 class CAnalysis;
@@ -40,6 +42,21 @@ public:
     // The name the stored analysis has on the server.
     QString storedAnalysisName() const { return m_analysisName; }
 
+    // store() as one save kept in the editor's outbox, with a copy of the
+    // file's `contents`, each step noted when done; what a killed program
+    // left undone is finished at the editor's next start (finishKeptSaves()):
+    // the unsettled creates settled and the data read again first, so a
+    // definition or the analysis stored by the earlier try is updated, not
+    // created twice.
+    bool storeKept(const QByteArray& contents, exchange::SExchangeFile& file, const SChoice& choice,
+                   QString* failure);
+    // Tells each step of store() that is done.
+    void setStepDone(std::function<void(const QString& text)> noted) { m_noted = std::move(noted); }
+    // Registers how a kept import is finished and named.
+    static void registerSender();
+    // "Import of analysis X".
+    static QString describe(const QString& analysis);
+
 private:
     struct SStep
     {
@@ -60,6 +77,8 @@ private:
     QString m_analysisName;
     QVector<SStep> m_done;
     QString m_failure;
+    // Tells each step done (the kept item notes it).
+    std::function<void(const QString& text)> m_noted;
 };
 
 } // namespace formulary

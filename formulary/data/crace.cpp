@@ -26,9 +26,11 @@ int CRace::loadDataFromServer()
                               [this, request] { m_raceList = request->races; });
 }
 
-int CRace::postRaceToServer(const SRaceInfo& race)
+int CRace::postRaceToServer(const SRaceInfo& race, const QString& attemptId)
 {
     auto* request = new CPostRaces(getHttpClient());
+    if (!attemptId.isEmpty())
+        request->setAttemptId(attemptId);
     request->name = race.name;
     request->label = race.label;
     request->userAdded = true;

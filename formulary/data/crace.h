@@ -21,7 +21,8 @@ public:
     // Each waits for the server; 0 or -1. A failed load keeps the list.
     int loadDataFromServer();
     QVector<SRaceInfo> getRaceList() const { return m_raceList; }
-    int postRaceToServer(const SRaceInfo& race);
+    // `attemptId`: the add's create identity (kpquellarclient::CCreateBase), kept by its save.
+    int postRaceToServer(const SRaceInfo& race, const QString& attemptId = QString());
     int deleteRaceFromServer(const QString& name);
 
 private:

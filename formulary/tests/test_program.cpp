@@ -5,6 +5,8 @@
 // export and import by the control panel's buttons, the dim screen after an
 // agent time-out and the log-in again, and the single-instance claim.
 #include "canalysisdata.h"
+#include "crace.h"
+#include "hub/ccommonstore.h"
 #include "ccreatebase.h"
 #include "ccontrolitemseditor.h"
 #include "ceditornamedialog.h"
@@ -179,6 +181,51 @@ private slots:
         const auto kept = kpquellarclient::CCreateBase::unsettledOf(kpquellarclient::CApiBase::ePost, kind, QString());
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.first().content.value(QStringLiteral("name")).toString(), QStringLiteral("Xp"));
+    }
+
+    // A race change an earlier run of the editor did not live to end, as its
+    // kept item is left in the editor's own outbox: finished at the start
+    // once logged in, and told in an information box that names it.
+    void keptSaveOfAnEarlierRunFinishedAtStart()
+    {
+        apptest::CImagingServer server;
+        QVERIFY(server.start(QStringLiteral("keptsave")));
+        const int agentPort = apptest::freePort();
+        QVERIFY(server.configure(agentPort));
+        apptest::CWebAgentInstall agent;
+        QVERIFY(agent.install(server, agentPort));
+        QVERIFY(writeEditorClient(server));
+        const auto editor = asTheEditor();
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                               + QStringLiteral("/Outbox/racechanges");
+        QVERIFY(QDir().mkpath(folder));
+        const QJsonObject details {
+            {QStringLiteral("steps"), QJsonArray {QJsonObject {{QStringLiteral("op"), QStringLiteral("add")},
+                                                               {QStringLiteral("race"), QStringLiteral("Boreal")},
+                                                               {QStringLiteral("label"), QStringLiteral("Boreal")}}}},
+            {QStringLiteral("done"), QJsonArray()}};
+        const QString steps = folder + QStringLiteral("/earlier.steps");
+        const auto write = [](const QString& path, const QJsonObject& object) {
+            QFile out(path);
+            return out.open(QIODevice::WriteOnly) && out.write(QJsonDocument(object).toJson()) > 0;
+        };
+        QVERIFY(write(steps, details));
+        QVERIFY(write(folder + QStringLiteral("/earlier.json"),
+                      QJsonObject {{QStringLiteral("path"), steps}, {QStringLiteral("details"), details}}));
+        CModalDriver driver;
+        driver.expectMessage();
+        {
+            CFormularyMainWindow window;
+            QTRY_VERIFY_WITH_TIMEOUT(window.isInitialised(), 20000);
+            QTRY_VERIFY(!driver.pending());
+            QCOMPARE(driver.messageTexts().last(),
+                     QStringLiteral("Finished after the restart:\n- Race changes: Boreal added"));
+            QVERIFY(!QFile::exists(folder + QStringLiteral("/earlier.json")));
+            kalvora::CRace races(kalvora::CCommonstore::getInstance().getHttpClient());
+            QCOMPARE(std::count_if(races.getRaceList().cbegin(), races.getRaceList().cend(),
+                                   [](const kalvora::SRaceInfo& race) { return race.name == QLatin1String("Boreal"); }),
+                     1);
+        }
     }
 
     // Log-in off: client credentials, the start-up's requests in order with

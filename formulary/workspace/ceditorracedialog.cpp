@@ -9,7 +9,7 @@
 #include "translation.h"
 #include "cblockingrequest.h"
 #include "chttpclient.h"
-#include "zezedor/cpoststandarddatacopybyrace.h"
+#include "racechanges.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -337,51 +337,34 @@ QStringList CEditorRaceDialog::deleteRemovedRaces()
 
 QStringList CEditorRaceDialog::applyChanges()
 {
+    // One save kept in the outbox until it ends, finished at the next start
+    // when the program does not live to end it.
     QStringList problems;
-    // 1. The additions.
-    QVector<SRaceInfo> present = m_originalRaces;
-    for (const SRaceInfo& race : addedRaces()) {
-        if (m_race->postRaceToServer(race) == 0) {
-            present.append(race);
-            continue;
-        }
-        // After a lost answer, what the server was found to hold.
-        const int outcome = kalvora::lastCreateOutcome();
-        if (outcome == kpquellarclient::CCreateBase::eNotStored || outcome == kpquellarclient::CCreateBase::eNotSent)
-            problems << msg("The race %1 could not be added.").arg(race.label);
-        else
-            problems << kalvora::createOutcomeText(outcome, -1,
-                                                   editorworkspace::definitionWords(kalvora::EDefinitionKind::eRace,
-                                                                                    race.label));
-    }
-    // 2. The copies, in key order, each only between races the server has.
-    QSet<QString> failedSources;
-    for (auto it = m_copyRaces.constBegin(); it != m_copyRaces.constEnd(); ++it) {
-        const QString& source = it.key();
-        const QString& target = it.value();
-        bool copied = false;
-        if (listHolds(present, target) && listHolds(m_originalRaces, source)) {
-            auto* request = new kpquellarclient::zezedor::CPostStandardDataCopyByRace(m_client);
-            request->sourceRaceName = source;
-            request->targetRaceName = target;
-            copied = kalvora::runBlockingRequest(QStringLiteral("CPostStandardDataCopyByRace"), request, QString()) == 0;
-        }
-        kalvora::logFormulary(Logsink::Info, (copied ? QStringLiteral("Add(copy) standard data from race(%1) to race(%2)")
-                                                     : QStringLiteral("Failed Add(copy) standard data from race(%1) to race(%2)"))
-                                                 .arg(source, target));
-        if (!copied) {
-            failedSources.insert(source.toLower());
-            problems << msg("The standard data of race %1 were not copied to race %2.").arg(source, target);
-        }
-    }
-    // 3. The deletions, unless the race's standard data did not reach its copy.
-    for (const SRaceInfo& race : removedRaces()) {
-        if (failedSources.contains(race.name.toLower())) {
-            problems << msg("The race %1 was kept because its standard data could not be copied.").arg(race.label);
-            continue;
-        }
-        if (m_race->deleteRaceFromServer(race.name) != 0)
-            problems << msg("The race %1 could not be deleted.").arg(race.label);
-    }
+    kalvora::CRaceChanges::apply(
+        m_client, *m_race, kalvora::CRaceChanges::plan(addedRaces(), m_copyRaces, removedRaces()), m_originalRaces,
+        [&problems](const kalvora::SRaceStep& step, kalvora::EStepEnd end, int outcome) {
+            if (end == kalvora::EStepEnd::eDone)
+                return;
+            switch (step.op) {
+            case kalvora::SRaceStep::eAdd:
+                // After a lost answer, what the server was found to hold.
+                if (outcome == kpquellarclient::CCreateBase::eNotStored
+                    || outcome == kpquellarclient::CCreateBase::eNotSent)
+                    problems << msg("The race %1 could not be added.").arg(step.label);
+                else
+                    problems << kalvora::createOutcomeText(
+                        outcome, -1, editorworkspace::definitionWords(kalvora::EDefinitionKind::eRace, step.label));
+                break;
+            case kalvora::SRaceStep::eCopy:
+                problems << msg("The standard data of race %1 were not copied to race %2.").arg(step.source, step.race);
+                break;
+            case kalvora::SRaceStep::eDelete:
+                problems << (end == kalvora::EStepEnd::eSkipped
+                                 ? msg("The race %1 was kept because its standard data could not be copied.")
+                                 : msg("The race %1 could not be deleted."))
+                                .arg(step.label);
+                break;
+            }
+        });
     return problems;
 }

@@ -11,6 +11,7 @@
 #include "ccreatebase.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
+#include "ckilledsave.h"
 #include "cpythonstandin.h"
 #include "ctestenvironment.h"
 #include "hub/ccommonstore.h"
@@ -22,14 +23,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
 
 #include <cstdio>
-
-#include <signal.h>
 
 namespace {
 
@@ -133,54 +131,17 @@ class TestConsultKilled : public QObject
     Q_OBJECT
 
     ktest::CImagingServerStandin m_server;
+    ktest::CKilledSave m_killed {m_server, kChildVariable};
     kprestclient::CHttpClient m_client;
     kalvora::CSettingData m_settings {nullptr};
-    QString m_requestLog;
 
-    QString serverData() const { return ktest::environment().root() + QStringLiteral("/server"); }
-
-    bool startServer(const QStringList& extra = {})
+    bool startServer()
     {
-        m_server.stop();
-        QFile::remove(m_requestLog);
-        if (!m_server.start(serverData(), QStringList {QStringLiteral("--request-log"), m_requestLog} + extra))
+        if (!m_killed.startServer())
             return false;
         m_client.setBaseUrl(m_server.baseUrl());
         m_client.setBearerToken(m_server.requestUserToken());
         return true;
-    }
-
-    // The requests of `method` on `prefix` since the server started.
-    int requests(const QString& method, const QString& prefix) const
-    {
-        int found = 0;
-        for (const QJsonObject& request : ktest::readJsonLines(m_requestLog))
-            found += request.value(QStringLiteral("method")).toString() == method
-                             && request.value(QStringLiteral("path")).toString().startsWith(prefix)
-                         ? 1
-                         : 0;
-        return found;
-    }
-
-    // The stand-in's status log names an answer to a request of `method` on `prefix`.
-    static bool answered(const QString& statusLog, const QString& method, const QString& prefix)
-    {
-        for (const QJsonObject& answer : ktest::readJsonLines(statusLog))
-            if (answer.value(QStringLiteral("method")).toString() == method
-                && answer.value(QStringLiteral("path")).toString().startsWith(prefix))
-                return true;
-        return false;
-    }
-
-    QProcessEnvironment childEnvironment(const QString& save) const
-    {
-        QProcessEnvironment env = ktest::environment().processEnvironment();
-        env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
-        env.insert(QLatin1String(kChildVariable), save);
-        env.insert(QStringLiteral("KALVORA_KILLED_NAME"), qEnvironmentVariable("KALVORA_KILLED_NAME"));
-        env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_server.baseUrl());
-        env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_server.requestUserToken());
-        return env;
     }
 
     // What the folder's save stored; empty when it is whole and once.
@@ -209,8 +170,7 @@ class TestConsultKilled : public QObject
 private slots:
     void initTestCase()
     {
-        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
-        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
         kalvora::CCommonstore::getInstance().setHttpClient(&m_client);
         kalvora::CCommonstore::getInstance().setSettingData(&m_settings);
     }
@@ -251,56 +211,19 @@ private slots:
             picture.fill(content == kContents.first() ? Qt::darkGreen : Qt::darkRed);
             QVERIFY(picture.save(folderPath() + QLatin1Char('/') + content + QStringLiteral(".jpg")));
         }
-        const QString hold = ktest::environment().root() + QStringLiteral("/hold");
-        const QString faults = ktest::environment().root() + QStringLiteral("/faults.jsonl");
-        const QString statuses = ktest::environment().root() + QStringLiteral("/statuses.jsonl");
-        QFile::remove(faults);
-        QFile::remove(statuses);
-        {
-            QFile file(hold);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QVERIFY2(startServer({QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"), faults,
-                              QStringLiteral("--status-log"), statuses}),
-                 qPrintable(m_server.errorText()));
-
-        QProcess child;
-        child.setProcessEnvironment(childEnvironment(QStringLiteral("save")));
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted(10000));
-        // Killed once the stand-in holds the step.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 30000);
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the save ended before its held step: %1").arg(child.exitCode())));
-        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(requests(method, held), 1);
-        if (carriedOut) {
-            // The server goes on with the request the killed program sent.
-            QFile::remove(hold);
-            QTRY_VERIFY_WITH_TIMEOUT(answered(statuses, method, held), 10000);
-        } else {
-            // The server goes down with the request held: it never carries it out.
-            QCOMPARE(::kill(pid_t(m_server.processId()), SIGKILL), 0);
-        }
-        m_server.stop();
-        QFile::remove(hold);
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), folder);
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
 
         // Started again on the same folders.
-        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
-        QProcess restart;
-        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
-        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        restart.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(restart.waitForFinished(60000));
-        const QByteArray said = restart.readAllStandardOutput();
-        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(restart.exitCode() == 0, said.constData());
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        const QByteArray said = restart.said;
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1 && finished.first().toString().contains(folderName()), said.constData());
-        QCOMPARE(requests(QStringLiteral("POST"), kCreatePath), createsAfter);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kCreatePath), createsAfter);
         const QString found = judge();
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }

@@ -1,0 +1,152 @@
+#include "ckilledsave.h"
+
+#include "cpythonstandin.h"
+#include "ctestenvironment.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <functional>
+
+#include <signal.h>
+
+namespace ktest {
+
+namespace {
+
+// Whether `condition` held within `timeoutMs`, the event loop running meanwhile.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool logNames(const QString& log, const QString& method, const QString& prefix)
+{
+    for (const QJsonObject& line : readJsonLines(log))
+        if (line.value(QStringLiteral("method")).toString() == method
+            && line.value(QStringLiteral("path")).toString().startsWith(prefix))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CKilledSave::CKilledSave(CImagingServerStandin& server, const char* roleVariable)
+    : m_server(server)
+    , m_roleVariable(QLatin1String(roleVariable))
+    , m_requestLog(ktest::environment().root() + QStringLiteral("/requests.jsonl"))
+{
+}
+
+bool CKilledSave::startServer(const QStringList& extra)
+{
+    m_server.stop();
+    QFile::remove(m_requestLog);
+    if (m_server.start(ktest::environment().root() + QLatin1Char('/') + m_serverData,
+                       m_serverArguments + QStringList {QStringLiteral("--request-log"), m_requestLog} + extra))
+        return true;
+    m_error = m_server.errorText();
+    return false;
+}
+
+int CKilledSave::requests(const QString& method, const QString& prefix) const
+{
+    int found = 0;
+    for (const QJsonObject& request : readJsonLines(m_requestLog))
+        found += request.value(QStringLiteral("method")).toString() == method
+                         && request.value(QStringLiteral("path")).toString().startsWith(prefix)
+                     ? 1
+                     : 0;
+    return found;
+}
+
+QProcessEnvironment CKilledSave::environment(const QString& role) const
+{
+    QProcessEnvironment env = ktest::environment().processEnvironment();
+    env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
+    env.insert(m_roleVariable, role);
+    env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_server.baseUrl());
+    env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_server.requestUserToken());
+    for (auto it = m_variables.constBegin(); it != m_variables.constEnd(); ++it)
+        env.insert(it.key(), it.value());
+    return env;
+}
+
+QString CKilledSave::killWhileHeld(const QString& role, const QString& method, const QString& prefix, bool carriedOut)
+{
+    const QString root = ktest::environment().root();
+    const QString hold = root + QStringLiteral("/hold");
+    const QString faults = root + QStringLiteral("/faults.jsonl");
+    const QString statuses = root + QStringLiteral("/statuses.jsonl");
+    QFile::remove(faults);
+    QFile::remove(statuses);
+    {
+        QFile file(hold);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("the hold file cannot be made");
+    }
+    if (!startServer({QStringLiteral("--hold-request"), method, prefix, hold, QStringLiteral("--fault-log"), faults,
+                      QStringLiteral("--status-log"), statuses}))
+        return m_error;
+    QProcess child;
+    child.setProcessEnvironment(environment(role));
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    if (!child.waitForStarted(10000))
+        return QStringLiteral("the child did not start");
+    // Killed once the stand-in holds the step.
+    waitFor([&] { return QFile::exists(faults) || child.state() == QProcess::NotRunning; }, 30000);
+    if (child.state() != QProcess::Running)
+        return QStringLiteral("the save ended before its held step: %1 %2")
+            .arg(child.exitCode())
+            .arg(QString::fromUtf8(child.readAllStandardOutput()));
+    if (::kill(pid_t(child.processId()), SIGKILL) != 0 || !child.waitForFinished(10000)
+        || child.exitStatus() != QProcess::CrashExit)
+        return QStringLiteral("the child could not be killed");
+    if (requests(method, prefix) != 1)
+        return QStringLiteral("%1 requests of %2 %3, not one").arg(requests(method, prefix)).arg(method, prefix);
+    if (carriedOut) {
+        // The server goes on with the request the killed program sent.
+        QFile::remove(hold);
+        if (!waitFor([&] { return logNames(statuses, method, prefix); }, 10000))
+            return QStringLiteral("the held request was not carried out");
+    } else if (::kill(pid_t(m_server.processId()), SIGKILL) != 0) {
+        // The server goes down with the request held: it never carries it out.
+        return QStringLiteral("the stand-in could not be killed");
+    }
+    m_server.stop();
+    QFile::remove(hold);
+    return QString();
+}
+
+CKilledSave::SEnd CKilledSave::run(const QString& role, int timeoutMs) const
+{
+    QProcess child;
+    child.setProcessEnvironment(environment(role));
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    SEnd end;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return end;
+    }
+    end.said = child.readAllStandardOutput();
+    end.normal = child.exitStatus() == QProcess::NormalExit;
+    end.exitCode = child.exitCode();
+    return end;
+}
+
+} // namespace ktest

@@ -1,0 +1,68 @@
+#pragma once
+// A save of several steps killed for real: the test binary started again as
+// a child (an environment variable names its role) takes the save's steps
+// against the imaging server stand-in, which holds one request
+// (--hold-request); the child is killed with SIGKILL while it waits, the
+// held request is then carried out (the hold file removed) or lost (the
+// stand-in killed), and a second child on the same folders runs the
+// program's restart and writes what it told the user.
+#include "cimagingserverstandin.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace ktest {
+
+class CKilledSave
+{
+public:
+    // `roleVariable`: the variable naming a child's role.
+    CKilledSave(CImagingServerStandin& server, const char* roleVariable);
+
+    // The stand-in's data folder below the test root ("server" unless set)
+    // and the arguments it is always started with.
+    void setServerData(const QString& folder, const QStringList& arguments = {})
+    {
+        m_serverData = folder;
+        m_serverArguments = arguments;
+    }
+    // Starts (again) the stand-in with its request log and `extra` arguments.
+    bool startServer(const QStringList& extra = {});
+    QString errorText() const { return m_error; }
+    // The requests of `method` on paths beginning with `prefix` since the stand-in started.
+    int requests(const QString& method, const QString& prefix) const;
+
+    // A variable every child is given beside its role, the stand-in's address
+    // (KALVORA_KILLED_URL) and the account's token (KALVORA_KILLED_TOKEN).
+    void setVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
+    QProcessEnvironment environment(const QString& role) const;
+
+    // The child `role` run against the stand-in holding `method` on `prefix`,
+    // killed once the stand-in holds it; then the held request carried out
+    // or never (the stand-in goes down with it). The stand-in is stopped
+    // after: startServer() starts it again. Empty when so, else what failed.
+    QString killWhileHeld(const QString& role, const QString& method, const QString& prefix, bool carriedOut);
+
+    // A child `role` run to its end: how it ended and what it wrote.
+    struct SEnd
+    {
+        bool normal = false;
+        int exitCode = -1;
+        QByteArray said;
+    };
+    SEnd run(const QString& role, int timeoutMs = 60000) const;
+
+private:
+    CImagingServerStandin& m_server;
+    QString m_roleVariable;
+    QString m_requestLog;
+    QMap<QString, QString> m_variables;
+    QString m_serverData = QStringLiteral("server");
+    QStringList m_serverArguments;
+    QString m_error;
+};
+
+} // namespace ktest
