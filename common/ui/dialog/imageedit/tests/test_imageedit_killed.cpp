@@ -42,6 +42,7 @@ namespace {
 const QString kChart = QStringLiteral("K0001");
 const SRecordsetKey kKey(QDate(2024, 2, 1), 1);
 const QString kCeph = QStringLiteral("20240201_0001.dcm");
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
 const char* const kChildVariable = "KALVORA_KILLED_EDIT";
 // The measurement stored before the edit, at the uncalibrated spacing, and
 // as the new spacing measures it.
@@ -82,10 +83,22 @@ struct SClient
 
 // The edit as the dialog's OK stores it; the held step never returns in
 // the child, which is killed there.
-int runEdit(SClient& hub)
+int runEdit(SClient& hub, const QString& what)
 {
     if (!hub.load())
         return 2;
+    if (what == QLatin1String("photo")) {
+        // A photo edited as its film's partner: the film names it last.
+        CRecordsetImage photo = hub.data->getRecordsetImageByFileName(kKey, kPhoto);
+        if (!photo.getKVATag(kKey, false) || !photo.getX9Tag(false))
+            return 3;
+        SImageEditResult result {};
+        if (!result.backup(photo, kKey))
+            return 4;
+        result.strFilmToRegister = kCeph;
+        QStringList failed;
+        return result.apply(photo, kKey, &failed) ? 0 : 5;
+    }
     CRecordsetImage ceph = hub.data->getRecordsetImageByFileName(kKey, kCeph);
     if (!ceph.getKVATag(kKey, false) || !ceph.getX9Tag(false) || hub.data->getRecordsetVTOSTODataList(kKey).isEmpty())
         return 3;
@@ -104,7 +117,7 @@ int runChild(const QString& what)
 {
     SClient hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
     if (what != QLatin1String("restart"))
-        return runEdit(hub);
+        return runEdit(hub, what);
     COutbox::markUnsentEdits();
     const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
     const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
@@ -179,17 +192,26 @@ class TestImageEditKilled : public QObject
         if (!ceph.getX9Tag(false))
             QVERIFY(ceph.createX9Tag());
         ceph.setTraced(true);
+        ceph.setRegisteredFileName(QString());
         QCOMPARE(hub.data->updateRecordsetImageOnServer(kKey, ceph, false), 0);
+        CRecordsetImage photo = hub.data->getRecordsetImageByFileName(kKey, kPhoto);
+        QVERIFY(photo.getKVATag(kKey, true));
+        if (!photo.getX9Tag(false))
+            QVERIFY(photo.createX9Tag());
         QVERIFY(COutbox::allItems().isEmpty());
     }
 
     // What the stand-in holds of the edit; empty when all of it, once.
-    QString judge()
+    QString judge(const QString& edit)
     {
         SClient hub(m_server.baseUrl(), m_server.requestClientToken());
         QStringList wrong;
         if (!hub.load())
             return QStringLiteral("cannot read the clinic");
+        if (edit == QLatin1String("photo")) {
+            const QString named = hub.data->getRecordsetImageByFileName(kKey, kCeph).getRegisteredFileName();
+            return named == kPhoto ? QString() : QStringLiteral("the film names \"%1\"").arg(named);
+        }
         if (!hub.data->getRecordsetVTOSTODataList(kKey).isEmpty())
             wrong << QStringLiteral("the plan's row is listed");
         if (hub.data->getRecordsetImageByFileName(kKey, kCeph).isTraced())
@@ -238,6 +260,7 @@ private slots:
     // its scale, no plan row and the tracing cleared.
     void killedWhileAStepIsHeldFinishedAfterRestart_data()
     {
+        QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
@@ -246,15 +269,19 @@ private slots:
         // The tracing tag's store reads the server's copy first.
         const QString check = QStringLiteral("/api/v1/fs/filesbytypeandpath/type/OTG/path/")
                               + CRecordsetImage::getKVATagFileName(kKey, kCeph);
-        QTest::newRow("calibration tag carried out") << "POST" << upload << true;
-        QTest::newRow("calibration tag never") << "POST" << upload << false;
-        QTest::newRow("tracing tag carried out") << "GET" << check << true;
-        QTest::newRow("tracing tag never") << "GET" << check << false;
-        QTest::newRow("row carried out") << "PUT" << row << true;
-        QTest::newRow("row never") << "PUT" << row << false;
+        QTest::newRow("calibration tag carried out") << "ceph" << "POST" << upload << true;
+        QTest::newRow("calibration tag never") << "ceph" << "POST" << upload << false;
+        QTest::newRow("tracing tag carried out") << "ceph" << "GET" << check << true;
+        QTest::newRow("tracing tag never") << "ceph" << "GET" << check << false;
+        QTest::newRow("row carried out") << "ceph" << "PUT" << row << true;
+        QTest::newRow("row never") << "ceph" << "PUT" << row << false;
+        // The paired film's registration, the last step of a photo's edit.
+        QTest::newRow("registration carried out") << "photo" << "PUT" << row << true;
+        QTest::newRow("registration never") << "photo" << "PUT" << row << false;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
+        QFETCH(QString, edit);
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
@@ -277,7 +304,7 @@ private slots:
                  qPrintable(m_server.errorText()));
 
         QProcess child;
-        child.setProcessEnvironment(childEnvironment(QStringLiteral("edit")));
+        child.setProcessEnvironment(childEnvironment(edit));
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForStarted(10000));
@@ -304,10 +331,10 @@ private slots:
         const QByteArray said = restart.readAllStandardOutput();
         QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
         QVERIFY2(restart.exitCode() == 0, said.constData());
-        const QString found = judge();
+        const QString found = judge(edit);
         QVERIFY2(found.isEmpty(), qPrintable(found));
         // The user is told what was finished.
-        QVERIFY2(said.contains("Edit of image " + kCeph.toUtf8() + " of patient " + kChart.toUtf8()), said.constData());
+        QVERIFY2(said.contains("Edit of image " + (edit == QLatin1String("photo") ? kPhoto : kCeph).toUtf8() + " of patient " + kChart.toUtf8()), said.constData());
     }
 };
 
