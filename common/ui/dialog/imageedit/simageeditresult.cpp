@@ -355,8 +355,7 @@ namespace {
 // The edit kept as one item of the outbox, with the files its steps send
 // written beside its mark first: the item's name, empty when it could not
 // be kept (the steps then go as before, each file kept by its own send).
-QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, const QStringList& steps, const QStringList& plans,
-                 const QString& film)
+QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, QStringList steps, QStringList plans, QString film)
 {
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     const QString chartNo = data ? data->getChartNo() : QString();
@@ -366,7 +365,22 @@ QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, const QString
     item.kind = COutbox::eImageEdit;
     item.name = editName(chartNo, key, image.getFileName());
     const QString files = editFiles(item.name);
-    QDir(files).removeRecursively();
+    // An earlier edit of the image still waiting: its steps not done stay
+    // with this one, with their kept files where this edit writes none.
+    COutbox::SItem before;
+    if (COutbox::find(COutbox::eImageEdit, item.name, &before)) {
+        const QJsonArray done = before.details.value(QStringLiteral("done")).toArray();
+        for (const QJsonValue& step : before.details.value(QStringLiteral("steps")).toArray())
+            if (!done.contains(step) && !steps.contains(step.toString()))
+                steps << step.toString();
+        for (const QJsonValue& plan : before.details.value(QStringLiteral("plans")).toArray())
+            if (!plans.contains(plan.toString()))
+                plans << plan.toString();
+        if (film.isEmpty())
+            film = before.details.value(QStringLiteral("film")).toString();
+    } else {
+        QDir(files).removeRecursively();
+    }
     bool written = QDir().mkpath(files);
     QString error;
     if (written && steps.contains(stepName(eThumbnailStep)) && !image.cachedThumbnailImage().isNull())
@@ -410,6 +424,19 @@ QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, const QString
         return {};
     }
     return item.name;
+}
+
+// Whether a kept edit has steps not done (also those of an earlier edit it took over).
+bool stepsLeft(const QString& name)
+{
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eImageEdit, name, &item))
+        return false;
+    const QJsonArray done = item.details.value(QStringLiteral("done")).toArray();
+    for (const QJsonValue& step : item.details.value(QStringLiteral("steps")).toArray())
+        if (!done.contains(step))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -495,7 +522,7 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
         step(data && data->updateRecordsetImageOnServer(key, film, true) == 0, eRegistrationStep, "registration",
              false);
     }
-    if (!kept.isEmpty() && keptAll) {
+    if (!kept.isEmpty() && keptAll && !stepsLeft(kept)) {
         COutbox::takeHeld(COutbox::eImageEdit, kept);
         QDir(editFiles(kept)).removeRecursively();
     } else if (!kept.isEmpty()) {

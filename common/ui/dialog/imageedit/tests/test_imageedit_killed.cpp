@@ -258,6 +258,41 @@ private slots:
     // with it); after the restart the first pass finishes the edit, names
     // it, and the server holds the new calibration with the measurements at
     // its scale, no plan row and the tracing cleared.
+    // A step the server refuses in the run leaves the edit to the outbox,
+    // which stores the rest: the user's words say it is kept.
+    void refusedStepKeptAndSentByTheOutbox()
+    {
+        m_serverData = ktest::environment().root() + QStringLiteral("/server-refused");
+        seedRow();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(startServer({QStringLiteral("--refuse-request"), QStringLiteral("PUT"),
+                              QStringLiteral("/api/v1/zezedor/recordsetimages"), QStringLiteral("1")}),
+                 qPrintable(m_server.errorText()));
+        {
+            SClient hub(m_server.baseUrl(), m_server.requestClientToken());
+            QVERIFY(hub.load());
+            CRecordsetImage ceph = hub.data->getRecordsetImageByFileName(kKey, kCeph);
+            SImageEditResult result {};
+            QVERIFY(result.backup(ceph, kKey));
+            result.dPixelSpacingX = double(kUncalibratedPixelSpacing);
+            ceph.getX9Tag(false)->setPixelSpacing(qMakePair(kSpacing, kSpacing));
+            result.bCalibrationChanged = true;
+            result.bOverlaysRemoved = true;
+            QStringList failed;
+            QVERIFY(!result.apply(ceph, kKey, &failed));
+            QCOMPARE(failed, QStringList {QStringLiteral("image record")});
+            QVERIFY(result.bKeptUnsent);
+            QCOMPARE(COutbox::items(COutbox::eImageEdit).size(), 1);
+            QCOMPARE(COutbox::instance().sendAll(), 0);
+            QVERIFY(COutbox::items(COutbox::eImageEdit).isEmpty());
+            QCOMPARE(QDir(COutbox::folder() + QStringLiteral("/imageedit")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList());
+        }
+        const QString found = judge(QStringLiteral("ceph"));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
     void killedWhileAStepIsHeldFinishedAfterRestart_data()
     {
         QTest::addColumn<QString>("edit");
