@@ -224,20 +224,21 @@ bool CViewerAnalysisUICore::editImage(CView* view, CRecordsetImage image, bool b
         context.rollbackEdit(image, key);
         return false;
     }
+    // The paired film names this photo as registered to it: the edit's last step.
+    if (bWithPaired) {
+        const CRecordsetImage ceph = pairedCephalogram(image.getModality(), key);
+        if (ceph.getRegisteredFileName().compare(image.getFileName(), Qt::CaseInsensitive) != 0)
+            context.strFilmToRegister = ceph.getFileName();
+    }
     QStringList failed;
     if (!context.commitEdit(image, key, &failed))
         showMessageBox(msg("WARNING"),
-                       msg("The image edit was not stored completely: %1.").arg(failed.join(QStringLiteral(", "))), 2,
-                       workspaceWidget());
-    if (bWithPaired) {
-        CRecordsetImage ceph = pairedCephalogram(image.getModality(), key);
-        if (!ceph.getFileName().isEmpty()
-            && ceph.getRegisteredFileName().compare(image.getFileName(), Qt::CaseInsensitive) != 0) {
-            ceph.setRegisteredFileName(image.getFileName());
-            if (CRecordsetData* data = CCommonstore::getInstance().getRecordsetData())
-                data->updateRecordsetImageOnServer(key, ceph, true);
-        }
-    }
+                       msg("The image edit was not stored completely: %1.").arg(failed.join(QStringLiteral(", ")))
+                           + (context.bKeptUnsent ? QLatin1Char(' ')
+                                                        + msg("The edit is kept on this computer and its steps not "
+                                                              "stored are sent again shortly and after a restart.")
+                                                  : QString()),
+                       2, workspaceWidget());
     const int kind = imageTypeFromString(image.getModality());
     if ((kind == 11 || kind == 12) && !image.getRegisteredFileName().isEmpty()) {
         CRecordsetImage photo = pairedPhoto(image.getModality(), key);

@@ -228,17 +228,10 @@ void CPatientThumbnail::runImageEdit(CRecordsetImage image, bool hasCounterpart,
     dialog.setOwner("Patient");
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The film names this photo as registered to it: the edit's last step.
+    if (hasCounterpart)
+        result.strFilmToRegister = kalvora::filmOfPhoto(image.getModality(), key).getFileName();
     kalvora::applyImageEdit(result, image, key, this);
-    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
-    if (hasCounterpart && data) {
-        CRecordsetImage film = kalvora::filmOfPhoto(image.getModality(), key);
-        if (!film.getFileName().isEmpty() && film.getRegisteredFileName() != image.getFileName()) {
-            film.setRegisteredFileName(image.getFileName());
-            if (data->updateRecordsetImageOnServer(key, film, true) != 0)
-                Logsink::GetInstance().Log("Patient", Logsink::Warning,
-                                           QStringLiteral("Failed to store the registration of %1").arg(film.getFileName()));
-        }
-    }
     const QString modality = image.getModality();
     if ((modality == QLatin1String("Cephalo_Lateral") || modality == QLatin1String("Cephalo_PA"))
         && !image.getRegisteredFileName().isEmpty()) {

@@ -3,22 +3,32 @@
 #include "analysis/imagetypes.h"
 #include "cstorequestion.h"
 #include "appfolders.h"
+#include "cdurablefile.h"
 #include "ctagbridge.h"
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "thumbnail/thumbnailnames.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 #include "translation.h"
+#include "vtosto/crecordsetvtostolist.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 
 #include <cmath>
 
+using kalvora::COutbox;
 using kalvora::CRecordsetImage;
+using kalvora::CTagFileManager;
 using kalvora::SRecordsetKey;
 
 namespace {
@@ -55,6 +65,181 @@ float shownRotation(const kalvora::CTagImageInitial& initial)
     angle = std::remainder(angle, 360.0f);
     return angle < 0.0f ? angle + 360.0f : angle;
 }
+
+// The steps of an edit's store, in their order, as its kept item names them.
+enum EEditStep { ePlansStep, eThumbnailStep, eCalibrationStep, eTracingStep, eRecordStep, eRegistrationStep };
+const char* const kStepNames[] = {"plans", "thumbnail", "calibration", "tracing", "record", "registration"};
+constexpr int kStepCount = int(sizeof(kStepNames) / sizeof(kStepNames[0]));
+
+QString stepName(int step) { return QLatin1String(kStepNames[step]); }
+
+// An edit's item name: bare, one per patient, recordset and image.
+QString editName(const QString& chartNo, const SRecordsetKey& key, const QString& fileName)
+{
+    const QByteArray who = (chartNo + QLatin1Char('\n') + fileName).toUtf8();
+    return key.createdDate.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + QString::number(key.number)
+           + QLatin1Char('_') + QString::fromLatin1(QCryptographicHash::hash(who, QCryptographicHash::Sha1).toHex());
+}
+
+// The files an edit sends, kept beside its mark.
+QString editFiles(const QString& name)
+{
+    return COutbox::markPath(COutbox::eImageEdit, name).chopped(5) + QStringLiteral(".files");
+}
+
+SRecordsetKey keyOf(const COutbox::SItem& item)
+{
+    return SRecordsetKey(QDate::fromString(item.details.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
+                         item.details.value(QStringLiteral("recordsetNumber")).toInt());
+}
+
+QString describeEdit(const COutbox::SItem& item)
+{
+    return kalvora::msg("Edit of image %1 of patient %2").arg(item.image, item.chartNo);
+}
+
+void noteDone(const QString& name, int step)
+{
+    COutbox::noteHeld(COutbox::eImageEdit, name, [step](QJsonObject& details) {
+        QJsonArray done = details.value(QStringLiteral("done")).toArray();
+        if (!done.contains(stepName(step)))
+            done.append(stepName(step));
+        details.insert(QStringLiteral("done"), done);
+    });
+}
+
+// A side file of the edit (thumbnail, calibration tag, tracing tag) sent
+// from the copy kept with the edit: written as the local copy, kept as an
+// item of its own kind and sent as the outbox sends that kind (by name, so a
+// second send replaces the first). Without a kept copy, an item of its own
+// that waits is sent; none: nothing to send.
+int sendSideFile(const COutbox::SItem& edit, COutbox::EKind kind, const QString& name, int fileType,
+                 const QByteArray& base)
+{
+    const QString local = kalvora::getImagesFolder() + QLatin1Char('/') + name;
+    QFile kept(editFiles(edit.name) + QLatin1Char('/') + name);
+    COutbox::SItem item;
+    if (kept.open(QIODevice::ReadOnly)) {
+        QString error;
+        QDir().mkpath(kalvora::getImagesFolder());
+        if (!kalvora::CDurableFile::writeWhole(local, kept.readAll(), &error)) {
+            Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                       QStringLiteral("Cannot write %1 of a kept edit: %2").arg(local, error));
+            return -1;
+        }
+        if (kind == COutbox::eTag) {
+            CTagFileManager::setUnsent(name, true, base);
+        } else {
+            item.kind = kind;
+            item.name = name;
+            item.path = local;
+            item.image = edit.image;
+            item.fileType = fileType;
+            if (!COutbox::put(item, nullptr))
+                return -1;
+        }
+    }
+    if (!COutbox::find(kind, name, &item))
+        return 0;
+    return COutbox::send(item);
+}
+
+// One row of the server's recordset images, changed by `change` and stored
+// unless it holds the change already; a row that is gone counts as done.
+int putRow(kprestclient::CHttpClient* client, const QString& chartNo, const SRecordsetKey& key, const QString& fileName,
+           const std::function<bool(CRecordsetImage&)>& change)
+{
+    kalvora::CRecordsetData data(client);
+    if (data.setChartNo(chartNo) != 0 || data.loadRecordsetImagesFromServer(key) != 0)
+        return -1;
+    CRecordsetImage row = data.getRecordsetImageByFileName(key, fileName);
+    if (row.getFileName().isEmpty() || !change(row))
+        return 0;
+    return data.updateRecordsetImageOnServer(key, row, false);
+}
+
+int runKeptStep(const COutbox::SItem& item, int step, kprestclient::CHttpClient* client)
+{
+    const SRecordsetKey key = keyOf(item);
+    const QJsonObject& details = item.details;
+    switch (EEditStep(step)) {
+    case ePlansStep: {
+        // Rows already gone count as removed.
+        kalvora::CRecordsetVTOSTOList list(client);
+        list.setChartNo(item.chartNo);
+        if (list.loadDataFromServer(key) != 0 || list.getState() != kalvora::CRecordsetVTOSTOList::eLoaded)
+            return -1;
+        for (const QJsonValue& plan : details.value(QStringLiteral("plans")).toArray()) {
+            if (list.getRecordsetVTOSTODataByName(plan.toString()).getName().isEmpty())
+                continue;
+            if (list.removeRecordsetVTOSTODataByNameOnServer(key, plan.toString()) != 0)
+                return -1;
+        }
+        return 0;
+    }
+    case eThumbnailStep:
+        return sendSideFile(item, COutbox::eThumbnail, kalvora::thumbnailnames::ofRecordset(item.image, key), 1, {});
+    case eCalibrationStep:
+        return sendSideFile(item, COutbox::eCalibrationTag, CRecordsetImage::getX9TagFileName(item.image),
+                            CTagFileManager::kX9TagFileType, {});
+    case eTracingStep:
+        return sendSideFile(item, COutbox::eTag, CRecordsetImage::getKVATagFileName(key, item.image),
+                            CTagFileManager::kTagFileType,
+                            details.value(QStringLiteral("tagBase")).toString().toLatin1());
+    case eRecordStep: {
+        const bool traced = details.value(QStringLiteral("traced")).toBool();
+        const QString registered = details.value(QStringLiteral("registeredFileName")).toString();
+        return putRow(client, item.chartNo, key, item.image, [&](CRecordsetImage& row) {
+            if (row.isTraced() == traced && row.getRegisteredFileName() == registered)
+                return false;
+            row.setTraced(traced);
+            row.setRegisteredFileName(registered);
+            return true;
+        });
+    }
+    case eRegistrationStep:
+        return putRow(client, item.chartNo, key, details.value(QStringLiteral("film")).toString(),
+                      [&](CRecordsetImage& row) {
+                          if (row.getRegisteredFileName() == item.image)
+                              return false;
+                          row.setRegisteredFileName(item.image);
+                          return true;
+                      });
+    }
+    return -1;
+}
+
+// The outbox finishes an edit the program did not live to store: the
+// steps not done, in their order.
+int sendKeptEdit(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    if (!client || item.chartNo.isEmpty() || item.image.isEmpty() || !keyOf(item).isValid())
+        return -1;
+    const QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
+    const QJsonArray done = item.details.value(QStringLiteral("done")).toArray();
+    for (int step = 0; step < kStepCount; ++step) {
+        if (!steps.contains(stepName(step)) || done.contains(stepName(step)))
+            continue;
+        const int result = runKeptStep(item, step, client);
+        if (result != 0) {
+            Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                       QStringLiteral("Kept edit of %1: step %2 not stored (%3)")
+                                           .arg(item.image, stepName(step), QString::number(result)));
+            return result;
+        }
+        noteDone(item.name, step);
+    }
+    Logsink::GetInstance().Log(kLogComponent, Logsink::Info,
+                               QStringLiteral("Edit of %1 of %2 stored after a restart").arg(item.image, item.chartNo));
+    QDir(editFiles(item.name)).removeRecursively();
+    return 0;
+}
+
+[[maybe_unused]] const bool kSendsImageEdits =
+    COutbox::setSender(COutbox::eImageEdit, {&sendKeptEdit, &describeEdit, {}, {}, {}});
 
 } // namespace
 
@@ -113,18 +298,16 @@ void SImageEditResult::restore(CRecordsetImage& image, const SRecordsetKey& key)
     image.setTraced(bTraced);
 }
 
-bool SImageEditResult::clearSimulationsAndTracing(CRecordsetImage& image, const SRecordsetKey& key)
+QStringList SImageEditResult::clearSimulationsAndTracing(CRecordsetImage& image, const SRecordsetKey& key)
 {
     if (!bOverlaysRemoved || !isLateralOrPaCeph(image.getModality()))
-        return true;
-    bool ok = true;
+        return {};
+    QStringList plans;
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     const QSharedPointer<kalvora::CTagInfo> tagInfo = image.getKVATag(SRecordsetKey(), false);
     if (data) {
-        const QVector<kalvora::CRecordsetVTOSTO> entries = data->getRecordsetVTOSTODataList(key);
-        for (const kalvora::CRecordsetVTOSTO& entry : entries) {
-            if (data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0)
-                ok = false;
+        for (const kalvora::CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key)) {
+            plans << entry.getName();
             if (tagInfo)
                 tagInfo->removeSimulationByName(entry.getName());
         }
@@ -133,7 +316,7 @@ bool SImageEditResult::clearSimulationsAndTracing(CRecordsetImage& image, const 
         image.setTraced(false);
         bTracingRemoved = true;
     }
-    return ok;
+    return plans;
 }
 
 void SImageEditResult::rescaleMeasurements(CRecordsetImage& image) const
@@ -167,43 +350,190 @@ bool SImageEditResult::pictureChanged(CRecordsetImage& image, const SRecordsetKe
     return !before || !kalvora::showsPictureAlike(before->getImageInitial(), tagInfo->getImageInitial());
 }
 
+namespace {
+
+// The edit kept as one item of the outbox, with the files its steps send
+// written beside its mark first: the item's name, empty when it could not
+// be kept (the steps then go as before, each file kept by its own send).
+QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, QStringList steps, QStringList plans, QString film)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    const QString chartNo = data ? data->getChartNo() : QString();
+    if (chartNo.isEmpty() || image.getFileName().isEmpty() || !key.isValid())
+        return {};
+    COutbox::SItem item;
+    item.kind = COutbox::eImageEdit;
+    item.name = editName(chartNo, key, image.getFileName());
+    const QString files = editFiles(item.name);
+    // An earlier edit of the image still waiting: its steps not done stay
+    // with this one, with their kept files where this edit writes none.
+    COutbox::SItem before;
+    if (COutbox::find(COutbox::eImageEdit, item.name, &before)) {
+        const QJsonArray done = before.details.value(QStringLiteral("done")).toArray();
+        for (const QJsonValue& step : before.details.value(QStringLiteral("steps")).toArray())
+            if (!done.contains(step) && !steps.contains(step.toString()))
+                steps << step.toString();
+        for (const QJsonValue& plan : before.details.value(QStringLiteral("plans")).toArray())
+            if (!plans.contains(plan.toString()))
+                plans << plan.toString();
+        if (film.isEmpty())
+            film = before.details.value(QStringLiteral("film")).toString();
+    } else {
+        QDir(files).removeRecursively();
+    }
+    bool written = QDir().mkpath(files);
+    QString error;
+    if (written && steps.contains(stepName(eThumbnailStep)) && !image.cachedThumbnailImage().isNull())
+        written = kalvora::CDurableFile::savePicture(image.cachedThumbnailImage(),
+                                                     files + QLatin1Char('/') + kalvora::thumbnailnames::ofRecordset(image.getFileName(), key),
+                                                     "JPG");
+    const QSharedPointer<CTagbridge> tag = image.getX9Tag(false);
+    if (written && steps.contains(stepName(eCalibrationStep)) && tag) {
+        const QString name = CRecordsetImage::getX9TagFileName(image.getFileName());
+        QByteArray bytes;
+        written = tag->tagBytes(&bytes, name) == 0
+                  && kalvora::CDurableFile::writeWhole(files + QLatin1Char('/') + name, bytes, &error);
+    }
+    const QSharedPointer<kalvora::CTagInfo> tagInfo = image.getKVATag(SRecordsetKey(), false);
+    if (written && tagInfo) {
+        const QByteArray bytes = kalvora::patchedTagText(*tagInfo);
+        written = !bytes.isEmpty()
+                  && kalvora::CDurableFile::writeWhole(
+                      files + QLatin1Char('/') + CRecordsetImage::getKVATagFileName(key, image.getFileName()), bytes, &error);
+    }
+    if (!written) {
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                   QStringLiteral("Cannot keep the edit of %1: %2").arg(image.getFileName(), error));
+        QDir(files).removeRecursively();
+        return {};
+    }
+    item.path = COutbox::markPath(COutbox::eImageEdit, item.name);
+    item.image = image.getFileName();
+    item.chartNo = chartNo;
+    item.details = QJsonObject {{QStringLiteral("recordsetDate"), key.createdDate.toString(Qt::ISODate)},
+                                {QStringLiteral("recordsetNumber"), key.number},
+                                {QStringLiteral("steps"), QJsonArray::fromStringList(steps)},
+                                {QStringLiteral("plans"), QJsonArray::fromStringList(plans)},
+                                {QStringLiteral("tagBase"), QString::fromLatin1(image.tagBase())},
+                                {QStringLiteral("traced"), image.isTraced()},
+                                {QStringLiteral("registeredFileName"), image.getRegisteredFileName()},
+                                {QStringLiteral("film"), film}};
+    if (!COutbox::keepHeld(item)) {
+        COutbox::releaseHeld(item.kind, item.name);
+        QDir(files).removeRecursively();
+        return {};
+    }
+    return item.name;
+}
+
+// Whether a kept edit has steps not done (also those of an earlier edit it took over).
+bool stepsLeft(const QString& name)
+{
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eImageEdit, name, &item))
+        return false;
+    const QJsonArray done = item.details.value(QStringLiteral("done")).toArray();
+    for (const QJsonValue& step : item.details.value(QStringLiteral("steps")).toArray())
+        if (!done.contains(step))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, QStringList* failedSteps)
 {
     QStringList failed;
-    auto step = [&failed](bool ok, const char* name) {
+    QString kept;
+    bool keptAll = true;
+    // A step is done when the server took it or an item of its own keeps it.
+    auto step = [&](bool ok, int which, const char* name, bool settled) {
         if (!ok)
             failed << QString::fromLatin1(name);
+        if (kept.isEmpty())
+            return;
+        if (ok || settled)
+            noteDone(kept, which);
+        else
+            keptAll = false;
     };
 
     // The thumbnail shows the picture as turned, flipped and cropped: it is
     // made and sent again only when one of those changed.
     const bool newPicture = pictureChanged(image, key);
     QFile::remove(backupPath(key, image.getFileName()));
-    step(clearSimulationsAndTracing(image, key), "simulation data");
-    if (newPicture)
-        step(image.uploadThumbnailImage(), "thumbnail");
-    if (bCalibrationChanged) {
+    // What the steps store is made first, in memory, and kept as one item.
+    const QStringList plans = clearSimulationsAndTracing(image, key);
+    if (bCalibrationChanged)
         rescaleMeasurements(image);
-        step(image.uploadX9Tag(key), "calibration tag");
-    }
-    const kalvora::EStoreResult tagStored = kalvora::storeTagAsking(image, false, nullptr);
-    step(tagStored == kalvora::EStoreResult::eStored || tagStored == kalvora::EStoreResult::eMerged, "tag info");
-    image.getKVATag(key, true);
-
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     // The record is sent only when a field of it differs from what the server holds.
     const CRecordsetImage held = data ? data->getRecordsetImageByFileName(key, image.getFileName()) : CRecordsetImage();
     const bool recordChanged = held.getFileName().isEmpty() || held.isTraced() != image.isTraced()
         || held.getRegisteredFileName() != image.getRegisteredFileName();
+    CRecordsetImage film = data && !strFilmToRegister.isEmpty()
+                               ? data->getRecordsetImageByFileName(key, strFilmToRegister)
+                               : CRecordsetImage();
+    const bool registers = !film.getFileName().isEmpty() && film.getRegisteredFileName() != image.getFileName();
+    QStringList steps {stepName(eTracingStep)};
+    if (!plans.isEmpty())
+        steps << stepName(ePlansStep);
+    if (newPicture)
+        steps << stepName(eThumbnailStep);
+    if (bCalibrationChanged)
+        steps << stepName(eCalibrationStep);
+    if (recordChanged)
+        steps << stepName(eRecordStep);
+    if (registers)
+        steps << stepName(eRegistrationStep);
+    kept = keepEdit(image, key, steps, plans, registers ? film.getFileName() : QString());
+    bKeptUnsent = false;
+
+    if (!plans.isEmpty()) {
+        bool removed = data != nullptr;
+        for (const QString& plan : plans)
+            removed = data && data->removeRecordsetVTOSTODataByNameFromServer(key, plan) == 0 && removed;
+        step(removed, ePlansStep, "simulation data", false);
+    }
+    if (newPicture) {
+        const bool sent = image.uploadThumbnailImage();
+        step(sent, eThumbnailStep, "thumbnail",
+             COutbox::holds(COutbox::eThumbnail, kalvora::thumbnailnames::ofRecordset(image.getFileName(), key)));
+    }
+    if (bCalibrationChanged) {
+        const bool sent = image.uploadX9Tag(key);
+        step(sent, eCalibrationStep, "calibration tag",
+             COutbox::holds(COutbox::eCalibrationTag, CRecordsetImage::getX9TagFileName(image.getFileName())));
+    }
+    const kalvora::EStoreResult tagStored = kalvora::storeTagAsking(image, false, nullptr);
+    // Kept unsent, or the other workstation's copy kept at the user's word: settled here.
+    step(tagStored == kalvora::EStoreResult::eStored || tagStored == kalvora::EStoreResult::eMerged, eTracingStep,
+         "tag info", tagStored != kalvora::EStoreResult::eFailed);
+    image.getKVATag(key, true);
+
     if (recordChanged) {
-        step(data && data->updateRecordsetImageOnServer(key, image, true) == 0, "image record");
-    } else if (newPicture || bCalibrationChanged || bOverlaysRemoved) {
+        step(data && data->updateRecordsetImageOnServer(key, image, true) == 0, eRecordStep, "image record", false);
+    } else if (data && (newPicture || bCalibrationChanged || bOverlaysRemoved)) {
         // Nothing to send; the tabs showing the image take its new tags and thumbnail.
         data->updateLoadedRecordsetImage(key, image, true);
     }
+    if (registers) {
+        film.setRegisteredFileName(image.getFileName());
+        step(data && data->updateRecordsetImageOnServer(key, film, true) == 0, eRegistrationStep, "registration",
+             false);
+    }
+    if (!kept.isEmpty() && keptAll && !stepsLeft(kept)) {
+        COutbox::takeHeld(COutbox::eImageEdit, kept);
+        QDir(editFiles(kept)).removeRecursively();
+    } else if (!kept.isEmpty()) {
+        // The steps not done are the outbox's.
+        COutbox::releaseHeld(COutbox::eImageEdit, kept);
+        bKeptUnsent = true;
+    }
     if (data) {
         kalvora::CRecordset recordset = data->getRecordset(key);
-        step(kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset) == 0, "thumbnails");
+        if (kalvora::CThumbnailManager::downloadRecordsetThumbnails(recordset) != 0)
+            failed << QStringLiteral("thumbnails");
     }
 
     if (!failed.isEmpty()) {
@@ -258,10 +588,11 @@ bool applyImageEdit(SImageEditResult& result, CRecordsetImage& image, const SRec
     QStringList failed;
     if (result.apply(image, key, &failed))
         return true;
-    showMessageBox(msg("WARNING"),
-                   msg("The edited image could not be stored on the server (%1).")
-                       .arg(failed.join(QStringLiteral(", "))),
-                   2, parent);
+    QString text = msg("The edited image could not be stored on the server (%1).").arg(failed.join(QStringLiteral(", ")));
+    if (result.bKeptUnsent)
+        text += QLatin1Char(' ') + msg("The edit is kept on this computer and its steps not stored are sent again "
+                                       "shortly and after a restart.");
+    showMessageBox(msg("WARNING"), text, 2, parent);
     return false;
 }
 

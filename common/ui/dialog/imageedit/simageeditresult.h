@@ -3,6 +3,13 @@
 // calibration state when the dialog opened (with a backup copy of its tag
 // info in the images folder), what the run changed, and the operations that
 // put everything back (Cancel) or store the edit on the server (Ok).
+//
+// Ok stores in several steps (the plans' rows removed, thumbnail,
+// calibration tag, tracing tag, image record, the paired film's
+// registration). The edit is one outbox item (kind eImageEdit), kept with
+// every file it sends before its first step and taken once all are done;
+// left behind by a program that ended between them, the outbox runs the
+// steps not done, in their order.
 
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/srecordsetkey.h"
@@ -23,6 +30,11 @@ struct SImageEditResult
     int eCalibrationState = 0;
     bool bOverlaysRemoved = false;
     bool bRegistration = false;
+    // The paired cephalogram that is to name this photo as registered to it
+    // (the opener's last step, run by apply); empty: none.
+    QString strFilmToRegister;
+    // The last apply left steps to the outbox (kept on this computer).
+    bool bKeptUnsent = false;
 
     // False without an imaging-family tag or a tag info; an existing backup file is kept.
     bool backup(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
@@ -45,7 +57,9 @@ private:
     // Whether the thumbnail must be made and sent again: the picture is shown
     // otherwise than when the dialog opened (the backup).
     bool pictureChanged(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key) const;
-    bool clearSimulationsAndTracing(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
+    // The plans' rows to remove; their simulations leave the tag info and
+    // the tracing is cleared (in memory: the steps store them).
+    QStringList clearSimulationsAndTracing(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
 };
 
 namespace kalvora {
