@@ -76,8 +76,8 @@ public:
     // the series shortened or deleted) is one outbox item, kept before its
     // first step with every step's request; each step done is noted in it.
     // A program that ended between the steps leaves it to the outbox, which
-    // settles each post by its attempt id (found stored, or sent when
-    // absent) and then changes the series: a series already gone counts as
+    // settles each post (a record equal to it over its days found stored,
+    // else sent with its attempt id) and then changes the series: a series already gone counts as
     // changed, an update goes as the field merge putChanged() makes.
     struct SKept
     {
