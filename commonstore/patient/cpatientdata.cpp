@@ -21,6 +21,9 @@
 #include "patient/x9ds/cpostpatientsr2.h"
 #include "patient/x9ds/cputpatientsbychartnoforrecentlyviewed.h"
 #include "patient/x9ds/cputpatientsbychartnor2.h"
+#include "x9ds/cputattendingdoctorsforchartno.h"
+
+#include <QJsonArray>
 
 namespace kalvora {
 
@@ -187,20 +190,28 @@ x9ds::SPatientInfo newRecord(const CPatientInfo& patient)
 
 bool CPatientData::keepPatientSave(const SPatientSave& save)
 {
-    QFile photo(save.photoFile);
-    if (save.attemptId.isEmpty() || !photo.open(QIODevice::ReadOnly))
-        return false;
-    // The photo the user chose may be gone by the time the outbox finishes the save.
-    const QString copy = patientSavePhoto(save.attemptId);
-    if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !CDurableFile::writeWhole(copy, photo.readAll()))
+    if (save.attemptId.isEmpty() || save.patient.getChartNo().isEmpty())
         return false;
     COutbox::SItem item;
     item.kind = COutbox::ePatient;
     item.name = save.attemptId;
-    item.path = copy;
+    // Without a photo the mark holds the whole save: it is the item's file.
+    item.path = COutbox::markPath(COutbox::ePatient, save.attemptId);
+    if (!save.photoFile.isEmpty()) {
+        QFile photo(save.photoFile);
+        if (!photo.open(QIODevice::ReadOnly))
+            return false;
+        // The photo the user chose may be gone by the time the outbox finishes the save.
+        const QString copy = patientSavePhoto(save.attemptId);
+        if (!QDir().mkpath(QFileInfo(copy).absolutePath()) || !CDurableFile::writeWhole(copy, photo.readAll()))
+            return false;
+        item.path = copy;
+    }
     item.chartNo = save.patient.getChartNo();
     item.details = QJsonObject {{QStringLiteral("record"), newRecord(save.patient).toJson()},
                                 {QStringLiteral("attemptId"), save.attemptId}};
+    if (!save.patient.getDoctorList().isEmpty())
+        item.details.insert(QStringLiteral("doctors"), QJsonArray::fromStringList(save.patient.getDoctorList()));
     return COutbox::keepHeld(item);
 }
 
@@ -215,10 +226,23 @@ void CPatientData::notePatientPhoto(const QString& attemptId, const QString& sto
                       [&storedName](QJsonObject& details) { details.insert(QStringLiteral("storedPhoto"), storedName); });
 }
 
+void CPatientData::notePatientAdded(const QString& attemptId)
+{
+    COutbox::noteHeld(COutbox::ePatient, attemptId,
+                      [](QJsonObject& details) { details.insert(QStringLiteral("added"), true); });
+}
+
+namespace {
+
+// The save's photo copy, when it has one (else its file is its mark).
+bool hasPhotoCopy(const COutbox::SItem& item) { return item.path != COutbox::markPath(COutbox::ePatient, item.name); }
+
+} // namespace
+
 void CPatientData::takePatientSave(const QString& attemptId)
 {
     COutbox::SItem item;
-    if (COutbox::find(COutbox::ePatient, attemptId, &item))
+    if (COutbox::find(COutbox::ePatient, attemptId, &item) && hasPhotoCopy(item))
         QFile::remove(item.path);
     COutbox::takeHeld(COutbox::ePatient, attemptId);
 }
@@ -226,6 +250,15 @@ void CPatientData::takePatientSave(const QString& attemptId)
 void CPatientData::releasePatientSave(const QString& attemptId) { COutbox::releaseHeld(COutbox::ePatient, attemptId); }
 
 bool CPatientData::holdsPatientSave(const QString& attemptId) { return COutbox::holds(COutbox::ePatient, attemptId); }
+
+int CPatientData::putAttendingDoctors(kprestclient::CHttpClient* client, const QString& chartNo, const QStringList& names)
+{
+    auto* request = new x9ds::CPutAttendingDoctorsForChartNo(client);
+    request->chartNo = chartNo;
+    request->doctorList = names;
+    return runPlain(request, QStringLiteral("CPutAttendingDoctorsForChartNo"),
+                    QStringLiteral("The attending doctors of %1 are stored.").arg(chartNo), chartNo, Logsink::Info);
+}
 
 int CPatientData::sendPatientSave(const COutbox::SItem& item)
 {
@@ -236,21 +269,35 @@ int CPatientData::sendPatientSave(const COutbox::SItem& item)
     x9ds::SPatientInfo record = x9ds::SPatientInfo::fromJson(item.details.value(QStringLiteral("record")).toObject());
     if (!client || attemptId.isEmpty() || record.strChartNo.isEmpty())
         return -1;
-    QString photo = item.details.value(QStringLiteral("storedPhoto")).toString();
-    if (photo.isEmpty()) {
-        // The program ended before the photo was stored: it goes first.
-        if (CFileTransferHelper::uploadPatientPhoto(client, item.path, &photo) != 0 || photo.isEmpty())
-            return -1;
-        notePatientPhoto(attemptId, photo);
+    if (!item.details.value(QStringLiteral("added")).toBool()) {
+        QString photo = item.details.value(QStringLiteral("storedPhoto")).toString();
+        if (hasPhotoCopy(item) && photo.isEmpty()) {
+            // The program ended before the photo was stored: it goes first.
+            if (CFileTransferHelper::uploadPatientPhoto(client, item.path, &photo) != 0 || photo.isEmpty())
+                return -1;
+            notePatientPhoto(attemptId, photo);
+        }
+        if (hasPhotoCopy(item))
+            record.strPhotoIDName = photo;
+        // The add of the same identity settles one whose answer was lost first.
+        CPatientData data(client);
+        const int result = data.addPatientToServer(fromRecord(record), attemptId);
+        if (result != 0)
+            return result;
+        log(Logsink::Info, QStringLiteral("New patient %1 added after a restart").arg(record.strChartNo));
+        notePatientAdded(attemptId);
     }
-    record.strPhotoIDName = photo;
-    // The add of the same identity settles one whose answer was lost first.
-    CPatientData data(client);
-    const int result = data.addPatientToServer(fromRecord(record), attemptId);
-    if (result != 0)
-        return result;
-    log(Logsink::Info, QStringLiteral("New patient %1 added after its photo").arg(record.strChartNo));
-    QFile::remove(item.path);
+    QStringList doctors;
+    for (const QJsonValue& name : item.details.value(QStringLiteral("doctors")).toArray())
+        doctors << name.toString();
+    // Sent again when the program ended after the server took them: the same list, stored again.
+    if (!doctors.isEmpty()) {
+        if (const int result = putAttendingDoctors(client, record.strChartNo, doctors))
+            return result;
+        log(Logsink::Info, QStringLiteral("Attending doctors of %1 stored after its add").arg(record.strChartNo));
+    }
+    if (hasPhotoCopy(item))
+        QFile::remove(item.path);
     return 0;
 }
 

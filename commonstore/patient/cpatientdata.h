@@ -53,16 +53,17 @@ public:
     // code when it refused, -1 for any other failure, 0 after a success.
     int getLastErrorCode() const { return m_lastErrorCode; }
 
-    // A new patient with an ID photo is saved in two steps: the photo's
-    // upload, then the add that names it. It is one outbox item, kept before
-    // the first step with the patient's fields, the add's identity and a copy
-    // of the photo, and taken once the add is settled; left behind by a
-    // program that ended between the steps, the outbox finishes it.
+    // A new patient is saved in up to three steps: the ID photo's upload
+    // (when one was chosen), the add that names it, then the patient's
+    // attending doctors. It is one outbox item, kept before the first step
+    // with the patient's fields and doctors, the add's identity and a copy
+    // of the photo, each step noted, and taken once the doctors went; left
+    // behind by a program that ended between the steps, the outbox finishes it.
     struct SPatientSave
     {
         CPatientInfo patient;
         QString attemptId; // the add's identity (CCreateBase::setAttemptId)
-        QString photoFile;
+        QString photoFile; // empty: the patient gets no photo
     };
     // Kept and held: the outbox leaves a held save to the save under way.
     static bool keepPatientSave(const SPatientSave& save);
@@ -70,11 +71,15 @@ public:
     static QString patientSavePhoto(const QString& attemptId);
     // The photo's upload stored it as `storedName`: a finish adds the patient naming it.
     static void notePatientPhoto(const QString& attemptId, const QString& storedName);
+    // The add is settled as stored: a finish only sends the doctors.
+    static void notePatientAdded(const QString& attemptId);
     static void takePatientSave(const QString& attemptId);
-    // The save ended with its add in doubt: kept, the outbox finishes it.
+    // The save ended with its add in doubt or its doctors not sent: kept, the outbox finishes it.
     static void releasePatientSave(const QString& attemptId);
     static bool holdsPatientSave(const QString& attemptId);
-    // The outbox's sender of the kind: 0 once the patient is added.
+    // The patient's attending doctors on the server (safe to send again): 0 when stored.
+    static int putAttendingDoctors(kprestclient::CHttpClient* client, const QString& chartNo, const QStringList& names);
+    // The outbox's sender of the kind: 0 once the patient is added and holds its doctors.
     static int sendPatientSave(const COutbox::SItem& item);
     // A new patient's record as its add sends it (its registration time
     // fixed), and the patient of such a record: what a save of several

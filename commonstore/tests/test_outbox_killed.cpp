@@ -21,6 +21,7 @@
 #include "transfer/coutbox.h"
 #include "vtosto/crecordsetvtosto.h"
 #include "vtosto/crecordsetvtostolist.h"
+#include "x9ds/cgetattendingdoctorsforchartno.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -55,7 +56,13 @@ CRecordset recordsetOf(const QString& save)
     return CRecordset(QStringLiteral("Progress"), SRecordsetKey(QDate(2026, 9, 1), 1), 40, QStringLiteral("Class I"),
                       recordsetDescription(save));
 }
-QString patientChart() { return QStringLiteral("K0982"); }
+QString patientChart(const QString& save = QString())
+{
+    if (save == QLatin1String("patient doctors"))
+        return QStringLiteral("K0983");
+    return save == QLatin1String("patient doctors, no photo") ? QStringLiteral("K0984") : QStringLiteral("K0982");
+}
+const QStringList kDoctors {QStringLiteral("Dr. Berg"), QStringLiteral("Dr. Alvarez")};
 QString photoPath() { return ktest::environment().root() + QStringLiteral("/face.jpg"); }
 
 // Where the program keeps its unsettled creates (as its start does).
@@ -125,6 +132,31 @@ int runSave(const QString& save, kprestclient::CHttpClient* client, CRecordsetDa
         info.setPhotoIDName(stored);
         CPatientData patients(client);
         return patients.addPatientToServer(info, identity) == 0 ? 0 : 6;
+    }
+    if (save.startsWith(QLatin1String("patient doctors"))) {
+        // The patient dialog's add: its photo when chosen, the add, then its doctors.
+        const bool withPhoto = !save.endsWith(QLatin1String("no photo"));
+        CPatientInfo info;
+        info.setChartNo(patientChart(save));
+        info.setFirstName(QStringLiteral("Ada"));
+        info.setLastName(QStringLiteral("Killed"));
+        info.setDateOfBirth(QDate(2014, 5, 6));
+        info.setDoctorList(kDoctors);
+        const QString identity = kpquellarclient::CCreateBase::newAttemptId();
+        if (!CPatientData::keepPatientSave({info, identity, withPhoto ? photoPath() : QString()}))
+            return 4;
+        if (withPhoto) {
+            QString stored;
+            if (CFileTransferHelper::uploadPatientPhoto(client, CPatientData::patientSavePhoto(identity), &stored) != 0)
+                return 5;
+            CPatientData::notePatientPhoto(identity, stored);
+            info.setPhotoIDName(stored);
+        }
+        CPatientData patients(client);
+        if (patients.addPatientToServer(info, identity) != 0)
+            return 6;
+        CPatientData::notePatientAdded(identity);
+        return CPatientData::putAttendingDoctors(client, info.getChartNo(), kDoctors) == 0 ? 0 : 7;
     }
     return 1;
 }
@@ -251,6 +283,18 @@ class TestOutboxKilled : public QObject
         return read.loadPatientFromServer(chartNo) == 0 ? read.getPatientInfo().getRace() : QStringLiteral("(none)");
     }
 
+    QString storedDoctors(const QString& chartNo)
+    {
+        auto* request = new kpquellarclient::x9ds::CGetAttendingDoctorsForChartNo(&m_clinic.client);
+        request->chartNo = chartNo;
+        QString found = QStringLiteral("(unread)");
+        CBlockingCall::execute(request, QStringLiteral("CGetAttendingDoctorsForChartNo"), 10000, [&](bool ok, int, int) {
+            if (ok)
+                found = QStringList(QList<QString>::fromVector(request->doctorNameList)).join(QLatin1Char(','));
+        });
+        return found;
+    }
+
     // What the row's save stored, as its judge reads it; empty when it is whole and once.
     QString judge(const QString& save)
     {
@@ -267,8 +311,16 @@ class TestOutboxKilled : public QObject
                        : QStringLiteral("recordsets %1, race %2").arg(recordsets).arg(race);
         }
         CPatientData read(&m_clinic.client);
-        if (read.loadPatientFromServer(patientChart()) != 0)
+        if (read.loadPatientFromServer(patientChart(save)) != 0)
             return QStringLiteral("no patient");
+        if (save.startsWith(QLatin1String("patient doctors"))) {
+            // Stored once, with its doctors as the attending doctors' list reads them.
+            const QString doctors = storedDoctors(patientChart(save));
+            if (doctors != kDoctors.join(QLatin1Char(',')))
+                return QStringLiteral("doctors %1").arg(doctors);
+            if (save.endsWith(QLatin1String("no photo")))
+                return read.getPatientInfo().getPhotoIDName().isEmpty() ? QString() : QStringLiteral("a photo named");
+        }
         const QString named = read.getPatientInfo().getPhotoIDName();
         QTemporaryDir into;
         if (named.isEmpty() || CFileTransferHelper::downloadPatientFileFromServer(&m_clinic.client, 10, named, into.path()) != 0)
@@ -313,16 +365,24 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<QString>("named");
+        // How often the restart sends the held step: again only when the
+        // server did not carry it out, unless the step is one safe to repeat.
+        QTest::addColumn<int>("again");
         QTest::newRow("plan, its row's create carried out")
-            << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << true << "Simulation plan";
+            << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << true << "Simulation plan" << 0;
         QTest::newRow("plan, its row's create never carried out")
-            << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << false << "Simulation plan";
+            << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << false << "Simulation plan" << 1;
         QTest::newRow("recordset with race, its add carried out")
-            << "recordset add" << "POST" << "/api/v1/zezedor/recordsets" << true << "New recordset";
+            << "recordset add" << "POST" << "/api/v1/zezedor/recordsets" << true << "New recordset" << 0;
         QTest::newRow("recordset with race, its race carried out")
-            << "recordset race" << "PUT" << "/api/v1/x9ds/patients" << true << "New recordset";
+            << "recordset race" << "PUT" << "/api/v1/x9ds/patients" << true << "New recordset" << 0;
         QTest::newRow("patient with photo, its add carried out")
-            << "patient photo" << "POST" << "/api/v1/x9ds/patientsr2" << true << "New patient";
+            << "patient photo" << "POST" << "/api/v1/x9ds/patientsr2" << true << "New patient" << 0;
+        QTest::newRow("patient with photo, its doctors carried out")
+            << "patient doctors" << "PUT" << "/api/v1/x9ds/attendingdoctorsforchartno" << true << "New patient" << 1;
+        QTest::newRow("patient without photo, its doctors never carried out")
+            << "patient doctors, no photo" << "PUT" << "/api/v1/x9ds/attendingdoctorsforchartno" << false
+            << "New patient" << 1;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
@@ -331,6 +391,7 @@ private slots:
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
         QFETCH(QString, named);
+        QFETCH(int, again);
         qputenv("KALVORA_KILLED_NAME", QTest::currentDataTag());
         const QString hold = ktest::environment().root() + QStringLiteral("/hold");
         const QString faults = ktest::environment().root() + QStringLiteral("/faults.jsonl");
@@ -382,8 +443,7 @@ private slots:
         QVERIFY2(restart.exitCode() == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(named), said.constData());
-        // The step held is sent again only when the server did not carry it out.
-        QCOMPARE(requests(method, held), carriedOut ? 0 : 1);
+        QCOMPARE(requests(method, held), again);
         const QString found = judge(save);
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }

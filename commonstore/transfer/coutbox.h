@@ -2,7 +2,8 @@
 // Work the server has not taken yet: image tags, recordset thumbnails,
 // calibration tags, patient charts, layouts, the shared settings and the
 // saves of several steps (a plan, a new patient or recordset, a consult
-// category, a patient package's import, an image's edit). An item is a local file and
+// category, a patient package's import, an image's edit, a split of a
+// schedule series). An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
@@ -48,12 +49,13 @@ public:
     // items go in this order; a save of several steps (a simulation plan's
     // row after its tag) after the files its steps send; a patient package's
     // import after the patient it goes into; an image's edit after the
-    // tags and thumbnails its steps kept as items of their own. The analysis
-    // editor keeps its own saves of several steps (a race dialog's changes,
-    // an analysis import) in its own application data folder, apart from the
-    // program's.
+    // tags and thumbnails its steps kept as items of their own; a change of
+    // the clinic's schedules (a series split: its new parts, then the
+    // series) last. The analysis editor keeps its own saves of several steps
+    // (a race dialog's changes, an analysis import) in its own application
+    // data folder, apart from the program's.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
-                 eSharingSetting, ePatientImport, eRaceChanges, eAnalysisImport, eImageEdit };
+                 eSharingSetting, ePatientImport, eRaceChanges, eAnalysisImport, eImageEdit, eScheduleChange };
 
     struct SItem
     {

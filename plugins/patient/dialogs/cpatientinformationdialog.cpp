@@ -858,7 +858,7 @@ QStringList CPatientInformationDialog::getAttendingDoctors(const QString& chartN
     return names;
 }
 
-void CPatientInformationDialog::putAttendingDoctors(const QString& chartNo, const QStringList& names)
+bool CPatientInformationDialog::putAttendingDoctors(const QString& chartNo, const QStringList& names)
 {
     auto* request =
         new kpquellarclient::x9ds::CPutAttendingDoctorsForChartNo(CCommonstore::getInstance().getHttpClient());
@@ -874,6 +874,7 @@ void CPatientInformationDialog::putAttendingDoctors(const QString& chartNo, cons
     if (!ok)
         warn(msg("WARNING"),
              msg("The patient was saved, but the attending doctors could not be saved."));
+    return ok;
 }
 
 int CPatientInformationDialog::getLastErrorCode()
@@ -909,10 +910,11 @@ bool CPatientInformationDialog::storePatient()
     QString storedPhoto;
     bool uploaded = false;
     const bool adding = m_mode == eAdd;
-    // A new patient with a photo is one kept save: a program that ends
-    // between the photo and the add has the outbox finish it.
-    const bool keptSave = adding && m_bPhotoChosen
-                          && CPatientData::keepPatientSave({m_patientInfo, m_attemptId, m_strShownPhoto});
+    // A new patient (its photo, the add, its doctors) is one kept save: a
+    // program that ends between the steps has the outbox finish it.
+    const bool keptSave = adding
+                          && CPatientData::keepPatientSave(
+                              {m_patientInfo, m_attemptId, m_bPhotoChosen ? m_strShownPhoto : QString()});
     // A save the add is a step of is kept before the first step goes out.
     if (adding && m_beforeAdd)
         m_beforeAdd(m_patientInfo, m_attemptId);
@@ -950,12 +952,14 @@ bool CPatientInformationDialog::storePatient()
         m_beforeAdd(m_patientInfo, m_attemptId);
     const int result = adding ? data->addPatientToServer(m_patientInfo, m_attemptId, &outcome)
                               : data->updatePatientOnServer(chartNo, m_patientInfo, this, &nowStored);
-    if (keptSave) {
-        // Settled either way, the save is done; in doubt, the outbox (or the next OK) finishes it.
-        if (outcome == kpquellarclient::CCreateBase::eUnchecked && result != 0)
+    if (keptSave && result != 0) {
+        // Settled, the save is done; in doubt, the outbox (or the next OK) finishes it.
+        if (outcome == kpquellarclient::CCreateBase::eUnchecked)
             CPatientData::releasePatientSave(m_attemptId);
         else
             CPatientData::takePatientSave(m_attemptId);
+    } else if (keptSave) {
+        CPatientData::notePatientAdded(m_attemptId);
     }
     const QString who =
         QStringLiteral("%1 %2 (%3)").arg(m_patientInfo.getFirstName(), m_patientInfo.getLastName(), chartNo).simplified();
@@ -1015,8 +1019,12 @@ bool CPatientInformationDialog::storePatient()
         doctorsChanged = doctorsChanged && nowStored.getDoctorList() == doctors;
         m_patientInfo = nowStored;
     }
-    if (!doctors.isEmpty() && doctorsChanged)
-        putAttendingDoctors(chartNo, doctors);
+    const bool doctorsStored = doctors.isEmpty() || !doctorsChanged || putAttendingDoctors(chartNo, doctors);
+    // The doctors not stored wait in the outbox with the new patient's save.
+    if (keptSave && doctorsStored)
+        CPatientData::takePatientSave(m_attemptId);
+    else if (keptSave)
+        CPatientData::releasePatientSave(m_attemptId);
     return true;
 }
 

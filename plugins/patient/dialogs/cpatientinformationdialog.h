@@ -100,7 +100,7 @@ private:
     // The clinic's rule; false when it could not be read.
     bool loadAllowedCharacters();
     bool storePatient();
-    void putAttendingDoctors(const QString& chartNo, const QStringList& names);
+    bool putAttendingDoctors(const QString& chartNo, const QStringList& names);
     void warn(const QString& title, const QString& text);
 
     QString m_strAllowedCharacters;

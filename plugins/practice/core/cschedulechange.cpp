@@ -4,9 +4,13 @@
 #include "logsink.h"
 #include "merge/recordmerge.h"
 #include "practice/cpracticeshelper.h"
+#include "recurrence.h"
 #include "scheduledata.h"
 #include "transfer/cservercopyguard.h"
+#include "ccreatebase.h"
 #include "translation.h"
+
+#include <QJsonArray>
 
 #include <functional>
 
@@ -81,6 +85,45 @@ QDate latestDay(const SScheduleInfo& s)
     return day;
 }
 
+// What a kept change is, for the user.
+QString describeKept(const COutbox::SItem& item)
+{
+    const QString series = item.details.value(QStringLiteral("series")).toString();
+    const QString day = item.details.value(QStringLiteral("day")).toString();
+    if (item.details.value(QStringLiteral("end")).toInt() == CScheduleChange::SKept::eNoEnd)
+        return msg("New series %1 and its appointment on %2").arg(series, day);
+    return msg("Change of the series %1 on %2").arg(series, day);
+}
+
+// The outbox finishes the changes a program did not live to end through this.
+[[maybe_unused]] const bool kSendsScheduleChanges =
+    COutbox::setSender(COutbox::eScheduleChange, {&CScheduleChange::sendKept, &describeKept, {}, {}, {}});
+
+// Whether the server holds a record equal to `part` in every field but its
+// kind (which the list sends as a text) over the days it covers: 1 found,
+// 0 not, -1 unread. A split's part starts on the series' own first day, so
+// the create's own look (that day only) cannot see one its answer was lost of.
+int findEqual(kprestclient::CHttpClient* client, const SScheduleInfo& part)
+{
+    const QDate first = earliestDay(part);
+    const QDate last = latestDay(part);
+    QVector<SScheduleInfo> held;
+    if (!first.isValid() || !last.isValid()
+        || CPracticesHelper::getSchedules(client, QDateTime(first.addDays(-31), QTime(0, 0)),
+                                          QDateTime(last.addDays(31), QTime(23, 59, 59)), &held)
+               != 0)
+        return -1;
+    for (const SScheduleInfo& one : qAsConst(held)) {
+        // The first field is the kind.
+        bool same = true;
+        for (int i = 1; i < int(scheduleFields().size()); ++i)
+            same = same && scheduleFields()[i].get(one) == scheduleFields()[i].get(part);
+        if (same)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 CScheduleChange::CScheduleChange(kprestclient::CHttpClient* client)
@@ -92,6 +135,19 @@ int CScheduleChange::post(const kpquellarclient::zezedor::SScheduleInfo& schedul
 {
     int id = -1;
     const int result = CPracticesHelper::postSchedule(m_client, schedule, &id, &m_lastOutcome, attemptId);
+    m_inDoubt = result != 0 && kpquellarclient::CCreateBase::inDoubt(m_lastOutcome);
+    if (result == 0)
+        note([&](QJsonObject& details) {
+            QJsonArray posts = details.value(QStringLiteral("posts")).toArray();
+            for (int i = 0; i < posts.size(); ++i) {
+                QJsonObject post = posts.at(i).toObject();
+                if (post.value(QStringLiteral("attemptId")).toString() != attemptId)
+                    continue;
+                post.insert(QStringLiteral("done"), true);
+                posts.replace(i, post);
+            }
+            details.insert(QStringLiteral("posts"), posts);
+        });
     if (result == 0) {
         if (id > 0) {
             m_posted.append(id);
@@ -144,12 +200,120 @@ int CScheduleChange::putChanged(const SScheduleInfo& loaded, const SScheduleInfo
         logPractice(QStringLiteral("schedule %1: the server holds this change already").arg(current.id));
         return 0;
     }
+    m_inDoubt = false;
     return put(current.id, merge.merged);
 }
 
 int CScheduleChange::remove(int id)
 {
+    m_inDoubt = false;
     return CPracticesHelper::deleteSchedule(m_client, id);
+}
+
+bool CScheduleChange::keep(const SKept& kept)
+{
+    if (kept.name.isEmpty() || kept.posts.isEmpty())
+        return false;
+    QJsonArray posts;
+    for (const auto& post : kept.posts)
+        posts.append(QJsonObject {{QStringLiteral("attemptId"), post.first}, {QStringLiteral("schedule"), post.second.toJson()}});
+    COutbox::SItem item;
+    item.kind = COutbox::eScheduleChange;
+    item.name = kept.name;
+    // The mark holds the whole change: it is the item's file.
+    item.path = COutbox::markPath(COutbox::eScheduleChange, kept.name);
+    item.details = QJsonObject {{QStringLiteral("series"), kept.series},
+                                {QStringLiteral("day"), kept.day.toString(Qt::ISODate)},
+                                {QStringLiteral("posts"), posts},
+                                {QStringLiteral("end"), int(kept.end)},
+                                {QStringLiteral("series id"), kept.loaded.id},
+                                {QStringLiteral("loaded"), kept.loaded.toJson()},
+                                {QStringLiteral("edited"), kept.edited.toJson()}};
+    if (!COutbox::keepHeld(item))
+        return false;
+    m_kept = kept.name;
+    return true;
+}
+
+void CScheduleChange::note(const std::function<void(QJsonObject&)>& change)
+{
+    if (!m_kept.isEmpty())
+        COutbox::noteHeld(COutbox::eScheduleChange, m_kept, change);
+}
+
+int CScheduleChange::finish(int result)
+{
+    if (m_kept.isEmpty())
+        return result;
+    if (result != 0 && m_inDoubt)
+        COutbox::releaseHeld(COutbox::eScheduleChange, m_kept);
+    else
+        COutbox::takeHeld(COutbox::eScheduleChange, m_kept);
+    m_kept.clear();
+    return result;
+}
+
+int CScheduleChange::sendKept(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!client)
+        return -1;
+    auto noted = [&](const std::function<void(QJsonObject&)>& change) {
+        COutbox::noteHeld(COutbox::eScheduleChange, item.name, change);
+    };
+    QJsonArray posts = item.details.value(QStringLiteral("posts")).toArray();
+    for (int i = 0; i < posts.size(); ++i) {
+        QJsonObject post = posts.at(i).toObject();
+        if (post.value(QStringLiteral("done")).toBool())
+            continue;
+        const QString attemptId = post.value(QStringLiteral("attemptId")).toString();
+        const SScheduleInfo part = SScheduleInfo::fromJson(post.value(QStringLiteral("schedule")).toObject());
+        const int found = findEqual(client, part);
+        if (found < 0)
+            return -1;
+        int outcome = kpquellarclient::CCreateBase::eFoundFirst;
+        if (found > 0) {
+            // Stored: the create left unsettled is settled, nothing sent.
+            CPracticesHelper::checkUnsettledSchedule(client, part, nullptr);
+        } else if (const int result = CPracticesHelper::postSchedule(client, part, nullptr, &outcome, attemptId)) {
+            // The post of the same identity settles one whose answer was lost first.
+            return result;
+        }
+        logPractice(QStringLiteral("schedule change %1: part %2 %3 after a restart")
+                        .arg(item.name, attemptId,
+                             outcome == kpquellarclient::CCreateBase::eCreated ? QStringLiteral("added")
+                                                                                : QStringLiteral("found stored")));
+        post.insert(QStringLiteral("done"), true);
+        posts.replace(i, post);
+        noted([&](QJsonObject& details) { details.insert(QStringLiteral("posts"), posts); });
+    }
+    const int end = item.details.value(QStringLiteral("end")).toInt();
+    if (end == SKept::eNoEnd)
+        return 0;
+    // A record's JSON holds no id: the series' is kept beside it.
+    SScheduleInfo loaded = SScheduleInfo::fromJson(item.details.value(QStringLiteral("loaded")).toObject());
+    SScheduleInfo edited = SScheduleInfo::fromJson(item.details.value(QStringLiteral("edited")).toObject());
+    loaded.id = edited.id = item.details.value(QStringLiteral("series id")).toInt(-1);
+    if (loaded.id < 0)
+        return -1;
+    CScheduleChange change(client);
+    SScheduleInfo current;
+    const int read = change.readCurrent(loaded, end == SKept::ePut ? edited : loaded, &current);
+    if (read == kGone) {
+        // Gone from the server: nothing is left to change.
+        logPractice(QStringLiteral("schedule change %1: series %2 is gone already").arg(item.name).arg(loaded.id));
+        return 0;
+    }
+    if (read != 0)
+        return read;
+    if (end == SKept::eDelete)
+        return change.remove(loaded.id);
+    // The user's changes onto the server's record, field by field; where
+    // another workstation changed the same field, the user's save stands.
+    const SRecordMerge<SScheduleInfo> merge = mergeRecord(scheduleFields(), loaded, edited, current);
+    return merge.changed ? change.put(current.id, merge.merged) : 0;
 }
 
 bool CScheduleChange::undo()
@@ -164,6 +328,71 @@ bool CScheduleChange::undo()
         }
     }
     return clean;
+}
+
+int CScheduleChange::removeOccurrence(const ScheduleData& occurrence, bool onlyCurrent, QWidget* parent,
+                                      kprestclient::CHttpClient* client)
+{
+    // The record of the series as the server holds it: its own pattern, not
+    // the chosen occurrence's date, for every part split off it.
+    const kpquellarclient::zezedor::SScheduleInfo series = occurrence.toSeriesInfo();
+    const QDate day = occurrence.start.date();
+    const bool earlier = countRecurrence(occurrence.recurrenceStart.date(), day.addDays(-1), occurrence) > 0;
+    const bool later = countRecurrence(day.addDays(1), occurrence.recurrenceEnd.date(), occurrence) > 0;
+    CScheduleChange change(client);
+    // The parts are made from the series as the server holds it now: what
+    // another workstation changed since it was shown here stays.
+    kpquellarclient::zezedor::SScheduleInfo current;
+    int result = change.readCurrent(series, series, &current);
+    // Keeps the occurrences before the chosen one: the series ends the day
+    // before it, or goes when nothing lies before it.
+    auto keepEarlier = [&] {
+        if (!earlier)
+            return change.remove(series.id);
+        kpquellarclient::zezedor::SScheduleInfo shortened = series;
+        shortened.recurrenceEndTime = scheduleTimeText(occurrence.start.addDays(-1));
+        return change.putChanged(series, shortened, current, parent);
+    };
+    if (onlyCurrent) {
+        logPractice(QStringLiteral("delete recurrence schedule case - only current(%1). recurrence(%4-%5")
+                        .arg(scheduleTimeText(occurrence.start), scheduleTimeText(occurrence.recurrenceStart),
+                             scheduleTimeText(occurrence.recurrenceEnd)));
+        // What follows first, then the original shortened; a refused second
+        // step takes the first back, so the server holds what it held. Both
+        // are kept as one change, finished after a restart.
+        if (result == 0 && later) {
+            kpquellarclient::zezedor::SScheduleInfo rest = current;
+            rest.id = -1;
+            rest.recurrenceStartTime = scheduleTimeText(occurrence.start.addDays(1));
+            CScheduleChange::SKept kept;
+            kept.name = kpquellarclient::CCreateBase::newAttemptId();
+            kept.series = seriesName(series);
+            kept.day = day;
+            kept.posts.append({kept.name + QStringLiteral("/rest"), rest});
+            kept.end = earlier ? CScheduleChange::SKept::ePut : CScheduleChange::SKept::eDelete;
+            kept.loaded = series;
+            kept.edited = series;
+            kept.edited.recurrenceEndTime = scheduleTimeText(occurrence.start.addDays(-1));
+            change.keep(kept);
+            result = change.post(rest, kept.posts.first().first);
+        }
+        if (result == 0)
+            result = keepEarlier();
+        if (result != 0 && !change.inDoubt())
+            change.undo();
+        change.finish(result);
+    } else if (result == 0) {
+        result = keepEarlier();
+    }
+    return result;
+}
+
+QString seriesName(const SScheduleInfo& schedule)
+{
+    const QString patient = (schedule.patFirstName + QLatin1Char(' ') + schedule.patLastName).trimmed();
+    if (!patient.isEmpty())
+        return patient;
+    return schedule.description.isEmpty() ? QString::number(schedule.id) : schedule.description;
 }
 
 void logPractice(const QString& text)

@@ -275,28 +275,40 @@ int CPracticeClinicScheduleDialog::addSchedule(const kpquellarclient::zezedor::S
                                "in recurrence datetime range(%3-%5)")
                     .arg(record.startTimestamp, record.endTimestamp, record.recurrenceStartTime,
                          record.recurrenceEndTime));
-    if (isOutsideSeries()) {
-        kpquellarclient::zezedor::SScheduleInfo single = record;
-        single.recurrenceType = kpquellarclient::zezedor::NoRecurrence;
-        if (const int result = change.post(single, m_attemptId + QStringLiteral("/single")))
-            return result;
-    }
     const int count = countRecurrence(m_recurrenceStart.date(), m_recurrenceEnd.date(), ScheduleData(record));
     logPractice(QStringLiteral("add recurrence schedule case. recurrence schedule count (%1-%2) : %3")
                     .arg(record.recurrenceStartTime, record.recurrenceEndTime, QString::number(count)));
-    if (count <= 0)
-        return 0;
-    const int result = change.post(record, m_attemptId + QStringLiteral("/series"));
-    m_addOutcome = change.lastOutcome();
-    if (result != 0)
+    // The single and the series go as one kept change.
+    CScheduleChange::SKept kept;
+    kept.name = m_attemptId;
+    kept.series = seriesName(record);
+    kept.day = m_start.date();
+    kpquellarclient::zezedor::SScheduleInfo single = record;
+    single.recurrenceType = kpquellarclient::zezedor::NoRecurrence;
+    if (isOutsideSeries())
+        kept.posts.append({m_attemptId + QStringLiteral("/single"), single});
+    if (count > 0)
+        kept.posts.append({m_attemptId + QStringLiteral("/series"), record});
+    if (kept.posts.size() > 1)
+        change.keep(kept);
+    int result = 0;
+    for (const auto& post : qAsConst(kept.posts)) {
+        result = change.post(post.second, post.first);
+        m_addOutcome = change.lastOutcome();
+        if (result != 0)
+            break;
+    }
+    // A refused step takes back what went before it; one that may be stored is the outbox's to finish.
+    if (result != 0 && !change.inDoubt())
         change.undo();
-    return result;
+    return change.finish(result);
 }
 
 // The parts that are added go first and the replacement of the original
 // last, so a refused step can be undone by deleting what was added. The
 // series is split as the server holds it now, and only the fields this
-// window changed go onto the server's record.
+// window changed go onto the server's record. The steps are kept as one
+// change, finished after a restart.
 int CPracticeClinicScheduleDialog::editSchedule(kpquellarclient::zezedor::SScheduleInfo record)
 {
     const ScheduleData& old = *m_pSchedule;
@@ -313,10 +325,13 @@ int CPracticeClinicScheduleDialog::editSchedule(kpquellarclient::zezedor::SSched
     kpquellarclient::zezedor::SScheduleInfo current;
     if (const int result = change.readCurrent(loaded, record, &current))
         return result;
-    auto failed = [&](int result) {
-        change.undo();
-        return result;
-    };
+    CScheduleChange::SKept kept;
+    kept.name = m_attemptId;
+    kept.series = seriesName(loaded);
+    kept.day = day;
+    kept.end = CScheduleChange::SKept::ePut;
+    kept.loaded = loaded;
+    kept.edited = record;
     // Split where the server's series (perhaps split by another workstation
     // since) still holds days before this one: never a second copy of them.
     const ScheduleData held(current);
@@ -328,18 +343,25 @@ int CPracticeClinicScheduleDialog::editSchedule(kpquellarclient::zezedor::SSched
         logPractice(QStringLiteral("edit recurrence schedule case. add old schedule recurrence end to schedule start "
                                    "date before(%1)")
                         .arg(earlier.recurrenceEndTime));
-        if (const int result = change.post(earlier))
-            return failed(result);
+        kept.posts.append({m_attemptId + QStringLiteral("/earlier"), earlier});
     }
     if (m_recurrenceType != 0 && isOutsideSeries()) {
         kpquellarclient::zezedor::SScheduleInfo single = record;
         single.recurrenceType = kpquellarclient::zezedor::NoRecurrence;
-        if (const int result = change.post(single))
-            return failed(result);
+        kept.posts.append({m_attemptId + QStringLiteral("/single"), single});
     }
-    if (const int result = change.putChanged(loaded, record, current, this))
-        return failed(result);
-    return 0;
+    change.keep(kept);
+    int result = 0;
+    for (const auto& post : qAsConst(kept.posts)) {
+        if ((result = change.post(post.second, post.first)) != 0)
+            break;
+    }
+    if (result == 0)
+        result = change.putChanged(loaded, record, current, this);
+    // A refused step takes back what went before it; one that may be stored is the outbox's to finish.
+    if (result != 0 && !change.inDoubt())
+        change.undo();
+    return change.finish(result);
 }
 
 void CPracticeClinicScheduleDialog::slotAccept()

@@ -2,6 +2,7 @@
 
 #include "ccontrolitemcalendar.h"
 #include "ccontrolitemdoctorlist.h"
+#include "ccreatebase.h"
 #include "cfeaturesecurity.h"
 #include "cpatientpracticetoolbar.h"
 #include "cpracticeclinicscheduledialog.h"
@@ -461,46 +462,7 @@ void CPracticeUICore::removeRecurringSchedule(const ScheduleData& occurrence)
         updateScheduleButtons();
         return;
     }
-    // The record of the series as the server holds it: its own pattern, not
-    // the chosen occurrence's date, for every part split off it.
-    const kpquellarclient::zezedor::SScheduleInfo series = occurrence.toSeriesInfo();
-    const QDate day = occurrence.start.date();
-    const bool earlier = countRecurrence(occurrence.recurrenceStart.date(), day.addDays(-1), occurrence) > 0;
-    const bool later = countRecurrence(day.addDays(1), occurrence.recurrenceEnd.date(), occurrence) > 0;
-    CScheduleChange change;
-    // The parts are made from the series as the server holds it now: what
-    // another workstation changed since it was shown here stays.
-    kpquellarclient::zezedor::SScheduleInfo current;
-    int result = change.readCurrent(series, series, &current);
-    // Keeps the occurrences before the chosen one: the series ends the day
-    // before it, or goes when nothing lies before it.
-    auto keepEarlier = [&] {
-        if (!earlier)
-            return change.remove(series.id);
-        kpquellarclient::zezedor::SScheduleInfo shortened = series;
-        shortened.recurrenceEndTime = scheduleTimeText(occurrence.start.addDays(-1));
-        return change.putChanged(series, shortened, current, getWorkspace());
-    };
-    if (dialog.isDeleteOnlyCurrent()) {
-        logPractice(QStringLiteral("delete recurrence schedule case - only current(%1). recurrence(%4-%5")
-                        .arg(scheduleTimeText(occurrence.start), scheduleTimeText(occurrence.recurrenceStart),
-                             scheduleTimeText(occurrence.recurrenceEnd)));
-        // What follows first, then the original shortened; a refused second
-        // step takes the first back, so the server holds what it held.
-        if (result == 0 && later) {
-            kpquellarclient::zezedor::SScheduleInfo rest = current;
-            rest.id = -1;
-            rest.recurrenceStartTime = scheduleTimeText(occurrence.start.addDays(1));
-            result = change.post(rest);
-        }
-        if (result == 0) {
-            result = keepEarlier();
-            if (result != 0)
-                change.undo();
-        }
-    } else if (result == 0) {
-        result = keepEarlier();
-    }
+    const int result = CScheduleChange::removeOccurrence(occurrence, dialog.isDeleteOnlyCurrent(), getWorkspace());
     if (result != 0)
         warn(getWorkspace(), "Failed to delete schedule.");
     reload();
