@@ -915,8 +915,9 @@ bool CPatientInformationDialog::storePatient()
     const bool keptSave = adding
                           && CPatientData::keepPatientSave(
                               {m_patientInfo, m_attemptId, m_bPhotoChosen ? m_strShownPhoto : QString()});
-    // A save the add is a step of is kept before the first step goes out.
-    if (adding && m_beforeAdd)
+    // A save the add is a step of is kept before the first step goes out
+    // (it may move the chosen photo's file: then only once the photo went).
+    if (adding && m_beforeAdd && (keptSave || !m_bPhotoChosen))
         m_beforeAdd(m_patientInfo, m_attemptId);
     // Only a chosen picture is uploaded; without one the patient keeps the
     // stored photo, or none, and the placeholder is shown. Read from the kept
