@@ -2,7 +2,7 @@
 // Work the server has not taken yet: image tags, recordset thumbnails,
 // calibration tags, patient charts, layouts, the shared settings and the
 // saves of several steps (a plan, a new patient or recordset, a consult
-// category, a patient package's import). An item is a local file and
+// category, a patient package's import, an image's removal). An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
@@ -47,9 +47,10 @@ public:
     // steps make, a layout's thumbnail after its layout, so kinds and their
     // items go in this order; a save of several steps (a simulation plan's
     // row after its tag) after the files its steps send; a patient package's
-    // import after the patient it goes into.
+    // import after the patient it goes into; the several steps on a
+    // recordset image (a removal, what a tracing's save does after its tag) last.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
-                 eSharingSetting, ePatientImport };
+                 eSharingSetting, ePatientImport, eImageSteps };
 
     struct SItem
     {
