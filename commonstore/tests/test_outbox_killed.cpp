@@ -190,15 +190,14 @@ int runSave(const QString& save, kprestclient::CHttpClient* client, CRecordsetDa
         QStringList plans;
         for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
             plans << entry.getName();
-        const QString steps = CRecordsetImageSteps::keep(CRecordsetImageSteps::tracing(
-            kChart, key, kCeph, visitTag(save), plans, true, false, QDateTime::currentDateTime()));
-        if (steps.isEmpty())
-            return 4;
+        const CRecordsetImageSteps::SSave after = CRecordsetImageSteps::tracing(
+            kChart, key, kCeph, visitTag(save), plans, true, false, QDateTime::currentDateTime());
+        const QString steps = CRecordsetImageSteps::keep(after);
         CTagWarpingHistoryList history;
         history.setName(QStringLiteral("Traced anew"));
         history.setCreated(QStringLiteral("2027-01-02"));
         tag->getSimulation()->addWarpingHistoryList(history);
-        return CRecordsetImageSteps::afterTag(steps, ceph.storeKVATag(false), data) == 0 ? 0 : 6;
+        return CRecordsetImageSteps::afterTag(after, steps, ceph.storeKVATag(false), data) == 0 ? 0 : 6;
     }
     if (save == QLatin1String("patient photo")) {
         CPatientInfo info;

@@ -209,14 +209,12 @@ int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const S
     const SSave save = removal(hub->getChartNo(), key, fileName, held.getModality());
     const QString name = keep(save);
     if (name.isEmpty()) {
-        // Not kept (a full disk): the steps go all the same, as before.
+        // Not kept (a full disk): the steps go all the same, unkept.
         log(Logsink::Warning, QStringLiteral("The removal of %1 is not kept on this computer").arg(fileName));
-        for (int step = 0; step < save.steps.size(); ++step) {
-            const int result = runStep(save, save.steps.at(step), home);
-            if (step == 0 && result != 0)
-                return result;
-        }
-        return 0;
+        const int result = runStep(save, save.steps.first(), home);
+        if (result == 0)
+            runSteps(save, 1, QString(), home);
+        return result;
     }
     const int result = run(name, home);
     int done = 0;
@@ -250,11 +248,16 @@ CRecordsetImageSteps::SSave CRecordsetImageSteps::tracing(const QString& chartNo
     return save;
 }
 
-int CRecordsetImageSteps::afterTag(const QString& name, EStoreResult tagStore, IRecordsetImageHome* home)
+int CRecordsetImageSteps::afterTag(const SSave& save, const QString& name, EStoreResult tagStore,
+                                   IRecordsetImageHome* home)
 {
+    const bool stored = tagStore == EStoreResult::eStored || tagStore == EStoreResult::eMerged;
+    if (save.steps.isEmpty())
+        return stored ? 0 : -1;
     if (name.isEmpty())
-        return -1;
-    if (tagStore == EStoreResult::eStored || tagStore == EStoreResult::eMerged) {
+        // Not kept (a full disk): the steps go all the same, unkept.
+        return stored ? runSteps(save, 0, QString(), home) : -1;
+    if (stored) {
         const int result = run(name, home);
         if (result == 0)
             take(name);
@@ -338,9 +341,14 @@ int CRecordsetImageSteps::run(const QString& name, IRecordsetImageHome* home)
         return -1;
     int done = 0;
     const SSave save = saveOf(item, &done);
+    return runSteps(save, done, name, home);
+}
+
+int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home)
+{
     if (save.fileName.isEmpty() || save.chartNo.isEmpty() || !save.key.isValid() || !httpClient())
         return -1;
-    for (int step = done; step < save.steps.size(); ++step) {
+    for (int step = from; step < save.steps.size(); ++step) {
         const int result = runStep(save, save.steps.at(step), home);
         if (result != 0) {
             log(Logsink::Warning, QStringLiteral("Step %1 of %2 of %3 not done (%4)")
@@ -348,7 +356,8 @@ int CRecordsetImageSteps::run(const QString& name, IRecordsetImageHome* home)
                                            QLatin1String(kWhatNames[save.what]), save.fileName, QString::number(result)));
             return result;
         }
-        noteDone(name, step + 1);
+        if (!name.isEmpty())
+            noteDone(name, step + 1);
     }
     return 0;
 }

@@ -77,11 +77,12 @@ public:
     static SSave tracing(const QString& chartNo, const SRecordsetKey& key, const QString& fileName,
                          const QString& tagName, const QStringList& plans, bool traced, bool wasTraced,
                          const QDateTime& tracedAt);
-    // After the tag's store (kept before it, `name`): stored, the steps run
-    // (0 when all are done); kept unsent, they wait for the tag in the
-    // outbox; not stored, nothing of them goes. The result of the steps, -1
-    // when they did not run.
-    static int afterTag(const QString& name, EStoreResult tagStore, IRecordsetImageHome* home);
+    // After the tag's store (`save` kept before it as `name`, empty when
+    // its mark could not be kept): stored, the steps run (0 when all are
+    // done, also when there are none); kept unsent, they wait for the tag
+    // in the outbox; not stored, nothing of them goes. The result of the
+    // steps, -1 when they did not run.
+    static int afterTag(const SSave& save, const QString& name, EStoreResult tagStore, IRecordsetImageHome* home);
     // Runs the steps not done yet, each noted as done: on `home` (the
     // hub's, whose lists then show it) where given, else on requests of its
     // own. 0 when all are done (the item is taken), else the failure (the
@@ -98,6 +99,8 @@ public:
 
 private:
     CRecordsetImageSteps() = delete;
+    // The steps from `from` on; each noted done in the item `name` when it is kept.
+    static int runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home);
 };
 
 } // namespace kalvora

@@ -322,12 +322,12 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
         const CRecordsetImage listed = data ? data->getRecordsetImageByFileName(key, currentFileName()) : CRecordsetImage();
         const bool withTraced = bWithTracedState && !listed.getFileName().isEmpty();
         const bool traced = withTraced ? isTracedTag(*tag) : false;
-        const QString steps = data ? CRecordsetImageSteps::keep(CRecordsetImageSteps::tracing(
-                                         data->getChartNo(), key, image.getFileName(), name, plans, traced,
-                                         withTraced ? listed.isTraced() : traced, QDateTime::currentDateTime()))
-                                   : QString();
+        const CRecordsetImageSteps::SSave after =
+            CRecordsetImageSteps::tracing(data ? data->getChartNo() : QString(), key, image.getFileName(), name, plans,
+                                          traced, withTraced ? listed.isTraced() : traced, QDateTime::currentDateTime());
+        const QString steps = CRecordsetImageSteps::keep(after);
         const EStoreResult result = storeTagAsking(image, true, workspaceWidget());
-        const bool stepsDone = CRecordsetImageSteps::afterTag(steps, result, data) == 0;
+        const bool stepsDone = CRecordsetImageSteps::afterTag(after, steps, result, data) == 0;
         m_bTracedStateStored = withTraced && traced != listed.isTraced() && stepsDone;
         if (!guard)
             return;
