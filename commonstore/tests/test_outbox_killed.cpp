@@ -10,12 +10,14 @@
 #include "data/recordset/cnewrecordsetsave.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
+#include "data/recordset/crecordsetimagesteps.h"
 #include "data/recordset/zezedor/cgetrecordsets.h"
 #include "hub/ccommonstore.h"
 #include "patient/cpatientdata.h"
 #include "settings/csettingdata.h"
 #include "tag/ctagfilemanager.h"
 #include "tag/ctaginfo.h"
+#include "thumbnail/thumbnailnames.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
@@ -64,6 +66,61 @@ QString patientChart(const QString& save = QString())
 }
 const QStringList kDoctors {QStringLiteral("Dr. Berg"), QStringLiteral("Dr. Alvarez")};
 QString photoPath() { return ktest::environment().root() + QStringLiteral("/face.jpg"); }
+
+// The removals and tracings: a visit of their own each (its day the row's
+// save's last word), into which K0001's lateral photo or ceph goes with two
+// simulation rows, its recordset thumbnail and its tracing.
+const QString kPhoto = QStringLiteral("20240201_0002.jpg");
+const QStringList kPlans {QStringLiteral("PlanOne"), QStringLiteral("PlanTwo")};
+SRecordsetKey visitOf(const QString& save) { return SRecordsetKey(QDate(2026, 11, save.section(QLatin1Char(' '), -1).toInt()), 1); }
+QString imageOf(const QString& save) { return save.startsWith(QLatin1String("tracing")) ? kCeph : kPhoto; }
+QString visitTag(const QString& save)
+{
+    const SRecordsetKey key = visitOf(save);
+    return CRecordsetImage::getKVATagFileName(key, imageOf(save));
+}
+
+// The visit as the save finds it: the image in it, traced and pictured
+// there, and two simulation rows.
+int makeVisit(const QString& save, CRecordsetData* data, kprestclient::CHttpClient* client)
+{
+    const SRecordsetKey key = visitOf(save);
+    const bool tracing = save.startsWith(QLatin1String("tracing"));
+    int outcome = 0;
+    if (data->setChartNo(kChart) != 0 || data->loadRecordsetsFromServer() != 0
+        || data->addRecordsetToServer(CRecordset(QStringLiteral("Progress"), key, 40, QStringLiteral("Class I"), save),
+                                      &outcome, kpquellarclient::CCreateBase::newAttemptId())
+               != 0)
+        return 20;
+    data->loadRecordsetImagesFromServer(key);
+    const CRecordsetImage image(tracing ? QStringLiteral("Cephalo_Lateral") : QStringLiteral("Photo_Lateral"), QDateTime(),
+                                imageOf(save), false, QDateTime(), QString());
+    if (data->addRecordsetImageToServer(key, image) != 0)
+        return 21;
+    const QDateTime created(key.createdDate, QTime(0, 0));
+    for (const QString& plan : kPlans)
+        if (data->addRecordsetVTOSTODataToServer(key, CRecordsetVTOSTO(plan, created, created)) != 0)
+            return 22;
+    if (tracing)
+        return 0;
+    const QString local = ktest::environment().root() + QStringLiteral("/side");
+    QImage picture(18, 12, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    if (!picture.save(local + QStringLiteral(".jpg"))
+        || CFileTransferHelper::uploadPatientFile(client, 1, local + QStringLiteral(".jpg"),
+                                                  thumbnailnames::ofRecordset(imageOf(save), key), QString())
+               != 0)
+        return 23;
+    // A tracing as the clinic's first visit holds one.
+    const QString folder = ktest::environment().root() + QStringLiteral("/sidetag");
+    QDir().mkpath(folder);
+    if (CFileTransferHelper::downloadPatientFileFromServer(client, CTagFileManager::kTagFileType, kTagName, folder) != 0
+        || CRecordsetImage::uploadSideFile(client, CTagFileManager::kTagFileType, folder + QLatin1Char('/') + kTagName,
+                                           imageOf(save), key)
+               != 0)
+        return 24;
+    return 0;
+}
 
 // Where the program keeps its unsettled creates (as its start does).
 void keepUnsettledAsTheProgramDoes()
@@ -115,6 +172,39 @@ int runSave(const QString& save, kprestclient::CHttpClient* client, CRecordsetDa
         CPatientInfo patient = patients.getPatientInfo();
         patient.setRace(kept.race);
         return patients.updatePatientOnServer(chartNo, patient) == 0 ? 0 : 7;
+    }
+    if (save.startsWith(QLatin1String("removal"))) {
+        // As the thumbnail's, the viewer's and the import's remove take it.
+        if (const int made = makeVisit(save, data, client))
+            return made;
+        const SRecordsetKey key = visitOf(save);
+        data->loadRecordsetImagesFromServer(key);
+        CRecordsetImage image = data->getRecordsetImageByFileName(key, kPhoto);
+        return image.removeFromRecordset(key) == 0 ? 0 : 8;
+    }
+    if (save.startsWith(QLatin1String("tracing"))) {
+        // As the analysis tab's save takes it: what follows the tag kept
+        // with it, the tag stored, then what follows.
+        if (const int made = makeVisit(save, data, client))
+            return made;
+        const SRecordsetKey key = visitOf(save);
+        data->loadRecordsetImagesFromServer(key);
+        data->loadRecordsetVTOSTODataListFromServer(key);
+        CRecordsetImage ceph = data->getRecordsetImageByFileName(key, kCeph);
+        const QSharedPointer<CTagInfo> tag = ceph.getKVATag(key, true);
+        if (!tag)
+            return 3;
+        QStringList plans;
+        for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
+            plans << entry.getName();
+        const CRecordsetImageSteps::SSave after = CRecordsetImageSteps::tracing(
+            kChart, key, kCeph, visitTag(save), plans, true, false, QDateTime::currentDateTime());
+        const QString steps = CRecordsetImageSteps::keep(after);
+        CTagWarpingHistoryList history;
+        history.setName(QStringLiteral("Traced anew"));
+        history.setCreated(QStringLiteral("2027-01-02"));
+        tag->getSimulation()->addWarpingHistoryList(history);
+        return CRecordsetImageSteps::afterTag(after, steps, ceph.storeKVATag(false), data) == 0 ? 0 : 6;
     }
     if (save == QLatin1String("patient photo")) {
         CPatientInfo info;
@@ -295,6 +385,48 @@ class TestOutboxKilled : public QObject
         return found;
     }
 
+    // A removal leaves no row of the image in the visit, no simulation row,
+    // no recordset thumbnail and no tracing of it there; a tracing leaves
+    // its image traced, no simulation row made on the old tracing, and its tag.
+    QString judgeVisit(const QString& save)
+    {
+        const SRecordsetKey key = visitOf(save);
+        QStringList found;
+        CRecordsetData data(&m_clinic.client);
+        data.setChartNo(kChart);
+        data.loadRecordsetsFromServer();
+        data.loadRecordsetImagesFromServer(key);
+        if (!data.readyRecordsetImages(key))
+            return QStringLiteral("the visit's images could not be read");
+        const CRecordsetImage row = data.getRecordsetImageByFileName(key, imageOf(save));
+        CRecordsetVTOSTOList listed(&m_clinic.client);
+        listed.setChartNo(kChart);
+        if (listed.loadDataFromServer(key) != 0 || listed.getState() != AData::eLoaded)
+            return QStringLiteral("the visit's simulation rows could not be read");
+        for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList())
+            found << QStringLiteral("simulation row ") + entry.getName();
+        QTemporaryDir into;
+        const bool tagThere = CFileTransferHelper::downloadPatientFileFromServer(
+                                  &m_clinic.client, CTagFileManager::kTagFileType, visitTag(save), into.path())
+                              == 0;
+        if (save.startsWith(QLatin1String("tracing"))) {
+            if (!row.isTraced())
+                found << QStringLiteral("the image not traced");
+            if (!tagThere)
+                found << QStringLiteral("no tracing");
+            return found.join(QStringLiteral(", "));
+        }
+        if (!row.getFileName().isEmpty())
+            found << QStringLiteral("the image's row");
+        if (tagThere)
+            found << QStringLiteral("its tracing");
+        if (CFileTransferHelper::downloadPatientFileFromServer(&m_clinic.client, 1,
+                                                               thumbnailnames::ofRecordset(kPhoto, key), into.path())
+            == 0)
+            found << QStringLiteral("its recordset thumbnail");
+        return found.join(QStringLiteral(", "));
+    }
+
     // What the row's save stored, as its judge reads it; empty when it is whole and once.
     QString judge(const QString& save)
     {
@@ -310,6 +442,8 @@ class TestOutboxKilled : public QObject
                        ? QString()
                        : QStringLiteral("recordsets %1, race %2").arg(recordsets).arg(race);
         }
+        if (save.startsWith(QLatin1String("removal")) || save.startsWith(QLatin1String("tracing")))
+            return judgeVisit(save);
         CPatientData read(&m_clinic.client);
         if (read.loadPatientFromServer(patientChart(save)) != 0)
             return QStringLiteral("no patient");
@@ -366,7 +500,8 @@ private slots:
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<QString>("named");
         // How often the restart sends the held step: again only when the
-        // server did not carry it out, unless the step is one safe to repeat.
+        // server did not carry it out, unless the step is one safe to repeat
+        // (-1: a removal, at most once).
         QTest::addColumn<int>("again");
         QTest::newRow("plan, its row's create carried out")
             << "plan" << "POST" << "/api/v1/zezedor/vtostodata" << true << "Simulation plan" << 0;
@@ -383,6 +518,32 @@ private slots:
         QTest::newRow("patient without photo, its doctors never carried out")
             << "patient doctors, no photo" << "PUT" << "/api/v1/x9ds/attendingdoctorsforchartno" << false
             << "New patient" << 1;
+        const auto visitPath = [](const char* what, int day) {
+            return QStringLiteral("/api/v1/zezedor/%1/chartno/K0001/createddate/2026-11-%2/seqno/1")
+                .arg(QLatin1String(what))
+                .arg(day, 2, 10, QLatin1Char('0'));
+        };
+        const QString removed = QStringLiteral("Removal of image 20240201_0002.jpg from the visit of 2026-11-%1 of patient K0001");
+        const auto tagPath = [](int day) {
+            return QStringLiteral("/api/v1/fs/filesbytypeandpath/type/OTG/path/20240201_0002_rs202611%1_1.kavrtag")
+                .arg(day, 2, 10, QLatin1Char('0'));
+        };
+        QTest::newRow("removal, its tag's removal after its row's carried out")
+            << "removal tag 1" << "DELETE" << tagPath(1) << true << removed.arg(QStringLiteral("01")) << -1;
+        QTest::newRow("removal, its tag's removal after its row's never carried out")
+            << "removal tag 2" << "DELETE" << tagPath(2) << false << removed.arg(QStringLiteral("02")) << -1;
+        QTest::newRow("removal, a simulation row's removal carried out")
+            << "removal plan 3" << "DELETE" << visitPath("vtostodata", 3) + "/dataname/PlanOne" << true
+            << removed.arg(QStringLiteral("03")) << -1;
+        QTest::newRow("removal, a simulation row's removal never carried out")
+            << "removal plan 4" << "DELETE" << visitPath("vtostodata", 4) + "/dataname/PlanOne" << false
+            << removed.arg(QStringLiteral("04")) << -1;
+        QTest::newRow("tracing, a simulation row's removal after its tag carried out")
+            << "tracing 5" << "DELETE" << visitPath("vtostodata", 5) + "/dataname/PlanOne" << true
+            << "Tracing of image 20240201_0001.dcm of the visit of 2026-11-05 of patient K0001" << -1;
+        QTest::newRow("tracing, a simulation row's removal after its tag never carried out")
+            << "tracing 6" << "DELETE" << visitPath("vtostodata", 6) + "/dataname/PlanOne" << false
+            << "Tracing of image 20240201_0001.dcm of the visit of 2026-11-06 of patient K0001" << -1;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
@@ -443,7 +604,12 @@ private slots:
         QVERIFY2(restart.exitCode() == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(named), said.constData());
-        QCOMPARE(requests(method, held), again);
+        // The step held is sent again as the row says; a removal (-1) may be
+        // sent again and find it gone, but only once.
+        if (again < 0)
+            QVERIFY(requests(method, held) <= 1);
+        else
+            QCOMPARE(requests(method, held), again);
         const QString found = judge(save);
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }

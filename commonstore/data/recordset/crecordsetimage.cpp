@@ -5,6 +5,7 @@
 #include "appfolders.h"
 #include "boundedpicture.h"
 #include "ctagbridge.h"
+#include "data/recordset/crecordsetimagesteps.h"
 #include "data/recordset/irecordsetimagehome.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
@@ -372,20 +373,8 @@ int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
     IRecordsetImageHome* data = IRecordsetImageHome::current();
     if (!data)
         return -1;
-    const CRecordsetImage held = data->getRecordsetImageByFileName(key, m_fileName);
-    // The image's own files and entries go only once the server removed the
-    // image, so a refused removal leaves image, thumbnail and tracing as they were.
-    const int result = data->removeImageFromRecordsetByFileNameOnServer(key, m_fileName);
-    if (result != 0)
-        return result;
-    removeImageRelatedFilesFromRecordset(key);
-    if (held.getModality() == kpquellarclient::zezedor::CAnalysisCodes::modalityName(0)) {
-        // Entries of a list not loaded yet would stay behind on the server.
-        data->loadRecordsetVTOSTODataListFromServer(key);
-        for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
-            data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName());
-    }
-    return 0;
+    return CRecordsetImageSteps::removeFromRecordset(data, key, data->getRecordsetImageByFileName(key, m_fileName),
+                                                     m_fileName);
 }
 
 int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)

@@ -88,13 +88,21 @@ public:
     // Tag files.
     // An unchanged tracing keeps its automatic mark. With bDropSimulation the
     // tag's simulation goes with the save; simulation entries on the server
-    // (also a broken warping history's) are deleted only once the tag is there.
-    void saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation = false);
+    // (also a broken warping history's) are deleted only once the tag is
+    // there, and with bWithTracedState the image's traced state then follows
+    // the tag: both kept with the tag's save, so that a program that ends
+    // meanwhile finishes them after its restart (CRecordsetImageSteps).
+    void saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation = false,
+                     bool bWithTracedState = false);
     // True when saving now would store something other than the tag holds.
     bool viewDiffersFromTag();
     // True when the tag reached the server (or nothing needed uploading).
     bool lastTagUploadSucceeded() const { return m_bLastUploadOk; }
+    // The image lists show the traced state the last saveTagFile stored
+    // (sent now where that save did not keep it with its tag).
     void updateTracedState();
+    // Whether the tag holds a tracing of the current image's kind.
+    bool isTracedTag(const CTagInfo& tag);
     void refreshTracedLandmarks();
     void loadModelAnalysisValues();
     // False when the tag could not be read (the server away and no copy on
@@ -115,8 +123,6 @@ public:
     void updateImageGeometry();
     // The tag's warping history lists; the server's entries stay.
     void clearWarpingHistory(QSharedPointer<CTagInfo> tag);
-    // Deletes the selected recordset's simulation entries on the server.
-    void removeServerWarpingHistory();
     // Empties the simulation part of the analysed image's tag, in memory.
     void clearTagSimulationData();
     bool hasWarpingHistory();
@@ -341,6 +347,8 @@ protected:
     QMetaObject::Connection m_initialImageWait;
     bool m_bPartnerTightlyIntegrated = false;
     bool m_bLastUploadOk = true;
+    // The last saveTagFile stored the image's traced state with its tag.
+    bool m_bTracedStateStored = false;
     // The view whose tag could not be read: what it shows is not the tag.
     QPointer<viewdeck::CView> m_pViewWithoutTag;
     // The tag each view was drawn from (or last stored from it): what the user

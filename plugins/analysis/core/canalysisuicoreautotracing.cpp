@@ -211,7 +211,7 @@ void CAnalysisUICore::completeAutoTracing(const QVector<viewdeck::SOverlayInfo>&
     if (m_pMainAnalysisItem)
         applyAnalysis(m_pMainAnalysisItem->getSelectedAnalysis());
     rebuildToothFigures();
-    saveTagFile(true, true, m_bAutoTracingReplaces);
+    saveTagFile(true, true, m_bAutoTracingReplaces, true);
     updateTracedState();
     setTracingOverlaysEnabled(false);
     if (m_pImageItem)

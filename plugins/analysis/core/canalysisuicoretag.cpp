@@ -15,6 +15,7 @@
 #include "cuifxworkspace.h"
 #include "cvtostooverlay.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimagesteps.h"
 #include "hub/ccommonstore.h"
 #include "appfolders.h"
 #include "imagefile/imagefileloading.h"
@@ -239,8 +240,10 @@ bool CAnalysisUICore::viewDiffersFromTag()
     return writtenTag(shown) != writtenTag(base);
 }
 
-void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation)
+void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHistory, bool bDropSimulation,
+                                  bool bWithTracedState)
 {
+    m_bTracedStateStored = false;
     auto* view = currentView2D();
     if (!view || !hasViewImage(view) || viewImageState(view) != 2 || currentFileName().isEmpty())
         return;
@@ -308,7 +311,24 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
         m_strIgnoredImageFileName = image.getFileName();
         QTimer::singleShot(1000, this, [this]() { m_strIgnoredImageFileName.clear(); });
         const QPointer<viewdeck::CView2D> guard(view);
+        // What follows the tag (the simulation rows made on the old
+        // tracing, the traced state) is kept with it before it goes.
+        CRecordsetData* data = recordsetData();
+        const SRecordsetKey key = currentRecordsetKey();
+        QStringList plans;
+        if (removeServerEntries && data)
+            for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key))
+                plans << entry.getName();
+        const CRecordsetImage listed = data ? data->getRecordsetImageByFileName(key, currentFileName()) : CRecordsetImage();
+        const bool withTraced = bWithTracedState && !listed.getFileName().isEmpty();
+        const bool traced = withTraced ? isTracedTag(*tag) : false;
+        const CRecordsetImageSteps::SSave after =
+            CRecordsetImageSteps::tracing(data ? data->getChartNo() : QString(), key, image.getFileName(), name, plans,
+                                          traced, withTraced ? listed.isTraced() : traced, QDateTime::currentDateTime());
+        const QString steps = CRecordsetImageSteps::keep(after);
         const EStoreResult result = storeTagAsking(image, true, workspaceWidget());
+        const bool stepsDone = CRecordsetImageSteps::afterTag(after, steps, result, data) == 0;
+        m_bTracedStateStored = withTraced && traced != listed.isTraced() && stepsDone;
         if (!guard)
             return;
         if (result == EStoreResult::eKeptOther) {
@@ -327,9 +347,6 @@ void CAnalysisUICore::saveTagFile(bool bFromNimbrel, bool bClearBrokenWarpingHis
         else
             reportTagUploadFailure(image);
     }
-    // A simulation made on the old tracing stays until the new one is stored.
-    if (removeServerEntries && m_bLastUploadOk)
-        removeServerWarpingHistory();
     loadViewTags(view, image, 2);
     // The stored tracing holds the other workstation's marks too: drawn as stored.
     if (merged && m_bLastUploadOk && view == m_pCurrentView) {
@@ -456,6 +473,16 @@ void CAnalysisUICore::reportTagUploadFailure(const CRecordsetImage& image)
     showKeptUnsent(workspaceWidget(), msg("The tracing of %1").arg(image.getFileName()), kept, getImagesFolder());
 }
 
+bool CAnalysisUICore::isTracedTag(const CTagInfo& tag)
+{
+    if (isModelPhoto(currentModality()))
+        return !tag.getMeasurements().isEmpty();
+    for (const CTagLandmarkList& list : tag.getLandmarksList())
+        if (!list.getLandmarks().isEmpty())
+            return true;
+    return false;
+}
+
 void CAnalysisUICore::updateTracedState()
 {
     auto* view = currentView2D();
@@ -473,18 +500,16 @@ void CAnalysisUICore::updateTracedState()
     QSharedPointer<CTagInfo> tag = viewImage(view).getKVATag(SRecordsetKey(), false);
     if (!tag)
         return;
-    bool traced = false;
-    if (isModelPhoto(currentModality())) {
-        traced = !tag->getMeasurements().isEmpty();
-    } else {
-        for (const CTagLandmarkList& list : tag->getLandmarksList())
-            traced = traced || !list.getLandmarks().isEmpty();
-    }
+    const bool traced = isTracedTag(*tag);
     if (traced == image.isTraced())
         return;
     image.setTraced(traced);
     image.setTracedDateTime(QDateTime::currentDateTime());
-    data->updateRecordsetImageOnServer(key, image, true);
+    // Stored with the tag's save where it kept it; else sent now.
+    if (m_bTracedStateStored)
+        data->updateLoadedRecordsetImage(key, image, true);
+    else
+        data->updateRecordsetImageOnServer(key, image, true);
     clearViewImages();
     data->loadRecordsetImagesFromServer(key);
 }
@@ -611,19 +636,6 @@ void CAnalysisUICore::clearWarpingHistory(QSharedPointer<CTagInfo> tag)
     for (const CTagWarpingHistoryList& list : lists) {
         log(Logsink::Debug, QStringLiteral("remove warping history from tag: %1").arg(list.getName()));
         tag->removeSimulationByName(list.getName());
-    }
-}
-
-void CAnalysisUICore::removeServerWarpingHistory()
-{
-    CRecordsetData* data = recordsetData();
-    if (!data)
-        return;
-    const SRecordsetKey key = currentRecordsetKey();
-    for (const CRecordsetVTOSTO& entry : data->getRecordsetVTOSTODataList(key)) {
-        if (data->removeRecordsetVTOSTODataByNameFromServer(key, entry.getName()) != 0)
-            log(Logsink::Warning,
-                QStringLiteral("Failed to remove the simulation %1 from the server").arg(entry.getName()));
     }
 }
 

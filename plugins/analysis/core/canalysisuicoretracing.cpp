@@ -850,7 +850,7 @@ bool CAnalysisUICore::finishTracing(bool bWithCancel)
     const bool lateral = currentModality().compare(QLatin1String("Cephalo_Lateral"), Qt::CaseInsensitive) == 0;
     QPointer<viewdeck::CView2D> view = currentView2D();
     if (answer == 1) {
-        saveTagFile(false, lateral, lateral);
+        saveTagFile(false, lateral, lateral, true);
         updateTracedState();
         if (CAnalysisData* data = CCommonstore::getInstance().getAnalysisData())
             emit data->signalNotify(AData::eLoaded);

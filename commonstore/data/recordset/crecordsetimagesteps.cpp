@@ -1,0 +1,392 @@
+#include "data/recordset/crecordsetimagesteps.h"
+
+#include "analysis/zezedor/canalysiscodes.h"
+#include "appfolders.h"
+#include "chttpclient.h"
+#include "cwaits.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimage.h"
+#include "data/recordset/irecordsetimagehome.h"
+#include "data/recordset/zezedor/cdeleterecordsetimages.h"
+#include "fs/cdeletefilesbytypeandpath.h"
+#include "hub/ccommonstore.h"
+#include "logsink.h"
+#include "tag/ctagfilemanager.h"
+#include "thumbnail/thumbnailnames.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/cfiletransferhelper.h"
+#include "translation.h"
+#include "vtosto/crecordsetvtosto.h"
+#include "vtosto/crecordsetvtostolist.h"
+#include "vtosto/zezedor/cdeletevtostodata.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+
+namespace kalvora {
+
+namespace {
+
+void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
+
+kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().getHttpClient(); }
+
+constexpr int kThumbnailFileType = 1;
+
+// One name per step kind, as the mark keeps it.
+const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced"};
+const char* const kWhatNames[] = {"removal", "tracing"};
+
+template <int N>
+int indexOf(const char* const (&names)[N], const QString& text)
+{
+    for (int i = 0; i < N; ++i)
+        if (text == QLatin1String(names[i]))
+            return i;
+    return -1;
+}
+
+QString itemName(CRecordsetImageSteps::EWhat what, const QString& chartNo, const SRecordsetKey& key,
+                 const QString& fileName)
+{
+    const QString identity = chartNo + QLatin1Char('\n') + key.createdDate.toString(Qt::ISODate) + QLatin1Char('\n')
+                             + QString::number(key.number) + QLatin1Char('\n') + fileName;
+    return QLatin1String(kWhatNames[what]) + QLatin1Char('_')
+           + QString::fromLatin1(QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString describeSteps(const COutbox::SItem& item)
+{
+    const CRecordsetImageSteps::SSave save = CRecordsetImageSteps::saveOf(item);
+    const QString date = save.key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
+    if (save.what == CRecordsetImageSteps::eTracing)
+        return msg("Tracing of image %1 of the visit of %2 of patient %3 (its simulation plans and traced state)")
+            .arg(save.fileName, date, save.chartNo);
+    return msg("Removal of image %1 from the visit of %2 of patient %3").arg(save.fileName, date, save.chartNo);
+}
+
+// The outbox finishes these saves through this.
+[[maybe_unused]] const bool kSendsImageSteps =
+    COutbox::setSender(COutbox::eImageSteps, {&CRecordsetImageSteps::send, &describeSteps, {}, {}, {}});
+
+QString dateText(const SRecordsetKey& key) { return key.createdDate.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A removal on the server: 0 when it removed it or said it holds none
+// (its own not-found answer), else a failure.
+int removeOnServer(kpquellarclient::CApiBase* request, const QString& what)
+{
+    bool gone = false;
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {},
+                                                 [&](bool ok, int networkError, int errorCode) {
+                                                     gone = ok || request->isServersNotFound();
+                                                     if (!gone)
+                                                         CBlockingCall::logFailure(what, networkError, errorCode);
+                                                 });
+    if (!wait.sent)
+        return -1;
+    return wait.finished && gone ? 0 : -1;
+}
+
+int removeRow(const CRecordsetImageSteps::SSave& save)
+{
+    auto* request = new kpquellarclient::zezedor::CDeleteRecordsetImages(httpClient());
+    request->chartNo = save.chartNo;
+    request->createdDate = dateText(save.key);
+    request->seqNo = save.key.number;
+    request->fileName = save.fileName;
+    return removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
+}
+
+int removePlan(const CRecordsetImageSteps::SSave& save, const QString& name)
+{
+    auto* request = new kpquellarclient::zezedor::CDeleteVTOSTOData(httpClient());
+    request->chartNo = save.chartNo;
+    request->createdDate = dateText(save.key);
+    request->seqNo = save.key.number;
+    request->dataName = name;
+    return removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
+}
+
+// Through the hub's list where it holds one (which then shows it), else,
+// and on its failure, on a request of its own.
+int removePlanRow(const CRecordsetImageSteps::SSave& save, const QString& name, IRecordsetImageHome* home)
+{
+    if (home && home->removeRecordsetVTOSTODataByNameFromServer(save.key, name) == 0)
+        return 0;
+    return removePlan(save, name);
+}
+
+int removeFile(int fileType, const QString& name)
+{
+    // The local copy and its unsent change go with it.
+    const QString local = getImagesFolder() + QLatin1Char('/') + name;
+    if (QFile::exists(local))
+        QFile::remove(local);
+    if (fileType == CTagFileManager::kTagFileType)
+        CTagFileManager::setUnsent(name, false);
+    auto* request = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(httpClient());
+    request->type = CFileTransferHelper::fileTypeCode(fileType);
+    request->path = name;
+    return removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"));
+}
+
+int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step)
+{
+    // On the record the server holds now: every other field as it is there.
+    CRecordsetData data(httpClient());
+    data.setChartNo(save.chartNo);
+    if (data.loadRecordsetsFromServer() != 0 || data.isRecordsetListUnreadable())
+        return -1;
+    data.loadRecordsetImagesFromServer(save.key);
+    if (!data.readyRecordsetImages(save.key))
+        return -1;
+    CRecordsetImage image = data.getRecordsetImageByFileName(save.key, save.fileName);
+    // Removed from the recordset since: nothing to mark.
+    if (image.getFileName().isEmpty() || image.isTraced() == step.traced)
+        return 0;
+    image.setTraced(step.traced);
+    image.setTracedDateTime(step.tracedAt);
+    return data.updateRecordsetImageOnServer(save.key, image, false);
+}
+
+int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step, IRecordsetImageHome* home)
+{
+    switch (step.kind) {
+    case CRecordsetImageSteps::eRemoveRow:
+        // Through the hub's list, which then shows it.
+        return home ? home->removeImageFromRecordsetByFileNameOnServer(save.key, save.fileName) : removeRow(save);
+    case CRecordsetImageSteps::eRemoveFile: {
+        const int result = removeFile(step.fileType, step.name);
+        log(Logsink::Warning, QStringLiteral("removeFromRecordset : remove recordset %1:%2(%3)")
+                                  .arg(step.fileType == kThumbnailFileType ? QStringLiteral("thumbnail")
+                                                                           : QStringLiteral("kalvora tag file"),
+                                       step.name, QString::number(result)));
+        return result;
+    }
+    case CRecordsetImageSteps::eRemovePlan: return removePlanRow(save, step.name, home);
+    case CRecordsetImageSteps::eRemovePlans: {
+        CRecordsetVTOSTOList listed(httpClient());
+        listed.setChartNo(save.chartNo);
+        if (listed.loadDataFromServer(save.key) != 0 || listed.getState() != AData::eLoaded)
+            return -1;
+        for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList())
+            if (removePlanRow(save, entry.getName(), home) != 0)
+                return -1;
+        return 0;
+    }
+    case CRecordsetImageSteps::eTracedState: return storeTracedState(save, step);
+    }
+    return -1;
+}
+
+} // namespace
+
+CRecordsetImageSteps::SSave CRecordsetImageSteps::removal(const QString& chartNo, const SRecordsetKey& key,
+                                                         const QString& fileName, const QString& modality)
+{
+    SSave save;
+    save.what = eRemoval;
+    save.chartNo = chartNo;
+    save.key = key;
+    save.fileName = fileName;
+    save.steps.append({eRemoveRow, 0, QString(), false, QDateTime()});
+    save.steps.append({eRemoveFile, kThumbnailFileType, thumbnailnames::ofRecordset(fileName, key), false, QDateTime()});
+    save.steps.append({eRemoveFile, CTagFileManager::kTagFileType,
+                       CTagFileManager::getKVATagFileName(key.createdDate, key.number, fileName), false, QDateTime()});
+    // The recordset's simulation rows are made on its lateral image.
+    if (modality == kpquellarclient::zezedor::CAnalysisCodes::modalityName(0))
+        save.steps.append({eRemovePlans, 0, QString(), false, QDateTime()});
+    return save;
+}
+
+int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const SRecordsetKey& key,
+                                              const CRecordsetImage& held, const QString& fileName)
+{
+    CRecordsetData* hub = CCommonstore::getInstance().getRecordsetData();
+    if (!home || !hub || static_cast<IRecordsetImageHome*>(hub) != home || fileName.isEmpty())
+        return -1;
+    const SSave save = removal(hub->getChartNo(), key, fileName, held.getModality());
+    const QString name = keep(save);
+    if (name.isEmpty()) {
+        // Not kept (a full disk): the steps go all the same, unkept.
+        log(Logsink::Warning, QStringLiteral("The removal of %1 is not kept on this computer").arg(fileName));
+        const int result = runStep(save, save.steps.first(), home);
+        if (result == 0)
+            runSteps(save, 1, QString(), home);
+        return result;
+    }
+    const int result = run(name, home);
+    int done = 0;
+    COutbox::SItem item;
+    if (result != 0 && COutbox::find(COutbox::eImageSteps, name, &item))
+        saveOf(item, &done);
+    if (result == 0 || done == 0) {
+        // Done, or refused at its first step: nothing waits.
+        take(name);
+        return result;
+    }
+    release(name);
+    return 0;
+}
+
+CRecordsetImageSteps::SSave CRecordsetImageSteps::tracing(const QString& chartNo, const SRecordsetKey& key,
+                                                         const QString& fileName, const QString& tagName,
+                                                         const QStringList& plans, bool traced, bool wasTraced,
+                                                         const QDateTime& tracedAt)
+{
+    SSave save;
+    save.what = eTracing;
+    save.chartNo = chartNo;
+    save.key = key;
+    save.fileName = fileName;
+    save.afterTag = tagName;
+    for (const QString& plan : plans)
+        save.steps.append({eRemovePlan, 0, plan, false, QDateTime()});
+    if (traced != wasTraced)
+        save.steps.append({eTracedState, 0, QString(), traced, tracedAt});
+    return save;
+}
+
+int CRecordsetImageSteps::afterTag(const SSave& save, const QString& name, EStoreResult tagStore,
+                                   IRecordsetImageHome* home)
+{
+    const bool stored = tagStore == EStoreResult::eStored || tagStore == EStoreResult::eMerged;
+    if (save.steps.isEmpty())
+        return stored ? 0 : -1;
+    if (name.isEmpty())
+        // Not kept (a full disk): the steps go all the same, unkept.
+        return stored ? runSteps(save, 0, QString(), home) : -1;
+    if (stored) {
+        const int result = run(name, home);
+        if (result == 0)
+            take(name);
+        else
+            release(name);
+        return result;
+    }
+    if (tagStore == EStoreResult::eKeptUnsent)
+        release(name);
+    else
+        take(name);
+    return -1;
+}
+
+QString CRecordsetImageSteps::keep(const SSave& save)
+{
+    if (save.chartNo.isEmpty() || !save.key.isValid() || save.fileName.isEmpty() || save.steps.isEmpty())
+        return QString();
+    COutbox::SItem item;
+    item.kind = COutbox::eImageSteps;
+    item.name = itemName(save.what, save.chartNo, save.key, save.fileName);
+    // The mark holds the whole save: it is the item's file.
+    item.path = COutbox::markPath(COutbox::eImageSteps, item.name);
+    item.chartNo = save.chartNo;
+    item.image = save.fileName;
+    QJsonArray steps;
+    for (const SStep& step : save.steps) {
+        QJsonObject one {{QStringLiteral("step"), QLatin1String(kStepNames[step.kind])}};
+        if (step.kind == eRemoveFile)
+            one.insert(QStringLiteral("fileType"), step.fileType);
+        if (!step.name.isEmpty())
+            one.insert(QStringLiteral("name"), step.name);
+        if (step.kind == eTracedState) {
+            one.insert(QStringLiteral("traced"), step.traced);
+            one.insert(QStringLiteral("tracedAt"), step.tracedAt.toString(Qt::ISODate));
+        }
+        steps.append(one);
+    }
+    item.details = QJsonObject {{QStringLiteral("what"), QLatin1String(kWhatNames[save.what])},
+                                {QStringLiteral("recordsetDate"), save.key.createdDate.toString(Qt::ISODate)},
+                                {QStringLiteral("recordsetNumber"), save.key.number},
+                                {QStringLiteral("fileName"), save.fileName},
+                                {QStringLiteral("steps"), steps},
+                                {QStringLiteral("done"), 0}};
+    if (!save.afterTag.isEmpty())
+        item.details.insert(QStringLiteral("afterTag"), save.afterTag);
+    return COutbox::keepHeld(item) ? item.name : QString();
+}
+
+CRecordsetImageSteps::SSave CRecordsetImageSteps::saveOf(const COutbox::SItem& item, int* done)
+{
+    SSave save;
+    save.what = indexOf(kWhatNames, item.details.value(QStringLiteral("what")).toString()) == eTracing ? eTracing : eRemoval;
+    save.chartNo = item.chartNo;
+    save.key = SRecordsetKey(QDate::fromString(item.details.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
+                             item.details.value(QStringLiteral("recordsetNumber")).toInt());
+    save.fileName = item.details.value(QStringLiteral("fileName")).toString();
+    save.afterTag = item.details.value(QStringLiteral("afterTag")).toString();
+    for (const QJsonValue& value : item.details.value(QStringLiteral("steps")).toArray()) {
+        const QJsonObject one = value.toObject();
+        const int kind = indexOf(kStepNames, one.value(QStringLiteral("step")).toString());
+        if (kind < 0) {
+            // A step this program cannot name: the save is not run at all.
+            save.steps.clear();
+            save.fileName.clear();
+            break;
+        }
+        save.steps.append({EStep(kind), one.value(QStringLiteral("fileType")).toInt(),
+                           one.value(QStringLiteral("name")).toString(), one.value(QStringLiteral("traced")).toBool(),
+                           QDateTime::fromString(one.value(QStringLiteral("tracedAt")).toString(), Qt::ISODate)});
+    }
+    if (done)
+        *done = item.details.value(QStringLiteral("done")).toInt();
+    return save;
+}
+
+int CRecordsetImageSteps::run(const QString& name, IRecordsetImageHome* home)
+{
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eImageSteps, name, &item))
+        return -1;
+    int done = 0;
+    const SSave save = saveOf(item, &done);
+    return runSteps(save, done, name, home);
+}
+
+int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home)
+{
+    if (save.fileName.isEmpty() || save.chartNo.isEmpty() || !save.key.isValid() || !httpClient())
+        return -1;
+    for (int step = from; step < save.steps.size(); ++step) {
+        const int result = runStep(save, save.steps.at(step), home);
+        if (result != 0) {
+            log(Logsink::Warning, QStringLiteral("Step %1 of %2 of %3 not done (%4)")
+                                      .arg(QLatin1String(kStepNames[save.steps.at(step).kind]),
+                                           QLatin1String(kWhatNames[save.what]), save.fileName, QString::number(result)));
+            return result;
+        }
+        if (!name.isEmpty())
+            noteDone(name, step + 1);
+    }
+    return 0;
+}
+
+void CRecordsetImageSteps::noteDone(const QString& name, int step)
+{
+    COutbox::noteHeld(COutbox::eImageSteps, name,
+                      [step](QJsonObject& details) { details.insert(QStringLiteral("done"), step); });
+}
+
+void CRecordsetImageSteps::take(const QString& name) { COutbox::takeHeld(COutbox::eImageSteps, name); }
+
+void CRecordsetImageSteps::release(const QString& name) { COutbox::releaseHeld(COutbox::eImageSteps, name); }
+
+bool CRecordsetImageSteps::holds(const QString& name) { return COutbox::holds(COutbox::eImageSteps, name); }
+
+int CRecordsetImageSteps::send(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    const SSave save = saveOf(item);
+    // What follows a tag waits for the server to hold the tag.
+    if (!save.afterTag.isEmpty() && COutbox::holds(COutbox::eTag, save.afterTag))
+        return -1;
+    const int result = run(item.name, nullptr);
+    if (result == 0)
+        log(Logsink::Info, QStringLiteral("The %1 of %2 of %3 finished after a restart")
+                               .arg(QLatin1String(kWhatNames[save.what]), save.fileName, save.chartNo));
+    return result;
+}
+
+} // namespace kalvora

@@ -1,0 +1,106 @@
+#pragma once
+// The saves of several steps on one image of a recordset, each one outbox
+// item (kind eImageSteps) kept before its first step with the list of its
+// steps, each step noted as done, and taken once the last is done:
+// - an image's removal from a recordset: its row, its recordset thumbnail
+//   and tracing tag, and for a lateral photo the recordset's simulation rows;
+// - what a new tracing's save does after its tag: the simulation rows made
+//   on the old tracing removed and the image's traced state. These wait for
+//   the tag (an eTag item goes first): nothing of them goes before the
+//   server holds the tag they belong to.
+// Left behind by a program that ended between two steps, the outbox runs
+// the steps not done yet; a removal of what is gone already (the server's
+// own "none") counts as done.
+
+#include "commonstore_global.h"
+#include "data/recordset/srecordsetkey.h"
+#include "transfer/coutbox.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace kalvora {
+
+class CRecordsetData;
+class CRecordsetImage;
+class IRecordsetImageHome;
+
+class COMMONSTORE_EXPORT CRecordsetImageSteps
+{
+public:
+    enum EStep {
+        eRemoveRow,      // the image's row in the recordset
+        eRemoveFile,     // a side file of it (recordset thumbnail, tracing tag)
+        eRemovePlan,     // one simulation row of the recordset
+        eRemovePlans,    // every simulation row, as listed when the step runs
+        eTracedState,    // the image's traced flag and time
+    };
+    enum EWhat { eRemoval, eTracing };
+
+    struct SStep
+    {
+        EStep kind = eRemoveRow;
+        int fileType = 0;  // eRemoveFile
+        QString name;      // the file's or the simulation row's
+        bool traced = false;
+        QDateTime tracedAt;
+    };
+
+    struct SSave
+    {
+        EWhat what = eRemoval;
+        QString chartNo;
+        SRecordsetKey key;
+        QString fileName; // the image
+        QString afterTag; // the tag whose item goes first (a tracing's)
+        QList<SStep> steps;
+    };
+
+    // Kept and held (the outbox leaves it to the save under way): the
+    // item's name, empty when it could not be kept.
+    static QString keep(const SSave& save);
+    // The steps of a removal of the image from `key`, for an image of that
+    // modality (a lateral one takes the recordset's simulation rows along).
+    static SSave removal(const QString& chartNo, const SRecordsetKey& key, const QString& fileName,
+                         const QString& modality);
+    // The removal of `fileName` (held as `held` in the hub's list) from the
+    // recordset `key` of the hub's patient, kept before its first step: 0
+    // once the image's row is removed (what follows it that the server did
+    // not take is the outbox's), else the row's failure (nothing done,
+    // nothing kept).
+    static int removeFromRecordset(IRecordsetImageHome* home, const SRecordsetKey& key, const CRecordsetImage& held,
+                                   const QString& fileName);
+    // What a tracing's save of `fileName` does after its tag `tagName`:
+    // the simulation rows `plans` removed (made on the old tracing), and
+    // the traced state where it changes (`traced` differs from `wasTraced`).
+    static SSave tracing(const QString& chartNo, const SRecordsetKey& key, const QString& fileName,
+                         const QString& tagName, const QStringList& plans, bool traced, bool wasTraced,
+                         const QDateTime& tracedAt);
+    // After the tag's store (`save` kept before it as `name`, empty when
+    // its mark could not be kept): stored, the steps run (0 when all are
+    // done, also when there are none); kept unsent, they wait for the tag
+    // in the outbox; not stored, nothing of them goes. The result of the
+    // steps, -1 when they did not run.
+    static int afterTag(const SSave& save, const QString& name, EStoreResult tagStore, IRecordsetImageHome* home);
+    // Runs the steps not done yet, each noted as done: on `home` (the
+    // hub's, whose lists then show it) where given, else on requests of its
+    // own. 0 when all are done (the item is taken), else the failure (the
+    // item is left to the outbox).
+    static int run(const QString& name, IRecordsetImageHome* home);
+    // One step of the kept save done by its caller.
+    static void noteDone(const QString& name, int step);
+    static void take(const QString& name);
+    static void release(const QString& name);
+    static bool holds(const QString& name);
+    static SSave saveOf(const COutbox::SItem& item, int* done = nullptr);
+    // The outbox's sender of the kind.
+    static int send(const COutbox::SItem& item);
+
+private:
+    CRecordsetImageSteps() = delete;
+    // The steps from `from` on; each noted done in the item `name` when it is kept.
+    static int runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home);
+};
+
+} // namespace kalvora
