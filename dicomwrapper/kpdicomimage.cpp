@@ -29,6 +29,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 using namespace NSDICOMWRAPPER;
 
@@ -414,13 +416,47 @@ int KpDICOMFile::getPreviewBitmap(void** bitmap, unsigned long maxSide, unsigned
     return result;
 }
 
+namespace {
+
+// The pages of `bytes` at `data` made at once, not a fault at a time as they are written.
+void makePages(void* data, unsigned long bytes)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
+}
+
+} // namespace
+
 int KpDICOMFile::getImageBitmapInto(void* room, unsigned long roomBytes, SImageInfo* info, void** bitmap,
                                     double windowCenter, double windowWidth)
 {
     m_pBitmapRoom = room;
     m_nBitmapRoomBytes = roomBytes;
+    // The room's pages for the bitmap the header tells are made on a thread
+    // of their own while the pixel data is read and converted.
+    DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    std::thread pages;
+    if (room && dataset && dataset->findAndGetUint16(DCM_Rows, rows).good()
+        && dataset->findAndGetUint16(DCM_Columns, columns).good()) {
+        const unsigned long bytes = (columns * 3ul + 3) / 4 * 4 * rows;
+        if (bytes > 0 && bytes <= roomBytes) {
+            try {
+                pages = std::thread(makePages, room, bytes);
+            } catch (const std::system_error&) {
+                // Made as the bitmap is written, as without the thread.
+            }
+        }
+    }
+    if (pages.joinable())
+        m_waitForRoomPages = [&pages]() { pages.join(); };
     unsigned int count = 0;
     const int result = getImage(nullptr, &count, info, 0, 1, bitmap, 24, 0, windowCenter, windowWidth);
+    if (pages.joinable())
+        pages.join();
+    m_waitForRoomPages = nullptr;
     m_pBitmapRoom = nullptr;
     m_nBitmapRoomBytes = 0;
     return result;
@@ -528,9 +564,10 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
             if (m_pBitmapRoom && bits == 24 && bytes <= m_nBitmapRoomBytes) {
                 data = m_pBitmapRoom;
                 room = m_nBitmapRoomBytes;
-                const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-                const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-                madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
+                if (m_waitForRoomPages)
+                    m_waitForRoomPages();
+                else
+                    makePages(data, bytes);
             }
             if (used->createWindowsDIB(data, room, bitmapFrame, bits, 0, 1) == 0) {
                 if (data != m_pBitmapRoom)
