@@ -24,6 +24,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -426,6 +430,75 @@ void makePages(void* data, unsigned long bytes)
     madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
 }
 
+// One row of grey values as 24-bit pixels (each value in all three bytes),
+// eight pixels a step.
+void greyRow(const Uint8* from, Uint8* to, unsigned long columns)
+{
+    unsigned long x = 0;
+    for (; x + 8 <= columns; x += 8, from += 8, to += 24) {
+        const Uint64 p[8] = {from[0], from[1], from[2], from[3], from[4], from[5], from[6], from[7]};
+        const Uint64 words[3] = {p[0] * 0x010101u | p[1] * 0x010101u << 24 | p[2] * 0x0101u << 48,
+                                 p[2] | p[3] * 0x010101u << 8 | p[4] * 0x010101u << 32 | p[5] << 56,
+                                 p[5] * 0x0101u | p[6] * 0x010101u << 16 | p[7] * 0x010101u << 40};
+        std::memcpy(to, &words[0], 8);
+        std::memcpy(to + 8, &words[1], 8);
+        std::memcpy(to + 16, &words[2], 8);
+    }
+    for (; x < columns; ++x, ++from, to += 3)
+        to[0] = to[1] = to[2] = *from;
+}
+
+#if defined(__x86_64__)
+// The same, sixteen pixels a step with byte shuffles.
+__attribute__((target("ssse3"))) void greyRowShuffled(const Uint8* from, Uint8* to, unsigned long columns)
+{
+    const __m128i first = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i second = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i third = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    unsigned long x = 0;
+    for (; x + 16 <= columns; x += 16, from += 16, to += 48) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(grey, first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_shuffle_epi8(grey, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), _mm_shuffle_epi8(grey, third));
+    }
+    greyRow(from, to, columns - x);
+}
+#endif
+
+// A monochrome image's 24-bit bitmap of one frame as the toolkit's
+// createWindowsDIB makes it (its 8-bit output, each value in all three
+// bytes of a pixel, rows padded to 4 bytes with zeros, top row first), into
+// `*data` or, when that is null, memory of its own; false when the toolkit
+// gives no output. The toolkit widens a byte at a time, some three times slower.
+bool greyBitmap(DicomImage& image, unsigned long frame, void** data)
+{
+    const unsigned long columns = image.getWidth();
+    const unsigned long rows = image.getHeight();
+    const Uint8* grey = static_cast<const Uint8*>(image.getOutputData(8, frame, 0));
+    if (!grey || columns == 0 || rows == 0)
+        return false;
+    const unsigned long line = (columns * 3 + 3) / 4 * 4;
+    std::unique_ptr<Uint8[]> own;
+    if (!*data)
+        own.reset(new Uint8[line * rows]);
+    Uint8* bytes = own ? own.get() : static_cast<Uint8*>(*data);
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    void (*const row)(const Uint8*, Uint8*, unsigned long) = shuffles ? greyRowShuffled : greyRow;
+#else
+    void (*const row)(const Uint8*, Uint8*, unsigned long) = greyRow;
+#endif
+    for (unsigned long y = 0; y < rows; ++y) {
+        row(grey + y * columns, bytes + y * line, columns);
+        std::memset(bytes + y * line + columns * 3, 0, line - columns * 3);
+    }
+    image.deleteOutputData();
+    if (own)
+        *data = own.release();
+    return true;
+}
+
 } // namespace
 
 int KpDICOMFile::getImageBitmapInto(void* room, unsigned long roomBytes, SImageInfo* info, void** bitmap,
@@ -433,29 +506,38 @@ int KpDICOMFile::getImageBitmapInto(void* room, unsigned long roomBytes, SImageI
 {
     m_pBitmapRoom = room;
     m_nBitmapRoomBytes = roomBytes;
-    // The room's pages for the bitmap the header tells are made on a thread
-    // of their own while the pixel data is read and converted.
+    // The room's pages for the bitmap the header tells are made on threads
+    // of their own (kPageThreads, each a part) while the pixel data is read
+    // and converted, which takes about as long.
+    constexpr unsigned long kPageThreads = 2;
     DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
     Uint16 rows = 0;
     Uint16 columns = 0;
-    std::thread pages;
+    std::thread pages[kPageThreads];
     if (room && dataset && dataset->findAndGetUint16(DCM_Rows, rows).good()
         && dataset->findAndGetUint16(DCM_Columns, columns).good()) {
         const unsigned long bytes = (columns * 3ul + 3) / 4 * 4 * rows;
-        if (bytes > 0 && bytes <= roomBytes) {
+        const unsigned long page = static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
+        const unsigned long part = (bytes / kPageThreads + page - 1) / page * page;
+        for (unsigned long i = 0; bytes > 0 && bytes <= roomBytes && i < kPageThreads && i * part < bytes; ++i) {
             try {
-                pages = std::thread(makePages, room, bytes);
+                pages[i] = std::thread(makePages, static_cast<char*>(room) + i * part, std::min(part, bytes - i * part));
             } catch (const std::system_error&) {
-                // Made as the bitmap is written, as without the thread.
+                // Its part is made as the bitmap is written, as without the threads.
             }
         }
     }
-    if (pages.joinable())
-        m_waitForRoomPages = [&pages]() { pages.join(); };
+    const auto waitForPages = [&pages]() {
+        for (std::thread& part : pages) {
+            if (part.joinable())
+                part.join();
+        }
+    };
+    if (std::any_of(std::begin(pages), std::end(pages), [](const std::thread& part) { return part.joinable(); }))
+        m_waitForRoomPages = waitForPages;
     unsigned int count = 0;
     const int result = getImage(nullptr, &count, info, 0, 1, bitmap, 24, 0, windowCenter, windowWidth);
-    if (pages.joinable())
-        pages.join();
+    waitForPages();
     m_waitForRoomPages = nullptr;
     m_pBitmapRoom = nullptr;
     m_nBitmapRoomBytes = 0;
@@ -569,7 +651,9 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
                 else
                     makePages(data, bytes);
             }
-            if (used->createWindowsDIB(data, room, bitmapFrame, bits, 0, 1) == 0) {
+            const bool dibFailed = bits == 24 && used->isMonochrome() ? !greyBitmap(*used, bitmapFrame, &data)
+                                                                      : used->createWindowsDIB(data, room, bitmapFrame, bits, 0, 1) == 0;
+            if (dibFailed) {
                 if (data != m_pBitmapRoom)
                     delete[] static_cast<Uint8*>(data);
                 data = nullptr;
