@@ -489,10 +489,34 @@ bool greyBitmap(DicomImage& image, unsigned long frame, void** data)
 #else
     void (*const row)(const Uint8*, Uint8*, unsigned long) = greyRow;
 #endif
-    for (unsigned long y = 0; y < rows; ++y) {
-        row(grey + y * columns, bytes + y * line, columns);
-        std::memset(bytes + y * line + columns * 3, 0, line - columns * 3);
+    const auto widen = [=](unsigned long from, unsigned long to) {
+        for (unsigned long y = from; y < to; ++y) {
+            row(grey + y * columns, bytes + y * line, columns);
+            std::memset(bytes + y * line + columns * 3, 0, line - columns * 3);
+        }
+    };
+    // A large frame's rows are widened in parts on up to kWidenThreads threads.
+    constexpr unsigned long kWidenThreads = 3;
+    constexpr unsigned long kWidenPartPixels = 1000000;
+    const unsigned long parts = std::min(kWidenThreads, std::max(1ul, columns * rows / kWidenPartPixels));
+    const unsigned long part = (rows + parts - 1) / parts;
+    std::thread others[kWidenThreads];
+    unsigned long done = std::min(part, rows);
+    for (unsigned long i = 1; i < parts && i * part < rows; ++i) {
+        try {
+            others[i] = std::thread(widen, i * part, std::min(rows, (i + 1) * part));
+            done = std::min(rows, (i + 1) * part);
+        } catch (const std::system_error&) {
+            break;
+        }
     }
+    widen(0, std::min(part, rows));
+    for (std::thread& other : others) {
+        if (other.joinable())
+            other.join();
+    }
+    // Rows no thread took.
+    widen(done, rows);
     image.deleteOutputData();
     if (own)
         *data = own.release();
