@@ -84,9 +84,9 @@ QByteArray warmDicomFile(int bits, int* fd)
     DcmFileFormat file;
     DcmDataset* set = file.getDataset();
     set->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
-    set->putAndInsertString(DCM_SOPInstanceUID, "1.2.826.0.1.3680043.2.1143.1");
-    set->putAndInsertString(DCM_StudyInstanceUID, "1.2.826.0.1.3680043.2.1143.2");
-    set->putAndInsertString(DCM_SeriesInstanceUID, "1.2.826.0.1.3680043.2.1143.3");
+    set->putAndInsertString(DCM_SOPInstanceUID, "2.25.1");
+    set->putAndInsertString(DCM_StudyInstanceUID, "2.25.2");
+    set->putAndInsertString(DCM_SeriesInstanceUID, "2.25.3");
     set->putAndInsertString(DCM_Modality, "OT");
     set->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
     set->putAndInsertUint16(DCM_SamplesPerPixel, 1);
