@@ -29,6 +29,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -422,6 +423,8 @@ int KpDICOMFile::getPreviewBitmap(void** bitmap, unsigned long maxSide, unsigned
 
 namespace {
 
+constexpr unsigned long kRoomPagePart = 1ul << 20;
+
 // The pages of `bytes` at `data` made at once, not a fault at a time as they are written.
 void makePages(void* data, unsigned long bytes)
 {
@@ -429,6 +432,57 @@ void makePages(void* data, unsigned long bytes)
     const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
     madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
 }
+
+// Work of `count` parts taken one at a time by threads of its own and by
+// the caller when it waits for the whole: no part waits for a thread the
+// system has not run yet.
+class CSharedParts
+{
+public:
+    static constexpr unsigned long kMostThreads = 3;
+
+    CSharedParts(unsigned long count, std::function<void(unsigned long)> work) : m_count(count), m_work(std::move(work)) {}
+    ~CSharedParts() { finish(); }
+    CSharedParts(const CSharedParts&) = delete;
+    CSharedParts& operator=(const CSharedParts&) = delete;
+
+    // Up to `threads` (at most kMostThreads) threads take parts; false when none could be started.
+    bool start(unsigned long threads)
+    {
+        bool started = false;
+        for (unsigned long i = 0; i < std::min(threads, kMostThreads); ++i) {
+            try {
+                m_threads[i] = std::thread([this]() { run(); });
+                started = true;
+            } catch (const std::system_error&) {
+                break; // the caller takes what they would have
+            }
+        }
+        return started;
+    }
+
+    // The parts no thread took done here; then every part is done.
+    void finish()
+    {
+        run();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
+private:
+    void run()
+    {
+        for (unsigned long part = m_next++; part < m_count; part = m_next++)
+            m_work(part);
+    }
+
+    const unsigned long m_count;
+    const std::function<void(unsigned long)> m_work;
+    std::atomic<unsigned long> m_next {0};
+    std::thread m_threads[kMostThreads];
+};
 
 // One row of grey values as 24-bit pixels (each value in all three bytes),
 // eight pixels a step.
@@ -495,28 +549,15 @@ bool greyBitmap(DicomImage& image, unsigned long frame, void** data)
             std::memset(bytes + y * line + columns * 3, 0, line - columns * 3);
         }
     };
-    // A large frame's rows are widened in parts on up to kWidenThreads threads.
-    constexpr unsigned long kWidenThreads = 3;
-    constexpr unsigned long kWidenPartPixels = 1000000;
-    const unsigned long parts = std::min(kWidenThreads, std::max(1ul, columns * rows / kWidenPartPixels));
-    const unsigned long part = (rows + parts - 1) / parts;
-    std::thread others[kWidenThreads];
-    unsigned long done = std::min(part, rows);
-    for (unsigned long i = 1; i < parts && i * part < rows; ++i) {
-        try {
-            others[i] = std::thread(widen, i * part, std::min(rows, (i + 1) * part));
-            done = std::min(rows, (i + 1) * part);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    widen(0, std::min(part, rows));
-    for (std::thread& other : others) {
-        if (other.joinable())
-            other.join();
-    }
-    // Rows no thread took.
-    widen(done, rows);
+    // A large frame's rows are widened in parts of kWidenRows on two more threads.
+    constexpr unsigned long kWidenRows = 64;
+    constexpr unsigned long kWidenThreadPixels = 1000000;
+    CSharedParts parts((rows + kWidenRows - 1) / kWidenRows, [&](unsigned long part) {
+        widen(part * kWidenRows, std::min(rows, (part + 1) * kWidenRows));
+    });
+    if (columns * rows >= kWidenThreadPixels)
+        parts.start(2);
+    parts.finish();
     image.deleteOutputData();
     if (own)
         *data = own.release();
@@ -530,38 +571,27 @@ int KpDICOMFile::getImageBitmapInto(void* room, unsigned long roomBytes, SImageI
 {
     m_pBitmapRoom = room;
     m_nBitmapRoomBytes = roomBytes;
-    // The room's pages for the bitmap the header tells are made on threads
-    // of their own (kPageThreads, each a part) while the pixel data is read
-    // and converted, which takes about as long.
-    constexpr unsigned long kPageThreads = 2;
+    // The room's pages for the bitmap the header tells are made in parts of
+    // kRoomPagePart on two threads of their own while the pixel data is read
+    // and converted, which takes about as long; what they have not begun
+    // when the bitmap is written is made then.
     DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
     Uint16 rows = 0;
     Uint16 columns = 0;
-    std::thread pages[kPageThreads];
+    unsigned long bytes = 0;
     if (room && dataset && dataset->findAndGetUint16(DCM_Rows, rows).good()
-        && dataset->findAndGetUint16(DCM_Columns, columns).good()) {
-        const unsigned long bytes = (columns * 3ul + 3) / 4 * 4 * rows;
-        const unsigned long page = static_cast<unsigned long>(sysconf(_SC_PAGESIZE));
-        const unsigned long part = (bytes / kPageThreads + page - 1) / page * page;
-        for (unsigned long i = 0; bytes > 0 && bytes <= roomBytes && i < kPageThreads && i * part < bytes; ++i) {
-            try {
-                pages[i] = std::thread(makePages, static_cast<char*>(room) + i * part, std::min(part, bytes - i * part));
-            } catch (const std::system_error&) {
-                // Its part is made as the bitmap is written, as without the threads.
-            }
-        }
-    }
-    const auto waitForPages = [&pages]() {
-        for (std::thread& part : pages) {
-            if (part.joinable())
-                part.join();
-        }
-    };
-    if (std::any_of(std::begin(pages), std::end(pages), [](const std::thread& part) { return part.joinable(); }))
-        m_waitForRoomPages = waitForPages;
+        && dataset->findAndGetUint16(DCM_Columns, columns).good())
+        bytes = (columns * 3ul + 3) / 4 * 4 * rows;
+    if (bytes > roomBytes)
+        bytes = 0;
+    CSharedParts pages((bytes + kRoomPagePart - 1) / kRoomPagePart, [room, bytes](unsigned long part) {
+        makePages(static_cast<char*>(room) + part * kRoomPagePart, std::min(kRoomPagePart, bytes - part * kRoomPagePart));
+    });
+    if (bytes > 0 && pages.start(2))
+        m_waitForRoomPages = [&pages]() { pages.finish(); };
     unsigned int count = 0;
     const int result = getImage(nullptr, &count, info, 0, 1, bitmap, 24, 0, windowCenter, windowWidth);
-    waitForPages();
+    pages.finish();
     m_waitForRoomPages = nullptr;
     m_pBitmapRoom = nullptr;
     m_nBitmapRoomBytes = 0;
