@@ -340,4 +340,6 @@ private:
     // Set while a bitmap is made in the caller's memory (getImageBitmapInto).
     void* m_pBitmapRoom = nullptr;
     unsigned long m_nBitmapRoomBytes = 0;
+    // Set when the room's pages are being made meanwhile: waits until they are.
+    std::function<void()> m_waitForRoomPages;
 };

@@ -24,11 +24,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 using namespace NSDICOMWRAPPER;
 
@@ -414,13 +421,178 @@ int KpDICOMFile::getPreviewBitmap(void** bitmap, unsigned long maxSide, unsigned
     return result;
 }
 
+namespace {
+
+constexpr unsigned long kRoomPagePart = 1ul << 20;
+
+// The pages of `bytes` at `data` made at once, not a fault at a time as they are written.
+void makePages(void* data, unsigned long bytes)
+{
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
+}
+
+// Work of `count` parts taken one at a time by threads of its own and by
+// the caller when it waits for the whole: no part waits for a thread the
+// system has not run yet.
+class CSharedParts
+{
+public:
+    static constexpr unsigned long kMostThreads = 3;
+
+    CSharedParts(unsigned long count, std::function<void(unsigned long)> work) : m_count(count), m_work(std::move(work)) {}
+    ~CSharedParts() { finish(); }
+    CSharedParts(const CSharedParts&) = delete;
+    CSharedParts& operator=(const CSharedParts&) = delete;
+
+    // Up to `threads` (at most kMostThreads) threads take parts; false when none could be started.
+    bool start(unsigned long threads)
+    {
+        bool started = false;
+        for (unsigned long i = 0; i < std::min(threads, kMostThreads); ++i) {
+            try {
+                m_threads[i] = std::thread([this]() { run(); });
+                started = true;
+            } catch (const std::system_error&) {
+                break; // the caller takes what they would have
+            }
+        }
+        return started;
+    }
+
+    // The parts no thread took done here; then every part is done.
+    void finish()
+    {
+        run();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable())
+                thread.join();
+        }
+    }
+
+private:
+    void run()
+    {
+        for (unsigned long part = m_next++; part < m_count; part = m_next++)
+            m_work(part);
+    }
+
+    const unsigned long m_count;
+    const std::function<void(unsigned long)> m_work;
+    std::atomic<unsigned long> m_next {0};
+    std::thread m_threads[kMostThreads];
+};
+
+// One row of grey values as 24-bit pixels (each value in all three bytes),
+// eight pixels a step.
+void greyRow(const Uint8* from, Uint8* to, unsigned long columns)
+{
+    unsigned long x = 0;
+    for (; x + 8 <= columns; x += 8, from += 8, to += 24) {
+        const Uint64 p[8] = {from[0], from[1], from[2], from[3], from[4], from[5], from[6], from[7]};
+        const Uint64 words[3] = {p[0] * 0x010101u | p[1] * 0x010101u << 24 | p[2] * 0x0101u << 48,
+                                 p[2] | p[3] * 0x010101u << 8 | p[4] * 0x010101u << 32 | p[5] << 56,
+                                 p[5] * 0x0101u | p[6] * 0x010101u << 16 | p[7] * 0x010101u << 40};
+        std::memcpy(to, &words[0], 8);
+        std::memcpy(to + 8, &words[1], 8);
+        std::memcpy(to + 16, &words[2], 8);
+    }
+    for (; x < columns; ++x, ++from, to += 3)
+        to[0] = to[1] = to[2] = *from;
+}
+
+#if defined(__x86_64__)
+// The same, sixteen pixels a step with byte shuffles.
+__attribute__((target("ssse3"))) void greyRowShuffled(const Uint8* from, Uint8* to, unsigned long columns)
+{
+    const __m128i first = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i second = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i third = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    unsigned long x = 0;
+    for (; x + 16 <= columns; x += 16, from += 16, to += 48) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(grey, first));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), _mm_shuffle_epi8(grey, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 32), _mm_shuffle_epi8(grey, third));
+    }
+    greyRow(from, to, columns - x);
+}
+#endif
+
+// A monochrome image's 24-bit bitmap of one frame as the toolkit's
+// createWindowsDIB makes it (its 8-bit output, each value in all three
+// bytes of a pixel, rows padded to 4 bytes with zeros, top row first), into
+// `*data` or, when that is null, memory of its own; false when the toolkit
+// gives no output. The toolkit widens a byte at a time, some three times slower.
+bool greyBitmap(DicomImage& image, unsigned long frame, void** data)
+{
+    const unsigned long columns = image.getWidth();
+    const unsigned long rows = image.getHeight();
+    const Uint8* grey = static_cast<const Uint8*>(image.getOutputData(8, frame, 0));
+    if (!grey || columns == 0 || rows == 0)
+        return false;
+    const unsigned long line = (columns * 3 + 3) / 4 * 4;
+    std::unique_ptr<Uint8[]> own;
+    if (!*data)
+        own.reset(new Uint8[line * rows]);
+    Uint8* bytes = own ? own.get() : static_cast<Uint8*>(*data);
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    void (*const row)(const Uint8*, Uint8*, unsigned long) = shuffles ? greyRowShuffled : greyRow;
+#else
+    void (*const row)(const Uint8*, Uint8*, unsigned long) = greyRow;
+#endif
+    const auto widen = [=](unsigned long from, unsigned long to) {
+        for (unsigned long y = from; y < to; ++y) {
+            row(grey + y * columns, bytes + y * line, columns);
+            std::memset(bytes + y * line + columns * 3, 0, line - columns * 3);
+        }
+    };
+    // A large frame's rows are widened in parts of kWidenRows on two more threads.
+    constexpr unsigned long kWidenRows = 64;
+    constexpr unsigned long kWidenThreadPixels = 1000000;
+    CSharedParts parts((rows + kWidenRows - 1) / kWidenRows, [&](unsigned long part) {
+        widen(part * kWidenRows, std::min(rows, (part + 1) * kWidenRows));
+    });
+    if (columns * rows >= kWidenThreadPixels)
+        parts.start(2);
+    parts.finish();
+    image.deleteOutputData();
+    if (own)
+        *data = own.release();
+    return true;
+}
+
+} // namespace
+
 int KpDICOMFile::getImageBitmapInto(void* room, unsigned long roomBytes, SImageInfo* info, void** bitmap,
                                     double windowCenter, double windowWidth)
 {
     m_pBitmapRoom = room;
     m_nBitmapRoomBytes = roomBytes;
+    // The room's pages for the bitmap the header tells are made in parts of
+    // kRoomPagePart on two threads of their own while the pixel data is read
+    // and converted, which takes about as long; what they have not begun
+    // when the bitmap is written is made then.
+    DcmDataset* dataset = m_pFileFormat ? m_pFileFormat->getDataset() : nullptr;
+    Uint16 rows = 0;
+    Uint16 columns = 0;
+    unsigned long bytes = 0;
+    if (room && dataset && dataset->findAndGetUint16(DCM_Rows, rows).good()
+        && dataset->findAndGetUint16(DCM_Columns, columns).good())
+        bytes = (columns * 3ul + 3) / 4 * 4 * rows;
+    if (bytes > roomBytes)
+        bytes = 0;
+    CSharedParts pages((bytes + kRoomPagePart - 1) / kRoomPagePart, [room, bytes](unsigned long part) {
+        makePages(static_cast<char*>(room) + part * kRoomPagePart, std::min(kRoomPagePart, bytes - part * kRoomPagePart));
+    });
+    if (bytes > 0 && pages.start(2))
+        m_waitForRoomPages = [&pages]() { pages.finish(); };
     unsigned int count = 0;
     const int result = getImage(nullptr, &count, info, 0, 1, bitmap, 24, 0, windowCenter, windowWidth);
+    pages.finish();
+    m_waitForRoomPages = nullptr;
     m_pBitmapRoom = nullptr;
     m_nBitmapRoomBytes = 0;
     return result;
@@ -528,11 +700,14 @@ int KpDICOMFile::convertImage(DcmDataset* dataset, void* buffer, unsigned int* c
             if (m_pBitmapRoom && bits == 24 && bytes <= m_nBitmapRoomBytes) {
                 data = m_pBitmapRoom;
                 room = m_nBitmapRoomBytes;
-                const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-                const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-                madvise(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(data) + bytes - start, MADV_POPULATE_WRITE);
+                if (m_waitForRoomPages)
+                    m_waitForRoomPages();
+                else
+                    makePages(data, bytes);
             }
-            if (used->createWindowsDIB(data, room, bitmapFrame, bits, 0, 1) == 0) {
+            const bool dibFailed = bits == 24 && used->isMonochrome() ? !greyBitmap(*used, bitmapFrame, &data)
+                                                                      : used->createWindowsDIB(data, room, bitmapFrame, bits, 0, 1) == 0;
+            if (dibFailed) {
                 if (data != m_pBitmapRoom)
                     delete[] static_cast<Uint8*>(data);
                 data = nullptr;

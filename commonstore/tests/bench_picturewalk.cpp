@@ -37,7 +37,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstring>
 #include <ctime>
+#include <memory>
 
 namespace {
 
@@ -212,8 +214,27 @@ void BM_DecodeDicomInProgram(benchmark::State& state)
     }
 }
 
-// DCMTK on its own on the same file, in this process: open, window over
-// the value range, 24-bit bitmap (the reference of the decode through the helper).
+// DCMTK on its own on the same file, in this process, making what the
+// picture through the helper shows (the reference of that decode): open,
+// window as the program takes it (the file's first window; over the value
+// range for more than 8 bits; none for the 8-bit cephalogram), 24-bit bitmap.
+void* dcmtkBitmap(const QByteArray& path)
+{
+    DicomImage image(path.constData(), CIF_UseAbsolutePixelRange);
+    if (image.getStatus() != EIS_Normal)
+        return nullptr;
+    if (image.getWindowCount() > 0) {
+        image.setWindow(0);
+    } else if (image.getDepth() > 8) {
+        double minimum = 0;
+        double maximum = 0;
+        image.getMinMaxValues(minimum, maximum);
+        image.setWindow((minimum + maximum + 1) * 0.5 + 0.5, maximum - minimum + 1);
+    }
+    void* data = nullptr;
+    return image.createWindowsDIB(data, 0, 0, 24, 0, 1) != 0 ? data : nullptr;
+}
+
 void BM_DecodeDicomDcmtk(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(cephalogramDicom());
@@ -221,11 +242,19 @@ void BM_DecodeDicomDcmtk(benchmark::State& state)
         state.SkipWithError("the DICOM file cannot be made");
         return;
     }
+    // Like with like: its bitmap is the picture the helper answers, byte for byte.
+    {
+        std::unique_ptr<Uint8[]> bitmap(static_cast<Uint8*>(dcmtkBitmap(path)));
+        const QImage picture = kalvora::loadImageFile(QFile::decodeName(path));
+        if (!bitmap || picture.format() != QImage::Format_RGB888
+            || std::memcmp(bitmap.get(), picture.constBits(), size_t(picture.sizeInBytes())) != 0) {
+            state.SkipWithError("DCMTK's bitmap is not the picture through the helper");
+            return;
+        }
+    }
     for (auto _ : state) {
-        DicomImage image(path.constData(), CIF_UseAbsolutePixelRange);
-        image.setMinMaxWindow();
-        void* data = nullptr;
-        if (image.getStatus() != EIS_Normal || image.createWindowsDIB(data, 0, 0, 24, 0, 1) == 0)
+        void* data = dcmtkBitmap(path);
+        if (!data)
             state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(data);
         delete[] static_cast<Uint8*>(data);

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <thread>
+#include <vector>
 
 using namespace NSDICOMWRAPPER;
 
@@ -410,6 +411,12 @@ void TestDicomImage::windows()
     const QImage ours = image->toImage(center, width);
     QVERIFY(!ours.isNull());
     QCOMPARE(ours.format(), QImage::Format_RGB888);
+    // The same picture made in the caller's memory, as the decode helper makes it.
+    std::vector<uchar> room(size_t(ours.bytesPerLine()) * size_t(ours.height()), uchar(0xA5));
+    NSDICOMWRAPPER::SImageInfo roomInfo;
+    const QImage inRoom = image->toImageIn(room.data(), room.size(), center, width, &roomInfo);
+    QVERIFY(inRoom.constBits() == room.data());
+    QVERIFY(inRoom == ours);
     // The picture owns its pixels: it outlives the image object.
     image.reset();
     const QImage theirs = referenceImage(referenceFile, reference);

@@ -110,15 +110,17 @@ QSet<int> runningHelpers()
 }
 
 // The pool's helpers once `count` of them wait (and no helper that answered
-// is still ending), within some seconds.
-QSet<int> waitingHelpers(int count)
+// is still ending), within some seconds; with `other`, once they are not
+// those (a replacement not yet started beside one still ending counts as them).
+QSet<int> waitingHelpers(int count, const QSet<int>& other = QSet<int>())
 {
     QElapsedTimer timer;
     timer.start();
     // The same set twice, 100 ms apart: a refill under way has settled.
     QSet<int> helpers = runningHelpers();
     QSet<int> last;
-    while ((helpers.size() != count || helpers != last) && timer.elapsed() < 10000) {
+    while ((helpers.size() != count || helpers != last || (!other.isEmpty() && helpers == other))
+           && timer.elapsed() < 10000) {
         last = helpers;
         QThread::msleep(100);
         helpers = runningHelpers();
@@ -228,7 +230,7 @@ private slots:
         const QSet<int> before = waitingHelpers(warm);
         QCOMPARE(before.size(), warm);
         QCOMPARE(kalvora::decodePictureFileBehindWall(path, 0, &why).size(), QSize(64, 48));
-        const QSet<int> after = waitingHelpers(warm);
+        const QSet<int> after = waitingHelpers(warm, before);
         QCOMPARE(after.size(), warm);
         // The helper that did the job is gone; a new one waits in its place.
         QCOMPARE(QSet<int>(before).subtract(after).size(), 1);

@@ -15,7 +15,10 @@
 #include "logsink.h"
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcdict.h>
+#include <dcmtk/dcmdata/dcfilefo.h>
+#include <dcmtk/dcmdata/dcuid.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -62,14 +65,82 @@ rlim_t usedSeconds()
     return rlim_t(std::ceil(seconds));
 }
 
-// Qt's readers and the DICOM toolkit made ready before the job: the image
-// plug-ins found and loaded (a JPEG written and read back, a PNG likewise),
-// the toolkit's data dictionary read.
+// A job sent: the idle work before it stops.
+bool jobWaiting()
+{
+    pollfd job {kalvora::kWallJobDescriptor, POLLIN | POLLRDHUP, 0};
+    return poll(&job, 1, 0) != 0;
+}
+
+// A small DICOM file (8 or 16 bits a sample, its pixel data past the part
+// read with the data set) made in a memfd; its path, empty when it cannot be made.
+QByteArray warmDicomFile(int bits, int* fd)
+{
+    *fd = memfd_create("kalvora-warm-dicom", MFD_CLOEXEC);
+    if (*fd < 0)
+        return QByteArray();
+    const QByteArray path = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(*fd);
+    constexpr Uint16 kSide = 80;
+    DcmFileFormat file;
+    DcmDataset* set = file.getDataset();
+    set->putAndInsertString(DCM_SOPClassUID, UID_SecondaryCaptureImageStorage);
+    set->putAndInsertString(DCM_SOPInstanceUID, "2.25.1");
+    set->putAndInsertString(DCM_StudyInstanceUID, "2.25.2");
+    set->putAndInsertString(DCM_SeriesInstanceUID, "2.25.3");
+    set->putAndInsertString(DCM_Modality, "OT");
+    set->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+    set->putAndInsertUint16(DCM_SamplesPerPixel, 1);
+    set->putAndInsertUint16(DCM_Rows, kSide);
+    set->putAndInsertUint16(DCM_Columns, kSide);
+    set->putAndInsertUint16(DCM_BitsAllocated, Uint16(bits));
+    set->putAndInsertUint16(DCM_BitsStored, Uint16(bits == 8 ? 8 : 12));
+    set->putAndInsertUint16(DCM_HighBit, Uint16(bits == 8 ? 7 : 11));
+    set->putAndInsertUint16(DCM_PixelRepresentation, 0);
+    std::vector<Uint16> samples(size_t(kSide) * kSide);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = Uint16(i % (bits == 8 ? 256 : 4096));
+    if (bits == 8) {
+        std::vector<Uint8> narrow(samples.begin(), samples.end());
+        set->putAndInsertUint8Array(DCM_PixelData, narrow.data(), Uint32(narrow.size()));
+    } else {
+        set->putAndInsertUint16Array(DCM_PixelData, samples.data(), Uint32(samples.size()));
+    }
+    return file.saveFile(path.constData(), EXS_LittleEndianExplicit).good() ? path : QByteArray();
+}
+
+QImage decodeDicom(const QString& path, const QByteArray& kind, const kalvora::SPixelRoom& room,
+                   kalvora::SWallHeader* header, QString* failure);
+
+// The DICOM toolkit's code for a job's decode made ready: a small file of
+// each sample width decoded as a job's is, into memory of its own.
+void warmDicom(int bits)
+{
+    int fd = -1;
+    const QByteArray path = warmDicomFile(bits, &fd);
+    if (!path.isEmpty()) {
+        std::vector<uchar> pixels(size_t(80) * 80 * 4);
+        kalvora::SWallHeader header;
+        QString failure;
+        decodeDicom(QFile::decodeName(path), QByteArrayLiteral("dicom 0 0"), kalvora::SPixelRoom {pixels.data(), pixels.size()},
+                    &header, &failure);
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// Qt's readers and the DICOM toolkit made ready before the job, one step at
+// a time until a job is sent: the image plug-ins found and loaded (a JPEG
+// written and read back, a PNG likewise), the toolkit's data dictionary read
+// and a small DICOM file of each sample width decoded.
 void warmUp()
 {
+    dcmDataDict.rdlock();
+    dcmDataDict.rdunlock();
     QImage tiny(8, 8, QImage::Format_RGB32);
     tiny.fill(Qt::gray);
     for (const char* format : {"jpeg", "png"}) {
+        if (jobWaiting())
+            return;
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -78,9 +149,14 @@ void warmUp()
         buffer.open(QIODevice::ReadOnly);
         QImageReader(&buffer, format).read();
     }
+    for (const int bits : {8, 16}) {
+        if (jobWaiting())
+            return;
+        warmDicom(bits);
+    }
+    if (jobWaiting())
+        return;
     QImageReader::supportedImageFormats();
-    dcmDataDict.rdlock();
-    dcmDataDict.rdunlock();
 }
 
 // The heap made ready while the helper waits, before its limits: blocks up
@@ -101,8 +177,7 @@ void warmHeap()
     std::vector<void*> chunks;
     chunks.reserve(kWarmHeapBytes / kChunk);
     for (size_t taken = 0; taken < kWarmHeapBytes; taken += kChunk) {
-        pollfd job {kalvora::kWallJobDescriptor, POLLIN | POLLRDHUP, 0};
-        if (poll(&job, 1, 0) != 0)
+        if (jobWaiting())
             break;
         chunks.push_back(std::malloc(kChunk));
         if (chunks.back())
