@@ -5,7 +5,6 @@
 #include "appfolders.h"
 #include "boundedpicture.h"
 #include "ctagbridge.h"
-#include "data/recordset/crecordsetimagesteps.h"
 #include "data/recordset/irecordsetimagehome.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
@@ -364,18 +363,8 @@ int CRecordsetImage::addToRecordset(SRecordsetKey key)
     return data ? data->addRecordsetImageToServer(key, *this) : -1;
 }
 
-int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
-{
-    if (!key.isValid()) {
-        logWarning(QStringLiteral("removeFromRecordset : invalid Recordset key"));
-        return -1;
-    }
-    IRecordsetImageHome* data = IRecordsetImageHome::current();
-    if (!data)
-        return -1;
-    return CRecordsetImageSteps::removeFromRecordset(data, key, data->getRecordsetImageByFileName(key, m_fileName),
-                                                     m_fileName);
-}
+// removeFromRecordset() is defined with the removal's kept steps
+// (crecordsetimagesteps.cpp), which read the visit's lists.
 
 int CRecordsetImage::removeImageRelatedFilesFromRecordset(SRecordsetKey key)
 {

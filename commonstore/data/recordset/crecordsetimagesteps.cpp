@@ -389,4 +389,17 @@ int CRecordsetImageSteps::send(const COutbox::SItem& item)
     return result;
 }
 
+int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
+{
+    if (!key.isValid()) {
+        log(Logsink::Warning, QStringLiteral("removeFromRecordset : invalid Recordset key"));
+        return -1;
+    }
+    IRecordsetImageHome* data = IRecordsetImageHome::current();
+    if (!data)
+        return -1;
+    return CRecordsetImageSteps::removeFromRecordset(data, key, data->getRecordsetImageByFileName(key, m_fileName),
+                                                     m_fileName);
+}
+
 } // namespace kalvora
