@@ -243,10 +243,12 @@ private slots:
         QCOMPARE(offered.size(), 2);
         QCOMPARE(canvas->selectionStart(), at(monday, 14, 30));
         QCOMPARE(canvas->selectionEnd(), at(monday, 14, 30));
-        // Without a selection the next half or full hour, for one hour.
+        // Without a selection the next half or full hour, for one hour that
+        // stops at midnight (from 23:01 on the hour is cut short).
         canvas->clearSelection();
         QVERIFY(day->getNewScheduleTime(start, end));
-        QCOMPARE(start.secsTo(end), 3600);
+        const QDateTime midnight(start.date().addDays(1), QTime(0, 0), Qt::LocalTime);
+        QCOMPARE(start.secsTo(end), qMin<qint64>(3600, start.secsTo(midnight)));
         QVERIFY(start > QDateTime::currentDateTime().addSecs(-60));
     }
 
