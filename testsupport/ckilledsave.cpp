@@ -6,10 +6,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QThread>
 
+#include <cstdio>
 #include <functional>
 
 #include <signal.h>
@@ -54,8 +57,9 @@ bool CKilledSave::startServer(const QStringList& extra)
 {
     m_server.stop();
     QFile::remove(m_requestLog);
-    if (m_server.start(ktest::environment().root() + QLatin1Char('/') + m_serverData,
-                       m_serverArguments + QStringList {QStringLiteral("--request-log"), m_requestLog} + extra))
+    const QStringList arguments = m_serverArguments + QStringList {QStringLiteral("--request-log"), m_requestLog} + extra;
+    if (m_starter ? m_starter(arguments)
+                  : m_server.start(ktest::environment().root() + QLatin1Char('/') + m_serverData, arguments))
         return true;
     m_error = m_server.errorText();
     return false;
@@ -78,7 +82,8 @@ QProcessEnvironment CKilledSave::environment(const QString& role) const
     env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
     env.insert(m_roleVariable, role);
     env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_server.baseUrl());
-    env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_server.requestUserToken());
+    env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"),
+               m_token == EToken::eClient ? m_server.requestClientToken() : m_server.requestUserToken());
     for (auto it = m_variables.constBegin(); it != m_variables.constEnd(); ++it)
         env.insert(it.key(), it.value());
     return env;
@@ -107,7 +112,7 @@ QString CKilledSave::killWhileHeld(const QString& role, const QString& method, c
     if (!child.waitForStarted(10000))
         return QStringLiteral("the child did not start");
     // Killed once the stand-in holds the step.
-    waitFor([&] { return QFile::exists(faults) || child.state() == QProcess::NotRunning; }, 30000);
+    waitFor([&] { return QFile::exists(faults) || child.state() == QProcess::NotRunning; }, 60000);
     if (child.state() != QProcess::Running)
         return QStringLiteral("the save ended before its held step: %1 %2")
             .arg(child.exitCode())
@@ -147,6 +152,23 @@ CKilledSave::SEnd CKilledSave::run(const QString& role, int timeoutMs) const
     end.normal = child.exitStatus() == QProcess::NormalExit;
     end.exitCode = child.exitCode();
     return end;
+}
+
+QStringList CKilledSave::SEnd::words(const char* which) const
+{
+    QStringList found;
+    for (const QJsonValue& one : QJsonDocument::fromJson(said).object().value(QLatin1String(which)).toArray())
+        found << one.toString();
+    return found;
+}
+
+int CKilledSave::tell(const QStringList& finished, const QStringList& waiting)
+{
+    const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(finished)},
+                            {QStringLiteral("waiting"), QJsonArray::fromStringList(waiting)}};
+    std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fflush(stdout);
+    return waiting.isEmpty() ? 0 : 10;
 }
 
 } // namespace ktest

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ktest {
 
 class CKilledSave
@@ -29,9 +31,19 @@ public:
         m_serverData = folder;
         m_serverArguments = arguments;
     }
+    // The token a child is given: a logged-in user's (unless set) or the
+    // client credentials' one.
+    enum class EToken { eUser, eClient };
+    void setToken(EToken token) { m_token = token; }
+    // Who starts the stand-in with the arguments given, in place of this
+    // runner (a test's own client that follows its address and token).
+    void setStarter(std::function<bool(const QStringList& arguments)> starter) { m_starter = std::move(starter); }
+
     // Starts (again) the stand-in with its request log and `extra` arguments.
     bool startServer(const QStringList& extra = {});
     QString errorText() const { return m_error; }
+    // The stand-in's request log since it last started.
+    QString requestLog() const { return m_requestLog; }
     // The requests of `method` on paths beginning with `prefix` since the stand-in started.
     int requests(const QString& method, const QString& prefix) const;
 
@@ -52,8 +64,16 @@ public:
         bool normal = false;
         int exitCode = -1;
         QByteArray said;
+        // The restart's words, as tell() wrote them.
+        QStringList finished() const { return words("finished"); }
+        QStringList waiting() const { return words("waiting"); }
+        QStringList words(const char* which) const;
     };
     SEnd run(const QString& role, int timeoutMs = 60000) const;
+
+    // In a restart child: writes what the first pass finished and what waits
+    // for the test to read; the child's exit code (10 while anything waits).
+    static int tell(const QStringList& finished, const QStringList& waiting);
 
 private:
     CImagingServerStandin& m_server;
@@ -62,6 +82,8 @@ private:
     QMap<QString, QString> m_variables;
     QString m_serverData = QStringLiteral("server");
     QStringList m_serverArguments;
+    EToken m_token = EToken::eUser;
+    std::function<bool(const QStringList&)> m_starter;
     QString m_error;
 };
 

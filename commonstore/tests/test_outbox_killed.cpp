@@ -7,6 +7,7 @@
 #include "standinclinic.h"
 
 #include "ccreatebase.h"
+#include "ckilledsave.h"
 #include "data/recordset/cnewrecordsetsave.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
@@ -26,18 +27,8 @@
 #include "x9ds/cgetattendingdoctorsforchartno.h"
 
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <cstdio>
-#include <functional>
-
-#include <signal.h>
 
 using namespace kalvora;
 
@@ -268,10 +259,7 @@ int runChild(const QString& save)
     if (save == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         code = runSave(save, &client, &data);
     }
@@ -288,44 +276,7 @@ class TestOutboxKilled : public QObject
     Q_OBJECT
 
     rstest::CStandinClinic m_clinic;
-    QString m_requestLog;
-
-    int requests(const QString& method, const QString& prefix) const
-    {
-        return ktest::countLoggedRequests(m_requestLog, method, prefix);
-    }
-
-    // The stand-in's status log names an answer to a request of `method` on `prefix`.
-    static bool answered(const QString& statusLog, const QString& method, const QString& prefix)
-    {
-        QFile file(statusLog);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject answer = QJsonDocument::fromJson(line).object();
-            if (answer.value(QStringLiteral("method")).toString() == method
-                && answer.value(QStringLiteral("path")).toString().startsWith(prefix))
-                return true;
-        }
-        return false;
-    }
-
-    bool startServer(const QStringList& extra = {})
-    {
-        QFile::remove(m_requestLog);
-        return m_clinic.start(QStringList {QStringLiteral("--request-log"), m_requestLog} + extra);
-    }
-
-    QProcessEnvironment childEnvironment(const QString& save) const
-    {
-        QProcessEnvironment env = ktest::environment().processEnvironment();
-        env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
-        env.insert(QLatin1String(kChildVariable), save);
-        env.insert(QStringLiteral("KALVORA_KILLED_NAME"), qEnvironmentVariable("KALVORA_KILLED_NAME"));
-        env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_clinic.server.baseUrl());
-        env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_clinic.server.requestClientToken());
-        return env;
-    }
+    ktest::CKilledSave m_killed {m_clinic.server, kChildVariable};
 
     // The plan's rows listed on the server, and its histories in the server's tag.
     QPair<int, int> storedPlan()
@@ -469,8 +420,9 @@ class TestOutboxKilled : public QObject
 private slots:
     void initTestCase()
     {
-        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
-        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
+        m_killed.setToken(ktest::CKilledSave::EToken::eClient);
+        m_killed.setStarter([this](const QStringList& arguments) { return m_clinic.start(arguments); });
+        QVERIFY2(m_killed.startServer(), qPrintable(m_clinic.server.errorText()));
         m_clinic.attach();
         for (const QString& chartNo : {recordsetChart(QStringLiteral("recordset add")),
                                        recordsetChart(QStringLiteral("recordset race"))}) {
@@ -554,62 +506,23 @@ private slots:
         QFETCH(QString, named);
         QFETCH(int, again);
         qputenv("KALVORA_KILLED_NAME", QTest::currentDataTag());
-        const QString hold = ktest::environment().root() + QStringLiteral("/hold");
-        const QString faults = ktest::environment().root() + QStringLiteral("/faults.jsonl");
-        const QString statuses = ktest::environment().root() + QStringLiteral("/statuses.jsonl");
-        QFile::remove(faults);
-        QFile::remove(statuses);
-        {
-            QFile file(hold);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QVERIFY2(startServer({QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"), faults,
-                              QStringLiteral("--status-log"), statuses}),
-                 qPrintable(m_clinic.server.errorText()));
-
-        QProcess child;
-        child.setProcessEnvironment(childEnvironment(save));
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted(10000));
-        // Killed once the stand-in holds the step.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 30000);
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the save ended before its held step: %1").arg(child.exitCode())));
-        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        const int sentBefore = requests(method, held);
-        QCOMPARE(sentBefore, 1);
-        if (carriedOut) {
-            // The server goes on with the request the killed program sent.
-            QFile::remove(hold);
-            QTRY_VERIFY_WITH_TIMEOUT(answered(statuses, method, held), 10000);
-        } else {
-            // The server goes down with the request held: it never carries it out.
-            QCOMPARE(::kill(pid_t(m_clinic.server.processId()), SIGKILL), 0);
-        }
-        m_clinic.server.stop();
-        QFile::remove(hold);
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), QString::fromLatin1(QTest::currentDataTag()));
+        const QString killed = m_killed.killWhileHeld(save, method, held, carriedOut);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
 
         // Started again on the same folders.
-        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
-        QProcess restart;
-        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
-        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        restart.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(restart.waitForFinished(60000));
-        const QByteArray said = restart.readAllStandardOutput();
-        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(restart.exitCode() == 0, said.constData());
-        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
-        QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(named), said.constData());
+        QVERIFY2(m_killed.startServer(), qPrintable(m_clinic.server.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, restart.said.constData());
+        const QStringList finished = restart.finished();
+        QVERIFY2(finished.size() == 1 && finished.first().startsWith(named), restart.said.constData());
         // The step held is sent again as the row says; a removal (-1) may be
         // sent again and find it gone, but only once.
         if (again < 0)
-            QVERIFY(requests(method, held) <= 1);
+            QVERIFY(m_killed.requests(method, held) <= 1);
         else
-            QCOMPARE(requests(method, held), again);
+            QCOMPARE(m_killed.requests(method, held), again);
         const QString found = judge(save);
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }

@@ -5,6 +5,7 @@
 #include "otherwindow.h"
 #include "chttpclient.h"
 #include "cimagingserverstandin.h"
+#include "ckilledsave.h"
 #include "cpatientexportdata.h"
 #include "cpatientexportdialog.h"
 #include "cpatientimportdialog.h"
@@ -435,10 +436,7 @@ int runKilledImport(const QString& mode)
     kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
     if (mode == QLatin1String("restart")) {
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        return pass.waiting.isEmpty() ? 0 : 10;
+        return ktest::CKilledSave::tell(pass.finished, pass.waiting);
     }
     CModalDriver driver;
     CPatientImportDialog dialog;
@@ -1846,26 +1844,11 @@ private slots:
                        !merge.isEmpty() ? QStringList {QStringLiteral("<LastName>Doe</LastName>"), QStringLiteral("<LastName>Dough</LastName>")}
                              : QStringList()));
         const QString data = root + QStringLiteral("/killed-") + row;
-        const QString hold = root + QStringLiteral("/hold");
-        const QString faults = data + QStringLiteral(".faults.jsonl");
-        const QString statuses = data + QStringLiteral(".statuses.jsonl");
-        const QString requests = data + QStringLiteral(".requests.jsonl");
-        {
-            QFile file(hold);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
         ktest::CImagingServerStandin server;
-        QVERIFY2(server.start(data, {QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"),
-                                     faults, QStringLiteral("--status-log"), statuses}),
-                 qPrintable(server.errorText()));
-        const auto childEnvironment = [&](const QString& mode) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QLatin1String(kKilledVariable), mode);
-            env.insert(QStringLiteral("KALVORA_KILLED_URL"), server.baseUrl());
-            env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), server.requestUserToken());
-            env.insert(QStringLiteral("KALVORA_KILLED_PACKAGE"), package);
-            return env;
-        };
+        ktest::CKilledSave killed(server, kKilledVariable);
+        killed.setServerData(QStringLiteral("killed-") + row);
+        killed.setVariable(QStringLiteral("KALVORA_KILLED_PACKAGE"), package);
+        QVERIFY2(killed.startServer(), qPrintable(killed.errorText()));
         // What K0001 holds before a merge.
         QStringList initialBefore, progressBefore, chartsBefore, vtostoBefore, imagesBefore;
         const auto vtosto = [](CRecordsetData& recordsets) {
@@ -1897,64 +1880,34 @@ private slots:
             imagesBefore = imageFiles(&hub.client());
             QVERIFY(!initialBefore.isEmpty() && chartsBefore.size() == 1);
         }
-        QProcess child;
-        child.setProcessEnvironment(childEnvironment(merge.isEmpty() ? QStringLiteral("import") : merge));
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 60000);
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the import ended before its held step: %1").arg(child.exitCode())));
-        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        if (carriedOut) {
-            QFile::remove(hold);
-            QTRY_VERIFY_WITH_TIMEOUT(logged(statuses, method, held) > 0, 10000);
-        } else {
-            QCOMPARE(::kill(pid_t(server.processId()), SIGKILL), 0);
-        }
-        server.stop();
-        QFile::remove(hold);
+        const QString kill = killed.killWhileHeld(merge.isEmpty() ? QStringLiteral("import") : merge, method, held, carriedOut);
+        QVERIFY2(kill.isEmpty(), qPrintable(kill));
 
         // Started again on the same folders; the pass names what it finished or not so.
         const QString words = (!merge.isEmpty() ? QStringLiteral("Merge of a package into patient %1 (Dough Jane)")
                                      : QStringLiteral("Import of patient %1")).arg(chartNo);
         if (!refusedOnRestart.isEmpty()) {
-            QVERIFY2(server.start(data, {QStringLiteral("--refuse-request"), QStringLiteral("POST"), refusedOnRestart,
+            QVERIFY2(killed.startServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"), refusedOnRestart,
                                          QStringLiteral("1")}),
-                     qPrintable(server.errorText()));
-            QProcess refused;
-            refused.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
-            refused.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            refused.start(QCoreApplication::applicationFilePath(), QStringList());
-            QVERIFY(refused.waitForFinished(120000));
-            const QJsonObject told = QJsonDocument::fromJson(refused.readAllStandardOutput()).object();
-            QCOMPARE(refused.exitCode(), 10);
-            QCOMPARE(told.value(QStringLiteral("finished")).toArray().size(), 0);
-            const QJsonArray waiting = told.value(QStringLiteral("waiting")).toArray();
+                     qPrintable(killed.errorText()));
+            const ktest::CKilledSave::SEnd refused = killed.run(QStringLiteral("restart"), 120000);
+            QCOMPARE(refused.exitCode, 10);
+            QCOMPARE(refused.finished().size(), 0);
+            const QStringList waiting = refused.waiting();
             QCOMPARE(waiting.size(), 1);
-            QVERIFY2(waiting.first().toString().startsWith(words), qPrintable(waiting.first().toString()));
-            server.stop();
+            QVERIFY2(waiting.first().startsWith(words), qPrintable(waiting.first()));
         }
-        QVERIFY2(server.start(data, {QStringLiteral("--request-log"), requests}), qPrintable(server.errorText()));
-        QProcess restart;
-        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
-        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        restart.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(restart.waitForFinished(120000));
-        const QByteArray said = restart.readAllStandardOutput();
-        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(restart.exitCode() == 0, said.constData());
-        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
+        QVERIFY2(killed.startServer(), qPrintable(killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = killed.run(QStringLiteral("restart"), 120000);
+        const QByteArray said = restart.said;
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, said.constData());
+        const QStringList named = restart.finished();
         // The import once; a kill before the new patient's add was settled
         // leaves that add's own save (with the photo) too, named by itself.
         const bool addUnsettled = merge.isEmpty()
                                   && (held == QLatin1String("/api/v1/x9ds/patientsr2")
                                       || held == QLatin1String("/api/v1/fs/filesbychartno"));
-        QStringList named;
-        for (const QJsonValue& one : finished)
-            named << one.toString();
         QVERIFY2(named.size() == (addUnsettled ? 2 : 1) && named.last().startsWith(words), said.constData());
         if (addUnsettled)
             QVERIFY2(named.first().startsWith(QStringLiteral("New patient with chart number %1,").arg(chartNo)),
@@ -1965,15 +1918,15 @@ private slots:
         // stays there unreferenced: a file, never a second patient.
         const QString photoUpload = QStringLiteral("/api/v1/fs/filesbychartno");
         if (held == photoUpload)
-            QCOMPARE(photoUploads(requests), 1);
+            QCOMPARE(photoUploads(killed.requestLog()), 1);
         else if (merge.isEmpty() && carriedOut && refusedOnRestart.isEmpty() && method == QLatin1String("POST")
                  && held != QLatin1String("/api/v1/fs/filesbychartnor2"))
-            QCOMPARE(logged(requests, method, held),
+            QCOMPARE(killed.requests(method, held),
                      held == QLatin1String("/api/v1/x9ds/patientsr2") ? 0
                      : held == QLatin1String("/api/v1/zezedor/recordsets") ? 1 : 5);
         // The new patient's add never carried out goes once after the restart.
         if (held == QLatin1String("/api/v1/x9ds/patientsr2") && !carriedOut)
-            QCOMPARE(logged(requests, method, held), 1);
+            QCOMPARE(killed.requests(method, held), 1);
 
         // Judged by what the stand-in holds.
         CHubFixture hub(server.baseUrl(), server.requestUserToken());

@@ -8,6 +8,7 @@
 #include "standinclinic.h"
 
 #include "ccreatebase.h"
+#include "ckilledsave.h"
 #include "cschedulechange.h"
 #include "hub/ccommonstore.h"
 #include "practice/cpracticeshelper.h"
@@ -16,16 +17,7 @@
 #include "settings/csettingdata.h"
 #include "transfer/coutbox.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
-
-#include <csignal>
-#include <cstdio>
-
-#include <signal.h>
 
 using namespace kalvora;
 using kpquellarclient::zezedor::SScheduleInfo;
@@ -73,10 +65,7 @@ int runChild(const QString& save)
     int code = 0;
     if (save == QLatin1String("restart")) {
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         QVector<SScheduleInfo> series;
         if (!readSeries(&client, &series) || series.size() != 1)
@@ -102,43 +91,14 @@ class TestPracticeKilled : public QObject
     Q_OBJECT
 
     rstest::CStandinClinic m_clinic;
-    QString m_requestLog;
+    ktest::CKilledSave m_killed {m_clinic.server, kChildVariable};
 
-    int requests(const QString& method, const QString& prefix) const
+    bool startServer()
     {
-        return ktest::countLoggedRequests(m_requestLog, method, prefix);
-    }
-
-    static bool answered(const QString& statusLog, const QString& method, const QString& prefix)
-    {
-        QFile file(statusLog);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject answer = QJsonDocument::fromJson(line).object();
-            if (answer.value(QStringLiteral("method")).toString() == method
-                && answer.value(QStringLiteral("path")).toString().startsWith(prefix))
-                return true;
-        }
+        if (m_killed.startServer())
+            return true;
+        qWarning("%s", qPrintable(m_killed.errorText()));
         return false;
-    }
-
-    bool startServer(const QStringList& extra = {})
-    {
-        QFile::remove(m_requestLog);
-        return m_clinic.start(QStringList {QStringLiteral("--request-log"), m_requestLog} + extra);
-    }
-
-    QProcessEnvironment childEnvironment(const QString& save, const QDate& day = QDate()) const
-    {
-        QProcessEnvironment env = ktest::environment().processEnvironment();
-        env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
-        env.insert(QLatin1String(kChildVariable), save);
-        env.insert(QStringLiteral("KALVORA_KILLED_NAME"), qEnvironmentVariable("KALVORA_KILLED_NAME"));
-        env.insert(QStringLiteral("KALVORA_KILLED_DAY"), day.toString(Qt::ISODate));
-        env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_clinic.server.baseUrl());
-        env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_clinic.server.requestClientToken());
-        return env;
     }
 
     // How many of the row's schedules cover each day of the series; empty
@@ -166,8 +126,9 @@ class TestPracticeKilled : public QObject
 private slots:
     void initTestCase()
     {
-        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
-        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
+        m_killed.setToken(ktest::CKilledSave::EToken::eClient);
+        m_killed.setStarter([this](const QStringList& arguments) { return m_clinic.start(arguments); });
+        QVERIFY(startServer());
         m_clinic.attach();
     }
     void cleanupTestCase() { m_clinic.detach(); }
@@ -201,8 +162,9 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), QString::fromLatin1(QTest::currentDataTag()));
         qputenv("KALVORA_KILLED_NAME", QTest::currentDataTag());
-        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
+        QVERIFY(startServer());
         SScheduleInfo series;
         series.startTimestamp = QStringLiteral("2026-03-02T09:00:00");
         series.endTimestamp = QStringLiteral("2026-03-02T09:30:00");
@@ -213,58 +175,23 @@ private slots:
         series.recurrenceEndTime = QStringLiteral("2026-03-06T09:00:00");
         QCOMPARE(CPracticesHelper::postSchedule(&m_clinic.client, series), 0);
 
-        const QString hold = ktest::environment().root() + QStringLiteral("/hold");
-        const QString faults = ktest::environment().root() + QStringLiteral("/faults.jsonl");
-        const QString statuses = ktest::environment().root() + QStringLiteral("/statuses.jsonl");
-        QFile::remove(faults);
-        QFile::remove(statuses);
-        {
-            QFile file(hold);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QVERIFY2(startServer({QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"), faults,
-                              QStringLiteral("--status-log"), statuses}),
-                 qPrintable(m_clinic.server.errorText()));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), removed.toString(Qt::ISODate));
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("remove"), method, held, carriedOut);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
 
-        QProcess child;
-        child.setProcessEnvironment(childEnvironment(QStringLiteral("remove"), removed));
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 30000);
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the change ended before its held step: %1").arg(child.exitCode())));
-        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        QCOMPARE(requests(method, held), 1);
-        if (carriedOut) {
-            QFile::remove(hold);
-            QTRY_VERIFY_WITH_TIMEOUT(answered(statuses, method, held), 10000);
-        } else {
-            QCOMPARE(::kill(pid_t(m_clinic.server.processId()), SIGKILL), 0);
-        }
-        m_clinic.server.stop();
-        QFile::remove(hold);
-
-        QVERIFY2(startServer(), qPrintable(m_clinic.server.errorText()));
-        QProcess restart;
-        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
-        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        restart.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(restart.waitForFinished(60000));
-        const QByteArray said = restart.readAllStandardOutput();
-        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(restart.exitCode() == 0, said.constData());
-        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
-        QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(QLatin1String("Change of the series "))
-                     && finished.first().toString().contains(QLatin1String(" on ") + removed.toString(Qt::ISODate)),
-                 said.constData());
+        QVERIFY(startServer());
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, restart.said.constData());
+        const QStringList finished = restart.finished();
+        QVERIFY2(finished.size() == 1 && finished.first().startsWith(QLatin1String("Change of the series "))
+                     && finished.first().contains(QLatin1String(" on ") + removed.toString(Qt::ISODate)),
+                 restart.said.constData());
         // The held step goes again only when the server did not carry it out;
         // the part's post is never sent twice.
-        QCOMPARE(requests(method, held), carriedOut ? 0 : 1);
+        QCOMPARE(m_killed.requests(method, held), carriedOut ? 0 : 1);
         if (method != QLatin1String("POST"))
-            QCOMPARE(requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/schedulesr3")), 0);
+            QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/schedulesr3")), 0);
         const QString found = judge(removed);
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }

@@ -8,6 +8,7 @@
 // tag's measurement, the plan's row and the image row's traced flag.
 #include "appfolders.h"
 #include "chttpclient.h"
+#include "ckilledsave.h"
 #include "cimagingserverstandin.h"
 #include "ctagbridge.h"
 #include "ctestenvironment.h"
@@ -23,17 +24,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <cstdio>
-
-#include <signal.h>
 
 using namespace kalvora;
 
@@ -120,10 +113,7 @@ int runChild(const QString& what)
         return runEdit(hub, what);
     COutbox::markUnsentEdits();
     const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-    const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                            {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-    std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-    return pass.waiting.isEmpty() ? 0 : 10;
+    return ktest::CKilledSave::tell(pass.finished, pass.waiting);
 }
 
 } // namespace
@@ -133,41 +123,16 @@ class TestImageEditKilled : public QObject
     Q_OBJECT
 
     ktest::CImagingServerStandin m_server;
-    QString m_requestLog;
-    QString m_serverData; // the row's own clinic
+    ktest::CKilledSave m_killed {m_server, kChildVariable};
+    QString m_serverFolder; // the row's own clinic, below the test root
 
-    QString serverData() const { return m_serverData; }
-
-    bool startServer(const QStringList& extra = {})
+    QString serverData() const { return ktest::environment().root() + QLatin1Char('/') + m_serverFolder; }
+    void useServer(const QString& folder)
     {
-        m_server.stop();
-        QFile::remove(m_requestLog);
-        return m_server.start(serverData(), QStringList {QStringLiteral("--request-log"), m_requestLog} + extra);
+        m_serverFolder = folder;
+        m_killed.setServerData(folder);
     }
-
-    QProcessEnvironment childEnvironment(const QString& what)
-    {
-        QProcessEnvironment env = ktest::environment().processEnvironment();
-        env.insert(QStringLiteral("KALVORA_TEST_ROOT"), ktest::environment().root());
-        env.insert(QLatin1String(kChildVariable), what);
-        env.insert(QStringLiteral("KALVORA_KILLED_URL"), m_server.baseUrl());
-        env.insert(QStringLiteral("KALVORA_KILLED_TOKEN"), m_server.requestClientToken());
-        return env;
-    }
-
-    static bool answered(const QString& statusLog, const QString& method, const QString& prefix)
-    {
-        QFile file(statusLog);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QJsonObject answer = QJsonDocument::fromJson(line).object();
-            if (answer.value(QStringLiteral("method")).toString() == method
-                && answer.value(QStringLiteral("path")).toString().startsWith(prefix))
-                return true;
-        }
-        return false;
-    }
+    bool startServer(const QStringList& extra = {}) { return m_killed.startServer(extra); }
 
     // A fresh demo clinic whose cephalogram is traced, with a plan and a
     // measurement in its tracing tag, read here as the editing program reads it.
@@ -176,7 +141,7 @@ class TestImageEditKilled : public QObject
         QDir(serverData()).removeRecursively();
         QDir(getImagesFolder()).removeRecursively();
         QDir(COutbox::folder()).removeRecursively();
-        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
         SClient hub(m_server.baseUrl(), m_server.requestClientToken());
         QVERIFY(hub.load());
         QCOMPARE(hub.data->getRecordsetVTOSTODataList(kKey).size(), 1);
@@ -249,7 +214,7 @@ private slots:
     void initTestCase()
     {
         QFile::link(QStringLiteral("/usr/share/mime"), ktest::environment().xdgDataDir() + QStringLiteral("/mime"));
-        m_requestLog = ktest::environment().root() + QStringLiteral("/requests.jsonl");
+        m_killed.setToken(ktest::CKilledSave::EToken::eClient);
     }
     void cleanupTestCase() { m_server.stop(); }
 
@@ -262,13 +227,13 @@ private slots:
     // which stores the rest: the user's words say it is kept.
     void refusedStepKeptAndSentByTheOutbox()
     {
-        m_serverData = ktest::environment().root() + QStringLiteral("/server-refused");
+        useServer(QStringLiteral("server-refused"));
         seedRow();
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(startServer({QStringLiteral("--refuse-request"), QStringLiteral("PUT"),
                               QStringLiteral("/api/v1/zezedor/recordsetimages"), QStringLiteral("1")}),
-                 qPrintable(m_server.errorText()));
+                 qPrintable(m_killed.errorText()));
         {
             SClient hub(m_server.baseUrl(), m_server.requestClientToken());
             QVERIFY(hub.load());
@@ -320,52 +285,19 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
-        m_serverData = ktest::environment().root() + QStringLiteral("/server-")
-                       + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        useServer(QStringLiteral("server-")
+                  + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
         seedRow();
         if (QTest::currentTestFailed())
             return;
-        const QString hold = ktest::environment().root() + QStringLiteral("/hold");
-        const QString faults = ktest::environment().root() + QStringLiteral("/faults.jsonl");
-        const QString statuses = ktest::environment().root() + QStringLiteral("/statuses.jsonl");
-        QFile::remove(faults);
-        QFile::remove(statuses);
-        {
-            QFile file(hold);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        QVERIFY2(startServer({QStringLiteral("--hold-request"), method, held, hold, QStringLiteral("--fault-log"), faults,
-                              QStringLiteral("--status-log"), statuses}),
-                 qPrintable(m_server.errorText()));
+        const QString killed = m_killed.killWhileHeld(edit, method, held, carriedOut);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
 
-        QProcess child;
-        child.setProcessEnvironment(childEnvironment(edit));
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(faults) || child.state() == QProcess::NotRunning, 60000);
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("the edit ended before its held step: %1").arg(child.exitCode())));
-        QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
-        QVERIFY(child.waitForFinished(10000));
-        if (carriedOut) {
-            QFile::remove(hold);
-            QTRY_VERIFY_WITH_TIMEOUT(answered(statuses, method, held), 10000);
-        } else {
-            QCOMPARE(::kill(pid_t(m_server.processId()), SIGKILL), 0);
-        }
-        m_server.stop();
-        QFile::remove(hold);
-
-        QVERIFY2(startServer(), qPrintable(m_server.errorText()));
-        QProcess restart;
-        restart.setProcessEnvironment(childEnvironment(QStringLiteral("restart")));
-        restart.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        restart.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(restart.waitForFinished(60000));
-        const QByteArray said = restart.readAllStandardOutput();
-        QCOMPARE(restart.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(restart.exitCode() == 0, said.constData());
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        const QByteArray said = restart.said;
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, said.constData());
         const QString found = judge(edit);
         QVERIFY2(found.isEmpty(), qPrintable(found));
         // The user is told what was finished.
