@@ -154,6 +154,22 @@ CKilledSave::SEnd CKilledSave::run(const QString& role, int timeoutMs) const
     return end;
 }
 
+QString CKilledSave::killThenRestart(const QString& role, const QString& method, const QString& prefix,
+                                     bool carriedOut, SEnd* restart, int timeoutMs)
+{
+    const QString killed = killWhileHeld(role, method, prefix, carriedOut);
+    if (!killed.isEmpty())
+        return killed;
+    if (!startServer())
+        return m_error;
+    *restart = run(QStringLiteral("restart"), timeoutMs);
+    if (!restart->normal || restart->exitCode != 0)
+        return QStringLiteral("the restart ended with %1: %2")
+            .arg(restart->normal ? QString::number(restart->exitCode) : QStringLiteral("a crash or no end"),
+                 QString::fromUtf8(restart->said));
+    return QString();
+}
+
 QStringList CKilledSave::SEnd::words(const char* which) const
 {
     QStringList found;

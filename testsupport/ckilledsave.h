@@ -71,6 +71,12 @@ public:
     };
     SEnd run(const QString& role, int timeoutMs = 60000) const;
 
+    // killWhileHeld(), then the stand-in started again and the child
+    // "restart" run to its end on the same folders into `restart`. Empty
+    // when that child ended normally with 0, else what failed.
+    QString killThenRestart(const QString& role, const QString& method, const QString& prefix, bool carriedOut,
+                            SEnd* restart, int timeoutMs = 60000);
+
     // In a restart child: writes what the first pass finished and what waits
     // for the test to read; the child's exit code (10 while anything waits).
     static int tell(const QStringList& finished, const QStringList& waiting);

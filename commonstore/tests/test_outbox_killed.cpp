@@ -507,14 +507,10 @@ private slots:
         QFETCH(int, again);
         qputenv("KALVORA_KILLED_NAME", QTest::currentDataTag());
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), QString::fromLatin1(QTest::currentDataTag()));
-        const QString killed = m_killed.killWhileHeld(save, method, held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        // Started again on the same folders.
-        QVERIFY2(m_killed.startServer(), qPrintable(m_clinic.server.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, restart.said.constData());
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(save, method, held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QStringList finished = restart.finished();
         QVERIFY2(finished.size() == 1 && finished.first().startsWith(named), restart.said.constData());
         // The step held is sent again as the row says; a removal (-1) may be

@@ -176,13 +176,9 @@ private slots:
         QCOMPARE(CPracticesHelper::postSchedule(&m_clinic.client, series), 0);
 
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), removed.toString(Qt::ISODate));
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("remove"), method, held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        QVERIFY(startServer());
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, restart.said.constData());
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("remove"), method, held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QStringList finished = restart.finished();
         QVERIFY2(finished.size() == 1 && finished.first().startsWith(QLatin1String("Change of the series "))
                      && finished.first().contains(QLatin1String(" on ") + removed.toString(Qt::ISODate)),

@@ -290,14 +290,10 @@ private slots:
         seedRow();
         if (QTest::currentTestFailed())
             return;
-        const QString killed = m_killed.killWhileHeld(edit, method, held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(edit, method, held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QString found = judge(edit);
         QVERIFY2(found.isEmpty(), qPrintable(found));
         // The user is told what was finished.
