@@ -7,5 +7,5 @@ target_include_directories(test_uifx_capturehelper PRIVATE ${CMAKE_SOURCE_DIR}/p
 # A capture's store killed for real while the stand-in holds one of its
 # steps, finished by the outbox after the restart.
 kalvora_add_test(NAME test_uifx_capturekilled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_capturekilled.cpp
-                 LIBS uifxviewtools TIMEOUT 300)
+                 LIBS uifxviewtools kalvora_modaldriver TIMEOUT 300)
 target_include_directories(test_uifx_capturekilled PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)

@@ -13,14 +13,17 @@
 #include "ckilledsave.h"
 #include "cpythonstandin.h"
 #include "ctestenvironment.h"
+#include "cuifxmessagedialog.h"
 #include "data/recordset/capturedimage.h"
 #include "data/recordset/crecordsetimage.h"
+#include "modaldriver.h"
 #include "patienttabfixture.h"
 #include "tag/ctagfilemanager.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "thumbnail/thumbnailnames.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
+#include "translation.h"
 #include "x9ds/simageinfo.h"
 
 #include <QApplication>
@@ -175,6 +178,9 @@ private slots:
     {
         m_hub.reset(new CHubFixture(QString()));
         QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        keepUnsettledCreates();
+        // This process sends nothing of the outbox: the restart's child does.
+        COutbox::instance().setServerReachable(false);
     }
     void cleanupTestCase()
     {
@@ -230,6 +236,46 @@ private slots:
         QVERIFY(QDir(COutbox::folder() + QStringLiteral("/capturedimage"))
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
                     .isEmpty());
+    }
+    // In the program: the row's answer lost and the check after it
+    // unreadable (every read of the visit's list answered by a bare 404, as
+    // a proxy in front of the server does). The box says the image is kept,
+    // not that it failed; nothing is removed, and the restart finishes it:
+    // the row is found, not made again.
+    void rowInDoubtKeptAndFinishedAfterRestart()
+    {
+        bool read = false;
+        const QStringList before = capturedImages(&read);
+        QVERIFY(read);
+        QVERIFY2(m_killed.startServer({QStringLiteral("--drop-reply"), QStringLiteral("POST"), kRow, QStringLiteral("1"),
+                                       QStringLiteral("--hostile-reply"), QStringLiteral("not-found-bare"),
+                                       QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsetimages/")}),
+                 qPrintable(m_killed.errorText()));
+        m_hub->client().setBaseUrl(m_server.baseUrl());
+        m_hub->client().setBearerToken(m_server.requestUserToken());
+        QCOMPARE(m_hub->patients()->loadPatientFromServer(kChart), 0);
+        m_hub->recordsets()->setChartNo(kChart);
+        QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+        {
+            CMessageBoxWatcher boxes;
+            CCaptureHelper helper(nullptr);
+            helper.setOwner("CaptureTest");
+            helper.setRecordsetKey(kVisit);
+            helper.saveCapture(picture());
+            QCOMPARE(boxes.texts, QStringList {COutbox::keptMessage(msg("The captured image"), true)});
+        }
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 1);
+        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 1);
+
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, restart.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 0);
+        const QString found = judge(before);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 0);
     }
 };
 

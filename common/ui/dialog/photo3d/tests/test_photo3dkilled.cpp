@@ -198,6 +198,8 @@ private slots:
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<int>("uploadsAfter");
         QTest::addColumn<int>("rowsAfter");
+        // The first step, a file the server stores by its name: sent again.
+        QTest::newRow("points carried out") << QStringLiteral("/api/v1/fs/filesbychartno") << true << 1 << 1;
         QTest::newRow("package upload carried out") << kUpload << true << 0 << 1;
         QTest::newRow("package upload never carried out") << kUpload << false << 1 << 1;
         QTest::newRow("row carried out") << kRow << true << 0 << 0;
