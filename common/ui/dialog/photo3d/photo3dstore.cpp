@@ -156,26 +156,6 @@ int loadStoredPoints(const CRecordset& recordset, const QString& imageFileName, 
     return 0;
 }
 
-int uploadStoredPointFiles(const CRecordset& recordset, const QStringList& modalities)
-{
-    // A 3D photo is made of the first photo of each modality; later ones have no points.
-    QStringList done;
-    for (const CRecordsetImage& image : recordsetImages(recordset)) {
-        if (!modalities.contains(image.getModality()) || done.contains(image.getModality()))
-            continue;
-        done << image.getModality();
-        const QString name = storedPointFileName(image.getFileName());
-        const QString local = imagesPath(name);
-        if (!QFileInfo::exists(local))
-            return -1;
-        if (CRecordsetImage::uploadSideFile(httpClient(), kStoredPointsFileType, local, name,
-                                            recordset.getRecordsetKey())
-            != 0)
-            return -1;
-    }
-    return 0;
-}
-
 bool makeThumbnailFile(QString* path)
 {
     initPhoto3DResources();
@@ -215,61 +195,6 @@ int addPhoto3DImage(CRecordset& recordset, const QString& fileName)
 {
     CRecordsetImage image(kPhoto3DModality, QDateTime::currentDateTime(), fileName, false, QDateTime(), QString());
     return image.addToRecordset(recordset.getRecordsetKey());
-}
-
-int savePackage(CRecordset& recordset, int mode, QString* resultFileName, const QString& acqTime)
-{
-    if (mode < 0 || mode > 2)
-        return -1;
-    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
-    if (!data)
-        return -1;
-    const QString package = QStringLiteral("%1/%2.3dp").arg(getImagesFolder(), baseName());
-    if (createPackageFile(package, getImagesFolder()) != 0)
-        return -1;
-
-    if (mode == 0) {
-        QString thumbnail;
-        if (!makeThumbnailFile(&thumbnail))
-            return -1;
-        QString stored;
-        if (CFileTransferHelper::uploadImageFileToServer(httpClient(), data->getChartNo(), k3DPhotoImageKind,
-                                                         QString(), package, &stored, QString(), thumbnail, acqTime)
-                != 0
-            || stored.isEmpty())
-            return -1;
-        if (resultFileName)
-            *resultFileName = stored;
-        if (addPhoto3DImage(recordset, stored) != 0)
-            return -1;
-        storeRecordsetThumbnail(recordset.getRecordsetKey(), stored, thumbnail);
-        return 0;
-    }
-
-    const SRecordsetKey key = recordset.getRecordsetKey();
-    const QVector<CRecordsetImage> photos = data->getRecordsetImagesByModality(key, kPhoto3DModality);
-    const QString name = photos.isEmpty() ? QString() : photos.first().getFileName();
-    if (name.isEmpty())
-        return -1;
-    if (CFileTransferHelper::overwritePatientFile(httpClient(), kImageFileType, name, package) != 0)
-        return -1;
-    if (resultFileName)
-        *resultFileName = name;
-    QFile::remove(imagesPath(name));
-    data->loadRecordsetImagesFromServer(key);
-    return 0;
-}
-
-int uploadModelFile(const CRecordset& recordset, const QString& modelPath, const QString& resultFileName)
-{
-    if (resultFileName.isEmpty() || !QFileInfo::exists(modelPath))
-        return -1;
-    const QString name = QFileInfo(resultFileName).baseName() + QStringLiteral(".fg");
-    return CRecordsetImage::uploadSideFile(httpClient(), kModelFileType, modelPath, name,
-                                           recordset.getRecordsetKey())
-                   == 0
-               ? 0
-               : -1;
 }
 
 namespace {
@@ -413,11 +338,12 @@ int addRow(const SStore& s, bool restart)
 }
 
 // Runs the steps not done yet, each noted as done: eStepCount when all are
-// done, else the step that failed (*doubt: its create's answer was lost).
-int runSteps(SStore* s, bool restart, bool* doubt)
+// done (those before `end`), else the step that failed (*doubt: its
+// create's answer was lost).
+int runSteps(SStore* s, bool restart, bool* doubt, int end = eStepCount)
 {
     *doubt = false;
-    for (int step = s->done; step < eStepCount; ++step) {
+    for (int step = s->done; step < end; ++step) {
         bool ok = true;
         switch (EStep(step)) {
         case ePoints:
@@ -469,7 +395,60 @@ int runSteps(SStore* s, bool restart, bool* doubt)
         s->done = step + 1;
         noteDone(*s);
     }
-    return eStepCount;
+    return end;
+}
+
+// The point files of the recordset's first photo of each of `modalities`
+// (the one the 3D photo is made of): false when one is missing.
+bool gatherPoints(const CRecordset& recordset, const QStringList& modalities, SStore* s)
+{
+    QStringList done;
+    for (const CRecordsetImage& image : recordsetImages(recordset)) {
+        if (!modalities.contains(image.getModality()) || done.contains(image.getModality()))
+            continue;
+        done << image.getModality();
+        const QString name = storedPointFileName(image.getFileName());
+        if (!QFileInfo::exists(imagesPath(name)))
+            return false;
+        s->points.append({imagesPath(name), name});
+    }
+    return true;
+}
+
+// The package packed from the exported mesh, with a new one's thumbnail or
+// the first 3D photo it goes over: false when it cannot be.
+bool gatherPackage(CRecordsetData* data, SStore* s)
+{
+    if (s->mode < 0 || s->mode > 2 || !data)
+        return false;
+    s->package = QStringLiteral("%1/%2.3dp").arg(getImagesFolder(), baseName());
+    if (createPackageFile(s->package, getImagesFolder()) != 0)
+        return false;
+    if (s->mode == 0)
+        return makeThumbnailFile(&s->thumbnail);
+    const QVector<CRecordsetImage> photos = data->getRecordsetImagesByModality(s->key, kPhoto3DModality);
+    s->target = photos.isEmpty() ? QString() : photos.first().getFileName();
+    return !s->target.isEmpty();
+}
+
+// After the package went over the first 3D photo: its cached copy goes, the
+// hub's list shows the new one.
+void afterOverwrite(CRecordsetData* data, const SStore& s)
+{
+    if (s.mode == 0 || s.done <= ePackage)
+        return;
+    QFile::remove(imagesPath(s.target));
+    data->loadRecordsetImagesFromServer(s.key);
+}
+
+SStore storeFor(const CRecordset& recordset, int mode)
+{
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    SStore s;
+    s.chartNo = data ? data->getChartNo() : QString();
+    s.key = recordset.getRecordsetKey();
+    s.mode = mode;
+    return s;
 }
 
 const char* failureOf(int step)
@@ -497,44 +476,56 @@ QString describeStore(const COutbox::SItem& item)
 
 } // namespace
 
+int uploadStoredPointFiles(const CRecordset& recordset, const QStringList& modalities)
+{
+    SStore s = storeFor(recordset, 0);
+    bool doubt = false;
+    if (!gatherPoints(recordset, modalities, &s))
+        return -1;
+    return runSteps(&s, false, &doubt, ePackage) == ePackage ? 0 : -1;
+}
+
+int savePackage(CRecordset& recordset, int mode, QString* resultFileName, const QString& acqTime)
+{
+    CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
+    SStore s = storeFor(recordset, mode);
+    s.acqTime = acqTime;
+    s.done = ePackage;
+    if (!gatherPackage(data, &s))
+        return -1;
+    bool doubt = false;
+    const int ended = runSteps(&s, false, &doubt, eModel);
+    if (s.done > ePackage && resultFileName)
+        *resultFileName = s.target;
+    afterOverwrite(data, s);
+    return ended == eModel ? 0 : -1;
+}
+
+int uploadModelFile(const CRecordset& recordset, const QString& modelPath, const QString& resultFileName)
+{
+    if (resultFileName.isEmpty() || !QFileInfo::exists(modelPath))
+        return -1;
+    SStore s = storeFor(recordset, 0);
+    s.target = resultFileName;
+    s.model = modelPath;
+    s.done = eModel;
+    bool doubt = false;
+    return runSteps(&s, false, &doubt) == eStepCount ? 0 : -1;
+}
+
 SStoreResult storeCreated(CRecordset& recordset, int mode, const QString& modelPath, const QString& acqTime)
 {
     SStoreResult result;
     CRecordsetData* data = CCommonstore::getInstance().getRecordsetData();
-    result.failure = failureOf(ePackage);
-    if (mode < 0 || mode > 2 || !data)
-        return result;
-    SStore s;
-    s.chartNo = data->getChartNo();
-    s.key = recordset.getRecordsetKey();
-    s.mode = mode;
+    SStore s = storeFor(recordset, mode);
     s.acqTime = acqTime.isEmpty() ? QDateTime::currentDateTime().toString(Qt::ISODateWithMs) : acqTime;
     // What the steps send, made before the first: a file missing stores nothing.
-    QStringList done;
-    for (const CRecordsetImage& image : recordsetImages(recordset)) {
-        const QString modality = image.getModality();
-        if ((modality != QLatin1String("Photo_PA") && modality != QLatin1String("Photo_Lateral")) || done.contains(modality))
-            continue;
-        done << modality;
-        const QString name = storedPointFileName(image.getFileName());
-        if (!QFileInfo::exists(imagesPath(name))) {
-            result.failure = failureOf(ePoints);
-            return result;
-        }
-        s.points.append({imagesPath(name), name});
-    }
-    s.package = QStringLiteral("%1/%2.3dp").arg(getImagesFolder(), baseName());
-    if (createPackageFile(s.package, getImagesFolder()) != 0)
+    result.failure = failureOf(ePoints);
+    if (!gatherPoints(recordset, {QStringLiteral("Photo_PA"), QStringLiteral("Photo_Lateral")}, &s))
         return result;
-    if (mode == 0) {
-        if (!makeThumbnailFile(&s.thumbnail))
-            return result;
-    } else {
-        const QVector<CRecordsetImage> photos = data->getRecordsetImagesByModality(s.key, kPhoto3DModality);
-        s.target = photos.isEmpty() ? QString() : photos.first().getFileName();
-        if (s.target.isEmpty())
-            return result;
-    }
+    result.failure = failureOf(ePackage);
+    if (!gatherPackage(data, &s))
+        return result;
     const bool modelMissing = !QFileInfo::exists(modelPath);
     if (!modelMissing)
         s.model = modelPath;
@@ -544,11 +535,7 @@ SStoreResult storeCreated(CRecordset& recordset, int mode, const QString& modelP
     const int failed = runSteps(&s, false, &doubt);
     if (s.done > ePackage)
         result.resultFileName = s.target;
-    if (mode != 0 && s.done > ePackage) {
-        // The package over the first 3D photo: its cached copy goes, the list shows the new one.
-        QFile::remove(imagesPath(s.target));
-        data->loadRecordsetImagesFromServer(s.key);
-    }
+    afterOverwrite(data, s);
     if (failed == eStepCount) {
         if (kept) {
             COutbox::takeHeld(COutbox::e3DPhoto, s.name);
