@@ -3,7 +3,7 @@
 // calibration tags, patient charts, layouts, the shared settings and the
 // saves of several steps (a plan, a new patient or recordset, a consult
 // category, a patient package's import, an image's edit or removal, a
-// split of a schedule series). An item is a local file and
+// split of a schedule series, a captured image's or a 3D photo's store). An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
@@ -52,12 +52,14 @@ public:
     // tags and thumbnails its steps kept as items of their own; a change of
     // the clinic's schedules (a series split: its new parts, then the
     // series); the several steps on a recordset image (a removal, what a
-    // tracing's save does after its tag) last. The analysis editor keeps its
-    // own saves of several steps (a race dialog's changes, an analysis
-    // import) in its own application data folder, apart from the program's.
+    // tracing's save does after its tag); a captured image's and a 3D
+    // photo's store (each an upload, its row and its side files) after
+    // them. The analysis editor keeps its own saves of several steps (a race
+    // dialog's changes, an analysis import) in its own application data
+    // folder, apart from the program's.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
                  eSharingSetting, ePatientImport, eRaceChanges, eAnalysisImport, eImageEdit, eScheduleChange,
-                 eImageSteps };
+                 eImageSteps, eCapturedImage, e3DPhoto };
 
     struct SItem
     {

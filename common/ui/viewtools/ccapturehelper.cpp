@@ -8,6 +8,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "translation.h"
+#include "transfer/coutbox.h"
 #include "layout/clayout.h"
 #include "widget/cwidget.h"
 
@@ -89,19 +90,16 @@ void CCaptureHelper::saveCapture(const QImage& image)
     case ECapturedStore::eNotRegistered:
         tellUser("Failed to store the captured image in the recordset.");
         return;
-    case ECapturedStore::eStored:
-        break;
-    }
-
-    // The tags before the success message, so a failure here is not reported
-    // after "SUCCESS".
-    bool tagged = false;
-    if (captured.createX9Tag() && captured.uploadX9Tag(m_key))
-        tagged = !captured.createKVATag(m_key).isNull();
-    if (!tagged) {
+    case ECapturedStore::eNotTagged:
         warn(QStringLiteral("Failed to create the tag files of the captured image: %1").arg(captured.getFileName()));
         tellUser("The captured image was stored, but its tag files could not be created.");
         return;
+    case ECapturedStore::eKeptUnsent:
+        showMessageBox(msg("WARNING"), COutbox::keptMessage(msg("The captured image"), true), 2, m_pMessageParent,
+                       true, false);
+        return;
+    case ECapturedStore::eStored:
+        break;
     }
     showTimedMessageBox(msg("SUCCESS"), msg("Storing files on the server..."), 1,
                         m_pMessageParent, 1000);

@@ -59,28 +59,25 @@ QString C3DPhotoCreateDialog::packageTime()
     return m_packageTime;
 }
 
-// Point files, package, model: the first failing step is told and ends the
-// chain; the result name is set only once the package is stored.
+// Point files, package (with its row and thumbnail), model: one kept store
+// (photo3d::storeCreated). A failure is told; steps left to the outbox are
+// told as kept. The result name is set only once the package is stored.
 void C3DPhotoCreateDialog::storeResult()
 {
     if (!m_pRecordset)
         return;
-    const char* failure = nullptr;
-    QString resultFileName;
-    if (kalvora::photo3d::uploadStoredPointFiles(*m_pRecordset, {QStringLiteral("Photo_PA"),
-                                                                 QStringLiteral("Photo_Lateral")}) != 0)
-        failure = "Failed to upload the landmark files of the 3D Photo.";
-    else if (kalvora::photo3d::savePackage(*m_pRecordset, m_nMode, &resultFileName, packageTime()) != 0)
-        failure = "Failed to save the 3D Photo.";
-    if (!resultFileName.isEmpty())
-        m_strResultFileName = resultFileName;
-    if (!failure && kalvora::photo3d::uploadModelFile(*m_pRecordset, m_pThread->modelPath(), resultFileName) != 0)
-        failure = "Failed to upload the face model of the 3D Photo.";
-    if (failure) {
-        log(Logsink::Warning, QString::fromLatin1(failure));
-        setWindowOpacity(1.0);
-        kalvora::showMessageBox(msg("WARNING"), msg(failure), 2, this);
-    }
+    const kalvora::photo3d::SStoreResult stored =
+        kalvora::photo3d::storeCreated(*m_pRecordset, m_nMode, m_pThread->modelPath(), packageTime());
+    if (!stored.resultFileName.isEmpty())
+        m_strResultFileName = stored.resultFileName;
+    if (stored.state == kalvora::photo3d::SStoreResult::eStored)
+        return;
+    log(Logsink::Warning, QString::fromLatin1(stored.failure));
+    setWindowOpacity(1.0);
+    const QString text = stored.state == kalvora::photo3d::SStoreResult::eKeptUnsent
+                             ? kalvora::COutbox::keptMessage(msg("The 3D photo"), true)
+                             : msg(stored.failure);
+    kalvora::showMessageBox(msg("WARNING"), text, 2, this);
 }
 
 int C3DPhotoCreateDialog::loadStoredLandmarks(kprestclient::CReadState* read)

@@ -4,6 +4,8 @@
 // "Photo_3D" image, the face model, and the thumbnail for the upload.
 // All calls block on the server (GUI thread, as the transfer helpers do).
 
+#include "transfer/coutbox.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,30 @@ int savePackage(CRecordset& recordset, int mode, QString* resultFileName, const 
 // Uploads the fitted model at modelPath as "<base of resultFileName>.fg".
 // 0 or -1 (also when modelPath does not exist).
 int uploadModelFile(const CRecordset& recordset, const QString& modelPath, const QString& resultFileName);
+
+// What the store of a created 3D photo did.
+struct SStoreResult
+{
+    enum EState { eStored, eKeptUnsent, eFailed };
+    EState state = eFailed;
+    const char* failure = nullptr; // eFailed: the step that failed, for the user
+    QString resultFileName;        // the package's server file name, once stored
+};
+
+// The whole store of a created 3D photo (the dialog's OK): the photos'
+// stored points, the package (mode 0: a new "Photo_3D" image of the
+// recordset, its row and its recordset thumbnail; modes 1 and 2: over the
+// first one) and the fitted model at modelPath. One outbox item (kind
+// e3DPhoto), kept with copies of every file before the first step, each
+// step noted as done: a program that ends between them, a step that fails
+// after the first, or a create whose answer was lost leaves the steps not
+// done to the outbox, which runs them after a restart (the upload settled
+// by its `acqTime` identity, the row by the server's list first). Refused
+// at its first step, nothing is stored and nothing waits.
+SStoreResult storeCreated(CRecordset& recordset, int mode, const QString& modelPath, const QString& acqTime);
+
+// The outbox's sender of kind e3DPhoto.
+int sendKeptStore(const COutbox::SItem& item);
 
 } // namespace photo3d
 } // namespace kalvora

@@ -287,23 +287,28 @@ int CImageSelectDialog::uploadCapturedImage()
                                 msg("The captured image could not be added to the recordset."), 2, this);
         return -1;
     }
-    CRecordsetImage image;
-    // Stored as the view captures are: with the image's and the recordset's thumbnail.
-    switch (kalvora::storeCapturedImage(m_strCapturedFile, m_imgCaptured, recordset.getRecordsetKey(), &image,
+    // Stored as the view captures are: with the image's and the recordset's
+    // thumbnail and its tag files. Kept unsent, the outbox holds a copy of
+    // its own: the caller may remove the capture.
+    switch (kalvora::storeCapturedImage(m_strCapturedFile, m_imgCaptured, recordset.getRecordsetKey(), nullptr,
                                         getOwner())) {
     case kalvora::ECapturedStore::eStored:
-        break;
+    case kalvora::ECapturedStore::eNotTagged:
+        return 0;
+    case kalvora::ECapturedStore::eKeptUnsent:
+        kalvora::showMessageBox(QStringLiteral("WARNING"),
+                                kalvora::COutbox::keptMessage(msg("The captured image"), true), 2, this);
+        return 0;
     case kalvora::ECapturedStore::eNotRegistered:
         kalvora::showMessageBox(QStringLiteral("WARNING"),
                                 msg("The captured image could not be added to the recordset."), 2, this);
         return -1;
-    default:
-        kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The captured image could not be uploaded."), 2, this);
-        return -1;
+    case kalvora::ECapturedStore::eNotWritten:
+    case kalvora::ECapturedStore::eNotUploaded:
+        break;
     }
-    if (image.getX9Tag(true))
-        image.createKVATag(recordset.getRecordsetKey());
-    return 0;
+    kalvora::showMessageBox(QStringLiteral("WARNING"), msg("The captured image could not be uploaded."), 2, this);
+    return -1;
 }
 
 void CImageSelectDialog::slotThumbSliderChanged(int value)

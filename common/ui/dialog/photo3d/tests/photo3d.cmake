@@ -26,3 +26,8 @@ kalvora_add_test(NAME test_photo3ddemovisit GL TIMEOUT 900
   LIBS kalvoraphoto3d kalvora_modaldriver ENV "POINTFINDER_PROGRAM=$<TARGET_FILE:pointfinder>")
 target_include_directories(test_photo3ddemovisit PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
 add_dependencies(test_photo3ddemovisit pointfinder)
+# A created 3D photo's store killed for real while the stand-in holds one of
+# its steps, finished by the outbox after the restart.
+kalvora_add_test(NAME test_photo3dkilled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_photo3dkilled.cpp
+                 LIBS kalvoraphoto3d TIMEOUT 300)
+target_include_directories(test_photo3dkilled PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)

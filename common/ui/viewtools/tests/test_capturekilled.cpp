@@ -1,0 +1,294 @@
+// A captured picture stored as a "Captured" image of demo patient K0001's
+// visit of 2024-02-01, its program killed for real: a child process of this
+// test stores it as the view's capture does, against the imaging server
+// stand-in, which holds one step's request; the child is killed (SIGKILL)
+// while it waits, and a second child on the same folders starts as the
+// program does after a restart (the unsettled creates read, the outbox's
+// first pass). Judged by what the stand-in holds: the image once, its file
+// byte-equal, in the visit once, with its thumbnails and tags.
+#include "appfolders.h"
+#include "ccapturehelper.h"
+#include "ccreatebase.h"
+#include "cimagingserverstandin.h"
+#include "ckilledsave.h"
+#include "cpythonstandin.h"
+#include "ctestenvironment.h"
+#include "cuifxmessagedialog.h"
+#include "data/recordset/capturedimage.h"
+#include "data/recordset/crecordsetimage.h"
+#include "modaldriver.h"
+#include "patienttabfixture.h"
+#include "tag/ctagfilemanager.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "thumbnail/thumbnailnames.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+#include "translation.h"
+#include "x9ds/simageinfo.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace kalvora;
+
+namespace {
+
+const char* const kChildVariable = "KALVORA_KILLED_CAPTURE";
+const QString kChart = QStringLiteral("K0001");
+const SRecordsetKey kVisit(QDate(2024, 2, 1), 1);
+const QString kUpload = QStringLiteral("/api/v1/fs/filesbychartnor2");
+const QString kRow = QStringLiteral("/api/v1/zezedor/recordsetimages");
+constexpr int kCapturedModality = 10;
+
+QImage picture()
+{
+    QImage image(320, 160, QImage::Format_RGB32);
+    image.fill(QColor(30, 120, 200));
+    for (int x = 0; x < 320; x += 16)
+        for (int y = 0; y < 160; ++y)
+            image.setPixelColor(x, y, Qt::yellow);
+    return image;
+}
+
+void keepUnsettledCreates()
+{
+    // Where the program keeps its unsettled creates (as its start does).
+    kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
+}
+
+// The child: the capture stored as the view does, killed in its held step,
+// or the program's restart ("restart"), which writes the first pass's words.
+int runChild(const QString& role)
+{
+    CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
+    keepUnsettledCreates();
+    if (role == QLatin1String("restart")) {
+        const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
+                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
+        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
+        return pass.waiting.isEmpty() ? 0 : 10;
+    }
+    if (hub.patients()->loadPatientFromServer(kChart) != 0)
+        return 2;
+    hub.recordsets()->setChartNo(kChart);
+    if (hub.recordsets()->loadRecordsetsFromServer() != 0)
+        return 3;
+    hub.recordsets()->loadRecordsetImagesFromServer(kVisit);
+    CCaptureHelper helper(nullptr);
+    helper.setOwner("CaptureTest");
+    helper.setRecordsetKey(kVisit);
+    helper.saveCapture(picture());
+    return 0;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCaptureKilled : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    ktest::CKilledSave m_killed {m_server, kChildVariable};
+    std::unique_ptr<CHubFixture> m_hub;
+
+    bool startServer()
+    {
+        if (!m_killed.startServer())
+            return false;
+        m_hub->client().setBaseUrl(m_server.baseUrl());
+        m_hub->client().setBearerToken(m_server.requestUserToken());
+        return true;
+    }
+
+    // The patient's captured images on the server; empty on a failed read.
+    QStringList capturedImages(bool* read)
+    {
+        QVector<kpquellarclient::x9ds::SImageInfo> images;
+        *read = CFileTransferHelper::getPatientImageList(&m_hub->client(), kChart, &images) == 0;
+        QStringList names;
+        for (const kpquellarclient::x9ds::SImageInfo& image : images)
+            if (image.modality == kCapturedModality)
+                names << image.strImgFileName;
+        return names;
+    }
+    // The visit's rows of `fileName`.
+    int rowsOf(const QString& fileName)
+    {
+        CRecordsetData data(&m_hub->client());
+        data.setChartNo(kChart);
+        data.loadRecordsetsFromServer();
+        data.loadRecordsetImagesFromServer(kVisit);
+        int rows = 0;
+        for (const CRecordsetImage& image : data.getRecordsetImages(kVisit))
+            rows += image.getFileName() == fileName ? 1 : 0;
+        return rows;
+    }
+    bool onServer(int fileType, const QString& name, const QString& folder)
+    {
+        return CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), fileType, name, folder) == 0;
+    }
+
+    // What the capture's store left on the server beside `before`; empty when
+    // it is whole and once.
+    QString judge(const QStringList& before)
+    {
+        bool read = false;
+        QStringList added = capturedImages(&read);
+        if (!read)
+            return QStringLiteral("the image list could not be read");
+        for (const QString& name : before)
+            added.removeOne(name);
+        if (added.size() != 1)
+            return QStringLiteral("%1 new captured images: %2").arg(added.size()).arg(added.join(QLatin1Char(',')));
+        const QString name = added.first();
+        if (rowsOf(name) != 1)
+            return QStringLiteral("%1 rows of %2 in the visit").arg(rowsOf(name)).arg(name);
+        QTemporaryDir into;
+        QTemporaryDir own;
+        if (!into.isValid() || !own.isValid() || !writeJpegFile(picture(), own.filePath(QStringLiteral("c.jpg"))))
+            return QStringLiteral("no folder to compare in");
+        if (!onServer(0, name, into.path()) || fileBytes(into.filePath(name)) != fileBytes(own.filePath(QStringLiteral("c.jpg"))))
+            return QStringLiteral("the image %1 is not the captured picture").arg(name);
+        const std::pair<int, QString> sideFiles[] = {
+            {CThumbnailManager::kThumbnailFileType, thumbnailnames::ofRecordset(name, kVisit)},
+            {CThumbnailManager::kThumbnailFileType, thumbnailnames::fromImage(name)},
+            {CTagFileManager::kX9TagFileType, CTagFileManager::getX9TagFileName(name)},
+            {CTagFileManager::kTagFileType, CTagFileManager::getKVATagFileName(kVisit.createdDate, kVisit.number, name)}};
+        for (const auto& [fileType, file] : sideFiles)
+            if (!onServer(fileType, file, into.path()))
+                return QStringLiteral("no %1 on the server").arg(file);
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_hub.reset(new CHubFixture(QString()));
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        keepUnsettledCreates();
+        // This process sends nothing of the outbox: the restart's child does.
+        COutbox::instance().setServerReachable(false);
+    }
+    void cleanupTestCase()
+    {
+        m_hub.reset();
+        m_server.stop();
+    }
+
+    // The store killed while the stand-in holds one of its steps' requests,
+    // the held request carried out after the kill (the server got it) or
+    // never (the server went down with it); started again, the first pass
+    // finishes the store and names it: the image once, byte-equal, in the
+    // visit once, with its thumbnails and tags. A create is sent again only
+    // when the server never carried it out.
+    void killedWhileAStepIsHeldFinishedAfterRestart_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("carriedOut");
+        QTest::addColumn<int>("uploadsAfter");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("upload carried out") << kUpload << true << 0 << 1;
+        QTest::newRow("upload never carried out") << kUpload << false << 1 << 1;
+        QTest::newRow("row carried out") << kRow << true << 0 << 0;
+        QTest::newRow("row never carried out") << kRow << false << 0 << 1;
+    }
+    void killedWhileAStepIsHeldFinishedAfterRestart()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, carriedOut);
+        QFETCH(int, uploadsAfter);
+        QFETCH(int, rowsAfter);
+        bool read = false;
+        const QStringList before = capturedImages(&read);
+        QVERIFY(read);
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("POST"), held, carriedOut);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
+
+        // Started again on the same folders.
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        const QByteArray said = restart.said;
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, said.constData());
+        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
+        QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(QStringLiteral("Captured image "))
+                     && finished.first().toString().contains(QStringLiteral("of patient ") + kChart),
+                 said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), uploadsAfter);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), rowsAfter);
+        const QString found = judge(before);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        // Nothing of it is left on this computer.
+        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 0);
+        QVERIFY(QDir(COutbox::folder() + QStringLiteral("/capturedimage"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    }
+    // In the program: the row's answer lost and the check after it
+    // unreadable (every read of the visit's list answered by a bare 404, as
+    // a proxy in front of the server does). The box says the image is kept,
+    // not that it failed; nothing is removed, and the restart finishes it:
+    // the row is found, not made again.
+    void rowInDoubtKeptAndFinishedAfterRestart()
+    {
+        bool read = false;
+        const QStringList before = capturedImages(&read);
+        QVERIFY(read);
+        QVERIFY2(m_killed.startServer({QStringLiteral("--drop-reply"), QStringLiteral("POST"), kRow, QStringLiteral("1"),
+                                       QStringLiteral("--hostile-reply"), QStringLiteral("not-found-bare"),
+                                       QStringLiteral("GET"), QStringLiteral("^/api/v1/zezedor/recordsetimages/")}),
+                 qPrintable(m_killed.errorText()));
+        m_hub->client().setBaseUrl(m_server.baseUrl());
+        m_hub->client().setBearerToken(m_server.requestUserToken());
+        QCOMPARE(m_hub->patients()->loadPatientFromServer(kChart), 0);
+        m_hub->recordsets()->setChartNo(kChart);
+        QCOMPARE(m_hub->recordsets()->loadRecordsetsFromServer(), 0);
+        {
+            CMessageBoxWatcher boxes;
+            CCaptureHelper helper(nullptr);
+            helper.setOwner("CaptureTest");
+            helper.setRecordsetKey(kVisit);
+            helper.saveCapture(picture());
+            QCOMPARE(boxes.texts, QStringList {COutbox::keptMessage(msg("The captured image"), true)});
+        }
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 1);
+        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 1);
+
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, restart.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 0);
+        const QString found = judge(before);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    ktest::environment().apply();
+    QApplication app(argc, argv);
+    const QString role = qEnvironmentVariable(kChildVariable);
+    if (!role.isEmpty())
+        return runChild(role);
+    TestCaptureKilled tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "test_capturekilled.moc"
