@@ -8,6 +8,7 @@
 #include "ccreatebase.h"
 #include "ctagbridge.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimagesteps.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
@@ -200,8 +201,15 @@ void CImportSave::discard()
 int CImportSave::deleteUnassigned(const QString& chartNo, const SImageInfo& record, const char* owner)
 {
     const QString fileName = record.strImgFileName;
-    const int result = kalvora::CFileTransferHelper::deleteImageFromServer(
-        kalvora::CCommonstore::getInstance().getHttpClient(), chartNo, fileName);
+    // Kept before it goes: what the program does not live to see is the outbox's.
+    int result = kalvora::CRecordsetImageSteps::deleteFromServer(hubRecordsets(), chartNo, fileName, {});
+    if (result == kalvora::CRecordsetImageSteps::kKeptUnfinished) {
+        // Its answer lost: the outbox deletes it again (finding it gone counts as done).
+        Logsink::GetInstance().Log(owner, Logsink::Warning,
+                                   QStringLiteral("The delete of server image %1 is kept until the server takes it")
+                                       .arg(fileName));
+        result = 0;
+    }
     if (result != 0) {
         Logsink::GetInstance().Log(owner, Logsink::Warning,
                                    QStringLiteral("Failed to delete server image: %1, %2").arg(fileName).arg(result));
@@ -291,11 +299,18 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
             if (CRecordsetImage* held = m_images.recordsetImage(partner.getFileName()))
                 held->setRegisteredFileName(QString());
         }
-        CRecordsetImage image = change->image;
-        if (image.removeFromRecordset(key) != 0) {
+        kalvora::CRecordsetData* home = hubRecordsets();
+        const int removed = key.isValid() && home
+                                ? kalvora::CRecordsetImageSteps::removeFromRecordset(
+                                    home, key, home->getRecordsetImageByFileName(key, change->fileName), change->fileName)
+                                : -1;
+        if (removed != 0) {
             log.Log(owner, Logsink::Warning,
-                    QStringLiteral("Failed to remove image from recordset: %1").arg(change->fileName));
+                    QStringLiteral("Failed to remove image from recordset: %1 (%2)").arg(change->fileName).arg(removed));
             failedNames->append(change->fileName);
+            // Its answer lost and the visit unread: it may be removed, and the outbox finishes it.
+            if (removed == kalvora::CRecordsetImageSteps::kKeptUnfinished)
+                m_maybeStored.append(change->fileName);
             return false;
         }
         return true;
@@ -336,18 +351,25 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
         return true;
     }
     case EImportChange::eDeleteServerImage: {
-        if (kalvora::CRecordsetData* data = hubRecordsets()) {
+        // Out of every visit that holds it, then the image: one kept save.
+        QList<kalvora::CRecordsetImageSteps::SVisit> visits;
+        kalvora::CRecordsetData* data = hubRecordsets();
+        if (data) {
             for (const CRecordset& recordset : data->getRecordsets()) {
-                CRecordsetImage held = data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
+                const CRecordsetImage held =
+                    data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
                 if (!held.getFileName().isEmpty())
-                    held.removeFromRecordset(recordset.getRecordsetKey());
+                    visits.append({recordset.getRecordsetKey(), held.getModality()});
             }
         }
-        const int result = kalvora::CFileTransferHelper::deleteImageFromServer(
-            kalvora::CCommonstore::getInstance().getHttpClient(), m_input.chartNo, change->fileName);
+        const int result =
+            kalvora::CRecordsetImageSteps::deleteFromServer(data, m_input.chartNo, change->fileName, visits);
         if (result != 0) {
             log.Log(owner, Logsink::Warning,
                     QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName, QString::number(result)));
+            // Begun, or its answer lost: the outbox finishes it.
+            if (result == kalvora::CRecordsetImageSteps::kKeptUnfinished)
+                m_maybeStored.append(change->fileName);
             return false;
         }
         return true;
