@@ -1,6 +1,7 @@
 #include "cimportsave.h"
 
 #include "cdurablefile.h"
+#include "cimportchanges.h"
 #include "cimportsaverequests.h"
 #include "importfiles.h"
 
@@ -41,6 +42,8 @@ CImportSave::~CImportSave()
 {
     for (auto it = m_keptImports.cbegin(); it != m_keptImports.cend(); ++it)
         CRecordsetImage::holdImport(it.key(), false);
+    if (!m_keptChanges.isEmpty())
+        CImportChanges::release(m_keptChanges);
     clearChanges();
 }
 
@@ -195,6 +198,8 @@ void CImportSave::discard()
     for (auto it = m_keptImports.cbegin(); it != m_keptImports.cend(); ++it)
         CRecordsetImage::takeImport(it.key());
     m_keptImports.clear();
+    if (!m_keptChanges.isEmpty())
+        CImportChanges::take(std::exchange(m_keptChanges, {}));
     clearChanges();
 }
 
@@ -473,6 +478,65 @@ void CImportSave::keepImport(const SImportChange* change, kalvora::CDurableGroup
                                    QStringLiteral("Import %1 not kept before its upload").arg(change->localName));
 }
 
+QHash<const SImportChange*, int> CImportSave::keepChanges()
+{
+    QHash<const SImportChange*, int> places;
+    QList<CImportChanges::SChange> kept;
+    const SRecordsetKey key = m_input.key;
+    kalvora::CRecordsetData* data = hubRecordsets();
+    for (const SImportChange* change : qAsConst(m_changes)) {
+        CImportChanges::SChange one;
+        one.fileName = change->fileName;
+        switch (change->kind) {
+        case EImportChange::eRegister: {
+            // A new image's slot goes with its import's own item.
+            const CRecordsetImage* image = m_images.recordsetImage(change->fileName);
+            bool imported = false;
+            for (const SImportChange* other : qAsConst(m_changes))
+                imported = imported
+                           || (other->kind == EImportChange::eImport
+                               && other->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0);
+            if (!image || imported || !m_input.recordsetChosen)
+                continue;
+            one.kind = CImportChanges::ePlace;
+            one.modality = image->getModality();
+            one.registeredFileName = image->getRegisteredFileName();
+            break;
+        }
+        case EImportChange::eRemove:
+            if (!m_input.recordsetChosen)
+                continue;
+            one.kind = CImportChanges::eTakeOut;
+            one.modality = change->image.getModality();
+            one.partner = m_images.partnerCephOf(change->image.getModality(), key).getFileName();
+            break;
+        case EImportChange::eDeleteServerImage:
+            one.kind = CImportChanges::eDelete;
+            for (const CRecordset& recordset : data ? data->getRecordsets() : QVector<CRecordset>()) {
+                const CRecordsetImage held =
+                    data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
+                if (!held.getFileName().isEmpty())
+                    one.visits.append({recordset.getRecordsetKey(), held.getModality()});
+            }
+            break;
+        case EImportChange::eEdit:
+        case EImportChange::eImport:
+        case EImportChange::eNone: continue;
+        }
+        places.insert(change, kept.size());
+        kept.append(one);
+    }
+    if (!m_keptChanges.isEmpty())
+        CImportChanges::take(std::exchange(m_keptChanges, {}));
+    m_keptChanges = CImportChanges::keep(m_input.chartNo, key, kept);
+    if (m_keptChanges.isEmpty() && !kept.isEmpty())
+        Logsink::GetInstance().Log(m_input.owner, Logsink::Warning,
+                                   QStringLiteral("The import's %1 changes are not kept before they go").arg(kept.size()));
+    if (m_keptChanges.isEmpty())
+        places.clear();
+    return places;
+}
+
 CImportSave::SOutcome CImportSave::save(const SInput& input)
 {
     SOutcome outcome;
@@ -510,6 +574,8 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
     const bool durableFirst = durable.commit();
     if (durableFirst)
         m_droppedFiles.reset();
+    // Kept before the first request goes.
+    const QHash<const SImportChange*, int> keptPlaces = durableFirst ? keepChanges() : QHash<const SImportChange*, int>();
     const kalvora::CDurableGroup::CScope durableScope(&durable);
     CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SImportChange* change : qAsConst(m_changes))
@@ -532,6 +598,8 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
         if (!durableFirst || importfiles::chartNumber() != chartNo
             || !kalvora::CCommonstore::getInstance().getHttpClient() || !carryOut(change, &failedNames))
             failed.append(change);
+        else if (keptPlaces.contains(change))
+            CImportChanges::noteDone(m_keptChanges, keptPlaces.value(change));
         emit signalProgress(int(double(i + 1) / double(count) * 100.0));
     }
     finishSideSendsBefore(nullptr, &failedNames, &failed);
@@ -578,6 +646,12 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
         if (!kept.contains(change))
             delete change;
     m_changes = kept;
+    // Every kept change done, the item goes; else it waits with what is pending here.
+    bool keptPending = false;
+    for (const SImportChange* change : qAsConst(kept))
+        keptPending = keptPending || keptPlaces.contains(change);
+    if (!keptPending && !m_keptChanges.isEmpty())
+        CImportChanges::take(std::exchange(m_keptChanges, {}));
     outcome.savedAll = kept.isEmpty();
     // An image that may have been stored is never named as one that could not be.
     for (const QString& local : std::exchange(m_maybeStored, {})) {

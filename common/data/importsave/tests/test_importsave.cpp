@@ -387,9 +387,9 @@ private slots:
         QCOMPARE(hub->addRecordsetImageToServer(visit, CRecordsetImage(QStringLiteral("Intraoral_Front"), QDateTime(), name,
                                                                        false, QDateTime(), QString())),
                  0);
-        CImportSave save;
-        save.images().setRecordsetImages(hub->getRecordsetImages(visit));
-        save.addRemove(hub->getRecordsetImageByFileName(visit, name), visit);
+        auto save = std::make_unique<CImportSave>();
+        save->images().setRecordsetImages(hub->getRecordsetImages(visit));
+        save->addRemove(hub->getRecordsetImageByFileName(visit, name), visit);
 
         QVERIFY2(restartServer(faults), qPrintable(m_server.errorText()));
         CImportSave::SInput input;
@@ -397,7 +397,7 @@ private slots:
         input.key = visit;
         input.recordsetChosen = true;
         input.owner = "ImportSaveTest";
-        const CImportSave::SOutcome outcome = save.save(input);
+        const CImportSave::SOutcome outcome = save->save(input);
         // The fault hit the removal (the network layer may send it once more on a closed connection).
         QVERIFY(ktest::countLoggedRequests(m_requestLog, QStringLiteral("DELETE"), faults.at(2)) >= 1);
         QCOMPARE(outcome.savedAll, savedAll);
@@ -408,10 +408,13 @@ private slots:
             QVERIFY(hub->getRecordsetImageByFileName(visit, name).getFileName().isEmpty());
         QCOMPARE(COutbox::items(COutbox::eImageSteps).size(), unsure ? 1 : 0);
         if (unsure) {
+            // The dialog closed with the change pending: the outbox's now.
+            save.reset();
             QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
             const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
             QVERIFY2(pass.waiting.isEmpty(), qPrintable(pass.waiting.join(", ")));
-            QVERIFY2(pass.finished.size() == 1 && pass.finished.first().startsWith(QStringLiteral("Removal of image ") + name),
+            QVERIFY2(pass.finished.size() == 2 && pass.finished.first().startsWith(QStringLiteral("Removal of image ") + name)
+                         && pass.finished.last().startsWith(QStringLiteral("Import of 1 changes to the visit of 2026-12-02")),
                      qPrintable(pass.finished.join(", ")));
         }
         CRecordsetImageList reader(&m_hub->client());
@@ -419,6 +422,10 @@ private slots:
         QCOMPARE(reader.loadDataFromServer(visit), 0);
         QCOMPARE(reader.getState(), AData::eLoaded);
         QCOMPARE(!reader.getRecordsetImageByFilename(name).getFileName().isEmpty(), listedAfter);
+        // Restore drops what is pending: nothing is left to the outbox.
+        if (save)
+            save->discard();
+        QVERIFY(COutbox::items(COutbox::eImportChanges).isEmpty());
     }
 };
 
