@@ -85,9 +85,12 @@ SKept keptOf(const COutbox::SItem& item)
 QString describeChanges(const COutbox::SItem& item)
 {
     const SKept kept = keptOf(item);
+    const QString date = kept.key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
+    if (kept.changes.size() == 1)
+        return kalvora::msg("Import of 1 change to the visit of %1 of patient %2").arg(date, kept.chartNo);
     return kalvora::msg("Import of %1 changes to the visit of %2 of patient %3")
         .arg(kept.changes.size())
-        .arg(kept.key.createdDate.toString(QStringLiteral("yyyy-MM-dd")), kept.chartNo);
+        .arg(date, kept.chartNo);
 }
 
 // The outbox finishes these Saves through this.

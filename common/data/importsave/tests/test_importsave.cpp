@@ -414,7 +414,7 @@ private slots:
             const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
             QVERIFY2(pass.waiting.isEmpty(), qPrintable(pass.waiting.join(", ")));
             QVERIFY2(pass.finished.size() == 2 && pass.finished.first().startsWith(QStringLiteral("Removal of image ") + name)
-                         && pass.finished.last().startsWith(QStringLiteral("Import of 1 changes to the visit of 2026-12-02")),
+                         && pass.finished.last().startsWith(QStringLiteral("Import of 1 change to the visit of 2026-12-02")),
                      qPrintable(pass.finished.join(", ")));
         }
         CRecordsetImageList reader(&m_hub->client());
