@@ -6,6 +6,7 @@
 // stand-in holds: each record once, with what the save stored.
 #include "standinclinic.h"
 
+#include "analysis/imagetypes.h"
 #include "ccreatebase.h"
 #include "ckilledsave.h"
 #include "data/recordset/cnewrecordsetsave.h"
@@ -25,6 +26,7 @@
 #include "vtosto/crecordsetvtosto.h"
 #include "vtosto/crecordsetvtostolist.h"
 #include "x9ds/cgetattendingdoctorsforchartno.h"
+#include "x9ds/cpostimagesbychartno.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -64,7 +66,16 @@ QString photoPath() { return ktest::environment().root() + QStringLiteral("/face
 const QString kPhoto = QStringLiteral("20240201_0002.jpg");
 const QStringList kPlans {QStringLiteral("PlanOne"), QStringLiteral("PlanTwo")};
 SRecordsetKey visitOf(const QString& save) { return SRecordsetKey(QDate(2026, 11, save.section(QLatin1Char(' '), -1).toInt()), 1); }
-QString imageOf(const QString& save) { return save.startsWith(QLatin1String("tracing")) ? kCeph : kPhoto; }
+// A deletion's image is one of its own, named by the server when its save uploads it.
+QString deletedNameFile(const QString& save) { return ktest::environment().root() + QLatin1Char('/') + save + QStringLiteral(".name"); }
+QString imageOf(const QString& save)
+{
+    if (save.startsWith(QLatin1String("deletion"))) {
+        QFile file(deletedNameFile(save));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    return save.startsWith(QLatin1String("tracing")) ? kCeph : kPhoto;
+}
 QString visitTag(const QString& save)
 {
     const SRecordsetKey key = visitOf(save);
@@ -172,6 +183,30 @@ int runSave(const QString& save, kprestclient::CHttpClient* client, CRecordsetDa
         data->loadRecordsetImagesFromServer(key);
         CRecordsetImage image = data->getRecordsetImageByFileName(key, kPhoto);
         return image.removeFromRecordset(key) == 0 ? 0 : 8;
+    }
+    if (save.startsWith(QLatin1String("deletion"))) {
+        // As the import's Save deletes a server image a visit holds: its
+        // removal from the visit, then the image, one kept save.
+        const QString path = ktest::environment().root() + QLatin1Char('/') + save + QStringLiteral(".jpg");
+        QImage picture(20, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QString stored;
+        if (!picture.save(path)
+            || CFileTransferHelper::uploadImageFileToServer(client, kChart, imageTypeFromString(QStringLiteral("Photo_Lateral")),
+                                                            QString(), path, &stored, QString(), QString())
+                   != 0)
+            return 25;
+        QFile name(deletedNameFile(save));
+        if (!name.open(QIODevice::WriteOnly) || name.write(stored.toUtf8()) != stored.toUtf8().size())
+            return 26;
+        name.close();
+        if (const int made = makeVisit(save, data, client))
+            return made;
+        const SRecordsetKey key = visitOf(save);
+        data->loadRecordsetImagesFromServer(key);
+        return CRecordsetImageSteps::deleteFromServer(data, kChart, stored, {{key, QStringLiteral("Photo_Lateral")}}) == 0
+                   ? 0
+                   : 9;
     }
     if (save.startsWith(QLatin1String("tracing"))) {
         // As the analysis tab's save takes it: what follows the tag kept
@@ -372,9 +407,25 @@ class TestOutboxKilled : public QObject
         if (tagThere)
             found << QStringLiteral("its tracing");
         if (CFileTransferHelper::downloadPatientFileFromServer(&m_clinic.client, 1,
-                                                               thumbnailnames::ofRecordset(kPhoto, key), into.path())
+                                                               thumbnailnames::ofRecordset(imageOf(save), key), into.path())
             == 0)
             found << QStringLiteral("its recordset thumbnail");
+        if (save.startsWith(QLatin1String("deletion"))) {
+            auto* request = new kpquellarclient::x9ds::CPostImagesByChartNo(&m_clinic.client);
+            request->chartNo = kChart;
+            request->numItems = 1000;
+            bool read = false;
+            bool listed = false;
+            CBlockingCall::execute(request, QStringLiteral("CPostImagesByChartNo"), 10000, [&](bool ok, int, int) {
+                read = ok;
+                for (int i = 0; ok && i < request->imageList.size(); ++i)
+                    listed = listed || request->imageList.at(i).strImgFileName == imageOf(save);
+            });
+            if (!read)
+                found << QStringLiteral("the patient's images could not be read");
+            if (listed)
+                found << QStringLiteral("the image on the server");
+        }
         return found.join(QStringLiteral(", "));
     }
 
@@ -393,7 +444,8 @@ class TestOutboxKilled : public QObject
                        ? QString()
                        : QStringLiteral("recordsets %1, race %2").arg(recordsets).arg(race);
         }
-        if (save.startsWith(QLatin1String("removal")) || save.startsWith(QLatin1String("tracing")))
+        if (save.startsWith(QLatin1String("removal")) || save.startsWith(QLatin1String("tracing"))
+            || save.startsWith(QLatin1String("deletion")))
             return judgeVisit(save);
         CPatientData read(&m_clinic.client);
         if (read.loadPatientFromServer(patientChart(save)) != 0)
@@ -496,6 +548,13 @@ private slots:
         QTest::newRow("tracing, a simulation row's removal after its tag never carried out")
             << "tracing 6" << "DELETE" << visitPath("vtostodata", 6) + "/dataname/PlanOne" << false
             << "Tracing of image 20240201_0001.dcm of the visit of 2026-11-06 of patient K0001" << -1;
+        // The import's delete of a server image a visit holds: its removal
+        // there, then the image itself, its last step.
+        const QString imageDelete = QStringLiteral("/api/v1/x9ds/imagesbyfileandchartno/file/");
+        QTest::newRow("deletion, the image's delete after its removal carried out")
+            << "deletion 7" << "DELETE" << imageDelete << true << "Deletion of image " << -1;
+        QTest::newRow("deletion, the image's delete after its removal never carried out")
+            << "deletion 8" << "DELETE" << imageDelete << false << "Deletion of image " << -1;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {

@@ -653,7 +653,8 @@ private slots:
         m_routes->set("DELETE", images + "/filename/" + kImage, jsonReply({{"errorCode", 9001}}));
         QCOMPARE(image.removeFromRecordset(kKey), -1);
         QCOMPARE(m_data->getLastRemovalErrorCode(), 9001);
-        QCOMPARE(m_routes->calls(), QStringList{removal});
+        // The visit's rows, read once, still list it: nothing more is sent.
+        QCOMPARE(m_routes->calls(), (QStringList{removal, QStringLiteral("GET ") + images}));
         QCOMPARE(imagesFolderFiles(), (QStringList{kImage, kTagInfoName, kRecordsetThumb}));
         QCOMPARE(m_data->getRecordsetImages(kKey).size(), 1);
         m_routes->set("DELETE", images + "/filename/" + kImage, rstest::ok());

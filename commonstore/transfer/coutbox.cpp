@@ -34,7 +34,7 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
-const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient", "recordset", "consultcategory", "sharingsetting", "patientimport", "racechanges", "analysisimport", "imageedit", "schedulechange", "imagesteps", "capturedimage", "photo3d"};
+const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient", "recordset", "consultcategory", "sharingsetting", "patientimport", "racechanges", "analysisimport", "imageedit", "schedulechange", "imagesteps", "capturedimage", "photo3d", "importchanges"};
 constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
 const QString kMarkSuffix = QStringLiteral(".json");
 // The longest pause between two tries after refusals.
@@ -148,7 +148,8 @@ QString kindWords(const COutbox::SItem& item)
     case COutbox::eScheduleChange:
     case COutbox::eImageSteps:
     case COutbox::eCapturedImage:
-    case COutbox::e3DPhoto: break; // its sender's words
+    case COutbox::e3DPhoto:
+    case COutbox::eImportChanges: break; // its sender's words
     }
     return item.name;
 }
@@ -509,7 +510,7 @@ namespace {
 // whose name alone tells where the file is and what it is.
 bool repairByName(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
 {
-    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     static_assert(sizeof(types) / sizeof(types[0]) == kKindCount, "a file type for every kind");
     if (types[kind] < 0)
         return false;

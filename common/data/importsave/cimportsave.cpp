@@ -1,6 +1,7 @@
 #include "cimportsave.h"
 
 #include "cdurablefile.h"
+#include "cimportchanges.h"
 #include "cimportsaverequests.h"
 #include "importfiles.h"
 
@@ -8,6 +9,7 @@
 #include "ccreatebase.h"
 #include "ctagbridge.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimagesteps.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
@@ -40,6 +42,8 @@ CImportSave::~CImportSave()
 {
     for (auto it = m_keptImports.cbegin(); it != m_keptImports.cend(); ++it)
         CRecordsetImage::holdImport(it.key(), false);
+    if (!m_keptChanges.isEmpty())
+        CImportChanges::release(m_keptChanges);
     clearChanges();
 }
 
@@ -194,14 +198,23 @@ void CImportSave::discard()
     for (auto it = m_keptImports.cbegin(); it != m_keptImports.cend(); ++it)
         CRecordsetImage::takeImport(it.key());
     m_keptImports.clear();
+    if (!m_keptChanges.isEmpty())
+        CImportChanges::take(std::exchange(m_keptChanges, {}));
     clearChanges();
 }
 
 int CImportSave::deleteUnassigned(const QString& chartNo, const SImageInfo& record, const char* owner)
 {
     const QString fileName = record.strImgFileName;
-    const int result = kalvora::CFileTransferHelper::deleteImageFromServer(
-        kalvora::CCommonstore::getInstance().getHttpClient(), chartNo, fileName);
+    // Kept before it goes: what the program does not live to see is the outbox's.
+    int result = kalvora::CRecordsetImageSteps::deleteFromServer(hubRecordsets(), chartNo, fileName, {});
+    if (result == kalvora::CRecordsetImageSteps::kKeptUnfinished) {
+        // Its answer lost: the outbox deletes it again (finding it gone counts as done).
+        Logsink::GetInstance().Log(owner, Logsink::Warning,
+                                   QStringLiteral("The delete of server image %1 is kept until the server takes it")
+                                       .arg(fileName));
+        result = 0;
+    }
     if (result != 0) {
         Logsink::GetInstance().Log(owner, Logsink::Warning,
                                    QStringLiteral("Failed to delete server image: %1, %2").arg(fileName).arg(result));
@@ -291,11 +304,18 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
             if (CRecordsetImage* held = m_images.recordsetImage(partner.getFileName()))
                 held->setRegisteredFileName(QString());
         }
-        CRecordsetImage image = change->image;
-        if (image.removeFromRecordset(key) != 0) {
+        kalvora::CRecordsetData* home = hubRecordsets();
+        const int removed = key.isValid() && home
+                                ? kalvora::CRecordsetImageSteps::removeFromRecordset(
+                                    home, key, home->getRecordsetImageByFileName(key, change->fileName), change->fileName)
+                                : -1;
+        if (removed != 0) {
             log.Log(owner, Logsink::Warning,
-                    QStringLiteral("Failed to remove image from recordset: %1").arg(change->fileName));
+                    QStringLiteral("Failed to remove image from recordset: %1 (%2)").arg(change->fileName).arg(removed));
             failedNames->append(change->fileName);
+            // Its answer lost and the visit unread: it may be removed, and the outbox finishes it.
+            if (removed == kalvora::CRecordsetImageSteps::kKeptUnfinished)
+                m_maybeStored.append(change->fileName);
             return false;
         }
         return true;
@@ -336,18 +356,25 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
         return true;
     }
     case EImportChange::eDeleteServerImage: {
-        if (kalvora::CRecordsetData* data = hubRecordsets()) {
+        // Out of every visit that holds it, then the image: one kept save.
+        QList<kalvora::CRecordsetImageSteps::SVisit> visits;
+        kalvora::CRecordsetData* data = hubRecordsets();
+        if (data) {
             for (const CRecordset& recordset : data->getRecordsets()) {
-                CRecordsetImage held = data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
+                const CRecordsetImage held =
+                    data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
                 if (!held.getFileName().isEmpty())
-                    held.removeFromRecordset(recordset.getRecordsetKey());
+                    visits.append({recordset.getRecordsetKey(), held.getModality()});
             }
         }
-        const int result = kalvora::CFileTransferHelper::deleteImageFromServer(
-            kalvora::CCommonstore::getInstance().getHttpClient(), m_input.chartNo, change->fileName);
+        const int result =
+            kalvora::CRecordsetImageSteps::deleteFromServer(data, m_input.chartNo, change->fileName, visits);
         if (result != 0) {
             log.Log(owner, Logsink::Warning,
                     QStringLiteral("Failed to delete server image: %1, %2").arg(change->fileName, QString::number(result)));
+            // Begun, or its answer lost: the outbox finishes it.
+            if (result == kalvora::CRecordsetImageSteps::kKeptUnfinished)
+                m_maybeStored.append(change->fileName);
             return false;
         }
         return true;
@@ -451,6 +478,65 @@ void CImportSave::keepImport(const SImportChange* change, kalvora::CDurableGroup
                                    QStringLiteral("Import %1 not kept before its upload").arg(change->localName));
 }
 
+QHash<const SImportChange*, int> CImportSave::keepChanges()
+{
+    QHash<const SImportChange*, int> places;
+    QList<CImportChanges::SChange> kept;
+    const SRecordsetKey key = m_input.key;
+    kalvora::CRecordsetData* data = hubRecordsets();
+    for (const SImportChange* change : qAsConst(m_changes)) {
+        CImportChanges::SChange one;
+        one.fileName = change->fileName;
+        switch (change->kind) {
+        case EImportChange::eRegister: {
+            // A new image's slot goes with its import's own item.
+            const CRecordsetImage* image = m_images.recordsetImage(change->fileName);
+            bool imported = false;
+            for (const SImportChange* other : qAsConst(m_changes))
+                imported = imported
+                           || (other->kind == EImportChange::eImport
+                               && other->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0);
+            if (!image || imported || !m_input.recordsetChosen)
+                continue;
+            one.kind = CImportChanges::ePlace;
+            one.modality = image->getModality();
+            one.registeredFileName = image->getRegisteredFileName();
+            break;
+        }
+        case EImportChange::eRemove:
+            if (!m_input.recordsetChosen)
+                continue;
+            one.kind = CImportChanges::eTakeOut;
+            one.modality = change->image.getModality();
+            one.partner = m_images.partnerCephOf(change->image.getModality(), key).getFileName();
+            break;
+        case EImportChange::eDeleteServerImage:
+            one.kind = CImportChanges::eDelete;
+            for (const CRecordset& recordset : data ? data->getRecordsets() : QVector<CRecordset>()) {
+                const CRecordsetImage held =
+                    data->getRecordsetImageByFileName(recordset.getRecordsetKey(), change->fileName);
+                if (!held.getFileName().isEmpty())
+                    one.visits.append({recordset.getRecordsetKey(), held.getModality()});
+            }
+            break;
+        case EImportChange::eEdit:
+        case EImportChange::eImport:
+        case EImportChange::eNone: continue;
+        }
+        places.insert(change, kept.size());
+        kept.append(one);
+    }
+    if (!m_keptChanges.isEmpty())
+        CImportChanges::take(std::exchange(m_keptChanges, {}));
+    m_keptChanges = CImportChanges::keep(m_input.chartNo, key, kept);
+    if (m_keptChanges.isEmpty() && !kept.isEmpty())
+        Logsink::GetInstance().Log(m_input.owner, Logsink::Warning,
+                                   QStringLiteral("The import's %1 changes are not kept before they go").arg(kept.size()));
+    if (m_keptChanges.isEmpty())
+        places.clear();
+    return places;
+}
+
 CImportSave::SOutcome CImportSave::save(const SInput& input)
 {
     SOutcome outcome;
@@ -488,6 +574,8 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
     const bool durableFirst = durable.commit();
     if (durableFirst)
         m_droppedFiles.reset();
+    // Kept before the first request goes.
+    const QHash<const SImportChange*, int> keptPlaces = durableFirst ? keepChanges() : QHash<const SImportChange*, int>();
     const kalvora::CDurableGroup::CScope durableScope(&durable);
     CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SImportChange* change : qAsConst(m_changes))
@@ -510,6 +598,8 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
         if (!durableFirst || importfiles::chartNumber() != chartNo
             || !kalvora::CCommonstore::getInstance().getHttpClient() || !carryOut(change, &failedNames))
             failed.append(change);
+        else if (keptPlaces.contains(change))
+            CImportChanges::noteDone(m_keptChanges, keptPlaces.value(change));
         emit signalProgress(int(double(i + 1) / double(count) * 100.0));
     }
     finishSideSendsBefore(nullptr, &failedNames, &failed);
@@ -556,6 +646,12 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
         if (!kept.contains(change))
             delete change;
     m_changes = kept;
+    // Every kept change done, the item goes; else it waits with what is pending here.
+    bool keptPending = false;
+    for (const SImportChange* change : qAsConst(kept))
+        keptPending = keptPending || keptPlaces.contains(change);
+    if (!keptPending && !m_keptChanges.isEmpty())
+        CImportChanges::take(std::exchange(m_keptChanges, {}));
     outcome.savedAll = kept.isEmpty();
     // An image that may have been stored is never named as one that could not be.
     for (const QString& local : std::exchange(m_maybeStored, {})) {

@@ -113,6 +113,9 @@ private:
     // After an upload: the image's server name in its entry, its changes and its kept item.
     void renameUploaded(SImportChange* change, const QString& serverName);
     void clearChanges();
+    // Keeps the pending changes other than new images as one outbox item
+    // before the first request: to each change its place in it.
+    QHash<const SImportChange*, int> keepChanges();
 
     CImportImages m_images;
     QList<SImportChange*> m_changes;
@@ -125,4 +128,7 @@ private:
     // the image's present name (the server's once uploaded).
     QHash<QString, QString> m_keptImports;
     std::unique_ptr<kalvora::CDurableGroup> m_droppedFiles;
+    // The outbox item of the pending changes other than new images, held
+    // while they are pending here; empty when none is kept.
+    QString m_keptChanges;
 };

@@ -6,6 +6,7 @@
 #include "cwaits.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
+#include "data/recordset/crecordsetimagelist.h"
 #include "data/recordset/irecordsetimagehome.h"
 #include "data/recordset/zezedor/cdeleterecordsetimages.h"
 #include "fs/cdeletefilesbytypeandpath.h"
@@ -19,6 +20,7 @@
 #include "vtosto/crecordsetvtosto.h"
 #include "vtosto/crecordsetvtostolist.h"
 #include "vtosto/zezedor/cdeletevtostodata.h"
+#include "x9ds/cdeleteimagesbyfileandchartno.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -35,8 +37,8 @@ kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().get
 constexpr int kThumbnailFileType = 1;
 
 // One name per step kind, as the mark keeps it.
-const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced"};
-const char* const kWhatNames[] = {"removal", "tracing"};
+const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced", "image"};
+const char* const kWhatNames[] = {"removal", "tracing", "deletion"};
 
 template <int N>
 int indexOf(const char* const (&names)[N], const QString& text)
@@ -63,6 +65,8 @@ QString describeSteps(const COutbox::SItem& item)
     if (save.what == CRecordsetImageSteps::eTracing)
         return msg("Tracing of image %1 of the visit of %2 of patient %3 (its simulation plans and traced state)")
             .arg(save.fileName, date, save.chartNo);
+    if (save.what == CRecordsetImageSteps::eDeletion)
+        return msg("Deletion of image %1 of patient %2 from the server").arg(save.fileName, save.chartNo);
     return msg("Removal of image %1 from the visit of %2 of patient %3").arg(save.fileName, date, save.chartNo);
 }
 
@@ -72,9 +76,27 @@ QString describeSteps(const COutbox::SItem& item)
 
 QString dateText(const SRecordsetKey& key) { return key.createdDate.toString(QStringLiteral("yyyy-MM-dd")); }
 
+CRecordsetImageSteps::SStep step(CRecordsetImageSteps::EStep kind, int fileType = 0, const QString& name = QString(),
+                                 const SRecordsetKey& visit = SRecordsetKey())
+{
+    CRecordsetImageSteps::SStep made;
+    made.kind = kind;
+    made.fileType = fileType;
+    made.name = name;
+    made.visit = visit;
+    return made;
+}
+
+// The visit a step works on.
+SRecordsetKey visitOf(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step)
+{
+    return step.visit.isValid() ? step.visit : save.key;
+}
+
 // A removal on the server: 0 when it removed it or said it holds none
-// (its own not-found answer), else a failure.
-int removeOnServer(kpquellarclient::CApiBase* request, const QString& what)
+// (its own not-found answer), else a failure. In *lost whether its answer
+// was lost (no answer, or a network error without the server's code).
+int removeOnServer(kpquellarclient::CApiBase* request, const QString& what, bool* lost = nullptr)
 {
     bool gone = false;
     const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {},
@@ -83,38 +105,89 @@ int removeOnServer(kpquellarclient::CApiBase* request, const QString& what)
                                                      if (!gone)
                                                          CBlockingCall::logFailure(what, networkError, errorCode);
                                                  });
+    if (lost)
+        *lost = wait.sent && !gone && (!wait.finished || (wait.networkError != 0 && wait.errorCode == 0));
     if (!wait.sent)
         return -1;
     return wait.finished && gone ? 0 : -1;
 }
 
-int removeRow(const CRecordsetImageSteps::SSave& save)
+int removeRow(const QString& chartNo, const SRecordsetKey& key, const QString& fileName)
 {
     auto* request = new kpquellarclient::zezedor::CDeleteRecordsetImages(httpClient());
-    request->chartNo = save.chartNo;
-    request->createdDate = dateText(save.key);
-    request->seqNo = save.key.number;
-    request->fileName = save.fileName;
+    request->chartNo = chartNo;
+    request->createdDate = dateText(key);
+    request->seqNo = key.number;
+    request->fileName = fileName;
     return removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
 }
 
-int removePlan(const CRecordsetImageSteps::SSave& save, const QString& name)
+// Whether the visit's rows, as the server reads them now, list the image.
+enum class ERow { eListed, eGone, eUnreadable };
+ERow rowOnServer(const QString& chartNo, const SRecordsetKey& key, const QString& fileName)
+{
+    CRecordsetImageList listed(httpClient());
+    listed.setChartNo(chartNo);
+    if (listed.loadDataFromServer(key) != 0 || listed.getState() != AData::eLoaded)
+        return ERow::eUnreadable;
+    return listed.getRecordsetImageByFilename(fileName).getFileName().isEmpty() ? ERow::eGone : ERow::eListed;
+}
+
+// The image's row in the visit, through the hub's list where given (which
+// then shows it). Not answered as removed, the visit's rows settle it.
+int removeRowStep(const CRecordsetImageSteps::SSave& save, const SRecordsetKey& key, IRecordsetImageHome* home)
+{
+    const int result = home ? home->removeImageFromRecordsetByFileNameOnServer(key, save.fileName)
+                            : removeRow(save.chartNo, key, save.fileName);
+    if (result == 0)
+        return 0;
+    switch (rowOnServer(save.chartNo, key, save.fileName)) {
+    case ERow::eGone:
+        log(Logsink::Info, QStringLiteral("The row of %1 in %2 is gone from the server: removed")
+                               .arg(save.fileName, dateText(key)));
+        return 0;
+    case ERow::eListed: return result;
+    case ERow::eUnreadable:
+        log(Logsink::Warning, QStringLiteral("The removal of the row of %1 in %2 may have been stored; its visit "
+                                             "could not be read")
+                                  .arg(save.fileName, dateText(key)));
+        return CRecordsetImageSteps::kKeptUnfinished;
+    }
+    return result;
+}
+
+int removePlan(const QString& chartNo, const SRecordsetKey& key, const QString& name)
 {
     auto* request = new kpquellarclient::zezedor::CDeleteVTOSTOData(httpClient());
-    request->chartNo = save.chartNo;
-    request->createdDate = dateText(save.key);
-    request->seqNo = save.key.number;
+    request->chartNo = chartNo;
+    request->createdDate = dateText(key);
+    request->seqNo = key.number;
     request->dataName = name;
     return removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
 }
 
 // Through the hub's list where it holds one (which then shows it), else,
 // and on its failure, on a request of its own.
-int removePlanRow(const CRecordsetImageSteps::SSave& save, const QString& name, IRecordsetImageHome* home)
+int removePlanRow(const QString& chartNo, const SRecordsetKey& key, const QString& name, IRecordsetImageHome* home)
 {
-    if (home && home->removeRecordsetVTOSTODataByNameFromServer(save.key, name) == 0)
+    if (home && home->removeRecordsetVTOSTODataByNameFromServer(key, name) == 0)
         return 0;
-    return removePlan(save, name);
+    return removePlan(chartNo, key, name);
+}
+
+// The image itself; its answer lost, the save is kept (a delete again finds it gone).
+int deleteImage(const CRecordsetImageSteps::SSave& save)
+{
+    auto* request = new kpquellarclient::x9ds::CDeleteImagesByFileAndChartNo(httpClient());
+    request->fileName = save.fileName;
+    request->chartNo = save.chartNo;
+    bool lost = false;
+    const int result = removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &lost);
+    if (result == 0)
+        log(Logsink::Info, QStringLiteral("CDeleteImagesByFileAndChartNo : A patient image has been deleted. "
+                                          "(ChartNo : %1) (File Name : %2).")
+                               .arg(save.chartNo, save.fileName));
+    return result == 0 ? 0 : lost ? CRecordsetImageSteps::kKeptUnfinished : result;
 }
 
 int removeFile(int fileType, const QString& name)
@@ -152,10 +225,9 @@ int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetIm
 
 int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step, IRecordsetImageHome* home)
 {
+    const SRecordsetKey key = visitOf(save, step);
     switch (step.kind) {
-    case CRecordsetImageSteps::eRemoveRow:
-        // Through the hub's list, which then shows it.
-        return home ? home->removeImageFromRecordsetByFileNameOnServer(save.key, save.fileName) : removeRow(save);
+    case CRecordsetImageSteps::eRemoveRow: return removeRowStep(save, key, home);
     case CRecordsetImageSteps::eRemoveFile: {
         const int result = removeFile(step.fileType, step.name);
         log(Logsink::Warning, QStringLiteral("removeFromRecordset : remove recordset %1:%2(%3)")
@@ -164,18 +236,19 @@ int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps:
                                        step.name, QString::number(result)));
         return result;
     }
-    case CRecordsetImageSteps::eRemovePlan: return removePlanRow(save, step.name, home);
+    case CRecordsetImageSteps::eRemovePlan: return removePlanRow(save.chartNo, key, step.name, home);
     case CRecordsetImageSteps::eRemovePlans: {
         CRecordsetVTOSTOList listed(httpClient());
         listed.setChartNo(save.chartNo);
-        if (listed.loadDataFromServer(save.key) != 0 || listed.getState() != AData::eLoaded)
+        if (listed.loadDataFromServer(key) != 0 || listed.getState() != AData::eLoaded)
             return -1;
         for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList())
-            if (removePlanRow(save, entry.getName(), home) != 0)
+            if (removePlanRow(save.chartNo, key, entry.getName(), home) != 0)
                 return -1;
         return 0;
     }
     case CRecordsetImageSteps::eTracedState: return storeTracedState(save, step);
+    case CRecordsetImageSteps::eDeleteImage: return deleteImage(save);
     }
     return -1;
 }
@@ -190,14 +263,96 @@ CRecordsetImageSteps::SSave CRecordsetImageSteps::removal(const QString& chartNo
     save.chartNo = chartNo;
     save.key = key;
     save.fileName = fileName;
-    save.steps.append({eRemoveRow, 0, QString(), false, QDateTime()});
-    save.steps.append({eRemoveFile, kThumbnailFileType, thumbnailnames::ofRecordset(fileName, key), false, QDateTime()});
-    save.steps.append({eRemoveFile, CTagFileManager::kTagFileType,
-                       CTagFileManager::getKVATagFileName(key.createdDate, key.number, fileName), false, QDateTime()});
+    save.steps.append(step(eRemoveRow));
+    save.steps.append(step(eRemoveFile, kThumbnailFileType, thumbnailnames::ofRecordset(fileName, key)));
+    save.steps.append(step(eRemoveFile, CTagFileManager::kTagFileType,
+                           CTagFileManager::getKVATagFileName(key.createdDate, key.number, fileName)));
     // The recordset's simulation rows are made on its lateral image.
     if (modality == kpquellarclient::zezedor::CAnalysisCodes::modalityName(0))
-        save.steps.append({eRemovePlans, 0, QString(), false, QDateTime()});
+        save.steps.append(step(eRemovePlans));
     return save;
+}
+
+CRecordsetImageSteps::SSave CRecordsetImageSteps::deletion(const QString& chartNo, const QString& fileName,
+                                                          const QList<SVisit>& visits)
+{
+    SSave save;
+    save.what = eDeletion;
+    save.chartNo = chartNo;
+    save.fileName = fileName;
+    for (const SVisit& visit : visits) {
+        if (!visit.key.isValid())
+            continue;
+        for (SStep one : removal(chartNo, visit.key, fileName, visit.modality).steps) {
+            one.visit = visit.key;
+            save.steps.append(one);
+        }
+    }
+    save.steps.append(step(eDeleteImage));
+    return save;
+}
+
+int CRecordsetImageSteps::runKept(const SSave& save, IRecordsetImageHome* home, int* done)
+{
+    *done = 0;
+    const QString name = keep(save);
+    if (name.isEmpty()) {
+        // Not kept (a full disk): the steps go all the same, unkept.
+        log(Logsink::Warning, QStringLiteral("The %1 of %2 is not kept on this computer")
+                                  .arg(QLatin1String(kWhatNames[save.what]), save.fileName));
+        const int result = runStep(save, save.steps.first(), home);
+        if (result != 0)
+            return result;
+        *done = 1;
+        return runSteps(save, 1, QString(), home);
+    }
+    const int result = run(name, home);
+    COutbox::SItem item;
+    if (result != 0 && COutbox::find(COutbox::eImageSteps, name, &item))
+        saveOf(item, done);
+    else if (result == 0)
+        *done = save.steps.size();
+    if (result == 0 || (*done == 0 && result != kKeptUnfinished)) {
+        // Done, or refused at its first step for sure: nothing waits.
+        take(name);
+        return result;
+    }
+    release(name);
+    return result;
+}
+
+namespace {
+
+// Where the hub's list still shows a row the steps found gone, it reads the visit again.
+void showRemovedRows(const CRecordsetImageSteps::SSave& save, IRecordsetImageHome* home, int done)
+{
+    CRecordsetData* hub = CCommonstore::getInstance().getRecordsetData();
+    if (!hub || static_cast<IRecordsetImageHome*>(hub) != home)
+        return;
+    for (int i = 0; i < done && i < save.steps.size(); ++i) {
+        const CRecordsetImageSteps::SStep& one = save.steps.at(i);
+        const SRecordsetKey key = visitOf(save, one);
+        if (one.kind != CRecordsetImageSteps::eRemoveRow || hub->getRecordsetImageByFileName(key, save.fileName).getFileName().isEmpty())
+            continue;
+        hub->clearRecordsetImages(key);
+        hub->loadRecordsetImagesFromServer(key);
+    }
+}
+
+} // namespace
+
+int CRecordsetImageSteps::deleteFromServer(IRecordsetImageHome* home, const QString& chartNo, const QString& fileName,
+                                           const QList<SVisit>& visits)
+{
+    if (chartNo.isEmpty() || fileName.isEmpty())
+        return -1;
+    const SSave save = deletion(chartNo, fileName, visits);
+    int done = 0;
+    const int result = runKept(save, home, &done);
+    showRemovedRows(save, home, done);
+    if (result == 0 || (done == 0 && result != kKeptUnfinished))
+        return result;
+    return kKeptUnfinished;
 }
 
 int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const SRecordsetKey& key,
@@ -207,27 +362,11 @@ int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const S
     if (!home || !hub || static_cast<IRecordsetImageHome*>(hub) != home || fileName.isEmpty())
         return -1;
     const SSave save = removal(hub->getChartNo(), key, fileName, held.getModality());
-    const QString name = keep(save);
-    if (name.isEmpty()) {
-        // Not kept (a full disk): the steps go all the same, unkept.
-        log(Logsink::Warning, QStringLiteral("The removal of %1 is not kept on this computer").arg(fileName));
-        const int result = runStep(save, save.steps.first(), home);
-        if (result == 0)
-            runSteps(save, 1, QString(), home);
-        return result;
-    }
-    const int result = run(name, home);
     int done = 0;
-    COutbox::SItem item;
-    if (result != 0 && COutbox::find(COutbox::eImageSteps, name, &item))
-        saveOf(item, &done);
-    if (result == 0 || done == 0) {
-        // Done, or refused at its first step: nothing waits.
-        take(name);
-        return result;
-    }
-    release(name);
-    return 0;
+    const int result = runKept(save, home, &done);
+    showRemovedRows(save, home, done);
+    // The row removed, what follows that the server did not take is the outbox's.
+    return done > 0 ? 0 : result;
 }
 
 CRecordsetImageSteps::SSave CRecordsetImageSteps::tracing(const QString& chartNo, const SRecordsetKey& key,
@@ -242,9 +381,13 @@ CRecordsetImageSteps::SSave CRecordsetImageSteps::tracing(const QString& chartNo
     save.fileName = fileName;
     save.afterTag = tagName;
     for (const QString& plan : plans)
-        save.steps.append({eRemovePlan, 0, plan, false, QDateTime()});
-    if (traced != wasTraced)
-        save.steps.append({eTracedState, 0, QString(), traced, tracedAt});
+        save.steps.append(step(eRemovePlan, 0, plan));
+    if (traced != wasTraced) {
+        SStep state = step(eTracedState);
+        state.traced = traced;
+        state.tracedAt = tracedAt;
+        save.steps.append(state);
+    }
     return save;
 }
 
@@ -274,7 +417,8 @@ int CRecordsetImageSteps::afterTag(const SSave& save, const QString& name, EStor
 
 QString CRecordsetImageSteps::keep(const SSave& save)
 {
-    if (save.chartNo.isEmpty() || !save.key.isValid() || save.fileName.isEmpty() || save.steps.isEmpty())
+    if (save.chartNo.isEmpty() || (!save.key.isValid() && save.what != eDeletion) || save.fileName.isEmpty()
+        || save.steps.isEmpty())
         return QString();
     COutbox::SItem item;
     item.kind = COutbox::eImageSteps;
@@ -294,6 +438,10 @@ QString CRecordsetImageSteps::keep(const SSave& save)
             one.insert(QStringLiteral("traced"), step.traced);
             one.insert(QStringLiteral("tracedAt"), step.tracedAt.toString(Qt::ISODate));
         }
+        if (step.visit.isValid()) {
+            one.insert(QStringLiteral("recordsetDate"), step.visit.createdDate.toString(Qt::ISODate));
+            one.insert(QStringLiteral("recordsetNumber"), step.visit.number);
+        }
         steps.append(one);
     }
     item.details = QJsonObject {{QStringLiteral("what"), QLatin1String(kWhatNames[save.what])},
@@ -310,7 +458,8 @@ QString CRecordsetImageSteps::keep(const SSave& save)
 CRecordsetImageSteps::SSave CRecordsetImageSteps::saveOf(const COutbox::SItem& item, int* done)
 {
     SSave save;
-    save.what = indexOf(kWhatNames, item.details.value(QStringLiteral("what")).toString()) == eTracing ? eTracing : eRemoval;
+    const int what = indexOf(kWhatNames, item.details.value(QStringLiteral("what")).toString());
+    save.what = what < 0 ? eRemoval : EWhat(what);
     save.chartNo = item.chartNo;
     save.key = SRecordsetKey(QDate::fromString(item.details.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
                              item.details.value(QStringLiteral("recordsetNumber")).toInt());
@@ -325,9 +474,12 @@ CRecordsetImageSteps::SSave CRecordsetImageSteps::saveOf(const COutbox::SItem& i
             save.fileName.clear();
             break;
         }
-        save.steps.append({EStep(kind), one.value(QStringLiteral("fileType")).toInt(),
-                           one.value(QStringLiteral("name")).toString(), one.value(QStringLiteral("traced")).toBool(),
-                           QDateTime::fromString(one.value(QStringLiteral("tracedAt")).toString(), Qt::ISODate)});
+        SStep read = step(EStep(kind), one.value(QStringLiteral("fileType")).toInt(), one.value(QStringLiteral("name")).toString(),
+                          SRecordsetKey(QDate::fromString(one.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
+                                        one.value(QStringLiteral("recordsetNumber")).toInt()));
+        read.traced = one.value(QStringLiteral("traced")).toBool();
+        read.tracedAt = QDateTime::fromString(one.value(QStringLiteral("tracedAt")).toString(), Qt::ISODate);
+        save.steps.append(read);
     }
     if (done)
         *done = item.details.value(QStringLiteral("done")).toInt();
@@ -346,7 +498,8 @@ int CRecordsetImageSteps::run(const QString& name, IRecordsetImageHome* home)
 
 int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home)
 {
-    if (save.fileName.isEmpty() || save.chartNo.isEmpty() || !save.key.isValid() || !httpClient())
+    if (save.fileName.isEmpty() || save.chartNo.isEmpty() || (!save.key.isValid() && save.what != eDeletion)
+        || !httpClient())
         return -1;
     for (int step = from; step < save.steps.size(); ++step) {
         const int result = runStep(save, save.steps.at(step), home);
@@ -398,8 +551,10 @@ int CRecordsetImage::removeFromRecordset(SRecordsetKey key)
     IRecordsetImageHome* data = IRecordsetImageHome::current();
     if (!data)
         return -1;
-    return CRecordsetImageSteps::removeFromRecordset(data, key, data->getRecordsetImageByFileName(key, m_fileName),
-                                                     m_fileName);
+    const int result = CRecordsetImageSteps::removeFromRecordset(
+        data, key, data->getRecordsetImageByFileName(key, m_fileName), m_fileName);
+    // Kept in the outbox, which finishes it and counts it as waiting work.
+    return result == CRecordsetImageSteps::kKeptUnfinished ? 0 : result;
 }
 
 } // namespace kalvora

@@ -7,10 +7,14 @@
 // - what a new tracing's save does after its tag: the simulation rows made
 //   on the old tracing removed and the image's traced state. These wait for
 //   the tag (an eTag item goes first): nothing of them goes before the
-//   server holds the tag they belong to.
+//   server holds the tag they belong to;
+// - an image's delete from the server: its removal from each visit that
+//   holds it, then the image itself.
 // Left behind by a program that ended between two steps, the outbox runs
 // the steps not done yet; a removal of what is gone already (the server's
-// own "none") counts as done.
+// own "none") counts as done. A row's removal whose answer was lost is
+// settled by the visit's rows: gone, it is done; still listed, it failed;
+// unreadable, the save is kept for the outbox (kKeptUnfinished).
 
 #include "commonstore_global.h"
 #include "data/recordset/srecordsetkey.h"
@@ -35,8 +39,14 @@ public:
         eRemovePlan,     // one simulation row of the recordset
         eRemovePlans,    // every simulation row, as listed when the step runs
         eTracedState,    // the image's traced flag and time
+        eDeleteImage,    // the image itself on the server (its file and its record)
     };
-    enum EWhat { eRemoval, eTracing };
+    enum EWhat { eRemoval, eTracing, eDeletion };
+
+    // Not finished, and what is left kept in the outbox, which finishes it:
+    // a step whose answer was lost and whose check could not read the
+    // server, or a step after the first that the server did not take.
+    static constexpr int kKeptUnfinished = -6121;
 
     struct SStep
     {
@@ -45,6 +55,13 @@ public:
         QString name;      // the file's or the simulation row's
         bool traced = false;
         QDateTime tracedAt;
+        SRecordsetKey visit; // a deletion's row, file or plan step: its visit (else the save's)
+    };
+    // A visit that holds the image, with the image's modality there.
+    struct SVisit
+    {
+        SRecordsetKey key;
+        QString modality;
     };
 
     struct SSave
@@ -67,10 +84,21 @@ public:
     // The removal of `fileName` (held as `held` in the hub's list) from the
     // recordset `key` of the hub's patient, kept before its first step: 0
     // once the image's row is removed (what follows it that the server did
-    // not take is the outbox's), else the row's failure (nothing done,
-    // nothing kept).
+    // not take is the outbox's), kKeptUnfinished when the row's answer was
+    // lost and the visit's rows could not be read (the whole removal is the
+    // outbox's), else the row's failure (the row still listed: nothing
+    // done, nothing kept). A row found gone leaves the hub's list too.
     static int removeFromRecordset(IRecordsetImageHome* home, const SRecordsetKey& key, const CRecordsetImage& held,
                                    const QString& fileName);
+    // The steps of the delete of `fileName` from the server: its removal from
+    // each of `visits`, then the image itself.
+    static SSave deletion(const QString& chartNo, const QString& fileName, const QList<SVisit>& visits);
+    // That delete, kept before its first step and run on `home` (the hub's)
+    // where given: 0 once every step is done, kKeptUnfinished when some of
+    // it may be done and the rest is the outbox's, else the first step's
+    // failure (nothing done, nothing kept).
+    static int deleteFromServer(IRecordsetImageHome* home, const QString& chartNo, const QString& fileName,
+                                const QList<SVisit>& visits);
     // What a tracing's save of `fileName` does after its tag `tagName`:
     // the simulation rows `plans` removed (made on the old tracing), and
     // the traced state where it changes (`traced` differs from `wasTraced`).
@@ -101,6 +129,9 @@ private:
     CRecordsetImageSteps() = delete;
     // The steps from `from` on; each noted done in the item `name` when it is kept.
     static int runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home);
+    // Kept, run on `home`, taken when done or when its first step failed
+    // for sure, else left to the outbox: the result, and in *done the steps done.
+    static int runKept(const SSave& save, IRecordsetImageHome* home, int* done);
 };
 
 } // namespace kalvora

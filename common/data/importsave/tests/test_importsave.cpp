@@ -9,6 +9,7 @@
 #include "ccreatebase.h"
 #include "ctestenvironment.h"
 #include "importfiles.h"
+#include "data/recordset/crecordsetimagelist.h"
 #include "patient/cpatientdata.h"
 #include "patienttabfixture.h"
 #include "thumbnail/cthumbnailmanager.h"
@@ -331,6 +332,100 @@ private slots:
         CPatientData patient(&m_hub->client());
         QCOMPARE(patient.loadPatientFromServer(QStringLiteral("K0001")), 0);
         QCOMPARE(patient.getPatientInfo().getRace(), race == QLatin1String("None") ? raceBefore : race);
+    }
+
+    // An image taken out of a visit whose removal's answer is lost: the
+    // visit's rows settle it. Found gone, it is saved; the check lost too,
+    // the box names it as one that may be stored and the removal waits in
+    // the outbox, whose next pass finishes it; refused, it is not saved and
+    // nothing waits. Each row removes a row of a visit of its own.
+    void lostRemovalSettledByTheVisitsRows_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("savedAll");
+        QTest::addColumn<bool>("unsure");
+        QTest::addColumn<bool>("listedAfter");
+        const QString remove = QStringLiteral("/api/v1/zezedor/recordsetimages/chartno/K0001/createddate/2026-12-");
+        const auto lost = [&](int day) {
+            return QStringList {QStringLiteral("--drop-reply"), QStringLiteral("DELETE"),
+                                remove + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')), QStringLiteral("1")};
+        };
+        QTest::newRow("answer lost, found gone") << 1 << lost(1) << true << false << false;
+        // The visit's read after the removal is its check (sent once more
+        // by the network layer on a closed connection).
+        QTest::newRow("answer and check lost")
+            << 2
+            << lost(2)
+                   + QStringList {QStringLiteral("--drop-reply"), QStringLiteral("GET"), remove + QStringLiteral("02"),
+                                  QStringLiteral("1"), QStringLiteral("--drop-reply"), QStringLiteral("GET"),
+                                  remove + QStringLiteral("02"), QStringLiteral("2")}
+            << false << true << false;
+        QTest::newRow("refused")
+            << 3
+            << QStringList {QStringLiteral("--refuse-request"), QStringLiteral("DELETE"), remove + QStringLiteral("03"),
+                            QStringLiteral("1")}
+            << false << false << true;
+    }
+    void lostRemovalSettledByTheVisitsRows()
+    {
+        QFETCH(int, day);
+        QFETCH(QStringList, faults);
+        QFETCH(bool, savedAll);
+        QFETCH(bool, unsure);
+        QFETCH(bool, listedAfter);
+        const QString name = QStringLiteral("20240201_0002.jpg");
+        const SRecordsetKey visit(QDate(2026, 12, day), 1);
+        CRecordsetData* hub = m_hub->recordsets();
+        QCOMPARE(hub->loadRecordsetsFromServer(), 0);
+        int created = 0;
+        QCOMPARE(hub->addRecordsetToServer(CRecordset(QStringLiteral("Progress"), visit, 40, QStringLiteral("Class I"),
+                                                      QTest::currentDataTag()),
+                                           &created, kpquellarclient::CCreateBase::newAttemptId()),
+                 0);
+        hub->loadRecordsetImagesFromServer(visit);
+        QCOMPARE(hub->addRecordsetImageToServer(visit, CRecordsetImage(QStringLiteral("Intraoral_Front"), QDateTime(), name,
+                                                                       false, QDateTime(), QString())),
+                 0);
+        auto save = std::make_unique<CImportSave>();
+        save->images().setRecordsetImages(hub->getRecordsetImages(visit));
+        save->addRemove(hub->getRecordsetImageByFileName(visit, name), visit);
+
+        QVERIFY2(restartServer(faults), qPrintable(m_server.errorText()));
+        CImportSave::SInput input;
+        input.chartNo = QStringLiteral("K0001");
+        input.key = visit;
+        input.recordsetChosen = true;
+        input.owner = "ImportSaveTest";
+        const CImportSave::SOutcome outcome = save->save(input);
+        // The fault hit the removal (the network layer may send it once more on a closed connection).
+        QVERIFY(ktest::countLoggedRequests(m_requestLog, QStringLiteral("DELETE"), faults.at(2)) >= 1);
+        QCOMPARE(outcome.savedAll, savedAll);
+        QCOMPARE(outcome.unsure, unsure ? QStringList {name} : QStringList());
+        QCOMPARE(outcome.notSaved, savedAll || unsure ? QStringList() : QStringList {name});
+        // Found gone, the hub's list no longer shows it.
+        if (savedAll)
+            QVERIFY(hub->getRecordsetImageByFileName(visit, name).getFileName().isEmpty());
+        QCOMPARE(COutbox::items(COutbox::eImageSteps).size(), unsure ? 1 : 0);
+        if (unsure) {
+            // The dialog closed with the change pending: the outbox's now.
+            save.reset();
+            QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+            const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+            QVERIFY2(pass.waiting.isEmpty(), qPrintable(pass.waiting.join(", ")));
+            QVERIFY2(pass.finished.size() == 2 && pass.finished.first().startsWith(QStringLiteral("Removal of image ") + name)
+                         && pass.finished.last().startsWith(QStringLiteral("Import of 1 change to the visit of 2026-12-02")),
+                     qPrintable(pass.finished.join(", ")));
+        }
+        CRecordsetImageList reader(&m_hub->client());
+        reader.setChartNo(QStringLiteral("K0001"));
+        QCOMPARE(reader.loadDataFromServer(visit), 0);
+        QCOMPARE(reader.getState(), AData::eLoaded);
+        QCOMPARE(!reader.getRecordsetImageByFilename(name).getFileName().isEmpty(), listedAfter);
+        // Restore drops what is pending: nothing is left to the outbox.
+        if (save)
+            save->discard();
+        QVERIFY(COutbox::items(COutbox::eImportChanges).isEmpty());
     }
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+// The changes of one image import Save other than its new images (those are
+// kept as imports of their own), kept as one outbox item (kind
+// eImportChanges) before the Save's first request: an image placed into the
+// visit, one taken out of it (with its cephalogram's registration of it),
+// a server image deleted. Each change is noted done as the Save carries it
+// out; left behind by a program that ended before the last, the outbox
+// carries out the rest, each found on the server first: a row the visit
+// lists counts as placed, and a removal or delete of what is gone as done.
+// An image's edit is not among them: its store keeps an item of its own.
+
+#include "data/recordset/crecordsetimagesteps.h"
+#include "data/recordset/srecordsetkey.h"
+#include "transfer/coutbox.h"
+
+#include <QList>
+#include <QString>
+
+class CImportChanges
+{
+public:
+    enum EKind { ePlace, eTakeOut, eDelete };
+    struct SChange
+    {
+        EKind kind = ePlace;
+        QString fileName;
+        QString modality;           // placed, taken out: the image's in the visit
+        QString registeredFileName; // placed: the photo registered to it
+        QString partner;            // taken out: the cephalogram whose registration of it goes
+        QList<kalvora::CRecordsetImageSteps::SVisit> visits; // deleted: the visits that hold it
+    };
+
+    // Kept and held (the Save under way carries it out): the item's name;
+    // empty when there is nothing to keep or its mark could not be kept.
+    static QString keep(const QString& chartNo, const kalvora::SRecordsetKey& key, const QList<SChange>& changes);
+    // The change at `index` of the kept list carried out.
+    static void noteDone(const QString& name, int index);
+    static void take(const QString& name);
+    // Left to the outbox.
+    static void release(const QString& name);
+    // The outbox's sender of the kind.
+    static int send(const kalvora::COutbox::SItem& item);
+
+private:
+    CImportChanges() = delete;
+};

@@ -1,0 +1,230 @@
+// The import Save's changes other than new images, its program killed for
+// real: a child process of this test takes out two images of a visit and
+// places a third there as the import dialog's Save does, against the
+// imaging server stand-in, which holds one change's request; the child is
+// killed (SIGKILL) while it waits, and a second child on the same folders
+// starts as the program does after a restart. Judged by what the stand-in
+// holds: the placed image once in the visit, the others out of it.
+#include "cimportsave.h"
+
+#include "analysis/imagetypes.h"
+#include "ccreatebase.h"
+#include "cimagingserverstandin.h"
+#include "ckilledsave.h"
+#include "ctestenvironment.h"
+#include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimagelist.h"
+#include "patienttabfixture.h"
+#include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace kalvora;
+
+namespace {
+
+const char* const kChildVariable = "KALVORA_KILLED_SAVE";
+const QString kChart = QStringLiteral("K0001");
+// The images of a row: taken out, placed, taken out (the Save's order).
+const QStringList kModalities {QStringLiteral("Intraoral_Front"), QStringLiteral("Intraoral_Right"),
+                               QStringLiteral("Intraoral_Left")};
+
+// The row's visit, its day named by the row.
+SRecordsetKey visit() { return SRecordsetKey(QDate(2026, 8, qEnvironmentVariableIntValue("KALVORA_KILLED_DAY")), 1); }
+QString namesFile() { return ktest::environment().root() + QStringLiteral("/names.txt"); }
+QStringList names()
+{
+    QFile file(namesFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
+}
+
+// The Save as the dialog makes it: the first and last image taken out of
+// the visit, the second placed into it. The held change never returns.
+int runSave()
+{
+    const QStringList images = names();
+    if (images.size() != 3)
+        return 2;
+    CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
+    if (hub.patients()->loadPatientFromServer(kChart) != 0)
+        return 3;
+    hub.recordsets()->setChartNo(kChart);
+    if (hub.recordsets()->loadRecordsetsFromServer() != 0)
+        return 4;
+    hub.recordsets()->loadRecordsetImagesFromServer(visit());
+    if (!hub.recordsets()->readyRecordsetImages(visit()))
+        return 5;
+    CImportSave save;
+    save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
+    save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(0)), visit());
+    save.addRegister(CRecordsetImage(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString()));
+    save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(2)), visit());
+    CImportSave::SInput input;
+    input.chartNo = kChart;
+    input.key = visit();
+    input.recordsetChosen = true;
+    input.owner = "ImportSaveKilled";
+    return save.save(input).savedAll ? 0 : 6;
+}
+
+// The child: the Save killed in its held change, or the program's restart
+// (KALVORA_KILLED_SAVE "restart"), which writes the first pass's words.
+int runChild(const QString& role)
+{
+    kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
+    if (role != QLatin1String("restart"))
+        return runSave();
+    CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
+    COutbox::markUnsentEdits();
+    const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+    const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
+                            {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
+    std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
+    return pass.waiting.isEmpty() ? 0 : 10;
+}
+
+} // namespace
+
+class TestImportSaveKilled : public QObject
+{
+    Q_OBJECT
+
+    ktest::CImagingServerStandin m_server;
+    ktest::CKilledSave m_killed {m_server, kChildVariable};
+
+    // The row's visit with the first and last image in it, the second in no visit.
+    QString makeVisit(int day)
+    {
+        if (!m_killed.startServer())
+            return m_killed.errorText();
+        CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
+        CRecordsetData* data = hub.recordsets();
+        data->setChartNo(kChart);
+        if (data->loadRecordsetsFromServer() != 0)
+            return QStringLiteral("the visits could not be read");
+        int outcome = 0;
+        const SRecordsetKey key(QDate(2026, 8, day), 1);
+        if (data->addRecordsetToServer(CRecordset(QStringLiteral("Progress"), key, 40, QStringLiteral("Class I"),
+                                                  QStringLiteral("Killed import %1").arg(day)),
+                                       &outcome, kpquellarclient::CCreateBase::newAttemptId())
+            != 0)
+            return QStringLiteral("the visit could not be made");
+        data->loadRecordsetImagesFromServer(key);
+        QStringList stored;
+        for (int i = 0; i < kModalities.size(); ++i) {
+            const QString path = ktest::environment().root() + QStringLiteral("/picture%1.jpg").arg(i);
+            QImage picture(24, 18, QImage::Format_RGB32);
+            picture.fill(QColor(40 * i, 90, 30 * day));
+            QString name;
+            if (!picture.save(path)
+                || CFileTransferHelper::uploadImageFileToServer(&hub.client(), kChart, imageTypeFromString(kModalities.at(i)),
+                                                                QString(), path, &name, QString(), QString())
+                       != 0)
+                return QStringLiteral("picture %1 could not be uploaded").arg(i);
+            stored << name;
+            if (i != 1
+                && data->addRecordsetImageToServer(key, CRecordsetImage(kModalities.at(i), QDateTime(), name, false,
+                                                                        QDateTime(), QString()))
+                       != 0)
+                return QStringLiteral("picture %1 could not be placed").arg(i);
+        }
+        QFile file(namesFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(stored.join(QLatin1Char('\n')).toUtf8()) <= 0)
+            return QStringLiteral("the names could not be written");
+        m_server.stop();
+        return QString();
+    }
+
+    // What the Save left in the visit; empty when the second image is in
+    // it once and the others are out.
+    QString judge(int day)
+    {
+        const QStringList images = names();
+        CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
+        CRecordsetImageList listed(&hub.client());
+        listed.setChartNo(kChart);
+        if (listed.loadDataFromServer(SRecordsetKey(QDate(2026, 8, day), 1)) != 0 || listed.getState() != AData::eLoaded)
+            return QStringLiteral("the visit could not be read");
+        QStringList found;
+        for (const CRecordsetImage& image : listed.getRecordsetImages())
+            found << image.getFileName();
+        return found == QStringList {images.value(1)} ? QString() : QStringLiteral("the visit holds %1").arg(found.join(", "));
+    }
+
+private slots:
+    // The Save killed while the stand-in holds one change's request, the
+    // held request carried out after the kill or never; started again, the
+    // first pass finishes the changes and names them.
+    void killedWhileAChangeIsHeldFinishedAfterRestart_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("held"); // %1: the held change's image
+        QTest::addColumn<int>("image");
+        QTest::addColumn<bool>("carriedOut");
+        // The placing's create is sent again only when the server never carried it out.
+        QTest::addColumn<int>("placedAfter");
+        const QString place = QStringLiteral("/api/v1/zezedor/recordsetimages");
+        QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0;
+        QTest::newRow("the placing held, never carried out") << 2 << "POST" << place << 1 << false << 1;
+        QTest::newRow("the last removal held, never carried out")
+            << 3 << "DELETE" << place + QStringLiteral("/chartno/K0001/createddate/2026-08-03/seqno/1/filename/%1") << 2
+            << false << 0;
+    }
+    void killedWhileAChangeIsHeldFinishedAfterRestart()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, method);
+        QFETCH(QString, held);
+        QFETCH(int, image);
+        QFETCH(bool, carriedOut);
+        QFETCH(int, placedAfter);
+        qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
+        const QString made = makeVisit(day);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        if (held.contains(QLatin1String("%1")))
+            held = held.arg(names().value(image));
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
+
+        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        const QByteArray said = restart.said;
+        QVERIFY(restart.normal);
+        QVERIFY2(restart.exitCode == 0, said.constData());
+        const QString named = QStringLiteral("Import of 3 changes to the visit of 2026-08-%1 of patient K0001")
+                                  .arg(day, 2, 10, QLatin1Char('0'));
+        bool told = false;
+        for (const QJsonValue& one : QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray())
+            told = told || one.toString().startsWith(named);
+        QVERIFY2(told, said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), placedAfter);
+        const QString found = judge(day);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        m_server.stop();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    ktest::environment().apply();
+    QApplication app(argc, argv);
+    const QString role = qEnvironmentVariable(kChildVariable);
+    if (!role.isEmpty())
+        return runChild(role);
+    TestImportSaveKilled tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "test_importsavekilled.moc"
