@@ -52,12 +52,14 @@ public:
     // tags and thumbnails its steps kept as items of their own; a change of
     // the clinic's schedules (a series split: its new parts, then the
     // series); the several steps on a recordset image (a removal, what a
-    // tracing's save does after its tag) last. The analysis editor keeps its
+    // tracing's save does after its tag), then the settings dialog's saves
+    // of the clinic's records (chairs, clinic, hours) and of the
+    // superimposition definitions. The analysis editor keeps its
     // own saves of several steps (a race dialog's changes, an analysis
     // import) in its own application data folder, apart from the program's.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
                  eSharingSetting, ePatientImport, eRaceChanges, eAnalysisImport, eImageEdit, eScheduleChange,
-                 eImageSteps };
+                 eImageSteps, ePracticeSettings, eSuperimpositionSettings };
 
     struct SItem
     {
