@@ -21,6 +21,7 @@
 #include "zezedor/cgetsuperimpositions.h"
 #include "zezedor/cgetsuperimpositionsp2.h"
 #include "zezedor/cpostsuperimpositions.h"
+#include "zezedor/cputsuperimpositions.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -202,18 +203,23 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<int>("postsAfter");
-        QTest::newRow("renumbering carried out") << "PUT" << true << 1;
-        QTest::newRow("renumbering never carried out") << "PUT" << false << 1;
-        QTest::newRow("add carried out") << "POST" << true << 0;
-        QTest::newRow("add never carried out") << "POST" << false << 1;
+        // The order another workstation gives Frankfort meanwhile; 0 none.
+        QTest::addColumn<int>("reorderedThere");
+        QTest::newRow("renumbering carried out") << "PUT" << true << 1 << 0;
+        QTest::newRow("renumbering never carried out") << "PUT" << false << 1 << 0;
+        QTest::newRow("add carried out") << "POST" << true << 0 << 0;
+        QTest::newRow("add never carried out") << "POST" << false << 1 << 0;
+        QTest::newRow("renumbering never, reordered there") << "PUT" << false << 1 << 7;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
         QFETCH(QString, method);
         QFETCH(bool, carriedOut);
         QFETCH(int, postsAfter);
+        QFETCH(int, reorderedThere);
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)
-                            + (carriedOut ? QStringLiteral("A") : QStringLiteral("B"));
+                            + (carriedOut ? QStringLiteral("A") : QStringLiteral("B"))
+                            + (reorderedThere ? QStringLiteral("R") : QString());
         qputenv("KALVORA_KILLED_NAME", tag.toUtf8());
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), tag);
         // Each row on a clinic of its own, with a definition the user added before.
@@ -235,9 +241,51 @@ private slots:
 
         // Started again on the same folders.
         QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        if (reorderedThere) {
+            auto* read = new kpquellarclient::zezedor::CGetSuperimpositions(&m_client);
+            read->name = QStringLiteral("FH");
+            SSuperimpositionInfo there;
+            QCOMPARE(kalvora::CBlockingCall::execute(read, QStringLiteral("CGetSuperimpositions"), 20000,
+                                                     [&](bool, int, int) { there = read->superimposition; }),
+                     0);
+            there.order = reorderedThere;
+            auto* put = new kpquellarclient::zezedor::CPutSuperimpositions(&m_client);
+            put->setSuperimposition(there);
+            QCOMPARE(kalvora::CBlockingCall::execute(put, QStringLiteral("CPutSuperimpositions"), 20000,
+                                                     [](bool, int, int) {}),
+                     0);
+        }
         const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
         const QByteArray said = restart.said;
         QVERIFY(restart.normal);
+        if (reorderedThere) {
+            // The rest is stored; Frankfort keeps the other workstation's order
+            // and waits, named, until the dialog's next Close asks.
+            const QJsonObject told = QJsonDocument::fromJson(said).object();
+            const QJsonArray waiting = told.value(QStringLiteral("waiting")).toArray();
+            QVERIFY2(restart.exitCode == 10 && told.value(QStringLiteral("finished")).toArray().isEmpty()
+                         && waiting.size() == 1
+                         && waiting.first().toString().startsWith(QStringLiteral(
+                             "Superimposition settings: \"Frankfort at Or\" changed (\"Frankfort at Or\" changed on "
+                             "another workstation too")),
+                     said.constData());
+            QCOMPARE(m_killed.requests(QStringLiteral("POST"), kDefinitions), postsAfter);
+            QVERIFY(judge().contains(QStringLiteral("FH at %1").arg(reorderedThere)));
+            {
+                CSuperimpositionSettingDialog dialog;
+                CModalDriver driver;
+                QStringList asked;
+                driver.expectAnswer(QStringLiteral("Replace with Mine"), &asked);
+                dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Close)->click();
+                QVERIFY(!driver.pending());
+                QCOMPARE(asked.size(), 1);
+                QVERIFY(dialog.hasStoredChanges());
+            }
+            const QString found = judge();
+            QVERIFY2(found.isEmpty(), qPrintable(found));
+            QVERIFY(COutbox::items(COutbox::eSuperimpositionSettings).isEmpty());
+            return;
+        }
         QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1
