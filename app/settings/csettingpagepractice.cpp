@@ -1,13 +1,22 @@
 #include "csettingpagepractice.h"
 
 #include "boundedpicture.h"
+#include "ccreatebase.h"
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "kpserverconfig.h"
 #include "settings/csettingdata.h"
 #include "practice/cpracticeshelper.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/coutbox.h"
 #include "transfer/cservercopyguard.h"
+#include "cwaits.h"
+#include "chttpclient.h"
+#include "logsink.h"
+#include "zezedor/cputpracticechairs.h"
+#include "zezedor/cputpracticehours.h"
+#include "zezedor/cputpractices.h"
 #include "translation.h"
 #include "widget/clabelwithbutton.h"
 
@@ -26,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegExpValidator>
@@ -100,6 +110,313 @@ int dayOfCode(const QString& code)
     }
     return -1;
 }
+
+
+using kalvora::COutbox;
+using kpquellarclient::zezedor::SPracticeChair;
+using kpquellarclient::zezedor::SPracticeHour;
+using kpquellarclient::zezedor::SPracticeInfo;
+using SChairs = QVector<SPracticeChair>;
+
+// The page's OK is one kept item (COutbox::ePracticeSettings), written before
+// its first step: a step for each record the user changed (the chairs, the
+// clinic record, the hours), each with the record as read, as the page showed
+// it and as the user left it. Each step puts the user's changes onto the
+// server's record as it is now; a step is safe to repeat, as the server's
+// record then holds them already. After a restart the steps not done go
+// again; where another workstation changed a value this one changed too,
+// nobody is there to choose: the step waits, named in the outbox's words,
+// until the page's next OK asks.
+
+// What one step did.
+enum class EStepEnd {
+    eStored,    // the server holds the user's changes (or, chosen so, the other workstation's values)
+    eUnread,    // the server's record could not be read: nothing sent
+    eNotStored, // the put had no answer: it may have been stored, the step goes again
+    eRefused,   // the server answered that it did not store it
+    eWaits,     // both changed one value and nobody is asked: nothing sent
+};
+
+// The user's changes onto the server's record now (`mine`), and the same with
+// the other workstation's values where both changed one (`theirs`).
+template <typename R>
+struct SMerged
+{
+    R mine;
+    R theirs;
+    bool clash = false;
+};
+
+// The chairs are one list: another list stored since is a clash.
+SMerged<SChairs> mergeOnto(const SChairs& read, const SChairs& /*shown*/, const SChairs& page, const SChairs& now)
+{
+    return {page, now, json(now) != json(read) && json(now) != json(page)};
+}
+
+// The server's record with the fields the user changed replaced; `theirs`
+// keeps the server's where it changed one since it was read.
+SMerged<SPracticeInfo> mergeOnto(const SPracticeInfo& read, const SPracticeInfo& shown, const SPracticeInfo& page,
+                                   const SPracticeInfo& now)
+{
+    SMerged<SPracticeInfo> out {now, now, false};
+    auto take = [&](auto SPracticeInfo::*field) {
+        if (page.*field == shown.*field)
+            return;
+        out.mine.*field = page.*field;
+        if (now.*field == read.*field)
+            out.theirs.*field = page.*field;
+        else if (now.*field != page.*field)
+            out.clash = true;
+    };
+    take(&SPracticeInfo::name);
+    take(&SPracticeInfo::web);
+    take(&SPracticeInfo::phone);
+    take(&SPracticeInfo::fax);
+    if (page.address != shown.address) {
+        // The address box shows the parts joined; a changed text replaces them all.
+        auto parts = [](const SPracticeInfo& p) { return QStringList {p.address, p.state, p.country, p.zipCode}; };
+        const QStringList typed {page.address, QString(), QString(), QString()};
+        for (SPracticeInfo* target : {&out.mine, &out.theirs}) {
+            if (target == &out.theirs && parts(now) != parts(read)) {
+                out.clash = out.clash || parts(now) != typed;
+                continue;
+            }
+            target->address = page.address;
+            target->state.clear();
+            target->country.clear();
+            target->zipCode.clear();
+        }
+    }
+    take(&SPracticeInfo::preferredLogo);
+    take(&SPracticeInfo::textLogo);
+    take(&SPracticeInfo::textLogoFontFamily);
+    take(&SPracticeInfo::imageLogo);
+    return out;
+}
+
+// The clock and the opening times are two values.
+SMerged<SPracticeHour> mergeOnto(const SPracticeHour& read, const SPracticeHour& shown, const SPracticeHour& page,
+                                   const SPracticeHour& now)
+{
+    SMerged<SPracticeHour> out {now, now, false};
+    if (page.clockType != shown.clockType) {
+        out.mine.clockType = page.clockType;
+        if (now.clockType == read.clockType)
+            out.theirs.clockType = page.clockType;
+        else
+            out.clash = out.clash || now.clockType != page.clockType;
+    }
+    if (page.timesJson() != shown.timesJson()) {
+        out.mine.practiceTimes = page.practiceTimes;
+        if (now.timesJson() == read.timesJson())
+            out.theirs.practiceTimes = page.practiceTimes;
+        else
+            out.clash = out.clash || now.timesJson() != page.timesJson();
+    }
+    return out;
+}
+
+QJsonValue toValue(const SChairs& chairs) { return QJsonDocument::fromJson(json(chairs)).array(); }
+QJsonValue toValue(const SPracticeInfo& practice) { return practice.toJson(); }
+QJsonValue toValue(const SPracticeHour& hours) { return QJsonDocument::fromJson(json(hours)).object(); }
+
+template <typename R> R fromValue(const QJsonValue& value);
+template <> SChairs fromValue<SChairs>(const QJsonValue& value)
+{
+    SChairs chairs;
+    for (const QJsonValue& chair : value.toArray())
+        chairs.append(SPracticeChair::fromJson(chair.toObject()));
+    return chairs;
+}
+template <> SPracticeInfo fromValue<SPracticeInfo>(const QJsonValue& value)
+{
+    return SPracticeInfo::fromJson(value.toObject());
+}
+template <> SPracticeHour fromValue<SPracticeHour>(const QJsonValue& value)
+{
+    return SPracticeHour::fromJson(value.toObject());
+}
+
+int readNow(kprestclient::CHttpClient* client, SChairs* now) { return CPracticesHelper::getPracticeChairs(client, now); }
+int readNow(kprestclient::CHttpClient* client, SPracticeInfo* now) { return CPracticesHelper::getPractices(client, now); }
+int readNow(kprestclient::CHttpClient* client, SPracticeHour* now) { return CPracticesHelper::getPracticeHours(client, now); }
+
+kpquellarclient::CApiBase* putRequest(kprestclient::CHttpClient* client, const SChairs& chairs)
+{
+    auto* request = new kpquellarclient::zezedor::CPutPracticeChairs(client);
+    request->chairs = chairs;
+    return request;
+}
+kpquellarclient::CApiBase* putRequest(kprestclient::CHttpClient* client, const SPracticeInfo& practice)
+{
+    auto* request = new kpquellarclient::zezedor::CPutPractices(client);
+    request->practice = practice;
+    return request;
+}
+kpquellarclient::CApiBase* putRequest(kprestclient::CHttpClient* client, const SPracticeHour& hours)
+{
+    auto* request = new kpquellarclient::zezedor::CPutPracticeHours(client);
+    request->practiceHour = hours;
+    return request;
+}
+
+// A record's put: stored, refused (the server's error report, or a 4xx
+// answer: nothing was stored), or without an answer it can be told by.
+EStepEnd put(kpquellarclient::CApiBase* request, const QString& name)
+{
+    const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
+        request, kalvora::CWaits::list(), {},
+        [&](bool ok, int networkError, int errorCode) {
+            if (!ok)
+                kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
+        },
+        name);
+    if (wait.result() == 0)
+        return EStepEnd::eStored;
+    const bool refused = wait.errorCode != 0
+                         || (wait.networkError >= QNetworkReply::ContentAccessDenied
+                             && wait.networkError < QNetworkReply::UnknownContentError);
+    return wait.finished && refused ? EStepEnd::eRefused : EStepEnd::eNotStored;
+}
+
+// The records of the page, in the order their steps go: the item's key, the
+// words for the user, the page's name of it in a failure.
+struct SRecordStep
+{
+    const char* key;
+    const char* words;
+    const char* failed;
+};
+const SRecordStep kRecordSteps[] = {
+    {"chairs", QT_TRANSLATE_NOOP("messages", "chairs"), QT_TRANSLATE_NOOP("messages", "Chair Information")},
+    {"clinic", QT_TRANSLATE_NOOP("messages", "clinic"), QT_TRANSLATE_NOOP("messages", "Clinic Information")},
+    {"hours", QT_TRANSLATE_NOOP("messages", "hours"), QT_TRANSLATE_NOOP("messages", "Consultation")},
+};
+
+const SRecordStep* recordStep(const QString& key)
+{
+    for (const SRecordStep& step : kRecordSteps)
+        if (key == QLatin1String(step.key))
+            return &step;
+    return nullptr;
+}
+
+// One step of a kept save: `mayReplace` asks where both changed a value
+// (true: the user's value); without it such a step waits. *stored is what
+// the server holds after it.
+template <typename R>
+EStepEnd runStep(kprestclient::CHttpClient* client, const QJsonObject& step, const std::function<bool()>& mayReplace,
+                 R* stored)
+{
+    const R read = fromValue<R>(step.value(QStringLiteral("read")));
+    const R shown = fromValue<R>(step.value(QStringLiteral("shown")));
+    const R page = fromValue<R>(step.value(QStringLiteral("page")));
+    R now;
+    if (readNow(client, &now) != 0)
+        return EStepEnd::eUnread;
+    const SMerged<R> merged = mergeOnto(read, shown, page, now);
+    if (merged.clash && !mayReplace)
+        return EStepEnd::eWaits;
+    const R& result = !merged.clash || mayReplace() ? merged.mine : merged.theirs;
+    // The server holds it already (a step done before the program ended, or the same change there).
+    if (json(result) != json(now)) {
+        const EStepEnd end = put(putRequest(client, result), step.value(QStringLiteral("key")).toString());
+        if (end != EStepEnd::eStored)
+            return end;
+    }
+    if (stored)
+        *stored = result;
+    return EStepEnd::eStored;
+}
+
+// A step of the kind its key names, the record stored written as a value.
+EStepEnd runKeptStep(kprestclient::CHttpClient* client, const QJsonObject& step,
+                     const std::function<bool()>& mayReplace, QJsonValue* stored)
+{
+    const QString key = step.value(QStringLiteral("key")).toString();
+    EStepEnd end = EStepEnd::eUnread;
+    auto run = [&](auto record) {
+        end = runStep(client, step, mayReplace, &record);
+        if (end == EStepEnd::eStored && stored)
+            *stored = toValue(record);
+    };
+    if (key == QLatin1String("chairs"))
+        run(SChairs());
+    else if (key == QLatin1String("clinic"))
+        run(SPracticeInfo());
+    else if (key == QLatin1String("hours"))
+        run(SPracticeHour());
+    return end;
+}
+
+void logPractice(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
+
+// The steps not done of a kept save: 0 once every one is done;
+// COutbox::kChangedElsewhere when only steps that wait for the user's choice
+// are left; else -1 (the server could not be read or did not answer).
+int sendSteps(const COutbox::SItem& item, const std::function<bool()>& mayReplace)
+{
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    if (!client)
+        return -1;
+    QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
+    int result = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        QJsonObject step = steps.at(i).toObject();
+        if (step.value(QStringLiteral("done")).toBool())
+            continue;
+        const EStepEnd end = runKeptStep(client, step, mayReplace, nullptr);
+        logPractice(QStringLiteral("practice settings %1: %2 step ended %3")
+                        .arg(item.name, step.value(QStringLiteral("key")).toString())
+                        .arg(int(end)));
+        step.remove(QStringLiteral("waits"));
+        if (end == EStepEnd::eStored)
+            step.insert(QStringLiteral("done"), true);
+        else if (end == EStepEnd::eWaits)
+            step.insert(QStringLiteral("waits"), true);
+        steps.replace(i, step);
+        COutbox::noteHeld(COutbox::ePracticeSettings, item.name,
+                          [&](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
+        if (end == EStepEnd::eWaits && result == 0)
+            result = COutbox::kChangedElsewhere;
+        else if (end != EStepEnd::eStored && end != EStepEnd::eWaits)
+            result = -1;
+    }
+    return result;
+}
+
+int sendKeptPractice(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    // Nobody is asked after a restart: a step both changed waits.
+    return sendSteps(item, {});
+}
+
+// What is left of a kept save, for the user ("Practice settings: chairs, hours").
+QString describeKeptPractice(const COutbox::SItem& item)
+{
+    QStringList left;
+    QStringList waiting;
+    for (const QJsonValue& value : item.details.value(QStringLiteral("steps")).toArray()) {
+        const QJsonObject step = value.toObject();
+        const SRecordStep* record = recordStep(step.value(QStringLiteral("key")).toString());
+        if (!record || step.value(QStringLiteral("done")).toBool())
+            continue;
+        left << msg(record->words);
+        if (step.value(QStringLiteral("waits")).toBool())
+            waiting << msg(record->words);
+    }
+    QString text = msg("Practice settings: %1").arg(left.join(QStringLiteral(", ")));
+    if (!waiting.isEmpty())
+        text += QLatin1Char(' ')
+                + msg("(%1 changed on another workstation too: the next OK on the Practice page asks which to keep)")
+                      .arg(waiting.join(QStringLiteral(", ")));
+    return text;
+}
+
+[[maybe_unused]] const bool kSendsPracticeSettings =
+    COutbox::setSender(COutbox::ePracticeSettings, {&sendKeptPractice, &describeKeptPractice, {}, {}, {}});
 
 } // namespace
 
@@ -815,8 +1132,24 @@ bool CSettingPagePractice::savePracticeData()
 {
     if (!m_bEditable)
         return true;
-    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
-    QStringList failed;
+    // Saves of an earlier OK that wait for a choice go first, asking here.
+    for (const COutbox::SItem& waiting : COutbox::items(COutbox::ePracticeSettings)) {
+        if (COutbox::heldBySave(waiting) || !COutbox::keepHeld(waiting))
+            continue;
+        bool asked = false;
+        bool replace = true;
+        const int sent = sendSteps(waiting, [this, &asked, &replace] {
+            if (!asked)
+                replace = kalvora::CServerCopyGuard::askReplace(this, kalvora::CServerCopyGuard::eSharedSettings);
+            asked = true;
+            return replace;
+        });
+        if (sent == 0)
+            COutbox::takeHeld(COutbox::ePracticeSettings, waiting.name);
+        else
+            COutbox::releaseHeld(COutbox::ePracticeSettings, waiting.name);
+    }
+
     // Every record goes onto the server's copy as it is now: what another
     // workstation stored since in a value this page did not change stays;
     // where both changed one value, the user is asked once.
@@ -829,113 +1162,74 @@ bool CSettingPagePractice::savePracticeData()
         return replace;
     };
 
-    const QVector<SPracticeChair> chairs = chairsFromPage();
-    if (m_chairs.known && json(chairs) != json(m_chairs.shown)) {
-        // The chairs are one list: another list stored since is a clash.
-        QVector<SPracticeChair> now;
-        if (CPracticesHelper::getPracticeChairs(client, &now) != 0) {
-            failed << msg("Chair Information");
-        } else if (json(now) != json(m_chairs.record) && json(now) != json(chairs) && !mayReplace()) {
-            m_chairs.record = m_chairs.shown = now;
-        } else if (CPracticesHelper::putPracticeChairs(client, chairs) == 0) {
-            m_chairs.record = m_chairs.shown = chairs;
-        } else {
-            failed << msg("Chair Information");
-        }
-    }
-
+    // The whole OK is kept before its first step: a step for each changed record.
+    QJsonArray steps;
+    auto addStep = [&steps](const char* key, bool known, const QJsonValue& read, const QJsonValue& shown,
+                            const QJsonValue& page) {
+        if (!known || page == shown)
+            return;
+        steps.append(QJsonObject {{QStringLiteral("key"), QLatin1String(key)},
+                                  {QStringLiteral("read"), read},
+                                  {QStringLiteral("shown"), shown},
+                                  {QStringLiteral("page"), page}});
+    };
+    addStep("chairs", m_chairs.known, toValue(m_chairs.record), toValue(m_chairs.shown), toValue(chairsFromPage()));
     const SPracticeInfo page = practiceFromPage();
-    const SPracticeInfo& shown = m_practice.shown;
-    SPracticeInfo now;
-    if (m_practice.known && json(page) != json(shown) && CPracticesHelper::getPractices(client, &now) != 0) {
-        failed << msg("Clinic Information");
-    } else if (m_practice.known && json(page) != json(shown)) {
-        // The server's record with the fields the user changed replaced;
-        // `theirs` keeps the server's where it changed one since it was read.
-        const SPracticeInfo& read = m_practice.record;
-        SPracticeInfo mine = now;
-        SPracticeInfo theirs = now;
-        bool clash = false;
-        auto take = [&](auto SPracticeInfo::*field) {
-            if (page.*field == shown.*field)
-                return;
-            mine.*field = page.*field;
-            if (now.*field == read.*field)
-                theirs.*field = page.*field;
-            else if (now.*field != page.*field)
-                clash = true;
-        };
-        take(&SPracticeInfo::name);
-        take(&SPracticeInfo::web);
-        take(&SPracticeInfo::phone);
-        take(&SPracticeInfo::fax);
-        if (page.address != shown.address) {
-            // The address box shows the parts joined; a changed text replaces them all.
-            auto parts = [](const SPracticeInfo& p) { return QStringList {p.address, p.state, p.country, p.zipCode}; };
-            const QStringList typed {page.address, QString(), QString(), QString()};
-            for (SPracticeInfo* target : {&mine, &theirs}) {
-                if (target == &theirs && parts(now) != parts(read)) {
-                    clash = clash || parts(now) != typed;
-                    continue;
-                }
-                target->address = page.address;
-                target->state.clear();
-                target->country.clear();
-                target->zipCode.clear();
-            }
-        }
-        take(&SPracticeInfo::preferredLogo);
-        take(&SPracticeInfo::textLogo);
-        take(&SPracticeInfo::textLogoFontFamily);
-        take(&SPracticeInfo::imageLogo);
-        const SPracticeInfo practice = !clash || mayReplace() ? mine : theirs;
-        if (CPracticesHelper::putPractices(client, practice) == 0) {
-            m_practice.record = practice;
-            m_practice.shown = page;
-        } else {
-            failed << msg("Clinic Information");
-        }
-    }
-
-    const SPracticeHour hours = hoursFromPage();
-    if (m_hours.known && json(hours) != json(m_hours.shown)) {
-        // The clock and the opening times are two values.
-        SPracticeHour nowHours;
-        if (CPracticesHelper::getPracticeHours(client, &nowHours) != 0) {
-            failed << msg("Consultation");
-        } else {
-            const SPracticeHour& read = m_hours.record;
-            const SPracticeHour& before = m_hours.shown;
-            SPracticeHour mine = nowHours;
-            SPracticeHour theirs = nowHours;
-            bool clash = false;
-            if (hours.clockType != before.clockType) {
-                mine.clockType = hours.clockType;
-                if (nowHours.clockType == read.clockType)
-                    theirs.clockType = hours.clockType;
-                else
-                    clash = clash || nowHours.clockType != hours.clockType;
-            }
-            if (hours.timesJson() != before.timesJson()) {
-                mine.practiceTimes = hours.practiceTimes;
-                if (nowHours.timesJson() == read.timesJson())
-                    theirs.practiceTimes = hours.practiceTimes;
-                else
-                    clash = clash || nowHours.timesJson() != hours.timesJson();
-            }
-            const SPracticeHour stored = !clash || mayReplace() ? mine : theirs;
-            if (CPracticesHelper::putPracticeHours(client, stored) == 0)
-                m_hours.record = m_hours.shown = stored;
-            else
-                failed << msg("Consultation");
-        }
-    }
-
-    if (failed.isEmpty())
+    addStep("clinic", m_practice.known, toValue(m_practice.record), toValue(m_practice.shown), toValue(page));
+    addStep("hours", m_hours.known, toValue(m_hours.record), toValue(m_hours.shown), toValue(hoursFromPage()));
+    if (steps.isEmpty())
         return true;
-    kalvora::showMessageBox(msg("WARNING"),
-                            msg("The clinic data could not be stored on the server.") + QLatin1Char('\n')
-                                + failed.join(QStringLiteral(", ")),
-                            2, this);
+    COutbox::SItem item;
+    item.kind = COutbox::ePracticeSettings;
+    item.name = kpquellarclient::CCreateBase::newAttemptId();
+    // The mark holds the whole save: it is the item's file.
+    item.path = COutbox::markPath(item.kind, item.name);
+    item.details = QJsonObject {{QStringLiteral("steps"), steps}};
+    const bool kept = COutbox::keepHeld(item);
+
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    QStringList refused;
+    QStringList left;
+    for (int i = 0; i < steps.size(); ++i) {
+        QJsonObject step = steps.at(i).toObject();
+        const QString key = step.value(QStringLiteral("key")).toString();
+        QJsonValue stored;
+        const EStepEnd end = runKeptStep(client, step, mayReplace, &stored);
+        if (end == EStepEnd::eStored) {
+            if (key == QLatin1String("chairs")) {
+                m_chairs.record = m_chairs.shown = fromValue<SChairs>(stored);
+            } else if (key == QLatin1String("clinic")) {
+                m_practice.record = fromValue<SPracticeInfo>(stored);
+                m_practice.shown = page;
+            } else {
+                m_hours.record = m_hours.shown = fromValue<SPracticeHour>(stored);
+            }
+        }
+        const QString failed = msg(recordStep(key)->failed);
+        if (end == EStepEnd::eRefused)
+            refused << failed;
+        else if (end != EStepEnd::eStored)
+            left << failed;
+        // A refused step is told here and not sent again.
+        step.insert(QStringLiteral("done"), end == EStepEnd::eStored || end == EStepEnd::eRefused);
+        steps.replace(i, step);
+        COutbox::noteHeld(item.kind, item.name,
+                          [&steps](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
+    }
+    // What did not go is left to the outbox, which sends it again.
+    if (left.isEmpty())
+        COutbox::takeHeld(item.kind, item.name);
+    else
+        COutbox::releaseHeld(item.kind, item.name);
+
+    if (refused.isEmpty() && left.isEmpty())
+        return true;
+    QStringList text;
+    if (!refused.isEmpty())
+        text << msg("The clinic data could not be stored on the server.") + QLatin1Char('\n')
+                    + refused.join(QStringLiteral(", "));
+    if (!left.isEmpty())
+        text << COutbox::keptMessage(msg("The clinic data (%1)").arg(left.join(QStringLiteral(", "))), kept);
+    kalvora::showMessageBox(msg("WARNING"), text.join(QStringLiteral("\n\n")), 2, this);
     return false;
 }

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -34,7 +35,7 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
-const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient", "recordset", "consultcategory", "sharingsetting", "patientimport", "racechanges", "analysisimport", "imageedit", "schedulechange", "imagesteps", "capturedimage", "photo3d", "importchanges"};
+const char* const kKindNames[] = {"import", "tag", "thumbnail", "calibrationtag", "chart", "layout", "plan", "patient", "recordset", "consultcategory", "sharingsetting", "patientimport", "racechanges", "analysisimport", "imageedit", "schedulechange", "imagesteps", "capturedimage", "photo3d", "importchanges", "practicesettings", "superimpositionsettings"};
 constexpr int kKindCount = int(sizeof(kKindNames) / sizeof(kKindNames[0]));
 const QString kMarkSuffix = QStringLiteral(".json");
 // The longest pause between two tries after refusals.
@@ -149,7 +150,9 @@ QString kindWords(const COutbox::SItem& item)
     case COutbox::eImageSteps:
     case COutbox::eCapturedImage:
     case COutbox::e3DPhoto:
-    case COutbox::eImportChanges: break; // its sender's words
+    case COutbox::eImportChanges:
+    case COutbox::ePracticeSettings:
+    case COutbox::eSuperimpositionSettings: break; // its sender's words
     }
     return item.name;
 }
@@ -491,16 +494,21 @@ int COutbox::sendAll()
 
 COutbox::SPass COutbox::sendKeptFromBefore()
 {
-    QStringList before;
+    // An item is told by its words before the pass: a save of several steps
+    // may name less (what is left of it) once the pass did some.
+    QList<QPair<QString, QString>> before;
     for (const SItem& item : allItems())
-        before << describe(item);
+        before.append({itemKey(item.kind, item.name), describe(item)});
     sendAll();
     SPass pass;
-    for (const SItem& item : allItems())
+    QSet<QString> left;
+    for (const SItem& item : allItems()) {
         pass.waiting << describe(item);
-    for (const QString& one : qAsConst(before))
-        if (!pass.waiting.contains(one))
-            pass.finished << one;
+        left.insert(itemKey(item.kind, item.name));
+    }
+    for (const auto& one : qAsConst(before))
+        if (!left.contains(one.first))
+            pass.finished << one.second;
     return pass;
 }
 
@@ -510,7 +518,7 @@ namespace {
 // whose name alone tells where the file is and what it is.
 bool repairByName(COutbox::EKind kind, const QString& name, COutbox::SItem* item)
 {
-    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    static const int types[] = {-1, 3, 1, 2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     static_assert(sizeof(types) / sizeof(types[0]) == kKindCount, "a file type for every kind");
     if (types[kind] < 0)
         return false;

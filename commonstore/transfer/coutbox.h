@@ -53,14 +53,15 @@ public:
     // the clinic's schedules (a series split: its new parts, then the
     // series); the several steps on a recordset image (a removal, what a
     // tracing's save does after its tag); a captured image's and a 3D
-    // photo's store (each an upload, its row and its side files); then an
-    // image import's changes other than its new images, last. The analysis
-    // editor keeps its own saves of several steps (a race dialog's changes,
-    // an analysis import) in its own application data folder, apart from
-    // the program's.
+    // photo's store (each an upload, its row and its side files); an image
+    // import's changes other than its new images; then the settings
+    // dialog's saves of the clinic's records (chairs, clinic, hours) and of
+    // the superimposition definitions. The analysis editor keeps its own
+    // saves of several steps (a race dialog's changes, an analysis import)
+    // in its own application data folder, apart from the program's.
     enum EKind { eImport, eTag, eThumbnail, eCalibrationTag, eChart, eLayout, ePlan, ePatient, eRecordset, eConsultCategory,
                  eSharingSetting, ePatientImport, eRaceChanges, eAnalysisImport, eImageEdit, eScheduleChange,
-                 eImageSteps, eCapturedImage, e3DPhoto, eImportChanges };
+                 eImageSteps, eCapturedImage, e3DPhoto, eImportChanges, ePracticeSettings, eSuperimpositionSettings };
 
     struct SItem
     {

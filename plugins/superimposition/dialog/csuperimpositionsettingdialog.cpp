@@ -10,6 +10,8 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "merge/recordmerge.h"
+#include "transfer/cblockingcall.h"
+#include "transfer/coutbox.h"
 #include "transfer/crequestgroup.h"
 #include "transfer/cservercopyguard.h"
 #include "translation.h"
@@ -159,6 +161,192 @@ CSuperimpositionListWidgetItem* rowItem(QListWidget* list, int row)
     return static_cast<CSuperimpositionListWidgetItem*>(list->item(row));
 }
 
+using kalvora::COutbox;
+
+// The dialog's Close is one kept item (COutbox::eSuperimpositionSettings),
+// written before its first request: a step for each delete, add and edit (a
+// renumbering is an edit of the order), each with the definition as the user
+// left it and, for an edit, as the dialog read it. After a restart the steps
+// not done go again: a delete of a definition gone already is done, an add
+// goes through its create (settled by name and content, so never twice), an
+// edit is merged field by field onto the server's definition as it is now;
+// where another workstation changed a field this one changed too, nobody
+// is there to choose and the step waits until the dialog's next Close asks.
+
+// One request of a kept step: 0 done, 1 the server's own "none", -1 otherwise.
+int callKept(kpquellarclient::CApiBase* request, const QString& name, const std::function<void()>& onFinished = {})
+{
+    bool none = false;
+    const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
+        request, settingWait(), {},
+        [&](bool ok, int networkError, int errorCode) {
+            if (ok) {
+                if (onFinished)
+                    onFinished();
+                return;
+            }
+            none = request->isServersNotFound();
+            kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
+        },
+        name);
+    if (wait.result() == 0)
+        return 0;
+    return none ? 1 : -1;
+}
+
+// The definition of that name as the server holds it: 0, 1 none, -1 unread.
+int readKept(kprestclient::CHttpClient* client, const QString& name, SSuperimpositionInfo* info)
+{
+    auto* request = new CGetSuperimpositions(client);
+    request->name = name;
+    return callKept(request, QStringLiteral("CGetSuperimpositions"), [&] { *info = request->superimposition; });
+}
+
+// A new definition's own fields (the server places it: its order is its own).
+bool sameAdded(const SSuperimpositionInfo& a, const SSuperimpositionInfo& b)
+{
+    SSuperimpositionInfo x = a;
+    x.order = b.order;
+    x.userAdded = b.userAdded;
+    return sameDefinition(x, b);
+}
+
+enum class EKeptStep { eDone, eWaits, eFailed };
+
+// One step of a kept Close; `asker` asks where both changed a field, without
+// one such a step waits.
+EKeptStep runKeptStep(kprestclient::CHttpClient* client, const QJsonObject& step, QWidget* asker)
+{
+    const QString kind = step.value(QStringLiteral("step")).toString();
+    const SSuperimpositionInfo info = SSuperimpositionInfo::fromJson(step.value(QStringLiteral("info")).toObject());
+    if (kind == QLatin1String("delete")) {
+        auto* request = new CDeleteSuperimpositions(client);
+        request->name = info.name;
+        // Gone already: a delete carried out before the program ended, or another workstation's.
+        return callKept(request, QStringLiteral("CDeleteSuperimpositions")) >= 0 ? EKeptStep::eDone
+                                                                                  : EKeptStep::eFailed;
+    }
+    if (kind == QLatin1String("add")) {
+        // The create settles an earlier attempt of this definition first: a
+        // second one is never made.
+        auto* request = new CPostSuperimpositions(client);
+        request->setSuperimposition(info);
+        request->userAdded = true;
+        if (callKept(request, QStringLiteral("CPostSuperimpositions")) == 0)
+            return EKeptStep::eDone;
+        // Refused: one of that name may be stored, this one or another workstation's.
+        SSuperimpositionInfo stored;
+        const int read = readKept(client, info.name, &stored);
+        if (read != 0)
+            return EKeptStep::eFailed;
+        return sameAdded(info, stored) ? EKeptStep::eDone : EKeptStep::eWaits;
+    }
+    if (kind != QLatin1String("edit"))
+        return EKeptStep::eFailed;
+    SSuperimpositionInfo current;
+    const int read = readKept(client, info.name, &current);
+    if (read == 1)
+        return EKeptStep::eDone; // deleted meanwhile: nothing is left to change
+    if (read != 0)
+        return EKeptStep::eFailed;
+    const SSuperimpositionInfo base = SSuperimpositionInfo::fromJson(step.value(QStringLiteral("base")).toObject());
+    const kalvora::SRecordMerge<SSuperimpositionInfo> merge =
+        asker ? kalvora::mergeRecordAsking(superimpositionFields(), base, info, current,
+                                           kalvora::CServerCopyGuard::eSuperimpositionSetting, asker, info.label)
+              : kalvora::mergeRecord(superimpositionFields(), base, info, current);
+    if (!asker && !merge.both.isEmpty())
+        return EKeptStep::eWaits;
+    if (!merge.changed)
+        return EKeptStep::eDone;
+    auto* request = new CPutSuperimpositions(client);
+    request->setSuperimposition(merge.merged);
+    return callKept(request, QStringLiteral("CPutSuperimpositions")) == 0 ? EKeptStep::eDone : EKeptStep::eFailed;
+}
+
+// The steps not done of a kept Close: 0 once every one is done,
+// COutbox::kChangedElsewhere when only steps that wait for a choice are
+// left, else -1. *stored: a step was done.
+int sendKeptSteps(const COutbox::SItem& item, QWidget* asker, bool* stored = nullptr)
+{
+    kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
+    if (!client)
+        return -1;
+    QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
+    int result = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        QJsonObject step = steps.at(i).toObject();
+        if (step.value(QStringLiteral("done")).toBool())
+            continue;
+        const EKeptStep end = runKeptStep(client, step, asker);
+        Logsink::GetInstance().Log("Superimposition", Logsink::Info,
+                                   QStringLiteral("superimposition settings %1: %2 of %3 ended %4")
+                                       .arg(item.name, step.value(QStringLiteral("step")).toString(),
+                                            step.value(QStringLiteral("info")).toObject().value(QStringLiteral("name")).toString())
+                                       .arg(int(end)));
+        step.remove(QStringLiteral("waits"));
+        if (end == EKeptStep::eDone) {
+            step.insert(QStringLiteral("done"), true);
+            if (stored)
+                *stored = true;
+        } else if (end == EKeptStep::eWaits) {
+            step.insert(QStringLiteral("waits"), true);
+        }
+        steps.replace(i, step);
+        COutbox::noteHeld(COutbox::eSuperimpositionSettings, item.name,
+                          [&](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
+        if (end == EKeptStep::eWaits && result == 0)
+            result = COutbox::kChangedElsewhere;
+        else if (end == EKeptStep::eFailed)
+            result = -1;
+    }
+    return result;
+}
+
+int sendKeptSuperimpositions(const COutbox::SItem& item)
+{
+    if (COutbox::heldBySave(item))
+        return COutbox::kUnderWay;
+    return sendKeptSteps(item, nullptr);
+}
+
+// What is left of a kept Close, for the user
+// ("Superimposition settings: "Mine" added, "Old" deleted, "S-N at S" changed").
+QString describeKeptSuperimpositions(const COutbox::SItem& item)
+{
+    QStringList added;
+    QStringList deleted;
+    QStringList changed;
+    QStringList waiting;
+    for (const QJsonValue& value : item.details.value(QStringLiteral("steps")).toArray()) {
+        const QJsonObject step = value.toObject();
+        if (step.value(QStringLiteral("done")).toBool())
+            continue;
+        const SSuperimpositionInfo info = SSuperimpositionInfo::fromJson(step.value(QStringLiteral("info")).toObject());
+        const QString named = QStringLiteral("\"%1\"").arg(info.label.isEmpty() ? info.name : info.label);
+        const QString kind = step.value(QStringLiteral("step")).toString();
+        (kind == QLatin1String("add") ? added : kind == QLatin1String("delete") ? deleted : changed) << named;
+        if (step.value(QStringLiteral("waits")).toBool())
+            waiting << named;
+    }
+    QStringList parts;
+    if (!added.isEmpty())
+        parts << msg("%1 added").arg(added.join(QStringLiteral(", ")));
+    if (!deleted.isEmpty())
+        parts << msg("%1 deleted").arg(deleted.join(QStringLiteral(", ")));
+    if (!changed.isEmpty())
+        parts << msg("%1 changed").arg(changed.join(QStringLiteral(", ")));
+    QString text = msg("Superimposition settings: %1").arg(parts.join(QStringLiteral(", ")));
+    if (!waiting.isEmpty())
+        text += QLatin1Char(' ')
+                + msg("(%1 changed on another workstation too: the next Close of the Superimposition Setting dialog "
+                      "asks which to keep)")
+                      .arg(waiting.join(QStringLiteral(", ")));
+    return text;
+}
+
+[[maybe_unused]] const bool kSendsSuperimpositionSettings = COutbox::setSender(
+    COutbox::eSuperimpositionSettings, {&sendKeptSuperimpositions, &describeKeptSuperimpositions, {}, {}, {}});
+
 } // namespace
 
 CSuperimpositionSettingDialog::CSuperimpositionSettingDialog(QWidget* parent)
@@ -184,7 +372,89 @@ CSuperimpositionSettingDialog::CSuperimpositionSettingDialog(QWidget* parent)
     connect(m_pList, &QListWidget::currentRowChanged, this, &CSuperimpositionSettingDialog::slotCurrentRowChanged);
 }
 
-CSuperimpositionSettingDialog::~CSuperimpositionSettingDialog() = default;
+CSuperimpositionSettingDialog::~CSuperimpositionSettingDialog()
+{
+    if (m_keptName.isEmpty())
+        return;
+    // Gone with its tab while its Close was under way: the outbox finishes
+    // that. A Close the server refused is left unsent, as the user saw.
+    if (m_bCommitting)
+        COutbox::releaseHeld(COutbox::eSuperimpositionSettings, m_keptName);
+    else
+        COutbox::takeHeld(COutbox::eSuperimpositionSettings, m_keptName);
+}
+
+void CSuperimpositionSettingDialog::keepCommit()
+{
+    QJsonArray steps;
+    for (const QString& name : qAsConst(m_strlDeletedSuperimpositionList)) {
+        SSuperimpositionInfo deleted = m_stored.value(name);
+        deleted.name = name;
+        steps.append(QJsonObject {{QStringLiteral("step"), QStringLiteral("delete")},
+                                  {QStringLiteral("info"), deleted.toJson()}});
+    }
+    for (int i = 0; i < m_pList->count(); ++i) {
+        const SSuperimpositionInfo info = rowItem(m_pList, i)->getSuperimposition();
+        const bool added = m_strlAddedSuperimpositionList.contains(info.name);
+        if (!added && !m_strlEditedSuperimpositionList.contains(info.name))
+            continue;
+        if (!added && (!m_stored.contains(info.name) || sameDefinition(info, m_stored.value(info.name))))
+            continue;
+        QJsonObject step {{QStringLiteral("step"), added ? QStringLiteral("add") : QStringLiteral("edit")},
+                          {QStringLiteral("info"), info.toJson()}};
+        if (!added)
+            step.insert(QStringLiteral("base"), m_stored.value(info.name).toJson());
+        steps.append(step);
+    }
+    if (steps.isEmpty())
+        return;
+    if (m_keptName.isEmpty())
+        m_keptName = kpquellarclient::CCreateBase::newAttemptId();
+    COutbox::SItem item;
+    item.kind = COutbox::eSuperimpositionSettings;
+    item.name = m_keptName;
+    // The mark holds the whole Close: it is the item's file.
+    item.path = COutbox::markPath(item.kind, item.name);
+    item.details = QJsonObject {{QStringLiteral("steps"), steps}};
+    if (!COutbox::keepHeld(item))
+        logInfo(QStringLiteral("The Close could not be kept in the outbox: its requests go unkept"));
+}
+
+void CSuperimpositionSettingDialog::noteDone(const QString& step, const QString& name)
+{
+    if (m_keptName.isEmpty())
+        return;
+    COutbox::noteHeld(COutbox::eSuperimpositionSettings, m_keptName, [&](QJsonObject& details) {
+        QJsonArray steps = details.value(QStringLiteral("steps")).toArray();
+        for (int i = 0; i < steps.size(); ++i) {
+            QJsonObject one = steps.at(i).toObject();
+            if (one.value(QStringLiteral("step")).toString() != step
+                || one.value(QStringLiteral("info")).toObject().value(QStringLiteral("name")).toString() != name)
+                continue;
+            one.insert(QStringLiteral("done"), true);
+            steps.replace(i, one);
+        }
+        details.insert(QStringLiteral("steps"), steps);
+    });
+}
+
+void CSuperimpositionSettingDialog::sendWaiting()
+{
+    const QPointer<CSuperimpositionSettingDialog> self(this);
+    for (const COutbox::SItem& waiting : COutbox::items(COutbox::eSuperimpositionSettings)) {
+        if (waiting.name == m_keptName || COutbox::heldBySave(waiting) || !COutbox::keepHeld(waiting))
+            continue;
+        bool stored = false;
+        const int sent = sendKeptSteps(waiting, this, &stored);
+        if (sent == 0)
+            COutbox::takeHeld(COutbox::eSuperimpositionSettings, waiting.name);
+        else
+            COutbox::releaseHeld(COutbox::eSuperimpositionSettings, waiting.name);
+        if (!self)
+            return;
+        m_bStoredChanges = m_bStoredChanges || stored;
+    }
+}
 
 void CSuperimpositionSettingDialog::buildForm()
 {
@@ -729,6 +999,9 @@ void CSuperimpositionSettingDialog::slotClickedMoveDownBtn()
 
 bool CSuperimpositionSettingDialog::commitChanges()
 {
+    // The whole Close is kept before its first request.
+    keepCommit();
+    m_bCommitting = true;
     // Each call waits for the server: the dialog may have gone with its tab meanwhile.
     const QPointer<CSuperimpositionSettingDialog> self(this);
     while (!m_strlDeletedSuperimpositionList.isEmpty()) {
@@ -736,12 +1009,15 @@ bool CSuperimpositionSettingDialog::commitChanges()
         const bool deleted = deleteSuperimposition(name);
         if (!self)
             return false;
+        m_bCommitting = false;
         if (!deleted) {
             kalvora::showMessageBox(msg("Warning"),
                                     msg("Failed to delete the superimposition setting \"%1\".").arg(name), 2, this,
                                     true, false);
             return false;
         }
+        m_bCommitting = true;
+        noteDone(QStringLiteral("delete"), name);
         m_bStoredChanges = true;
         m_stored.remove(name);
         m_strlDeletedSuperimpositionList.removeFirst();
@@ -762,6 +1038,7 @@ bool CSuperimpositionSettingDialog::commitChanges()
         if (!self)
             return false;
         if (!added && m_stored.contains(info.name) && !read) {
+            m_bCommitting = false;
             // Without the server's copy another workstation's change cannot be
             // told from none: nothing is sent, and the edit stays to be saved.
             kalvora::showMessageBox(msg("Warning"),
@@ -776,6 +1053,7 @@ bool CSuperimpositionSettingDialog::commitChanges()
                 superimpositionFields(), m_stored.value(info.name), info, onServer,
                 kalvora::CServerCopyGuard::eSuperimpositionSetting, this, info.label);
             if (!merge.changed) {
+                noteDone(QStringLiteral("edit"), info.name);
                 // The server holds it all already: shown as it is there.
                 rowItem(m_pList, i)->setSuperimposition(onServer);
                 m_stored.insert(info.name, onServer);
@@ -790,11 +1068,13 @@ bool CSuperimpositionSettingDialog::commitChanges()
         if (!self)
             return false;
         if (!saved) {
+            m_bCommitting = false;
             kalvora::showMessageBox(msg("Warning"),
                                     msg("Failed to save the superimposition setting \"%1\".").arg(info.label), 2,
                                     this, true, false);
             return false;
         }
+        noteDone(added ? QStringLiteral("add") : QStringLiteral("edit"), info.name);
         m_bStoredChanges = true;
         m_stored.insert(info.name, info);
         if (read) {
@@ -805,6 +1085,10 @@ bool CSuperimpositionSettingDialog::commitChanges()
         }
         (added ? m_strlAddedSuperimpositionList : m_strlEditedSuperimpositionList).removeAll(info.name);
     }
+    m_bCommitting = false;
+    if (!m_keptName.isEmpty())
+        COutbox::takeHeld(COutbox::eSuperimpositionSettings, m_keptName);
+    m_keptName.clear();
     return true;
 }
 
@@ -813,6 +1097,10 @@ void CSuperimpositionSettingDialog::slotClickedButtonBox(QAbstractButton*)
     logInfo(QStringLiteral("m_strlAddedSuperimpositionList size:%1").arg(m_strlAddedSuperimpositionList.size()));
     logInfo(QStringLiteral("m_strlEditedSuperimpositionList size:%1").arg(m_strlEditedSuperimpositionList.size()));
     logInfo(QStringLiteral("m_strlDeletedSuperimpositionList size:%1").arg(m_strlDeletedSuperimpositionList.size()));
+    const QPointer<CSuperimpositionSettingDialog> self(this);
+    sendWaiting();
+    if (!self)
+        return;
     if (m_strlAddedSuperimpositionList.isEmpty() && m_strlEditedSuperimpositionList.isEmpty()
         && m_strlDeletedSuperimpositionList.isEmpty()) {
         if (m_bStoredChanges)

@@ -95,6 +95,14 @@ private:
     void updateRowButtons(int nRow);
     // Sends what is pending; false at the first refusal, which the user is shown.
     bool commitChanges();
+    // What is pending, kept as one outbox item held by this dialog until
+    // its Close has sent it all (the outbox finishes it after a restart).
+    void keepCommit();
+    // A kept step done: `step` "delete", "add" or "edit" of `name`.
+    void noteDone(const QString& step, const QString& name);
+    // The kept Closes of earlier dialogs that wait for a choice, sent now,
+    // asking here.
+    void sendWaiting();
 
     QLabel* m_pLblTitle = nullptr;
     QListWidget* m_pList = nullptr;
@@ -124,4 +132,7 @@ private:
     QMap<QString, SSuperimpositionInfo> m_stored;
     int m_nEditMode = eBrowsing;
     bool m_bStoredChanges = false;
+    // The outbox item of the Close under way or refused, while this dialog holds it.
+    QString m_keptName;
+    bool m_bCommitting = false;
 };

@@ -29,3 +29,7 @@ kalvora_add_test(NAME test_superimpositionadjustment
 kalvora_add_test(NAME test_superimpositionchecks
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionchecks.cpp
   LIBS superimpositioncore kalvora_modaldriver)
+# The editor's Close killed while a request is held, finished by the restart.
+kalvora_add_test(NAME test_superimpositionkilled
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_superimpositionkilled.cpp
+  LIBS superimpositionitems kalvora_modaldriver)
