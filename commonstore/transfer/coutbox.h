@@ -28,6 +28,10 @@
 
 class QTimer;
 
+namespace kpquellarclient {
+class CApiBase;
+}
+
 namespace kalvora {
 
 // What a save of a file the user edits did.
@@ -166,6 +170,11 @@ public:
     // Sends one item as sendAll does; 0 when sent (and taken), kUnderWay
     // when a send of it has not ended yet.
     static int send(const SItem& item);
+    // A removal step of a save of several steps: sends the request (taking
+    // it over) and waits for it; 0 when the server removed it or answered in
+    // its own words that it holds none (removed already, by an earlier try
+    // whose answer was lost), else a failure. Safe to repeat.
+    static int removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName);
 
     // Sends every item once; the number still waiting. A refusal while the
     // server answers is tried again after a growing pause, whatever window

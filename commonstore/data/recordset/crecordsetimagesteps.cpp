@@ -3,7 +3,6 @@
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
 #include "chttpclient.h"
-#include "cwaits.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/irecordsetimagehome.h"
@@ -13,7 +12,6 @@
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
 #include "thumbnail/thumbnailnames.h"
-#include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
@@ -72,22 +70,6 @@ QString describeSteps(const COutbox::SItem& item)
 
 QString dateText(const SRecordsetKey& key) { return key.createdDate.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// A removal on the server: 0 when it removed it or said it holds none
-// (its own not-found answer), else a failure.
-int removeOnServer(kpquellarclient::CApiBase* request, const QString& what)
-{
-    bool gone = false;
-    const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {},
-                                                 [&](bool ok, int networkError, int errorCode) {
-                                                     gone = ok || request->isServersNotFound();
-                                                     if (!gone)
-                                                         CBlockingCall::logFailure(what, networkError, errorCode);
-                                                 });
-    if (!wait.sent)
-        return -1;
-    return wait.finished && gone ? 0 : -1;
-}
-
 int removeRow(const CRecordsetImageSteps::SSave& save)
 {
     auto* request = new kpquellarclient::zezedor::CDeleteRecordsetImages(httpClient());
@@ -95,7 +77,7 @@ int removeRow(const CRecordsetImageSteps::SSave& save)
     request->createdDate = dateText(save.key);
     request->seqNo = save.key.number;
     request->fileName = save.fileName;
-    return removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
+    return COutbox::removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
 }
 
 int removePlan(const CRecordsetImageSteps::SSave& save, const QString& name)
@@ -105,7 +87,7 @@ int removePlan(const CRecordsetImageSteps::SSave& save, const QString& name)
     request->createdDate = dateText(save.key);
     request->seqNo = save.key.number;
     request->dataName = name;
-    return removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
+    return COutbox::removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
 }
 
 // Through the hub's list where it holds one (which then shows it), else,
@@ -128,7 +110,7 @@ int removeFile(int fileType, const QString& name)
     auto* request = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(httpClient());
     request->type = CFileTransferHelper::fileTypeCode(fileType);
     request->path = name;
-    return removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"));
+    return COutbox::removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"));
 }
 
 int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step)
