@@ -11,6 +11,7 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
 #include "thumbnail/thumbnailnames.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
@@ -33,8 +34,8 @@ kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().get
 constexpr int kThumbnailFileType = 1;
 
 // One name per step kind, as the mark keeps it.
-const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced"};
-const char* const kWhatNames[] = {"removal", "tracing"};
+const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced", "history"};
+const char* const kWhatNames[] = {"removal", "tracing", "simulation"};
 
 template <int N>
 int indexOf(const char* const (&names)[N], const QString& text)
@@ -58,6 +59,9 @@ QString describeSteps(const COutbox::SItem& item)
 {
     const CRecordsetImageSteps::SSave save = CRecordsetImageSteps::saveOf(item);
     const QString date = save.key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
+    if (save.what == CRecordsetImageSteps::eSimulationRemoval)
+        return msg("Deletion of simulation %1 of image %2 of patient %3")
+            .arg(save.steps.isEmpty() ? QString() : save.steps.first().name, save.fileName, save.chartNo);
     if (save.what == CRecordsetImageSteps::eTracing)
         return msg("Tracing of image %1 of the visit of %2 of patient %3 (its simulation plans and traced state)")
             .arg(save.fileName, date, save.chartNo);
@@ -132,7 +136,46 @@ int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetIm
     return data.updateRecordsetImageOnServer(save.key, image, false);
 }
 
-int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step, IRecordsetImageHome* home)
+// Stored as the outbox stores a tag: this edit merged onto another
+// workstation's copy stored since, its own change kept where both changed.
+EStoreResult storeTagMerging(CRecordsetImage& image)
+{
+    const EStoreResult result = image.storeKVATag(false);
+    if (result != EStoreResult::eChangedElsewhere)
+        return result;
+    if (!image.mergeKVATagOntoServers([](const QStringList&) { return true; }))
+        return result;
+    const EStoreResult merged = image.storeKVATag(false);
+    return merged == EStoreResult::eStored ? EStoreResult::eMerged : merged;
+}
+
+// The simulation's history gone from the image's tag: the hub's image
+// where given (its views then show it), else the tag read here; done when
+// the tag holds none of that name, or once its store is stored or kept.
+int removeHistory(const CRecordsetImageSteps::SSave& save, const QString& plan, IRecordsetImageHome* home,
+                  const CRecordsetImageSteps::FStoreTag& storeTag)
+{
+    CRecordsetImage image = home ? home->getRecordsetImageByFileName(save.key, save.fileName) : CRecordsetImage();
+    if (image.getFileName().isEmpty())
+        image.setFileName(save.fileName);
+    const QSharedPointer<CTagInfo> tag = image.getKVATag(save.key, false);
+    if (!tag)
+        return -1;
+    bool held = false;
+    while (!tag->getSimulation()->getWarpingHistoryList(plan).getName().isEmpty()) {
+        tag->removeSimulationByName(plan);
+        held = true;
+    }
+    if (!held)
+        return 0;
+    const EStoreResult stored = storeTag ? storeTag(image) : storeTagMerging(image);
+    return stored == EStoreResult::eStored || stored == EStoreResult::eMerged || stored == EStoreResult::eKeptUnsent
+               ? 0
+               : -1;
+}
+
+int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step, IRecordsetImageHome* home,
+            const CRecordsetImageSteps::FStoreTag& storeTag)
 {
     switch (step.kind) {
     case CRecordsetImageSteps::eRemoveRow:
@@ -158,6 +201,7 @@ int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps:
         return 0;
     }
     case CRecordsetImageSteps::eTracedState: return storeTracedState(save, step);
+    case CRecordsetImageSteps::eRemoveHistory: return removeHistory(save, step.name, home, storeTag);
     }
     return -1;
 }
@@ -193,7 +237,7 @@ int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const S
     if (name.isEmpty()) {
         // Not kept (a full disk): the steps go all the same, unkept.
         log(Logsink::Warning, QStringLiteral("The removal of %1 is not kept on this computer").arg(fileName));
-        const int result = runStep(save, save.steps.first(), home);
+        const int result = runStep(save, save.steps.first(), home, {});
         if (result == 0)
             runSteps(save, 1, QString(), home);
         return result;
@@ -209,6 +253,44 @@ int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const S
         return result;
     }
     release(name);
+    return 0;
+}
+
+int CRecordsetImageSteps::removeSimulation(IRecordsetImageHome* home, const SRecordsetKey& key, const QString& name,
+                                           const QString& film, const FStoreTag& storeTag)
+{
+    CRecordsetData* hub = CCommonstore::getInstance().getRecordsetData();
+    if (!home || !hub || static_cast<IRecordsetImageHome*>(hub) != home || name.isEmpty())
+        return -1;
+    // Without a lateral image no tag holds its history: the row alone.
+    if (film.isEmpty())
+        return home->removeRecordsetVTOSTODataByNameFromServer(key, name);
+    SSave save;
+    save.what = eSimulationRemoval;
+    save.chartNo = hub->getChartNo();
+    save.key = key;
+    save.fileName = film;
+    save.steps.append({eRemovePlan, 0, name, false, QDateTime()});
+    save.steps.append({eRemoveHistory, 0, name, false, QDateTime()});
+    const QString kept = keep(save);
+    if (kept.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("The deletion of simulation %1 is not kept on this computer").arg(name));
+        const int result = home->removeRecordsetVTOSTODataByNameFromServer(key, name);
+        if (result == 0)
+            runSteps(save, 1, QString(), home, storeTag);
+        return result;
+    }
+    // The row's own failure is told as it is; the hub's list then shows it.
+    const int row = home->removeRecordsetVTOSTODataByNameFromServer(key, name);
+    if (row != 0) {
+        take(kept);
+        return row;
+    }
+    noteDone(kept, 1);
+    if (runSteps(save, 1, kept, home, storeTag) == 0)
+        take(kept);
+    else
+        release(kept);
     return 0;
 }
 
@@ -260,7 +342,10 @@ QString CRecordsetImageSteps::keep(const SSave& save)
         return QString();
     COutbox::SItem item;
     item.kind = COutbox::eImageSteps;
-    item.name = itemName(save.what, save.chartNo, save.key, save.fileName);
+    // A simulation's deletion is one per simulation of the image.
+    item.name = itemName(save.what, save.chartNo, save.key,
+                         save.what == eSimulationRemoval ? save.fileName + QLatin1Char('\n') + save.steps.first().name
+                                                         : save.fileName);
     // The mark holds the whole save: it is the item's file.
     item.path = COutbox::markPath(COutbox::eImageSteps, item.name);
     item.chartNo = save.chartNo;
@@ -292,7 +377,8 @@ QString CRecordsetImageSteps::keep(const SSave& save)
 CRecordsetImageSteps::SSave CRecordsetImageSteps::saveOf(const COutbox::SItem& item, int* done)
 {
     SSave save;
-    save.what = indexOf(kWhatNames, item.details.value(QStringLiteral("what")).toString()) == eTracing ? eTracing : eRemoval;
+    const int what = indexOf(kWhatNames, item.details.value(QStringLiteral("what")).toString());
+    save.what = what < 0 ? eRemoval : EWhat(what);
     save.chartNo = item.chartNo;
     save.key = SRecordsetKey(QDate::fromString(item.details.value(QStringLiteral("recordsetDate")).toString(), Qt::ISODate),
                              item.details.value(QStringLiteral("recordsetNumber")).toInt());
@@ -326,12 +412,13 @@ int CRecordsetImageSteps::run(const QString& name, IRecordsetImageHome* home)
     return runSteps(save, done, name, home);
 }
 
-int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home)
+int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home,
+                                   const FStoreTag& storeTag)
 {
     if (save.fileName.isEmpty() || save.chartNo.isEmpty() || !save.key.isValid() || !httpClient())
         return -1;
     for (int step = from; step < save.steps.size(); ++step) {
-        const int result = runStep(save, save.steps.at(step), home);
+        const int result = runStep(save, save.steps.at(step), home, storeTag);
         if (result != 0) {
             log(Logsink::Warning, QStringLiteral("Step %1 of %2 of %3 not done (%4)")
                                       .arg(QLatin1String(kStepNames[save.steps.at(step).kind]),
