@@ -2,8 +2,9 @@
 // Work the server has not taken yet: image tags, recordset thumbnails,
 // calibration tags, patient charts, layouts, the shared settings and the
 // saves of several steps (a plan, a new patient or recordset, a consult
-// category, a patient package's import, an image's edit or removal, a
-// split of a schedule series). An item is a local file and
+// category, files added to one or a consult deletion, a patient package's
+// import, an image's edit or removal, a simulation's deletion, a layout's
+// deletion, a split of a schedule series). An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
