@@ -229,7 +229,8 @@ void CConsultFolderSave::release(const QString& attemptId)
 
 bool CConsultFolderSave::holds(const QString& attemptId) { return COutbox::holds(COutbox::eConsultCategory, attemptId); }
 
-QStringList CConsultFolderSave::storeFiles(const QString& attemptId, int categoryId, const QStringList& files)
+QStringList CConsultFolderSave::storeFiles(const QString& attemptId, int categoryId, const QStringList& files,
+                                           QHash<QString, int>* doubts)
 {
     CConsultDtMan* man = CConsultDtMan::getInstance();
     QStringList failed;
@@ -245,6 +246,8 @@ QStringList CConsultFolderSave::storeFiles(const QString& attemptId, int categor
         }
         if (!man->addContent(categoryId, info.completeBaseName(), info.absoluteFilePath())) {
             failed << file;
+            if (doubts && kpquellarclient::CCreateBase::inDoubt(man->lastContentOutcome()))
+                doubts->insert(file, man->lastContentOutcome());
             continue;
         }
         if (!attemptId.isEmpty())
@@ -253,7 +256,8 @@ QStringList CConsultFolderSave::storeFiles(const QString& attemptId, int categor
     return failed;
 }
 
-QStringList CConsultFolderSave::addFiles(const SConsultCategory& category, const QStringList& files)
+QStringList CConsultFolderSave::addFiles(const SConsultCategory& category, const QStringList& files,
+                                         QHash<QString, int>* doubts)
 {
     if (category.nCategoryId <= 0 || files.isEmpty())
         return files;
@@ -269,7 +273,7 @@ QStringList CConsultFolderSave::addFiles(const SConsultCategory& category, const
                                 {QStringLiteral("categoryId"), category.nCategoryId},
                                 {QStringLiteral("files"), QJsonArray::fromStringList(files)}};
     const bool kept = COutbox::keepHeld(item);
-    const QStringList failed = storeFiles(kept ? item.name : QString(), category.nCategoryId, files);
+    const QStringList failed = storeFiles(kept ? item.name : QString(), category.nCategoryId, files, doubts);
     // The user is told of every file not stored; what is left is done.
     take(item.name);
     return failed;

@@ -19,6 +19,7 @@
 #include "consultds/sconsultcategory.h"
 #include "transfer/coutbox.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVector>
 
@@ -42,11 +43,15 @@ public:
     static void noteFile(const QString& attemptId, const QString& file);
     // Each of `files` stored as a content of `categoryId` and, with a save
     // (`attemptId` not empty), noted in it: the names of those not stored.
-    static QStringList storeFiles(const QString& attemptId, int categoryId, const QStringList& files);
+    // `doubts` gets those whose answer was lost and whose check could not
+    // tell whether they are stored, with the create's outcome.
+    static QStringList storeFiles(const QString& attemptId, int categoryId, const QStringList& files,
+                                  QHash<QString, int>* doubts = nullptr);
     // Files added to the stored category `category` (its id and name): kept
     // before the first, stored as storeFiles() does, the save taken after;
-    // the names of those not stored.
-    static QStringList addFiles(const SConsultCategory& category, const QStringList& files);
+    // the names of those not stored, with `doubts` as there.
+    static QStringList addFiles(const SConsultCategory& category, const QStringList& files,
+                                QHash<QString, int>* doubts = nullptr);
     static void take(const QString& attemptId);
     // The save ended with a step in doubt: kept, the outbox finishes it.
     static void release(const QString& attemptId);

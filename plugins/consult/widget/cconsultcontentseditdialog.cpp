@@ -604,14 +604,25 @@ void CConsultContentsEditDialog::addFiles(const SConsultCategory& category, cons
     QStringList paths;
     for (const QFileInfo& file : files)
         paths << file.absoluteFilePath();
+    QHash<QString, int> doubts;
     const QStringList notStored = folderSave.isEmpty()
-                                      ? CConsultFolderSave::addFiles(category, paths)
-                                      : CConsultFolderSave::storeFiles(folderSave, category.nCategoryId, paths);
+                                      ? CConsultFolderSave::addFiles(category, paths, &doubts)
+                                      : CConsultFolderSave::storeFiles(folderSave, category.nCategoryId, paths, &doubts);
+    // A file whose answer was lost is named with what the check found, never as not stored.
     QStringList failed;
-    for (const QString& path : notStored)
-        failed << QFileInfo(path).fileName();
+    QStringList checked;
+    for (const QString& path : notStored) {
+        const QFileInfo file(path);
+        if (doubts.contains(path))
+            checked << kalvora::createOutcomeText(doubts.value(path), 0,
+                                                  msg("The content \"%1\"").arg(file.completeBaseName()));
+        else
+            failed << file.fileName();
+    }
     if (!failed.isEmpty())
         warn(msg("These files could not be stored:") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
+    if (!checked.isEmpty())
+        warn(checked.join(QStringLiteral("\n\n")));
 }
 
 void CConsultContentsEditDialog::onAddContentClicked()
