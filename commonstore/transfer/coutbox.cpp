@@ -2,12 +2,14 @@
 
 #include "cdurablefile.h"
 #include "appfolders.h"
+#include "capibase.h"
 #include "ccoreblocker.h"
 #include "cwaits.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "programfolders.h"
 #include "translation.h"
+#include "transfer/cblockingcall.h"
 #include "transfer/cservercopyguard.h"
 
 #include <QDir>
@@ -456,6 +458,20 @@ int COutbox::send(const SItem& item)
     if (result == 0)
         take(item.kind, item.name);
     return result;
+}
+
+int COutbox::removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName, bool* lost)
+{
+    bool gone = false;
+    const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {},
+                                                 [&](bool ok, int networkError, int errorCode) {
+                                                     gone = ok || request->isServersNotFound();
+                                                     if (!gone)
+                                                         CBlockingCall::logFailure(requestName, networkError, errorCode);
+                                                 });
+    if (lost)
+        *lost = wait.sent && !gone && (!wait.finished || (wait.networkError != 0 && wait.errorCode == 0));
+    return wait.sent && wait.finished && gone ? 0 : -1;
 }
 
 int COutbox::sendAll()

@@ -2,8 +2,11 @@
 // Work the server has not taken yet: image tags, recordset thumbnails,
 // calibration tags, patient charts, layouts, the shared settings and the
 // saves of several steps (a plan, a new patient or recordset, a consult
-// category, a patient package's import, an image's edit or removal, a
-// split of a schedule series, a captured image's or a 3D photo's store). An item is a local file and
+// category, files added to one or a consult deletion, a patient package's
+// import, an image's edit or removal, a simulation's deletion, a layout's
+// deletion, a split of a schedule series, a captured image's or a 3D
+// photo's store, an image import's changes, the practice and
+// superimposition settings). An item is a local file and
 // a mark "<app data>/Outbox/<kind>/<name>.json" naming what it is, where it
 // goes and which server copy its edit was made on; the mark outlives the
 // program and goes once the server took the file.
@@ -27,6 +30,10 @@
 #include <functional>
 
 class QTimer;
+
+namespace kpquellarclient {
+class CApiBase;
+}
 
 namespace kalvora {
 
@@ -170,6 +177,13 @@ public:
     // Sends one item as sendAll does; 0 when sent (and taken), kUnderWay
     // when a send of it has not ended yet.
     static int send(const SItem& item);
+    // A removal step of a save of several steps: sends the request (taking
+    // it over) and waits for it; 0 when the server removed it or answered in
+    // its own words that it holds none (removed already, by an earlier try
+    // whose answer was lost), else a failure. Safe to repeat. In *lost
+    // whether its answer was lost (none, or a network error without the
+    // server's code).
+    static int removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName, bool* lost = nullptr);
 
     // Sends every item once; the number still waiting. A refusal while the
     // server answers is tried again after a growing pause, whatever window

@@ -3,12 +3,15 @@
 #include "creadresult.h"
 #include "cvisiblelayoutlist.h"
 #include "cziphelper.h"
+#include "chttpclient.h"
+#include "fs/cdeletesysfiles.h"
 #include "localcopyname.h"
 #include "hub/ccommonstore.h"
 #include "layoutkeys.h"
 #include "logsink.h"
 #include "programfolders.h"
 #include "settingshare.h"
+#include "translation.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
 
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -121,7 +125,76 @@ bool customLayoutItem(const QString& name, COutbox::SItem* item)
     return true;
 }
 
+// A layout's deletion kept in the outbox (its item's details).
+const QString kDeletion = QStringLiteral("deletion");
+
+bool isDeletion(const COutbox::SItem& item) { return item.details.value(kDeletion).toBool(); }
+
+QString describeLayoutItem(const COutbox::SItem& item)
+{
+    if (!isDeletion(item))
+        return msg("Layout %1").arg(item.name);
+    return msg("Deletion of layout %1 and its %2 thumbnails")
+        .arg(item.name)
+        .arg(std::max(0, int(item.details.value(QStringLiteral("files")).toArray().size()) - 1));
+}
+
+// The deletion's files from its "done" on (the layout, then its
+// thumbnails), each noted done while it is kept: the names not deleted.
+QStringList runDeletion(const QString& name, const QJsonObject& details, bool kept)
+{
+    const QJsonArray files = details.value(QStringLiteral("files")).toArray();
+    QStringList left;
+    for (const QJsonValue& file : files)
+        left << file.toString();
+    const int done = std::max(0, details.value(QStringLiteral("done")).toInt());
+    left = left.mid(done);
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    for (int step = done; step < files.size() && client; ++step) {
+        const QString file = files.at(step).toString();
+        if (!CLayoutFileManager::isBareFileName(file))
+            return left;
+        const int type = step == 0 ? CLayoutFileManager::kCustomLayouts : CLayoutFileManager::kCustomThumbnails;
+        auto* request = new kpquellarclient::fs::CDeleteSysFiles(client);
+        request->type = CFileTransferHelper::fileTypeCode(type);
+        request->name = file;
+        if (COutbox::removeOnServer(request, QStringLiteral("CDeleteSysFiles")) != 0)
+            return left;
+        // The server holds no copy of it now.
+        if (type == CLayoutFileManager::kCustomLayouts)
+            CServerCopyGuard::recordCopy(CLayoutFileManager::layoutPath(file), QByteArray());
+        left.removeFirst();
+        if (kept)
+            COutbox::noteHeld(COutbox::eLayout, name,
+                              [step](QJsonObject& held) { held.insert(QStringLiteral("done"), step + 1); });
+    }
+    return left;
+}
+
 } // namespace
+
+QStringList CLayoutFileManager::deleteLayout(const QString& fileName, const QStringList& thumbnails)
+{
+    if (!isBareFileName(fileName))
+        return QStringList {fileName};
+    COutbox::SItem item;
+    item.kind = COutbox::eLayout;
+    item.name = fileName;
+    // The mark holds the whole deletion: it is the item's file.
+    item.path = COutbox::markPath(COutbox::eLayout, fileName);
+    item.details = QJsonObject {{kDeletion, true},
+                                {QStringLiteral("files"), QJsonArray::fromStringList(QStringList {fileName} + thumbnails)},
+                                {QStringLiteral("done"), 0}};
+    const bool kept = COutbox::keepHeld(item);
+    if (!kept)
+        log(Logsink::Warning, QStringLiteral("The deletion of layout %1 is not kept on this computer").arg(fileName));
+    const QStringList left = runDeletion(fileName, item.details, kept);
+    if (left.isEmpty() || !kept)
+        COutbox::takeHeld(COutbox::eLayout, fileName);
+    else
+        COutbox::releaseHeld(COutbox::eLayout, fileName);
+    return left;
+}
 
 bool CLayoutFileManager::isBareFileName(const QString& name)
 {
@@ -380,7 +453,9 @@ void CLayoutFileManager::setUnsent(const QString& localFilePath, bool unsent, co
         return;
     }
     COutbox::SItem item;
-    COutbox::find(COutbox::eLayout, name, &item);
+    // A copy to send again replaces a deletion of the same name kept before.
+    if (COutbox::find(COutbox::eLayout, name, &item) && isDeletion(item))
+        item = COutbox::SItem();
     if (!base.isEmpty())
         item.base = base;
     item.kind = COutbox::eLayout;
@@ -421,7 +496,7 @@ QStringList CLayoutFileManager::unsentLayouts()
 {
     QStringList names;
     for (const COutbox::SItem& item : COutbox::items(COutbox::eLayout)) {
-        if (item.fileType == kCustomLayouts && QFileInfo(item.path).isFile())
+        if (item.fileType == kCustomLayouts && !isDeletion(item) && QFileInfo(item.path).isFile())
             names << item.name;
     }
     return names;
@@ -429,6 +504,11 @@ QStringList CLayoutFileManager::unsentLayouts()
 
 int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
 {
+    if (isDeletion(item)) {
+        if (COutbox::heldBySave(item))
+            return COutbox::kUnderWay;
+        return runDeletion(item.name, item.details, true).isEmpty() ? 0 : -1;
+    }
     if (item.fileType == kCustomThumbnails) {
         // A thumbnail goes after its layout: without it, it would be an orphan on the server.
         const QString layout = item.name.section(QLatin1Char('_'), 0, -2) + QStringLiteral(".lay");
@@ -451,7 +531,7 @@ int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
 
 void CLayoutFileManager::joinOutbox()
 {
-    COutbox::setSender(COutbox::eLayout, {&CLayoutFileManager::sendOutboxItem, {}, {}, &customLayoutItem,
+    COutbox::setSender(COutbox::eLayout, {&CLayoutFileManager::sendOutboxItem, &describeLayoutItem, {}, &customLayoutItem,
                                           [] { return QStringList {getCustomLayoutFolder()}; }});
 }
 

@@ -71,6 +71,13 @@ public:
     static void joinOutbox();
     // 0 when the server confirmed the deletion, -1 otherwise.
     static int deleteSystemFile(int type, const QString& name);
+    // A custom layout's deletion from the server: its file, then its
+    // thumbnails (file names), one outbox item kept before the first (named
+    // as the layout: it replaces an unsent copy of it), each file noted as
+    // gone; a file the server says it holds no longer counts as gone. What
+    // the server did not take waits in the outbox and goes with the other
+    // unsent work, also after a restart. The names not deleted yet.
+    static QStringList deleteLayout(const QString& fileName, const QStringList& thumbnails);
 
     // The folder rule: "VWR…" names are built-in layouts, all others custom.
     static QString layoutPath(const QString& fileName);

@@ -3,7 +3,6 @@
 #include "analysis/zezedor/canalysiscodes.h"
 #include "appfolders.h"
 #include "chttpclient.h"
-#include "cwaits.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/crecordsetimagelist.h"
@@ -13,8 +12,8 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
 #include "thumbnail/thumbnailnames.h"
-#include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "vtosto/crecordsetvtosto.h"
@@ -37,8 +36,8 @@ kprestclient::CHttpClient* httpClient() { return CCommonstore::getInstance().get
 constexpr int kThumbnailFileType = 1;
 
 // One name per step kind, as the mark keeps it.
-const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced", "image"};
-const char* const kWhatNames[] = {"removal", "tracing", "deletion"};
+const char* const kStepNames[] = {"row", "file", "plan", "plans", "traced", "image", "history"};
+const char* const kWhatNames[] = {"removal", "tracing", "deletion", "simulation"};
 
 template <int N>
 int indexOf(const char* const (&names)[N], const QString& text)
@@ -62,6 +61,9 @@ QString describeSteps(const COutbox::SItem& item)
 {
     const CRecordsetImageSteps::SSave save = CRecordsetImageSteps::saveOf(item);
     const QString date = save.key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
+    if (save.what == CRecordsetImageSteps::eSimulationRemoval)
+        return msg("Deletion of simulation %1 of image %2 of patient %3")
+            .arg(save.steps.isEmpty() ? QString() : save.steps.first().name, save.fileName, save.chartNo);
     if (save.what == CRecordsetImageSteps::eTracing)
         return msg("Tracing of image %1 of the visit of %2 of patient %3 (its simulation plans and traced state)")
             .arg(save.fileName, date, save.chartNo);
@@ -93,25 +95,6 @@ SRecordsetKey visitOf(const CRecordsetImageSteps::SSave& save, const CRecordsetI
     return step.visit.isValid() ? step.visit : save.key;
 }
 
-// A removal on the server: 0 when it removed it or said it holds none
-// (its own not-found answer), else a failure. In *lost whether its answer
-// was lost (no answer, or a network error without the server's code).
-int removeOnServer(kpquellarclient::CApiBase* request, const QString& what, bool* lost = nullptr)
-{
-    bool gone = false;
-    const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {},
-                                                 [&](bool ok, int networkError, int errorCode) {
-                                                     gone = ok || request->isServersNotFound();
-                                                     if (!gone)
-                                                         CBlockingCall::logFailure(what, networkError, errorCode);
-                                                 });
-    if (lost)
-        *lost = wait.sent && !gone && (!wait.finished || (wait.networkError != 0 && wait.errorCode == 0));
-    if (!wait.sent)
-        return -1;
-    return wait.finished && gone ? 0 : -1;
-}
-
 int removeRow(const QString& chartNo, const SRecordsetKey& key, const QString& fileName)
 {
     auto* request = new kpquellarclient::zezedor::CDeleteRecordsetImages(httpClient());
@@ -119,7 +102,7 @@ int removeRow(const QString& chartNo, const SRecordsetKey& key, const QString& f
     request->createdDate = dateText(key);
     request->seqNo = key.number;
     request->fileName = fileName;
-    return removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
+    return COutbox::removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
 }
 
 // Whether the visit's rows, as the server reads them now, list the image.
@@ -163,7 +146,7 @@ int removePlan(const QString& chartNo, const SRecordsetKey& key, const QString& 
     request->createdDate = dateText(key);
     request->seqNo = key.number;
     request->dataName = name;
-    return removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
+    return COutbox::removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
 }
 
 // Through the hub's list where it holds one (which then shows it), else,
@@ -182,7 +165,7 @@ int deleteImage(const CRecordsetImageSteps::SSave& save)
     request->fileName = save.fileName;
     request->chartNo = save.chartNo;
     bool lost = false;
-    const int result = removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &lost);
+    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &lost);
     if (result == 0)
         log(Logsink::Info, QStringLiteral("CDeleteImagesByFileAndChartNo : A patient image has been deleted. "
                                           "(ChartNo : %1) (File Name : %2).")
@@ -201,7 +184,7 @@ int removeFile(int fileType, const QString& name)
     auto* request = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(httpClient());
     request->type = CFileTransferHelper::fileTypeCode(fileType);
     request->path = name;
-    return removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"));
+    return COutbox::removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"));
 }
 
 int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step)
@@ -223,7 +206,46 @@ int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetIm
     return data.updateRecordsetImageOnServer(save.key, image, false);
 }
 
-int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step, IRecordsetImageHome* home)
+// Stored as the outbox stores a tag: this edit merged onto another
+// workstation's copy stored since, its own change kept where both changed.
+EStoreResult storeTagMerging(CRecordsetImage& image)
+{
+    const EStoreResult result = image.storeKVATag(false);
+    if (result != EStoreResult::eChangedElsewhere)
+        return result;
+    if (!image.mergeKVATagOntoServers([](const QStringList&) { return true; }))
+        return result;
+    const EStoreResult merged = image.storeKVATag(false);
+    return merged == EStoreResult::eStored ? EStoreResult::eMerged : merged;
+}
+
+// The simulation's history gone from the image's tag: the hub's image
+// where given (its views then show it), else the tag read here; done when
+// the tag holds none of that name, or once its store is stored or kept.
+int removeHistory(const CRecordsetImageSteps::SSave& save, const QString& plan, IRecordsetImageHome* home,
+                  const CRecordsetImageSteps::FStoreTag& storeTag)
+{
+    CRecordsetImage image = home ? home->getRecordsetImageByFileName(save.key, save.fileName) : CRecordsetImage();
+    if (image.getFileName().isEmpty())
+        image.setFileName(save.fileName);
+    const QSharedPointer<CTagInfo> tag = image.getKVATag(save.key, false);
+    if (!tag)
+        return -1;
+    bool held = false;
+    while (!tag->getSimulation()->getWarpingHistoryList(plan).getName().isEmpty()) {
+        tag->removeSimulationByName(plan);
+        held = true;
+    }
+    if (!held)
+        return 0;
+    const EStoreResult stored = storeTag ? storeTag(image) : storeTagMerging(image);
+    return stored == EStoreResult::eStored || stored == EStoreResult::eMerged || stored == EStoreResult::eKeptUnsent
+               ? 0
+               : -1;
+}
+
+int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step, IRecordsetImageHome* home,
+            const CRecordsetImageSteps::FStoreTag& storeTag)
 {
     const SRecordsetKey key = visitOf(save, step);
     switch (step.kind) {
@@ -249,6 +271,7 @@ int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps:
     }
     case CRecordsetImageSteps::eTracedState: return storeTracedState(save, step);
     case CRecordsetImageSteps::eDeleteImage: return deleteImage(save);
+    case CRecordsetImageSteps::eRemoveHistory: return removeHistory(save, step.name, home, storeTag);
     }
     return -1;
 }
@@ -300,7 +323,7 @@ int CRecordsetImageSteps::runKept(const SSave& save, IRecordsetImageHome* home, 
         // Not kept (a full disk): the steps go all the same, unkept.
         log(Logsink::Warning, QStringLiteral("The %1 of %2 is not kept on this computer")
                                   .arg(QLatin1String(kWhatNames[save.what]), save.fileName));
-        const int result = runStep(save, save.steps.first(), home);
+        const int result = runStep(save, save.steps.first(), home, {});
         if (result != 0)
             return result;
         *done = 1;
@@ -369,6 +392,44 @@ int CRecordsetImageSteps::removeFromRecordset(IRecordsetImageHome* home, const S
     return done > 0 ? 0 : result;
 }
 
+int CRecordsetImageSteps::removeSimulation(IRecordsetImageHome* home, const SRecordsetKey& key, const QString& name,
+                                           const QString& film, const FStoreTag& storeTag)
+{
+    CRecordsetData* hub = CCommonstore::getInstance().getRecordsetData();
+    if (!home || !hub || static_cast<IRecordsetImageHome*>(hub) != home || name.isEmpty())
+        return -1;
+    // Without a lateral image no tag holds its history: the row alone.
+    if (film.isEmpty())
+        return home->removeRecordsetVTOSTODataByNameFromServer(key, name);
+    SSave save;
+    save.what = eSimulationRemoval;
+    save.chartNo = hub->getChartNo();
+    save.key = key;
+    save.fileName = film;
+    save.steps.append(step(eRemovePlan, 0, name));
+    save.steps.append(step(eRemoveHistory, 0, name));
+    const QString kept = keep(save);
+    if (kept.isEmpty()) {
+        log(Logsink::Warning, QStringLiteral("The deletion of simulation %1 is not kept on this computer").arg(name));
+        const int result = home->removeRecordsetVTOSTODataByNameFromServer(key, name);
+        if (result == 0)
+            runSteps(save, 1, QString(), home, storeTag);
+        return result;
+    }
+    // The row's own failure is told as it is; the hub's list then shows it.
+    const int row = home->removeRecordsetVTOSTODataByNameFromServer(key, name);
+    if (row != 0) {
+        take(kept);
+        return row;
+    }
+    noteDone(kept, 1);
+    if (runSteps(save, 1, kept, home, storeTag) == 0)
+        take(kept);
+    else
+        release(kept);
+    return 0;
+}
+
 CRecordsetImageSteps::SSave CRecordsetImageSteps::tracing(const QString& chartNo, const SRecordsetKey& key,
                                                          const QString& fileName, const QString& tagName,
                                                          const QStringList& plans, bool traced, bool wasTraced,
@@ -422,7 +483,10 @@ QString CRecordsetImageSteps::keep(const SSave& save)
         return QString();
     COutbox::SItem item;
     item.kind = COutbox::eImageSteps;
-    item.name = itemName(save.what, save.chartNo, save.key, save.fileName);
+    // A simulation's deletion is one per simulation of the image.
+    item.name = itemName(save.what, save.chartNo, save.key,
+                         save.what == eSimulationRemoval ? save.fileName + QLatin1Char('\n') + save.steps.first().name
+                                                         : save.fileName);
     // The mark holds the whole save: it is the item's file.
     item.path = COutbox::markPath(COutbox::eImageSteps, item.name);
     item.chartNo = save.chartNo;
@@ -496,13 +560,14 @@ int CRecordsetImageSteps::run(const QString& name, IRecordsetImageHome* home)
     return runSteps(save, done, name, home);
 }
 
-int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home)
+int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home,
+                                   const FStoreTag& storeTag)
 {
     if (save.fileName.isEmpty() || save.chartNo.isEmpty() || (!save.key.isValid() && save.what != eDeletion)
         || !httpClient())
         return -1;
     for (int step = from; step < save.steps.size(); ++step) {
-        const int result = runStep(save, save.steps.at(step), home);
+        const int result = runStep(save, save.steps.at(step), home, storeTag);
         if (result != 0) {
             log(Logsink::Warning, QStringLiteral("Step %1 of %2 of %3 not done (%4)")
                                       .arg(QLatin1String(kStepNames[save.steps.at(step).kind]),

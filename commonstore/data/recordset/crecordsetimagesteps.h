@@ -4,6 +4,8 @@
 // steps, each step noted as done, and taken once the last is done:
 // - an image's removal from a recordset: its row, its recordset thumbnail
 //   and tracing tag, and for a lateral photo the recordset's simulation rows;
+// - a simulation's deletion: its row, then its history in the tag of the
+//   recordset's lateral image;
 // - what a new tracing's save does after its tag: the simulation rows made
 //   on the old tracing removed and the image's traced state. These wait for
 //   the tag (an eTag item goes first): nothing of them goes before the
@@ -24,6 +26,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace kalvora {
 
 class CRecordsetData;
@@ -40,13 +44,18 @@ public:
         eRemovePlans,    // every simulation row, as listed when the step runs
         eTracedState,    // the image's traced flag and time
         eDeleteImage,    // the image itself on the server (its file and its record)
+        eRemoveHistory,  // a simulation's history in the image's tag
     };
-    enum EWhat { eRemoval, eTracing, eDeletion };
+    enum EWhat { eRemoval, eTracing, eDeletion, eSimulationRemoval };
 
     // Not finished, and what is left kept in the outbox, which finishes it:
     // a step whose answer was lost and whose check could not read the
     // server, or a step after the first that the server did not take.
     static constexpr int kKeptUnfinished = -6121;
+    // How a step stores the image's tag it changed; without one the tag is
+    // stored as the outbox does (this edit merged onto another
+    // workstation's copy where the server holds one stored since).
+    using FStoreTag = std::function<EStoreResult(CRecordsetImage& image)>;
 
     struct SStep
     {
@@ -99,6 +108,13 @@ public:
     // failure (nothing done, nothing kept).
     static int deleteFromServer(IRecordsetImageHome* home, const QString& chartNo, const QString& fileName,
                                 const QList<SVisit>& visits);
+    // The deletion of the simulation `name` of the recordset `key` of the
+    // hub's patient: its row, then its history in the tag of `film` (the
+    // recordset's lateral image; none: the row alone), kept before its
+    // first step. 0 once the row is removed (what follows it that did not
+    // end is the outbox's), else the row's failure (nothing done, nothing kept).
+    static int removeSimulation(IRecordsetImageHome* home, const SRecordsetKey& key, const QString& name,
+                                const QString& film, const FStoreTag& storeTag);
     // What a tracing's save of `fileName` does after its tag `tagName`:
     // the simulation rows `plans` removed (made on the old tracing), and
     // the traced state where it changes (`traced` differs from `wasTraced`).
@@ -128,7 +144,8 @@ public:
 private:
     CRecordsetImageSteps() = delete;
     // The steps from `from` on; each noted done in the item `name` when it is kept.
-    static int runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home);
+    static int runSteps(const SSave& save, int from, const QString& name, IRecordsetImageHome* home,
+                        const FStoreTag& storeTag = {});
     // Kept, run on `home`, taken when done or when its first step failed
     // for sure, else left to the outbox: the result, and in *done the steps done.
     static int runKept(const SSave& save, IRecordsetImageHome* home, int* done);

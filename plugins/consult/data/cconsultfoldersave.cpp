@@ -1,9 +1,19 @@
 #include "cconsultfoldersave.h"
 
 #include "cconsultdtman.h"
+#include "ccreatebase.h"
+#include "chttpclient.h"
+#include "consultds/cdeletecategoriesbyid.h"
+#include "consultds/cdeletecontentsbyid.h"
+#include "fs/cdeletesysfiles.h"
+#include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "programfolders.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
@@ -16,14 +26,32 @@ namespace {
 
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Consult", level, text); }
 
+// What a save is; a mark without "what" is a folder's.
+const QString kFiles = QStringLiteral("files");
+const QString kRemoval = QStringLiteral("removal");
+
+constexpr int kContentFileType = 23;      // "SCU"
+constexpr int kContentThumbnailType = 24; // "UTH"
+
 QString describeSave(const COutbox::SItem& item)
 {
-    return kalvora::msg("Consult category \"%1\" with %2 files")
-        .arg(item.details.value(QStringLiteral("name")).toString())
-        .arg(item.details.value(QStringLiteral("files")).toArray().size());
+    const QJsonObject& details = item.details;
+    const QString name = details.value(QStringLiteral("name")).toString();
+    const QString what = details.value(QStringLiteral("what")).toString();
+    if (what == kRemoval && details.value(QStringLiteral("content")).toBool())
+        return kalvora::msg("Deletion of consult content \"%1\" of category \"%2\"")
+            .arg(details.value(QStringLiteral("contentName")).toString(), name);
+    if (what == kRemoval)
+        return kalvora::msg("Deletion of consult category \"%1\" with its %2 contents")
+            .arg(name)
+            .arg(details.value(QStringLiteral("contents")).toInt());
+    const int files = details.value(QStringLiteral("files")).toArray().size();
+    if (what == kFiles)
+        return kalvora::msg("%1 files added to consult category \"%2\"").arg(files).arg(name);
+    return kalvora::msg("Consult category \"%1\" with %2 files").arg(name).arg(files);
 }
 
-// The outbox finishes folder saves through this.
+// The outbox finishes these saves through this.
 [[maybe_unused]] const bool kSendsFolderSaves =
     COutbox::setSender(COutbox::eConsultCategory, {&CConsultFolderSave::send, &describeSave, {}, {}, {}});
 
@@ -49,6 +77,111 @@ int listedCategory(const QString& name, int parent)
     if (!read)
         return -1;
     return found.strCategoryName == name && found.nParentsId == parent ? found.nCategoryId : 0;
+}
+
+kprestclient::CHttpClient* httpClient() { return kalvora::CCommonstore::getInstance().getHttpClient(); }
+
+// A deletion's steps, one name per kind as the mark keeps it.
+enum EStep { eContentRow, eFile, eCategoryRow };
+const char* const kStepNames[] = {"content", "file", "category"};
+
+QJsonObject step(EStep kind, int id, int fileType = 0, const QString& name = QString())
+{
+    QJsonObject one {{QStringLiteral("step"), QLatin1String(kStepNames[kind])}};
+    if (id != 0)
+        one.insert(QStringLiteral("id"), id);
+    if (kind == eFile) {
+        one.insert(QStringLiteral("fileType"), fileType);
+        one.insert(QStringLiteral("name"), name);
+    }
+    return one;
+}
+
+// A content's row first: its file goes only once no record points to it.
+void appendContentSteps(const SConsultContent& content, QJsonArray* steps)
+{
+    steps->append(step(eContentRow, content.nContentId));
+    if (content.strContentFilePath.isEmpty())
+        return;
+    steps->append(step(eFile, 0, kContentFileType, content.strContentFilePath));
+    steps->append(step(eFile, 0, kContentThumbnailType,
+                       kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath)));
+}
+
+int runStep(const QJsonObject& one)
+{
+    const QString kind = one.value(QStringLiteral("step")).toString();
+    const int id = one.value(QStringLiteral("id")).toInt();
+    if (kind == QLatin1String(kStepNames[eContentRow]) && id > 0) {
+        auto* request = new kpquellarclient::consultds::CDeleteContentsByID(httpClient());
+        request->nContentId = id;
+        return COutbox::removeOnServer(request, QStringLiteral("CDeleteContentsByID"));
+    }
+    if (kind == QLatin1String(kStepNames[eCategoryRow]) && id > 0) {
+        auto* request = new kpquellarclient::consultds::CDeleteCategoriesByID(httpClient());
+        request->nCategoryId = id;
+        return COutbox::removeOnServer(request, QStringLiteral("CDeleteCategoriesByID"));
+    }
+    const QString name = one.value(QStringLiteral("name")).toString();
+    const int fileType = one.value(QStringLiteral("fileType")).toInt();
+    if (kind == QLatin1String(kStepNames[eFile]) && !name.isEmpty()
+        && (fileType == kContentFileType || fileType == kContentThumbnailType)) {
+        // A thumbnail goes here too.
+        if (fileType == kContentThumbnailType && QFileInfo(name).fileName() == name)
+            QFile::remove(kalvora::getConsultFolder() + QLatin1Char('/') + name);
+        auto* request = new kpquellarclient::fs::CDeleteSysFiles(httpClient());
+        request->type = kalvora::CFileTransferHelper::fileTypeCode(fileType);
+        request->name = name;
+        return COutbox::removeOnServer(request, QStringLiteral("CDeleteSysFiles"));
+    }
+    // A step this program cannot name is never taken for done.
+    log(Logsink::Warning, QStringLiteral("A consult deletion's step cannot be read: %1").arg(kind));
+    return -1;
+}
+
+// The deletion's steps from its "done" on, each noted done while the save
+// is kept (`kept`); 0 when all are done. *done: how many are done.
+int runRemoval(const QString& name, const QJsonObject& details, bool kept, int* done)
+{
+    const QJsonArray steps = details.value(QStringLiteral("steps")).toArray();
+    *done = details.value(QStringLiteral("done")).toInt();
+    if (!httpClient())
+        return -1;
+    for (; *done < steps.size(); ++*done) {
+        const int result = runStep(steps.at(*done).toObject());
+        if (result != 0) {
+            log(Logsink::Warning, QStringLiteral("Step %1 of the consult deletion %2 not done").arg(*done).arg(name));
+            return result;
+        }
+        const int next = *done + 1;
+        if (kept)
+            note(name, [next](QJsonObject& held) { held.insert(QStringLiteral("done"), next); });
+    }
+    return 0;
+}
+
+CConsultFolderSave::ERemoval removeKept(const QString& name, QJsonObject details)
+{
+    details.insert(QStringLiteral("what"), kRemoval);
+    details.insert(QStringLiteral("done"), 0);
+    COutbox::SItem item;
+    item.kind = COutbox::eConsultCategory;
+    item.name = name;
+    // The mark holds the whole deletion: it is the item's file.
+    item.path = COutbox::markPath(COutbox::eConsultCategory, name);
+    item.details = details;
+    const bool kept = COutbox::keepHeld(item);
+    if (!kept)
+        log(Logsink::Warning, QStringLiteral("The consult deletion %1 is not kept on this computer").arg(name));
+    int done = 0;
+    const int result = runRemoval(name, details, kept, &done);
+    if (!kept || result == 0 || done == 0) {
+        // Done, refused at its first step, or not kept: nothing waits.
+        COutbox::takeHeld(COutbox::eConsultCategory, name);
+        return result == 0 ? CConsultFolderSave::ERemoval::eRemoved : CConsultFolderSave::ERemoval::eNotRemoved;
+    }
+    COutbox::releaseHeld(COutbox::eConsultCategory, name);
+    return CConsultFolderSave::ERemoval::eKept;
 }
 
 } // namespace
@@ -96,12 +229,99 @@ void CConsultFolderSave::release(const QString& attemptId)
 
 bool CConsultFolderSave::holds(const QString& attemptId) { return COutbox::holds(COutbox::eConsultCategory, attemptId); }
 
+QStringList CConsultFolderSave::storeFiles(const QString& attemptId, int categoryId, const QStringList& files,
+                                           QHash<QString, int>* doubts)
+{
+    CConsultDtMan* man = CConsultDtMan::getInstance();
+    QStringList failed;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (!info.isFile()) {
+            // Gone from the user's folder since: nothing left to store.
+            log(Logsink::Warning, QStringLiteral("A file of a consult save is gone: %1").arg(file));
+            failed << file;
+            if (!attemptId.isEmpty())
+                noteFile(attemptId, file);
+            continue;
+        }
+        if (!man->addContent(categoryId, info.completeBaseName(), info.absoluteFilePath())) {
+            failed << file;
+            if (doubts && kpquellarclient::CCreateBase::inDoubt(man->lastContentOutcome()))
+                doubts->insert(file, man->lastContentOutcome());
+            continue;
+        }
+        if (!attemptId.isEmpty())
+            noteFile(attemptId, file);
+    }
+    return failed;
+}
+
+QStringList CConsultFolderSave::addFiles(const SConsultCategory& category, const QStringList& files,
+                                         QHash<QString, int>* doubts)
+{
+    if (category.nCategoryId <= 0 || files.isEmpty())
+        return files;
+    COutbox::SItem item;
+    item.kind = COutbox::eConsultCategory;
+    item.name = kpquellarclient::CCreateBase::newAttemptId();
+    item.path = COutbox::markPath(COutbox::eConsultCategory, item.name);
+    item.details = QJsonObject {{QStringLiteral("what"), kFiles},
+                                {QStringLiteral("name"), category.strCategoryName},
+                                {QStringLiteral("parentId"), category.nParentsId},
+                                {QStringLiteral("type"), category.nCategoryType},
+                                {QStringLiteral("attemptId"), item.name},
+                                {QStringLiteral("categoryId"), category.nCategoryId},
+                                {QStringLiteral("files"), QJsonArray::fromStringList(files)}};
+    const bool kept = COutbox::keepHeld(item);
+    const QStringList failed = storeFiles(kept ? item.name : QString(), category.nCategoryId, files, doubts);
+    // The user is told of every file not stored; what is left is done.
+    take(item.name);
+    return failed;
+}
+
+CConsultFolderSave::ERemoval CConsultFolderSave::removeContent(const SConsultContent& content)
+{
+    if (content.nContentId <= 0)
+        return ERemoval::eNotRemoved;
+    QJsonArray steps;
+    appendContentSteps(content, &steps);
+    const SConsultCategory category = CConsultDtMan::getInstance()->findCategoryById(content.nCategoryId);
+    return removeKept(QStringLiteral("removal-content-%1").arg(content.nContentId),
+                  {{QStringLiteral("content"), true},
+                   {QStringLiteral("name"), category.strCategoryName},
+                   {QStringLiteral("contentName"), content.strContentName},
+                   {QStringLiteral("steps"), steps}});
+}
+
+CConsultFolderSave::ERemoval CConsultFolderSave::removeCategory(const SConsultCategory& category,
+                                                                const QVector<SConsultContent>& contents)
+{
+    if (category.nCategoryId <= 0)
+        return ERemoval::eNotRemoved;
+    QJsonArray steps;
+    for (const SConsultContent& content : contents)
+        appendContentSteps(content, &steps);
+    steps.append(step(eCategoryRow, category.nCategoryId));
+    return removeKept(QStringLiteral("removal-category-%1").arg(category.nCategoryId),
+                  {{QStringLiteral("content"), false},
+                   {QStringLiteral("name"), category.strCategoryName},
+                   {QStringLiteral("contents"), contents.size()},
+                   {QStringLiteral("steps"), steps}});
+}
+
 int CConsultFolderSave::send(const COutbox::SItem& item)
 {
     if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
-    CConsultDtMan* man = CConsultDtMan::getInstance();
     const QJsonObject& details = item.details;
+    if (details.value(QStringLiteral("what")).toString() == kRemoval) {
+        int done = 0;
+        const int result = runRemoval(item.name, details, true, &done);
+        if (result == 0)
+            log(Logsink::Info, QStringLiteral("Consult deletion %1 finished after a restart").arg(item.name));
+        return result;
+    }
+    CConsultDtMan* man = CConsultDtMan::getInstance();
     const QString attemptId = details.value(QStringLiteral("attemptId")).toString();
     SConsultCategory category;
     category.strCategoryName = details.value(QStringLiteral("name")).toString();
@@ -146,23 +366,13 @@ int CConsultFolderSave::send(const COutbox::SItem& item)
     QSet<QString> stored;
     for (const QJsonValue& file : details.value(QStringLiteral("stored")).toArray())
         stored.insert(file.toString());
-    int result = 0;
-    for (const QJsonValue& value : details.value(QStringLiteral("files")).toArray()) {
-        const QString file = value.toString();
-        if (stored.contains(file))
-            continue;
-        const QFileInfo info(file);
-        if (!info.isFile()) {
-            // Gone from the user's folder since: nothing left to store.
-            log(Logsink::Warning, QStringLiteral("A file of consult category %1 is gone: %2").arg(category.strCategoryName, file));
-            noteFile(attemptId, file);
-            continue;
-        }
-        if (!man->addContent(id, info.completeBaseName(), file)) {
-            result = -1;
-            continue;
-        }
-        noteFile(attemptId, file);
-    }
-    return result;
+    QStringList left;
+    for (const QJsonValue& value : details.value(QStringLiteral("files")).toArray())
+        if (!stored.contains(value.toString()))
+            left << value.toString();
+    // A file gone from the user's folder is noted: nothing of it waits.
+    for (const QString& file : storeFiles(attemptId, id, left))
+        if (QFileInfo(file).isFile())
+            return -1;
+    return 0;
 }

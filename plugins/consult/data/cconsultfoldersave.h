@@ -1,17 +1,29 @@
 #pragma once
-// A folder added as a consult category is saved in steps: the category's
-// create, then a content for each of its files. It is one outbox item, kept
-// before the first step with the category's fields, the create's identity,
-// whether the server knew the name before and the files, and taken once the
-// files went; left behind by a program that ended between the steps, the
-// outbox finishes it: the category found (settled, or listed under its name
-// when the name was free before) or created, once, then each file not yet
-// stored, once.
+// The consult saves of several steps, each one outbox item (kind
+// eConsultCategory) kept before its first step and taken once its last is
+// done; left behind by a program that ended between the steps, the outbox
+// finishes it:
+// - a folder added as a consult category: the category's create, then a
+//   content for each of its files. Kept with the category's fields, the
+//   create's identity, whether the server knew the name before and the
+//   files; finished with the category found (settled, or listed under its
+//   name when the name was free before) or created, once, then each file
+//   not yet stored, once;
+// - files added to a stored category: a content for each, each noted as
+//   stored (the folder's save with its category known from the start);
+// - a deletion of a content (its row, its file, its thumbnail on the
+//   server and here) or of a category (each of its contents so, then its
+//   row): each step noted as done; a removal of what is gone already (the
+//   server's own "none") counts as done.
 
 #include "consultds/sconsultcategory.h"
 #include "transfer/coutbox.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVector>
+
+using consultds::SConsultContent;
 
 class CConsultFolderSave
 {
@@ -29,11 +41,34 @@ public:
     // The category is stored as `categoryId`; then each file as it is.
     static void noteCategory(const QString& attemptId, int categoryId);
     static void noteFile(const QString& attemptId, const QString& file);
+    // Each of `files` stored as a content of `categoryId` and, with a save
+    // (`attemptId` not empty), noted in it: the names of those not stored.
+    // `doubts` gets those whose answer was lost and whose check could not
+    // tell whether they are stored, with the create's outcome.
+    static QStringList storeFiles(const QString& attemptId, int categoryId, const QStringList& files,
+                                  QHash<QString, int>* doubts = nullptr);
+    // Files added to the stored category `category` (its id and name): kept
+    // before the first, stored as storeFiles() does, the save taken after;
+    // the names of those not stored, with `doubts` as there.
+    static QStringList addFiles(const SConsultCategory& category, const QStringList& files,
+                                QHash<QString, int>* doubts = nullptr);
     static void take(const QString& attemptId);
     // The save ended with a step in doubt: kept, the outbox finishes it.
     static void release(const QString& attemptId);
     static bool holds(const QString& attemptId);
-    // The outbox's sender of the kind: 0 once the category and every file are stored.
+
+    // What became of a deletion.
+    enum class ERemoval {
+        eRemoved,    // every step done
+        eNotRemoved, // its first step refused (nothing done), or a step refused and nothing kept
+        eKept,       // begun; the steps left are kept, the outbox finishes them
+    };
+    // A content with its file and thumbnail.
+    static ERemoval removeContent(const SConsultContent& content);
+    // A category with each of its contents (as listed here), then itself.
+    static ERemoval removeCategory(const SConsultCategory& category, const QVector<SConsultContent>& contents);
+
+    // The outbox's sender of the kind: 0 once every step is done.
     static int send(const kalvora::COutbox::SItem& item);
 
 private:

@@ -542,33 +542,66 @@ private slots:
         QCOMPARE(item->data(258), QVariant(false));
     }
 
-    void failedUploadsAreNamed()
+    // The file dialog of "Add Content" answered with `names` in `folder`.
+    static void expectFiles(CModalDriver& driver, const QString& folder, const QStringList& names)
     {
-        start({QStringLiteral("--refuse-request"), QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"),
-               QStringLiteral("1")});
-        const QString first = writePicture(m_files.filePath(QStringLiteral("upload/first.jpg")));
-        writePicture(m_files.filePath(QStringLiteral("upload/second.jpg")));
-        QVERIFY(makeCategory(QStringLiteral("Uploads"), rootId()) > 0);
-        Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
-        dialog.form().tree->setCurrentItem(findItem(dialog.form().tree, QStringLiteral("Uploads")));
-        CModalDriver driver;
-        driver.expect([&](QWidget* widget) {
+        driver.expect([folder, names](QWidget* widget) {
             auto* files = qobject_cast<QFileDialog*>(widget);
             if (!files)
                 return false;
-            const QString folder = QFileInfo(first).absolutePath();
             files->setDirectory(folder);
-            files->selectFile(QStringLiteral("\"first.jpg\" \"second.jpg\""));
+            QStringList quoted;
+            QStringList whole;
+            for (const QString& name : names) {
+                quoted << QLatin1Char('"') + name + QLatin1Char('"');
+                whole << QLatin1Char('"') + folder + QLatin1Char('/') + name + QLatin1Char('"');
+            }
+            files->selectFile(quoted.join(QLatin1Char(' ')));
             // The names typed whole: the folder model may catch up after the selection.
             if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(QStringLiteral("\"%1/first.jpg\" \"%1/second.jpg\"").arg(folder));
+                name->setText(whole.join(QLatin1Char(' ')));
             QTimer::singleShot(0, files, &QDialog::accept);
             return true;
         });
+    }
+
+    // A refused upload is named as not stored; one whose answer and check
+    // were lost is named with what the check found, never as not stored.
+    void failedUploadsAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("switches");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("refused") << QStringList {QStringLiteral("--refuse-request"), QStringLiteral("POST"),
+                                                 QStringLiteral("/api/v1/fs/sysfiles"), QStringLiteral("1")}
+                                 << "These files could not be stored:\nfirst.jpg";
+        // Every listing of the category's contents after the first (the
+        // pane's) lost too: the create cannot tell whether it is stored.
+        QStringList lost {QStringLiteral("--drop-reply"), QStringLiteral("POST"), QStringLiteral("/api/v1/fs/sysfiles"),
+                          QStringLiteral("1")};
+        for (int nth = 2; nth <= 8; ++nth)
+            lost << QStringLiteral("--drop-reply") << QStringLiteral("POST")
+                 << QStringLiteral("/api/v1/consultds/contentsbycategoryid") << QString::number(nth);
+        QTest::newRow("answer and check lost") << lost << "The content \"first\" may have been stored";
+    }
+    void failedUploadsAreNamed()
+    {
+        QFETCH(QStringList, switches);
+        QFETCH(QString, told);
+        start(switches);
+        const QString first = writePicture(m_files.filePath(QStringLiteral("upload/first.jpg")));
+        writePicture(m_files.filePath(QStringLiteral("upload/second.jpg")));
+        const QString category = QStringLiteral("Uploads, ") + QLatin1String(QTest::currentDataTag());
+        QVERIFY(makeCategory(category, rootId()) > 0);
+        Dialog dialog(nullptr, Dialog::kEditMode, QString(), SConsultContent());
+        dialog.form().tree->setCurrentItem(findItem(dialog.form().tree, category));
+        CModalDriver driver;
+        expectFiles(driver, QFileInfo(first).absolutePath(), {QStringLiteral("first.jpg"), QStringLiteral("second.jpg")});
         driver.expectMessage();
         dialog.form().addContent->click();
-        QCOMPARE(driver.messageTexts(), QStringList {"These files could not be stored:\nfirst.jpg"});
-        QCOMPARE(listTexts(dialog.form().list), QStringList {"second"});
+        QCOMPARE(driver.messageTexts().size(), 1);
+        QVERIFY2(driver.messageTexts().first().startsWith(told), qPrintable(driver.messageTexts().first()));
+        if (told.startsWith(QLatin1String("These files")))
+            QCOMPARE(listTexts(dialog.form().list), QStringList {"second"});
         QVERIFY(dialog.m_changed);
     }
 

@@ -1,15 +1,19 @@
-// A folder added as a consult category, its program killed for real: a child
-// process of this test takes the save's steps as the contents editor does
-// against the imaging server stand-in, which holds one step's request; the
-// child is killed (SIGKILL) while it waits, and a second child on the same
-// folders starts as the program does after a restart (the unsettled creates
-// read, the outbox's first pass). Judged by what the stand-in holds: one
-// category of the folder's name, each file a content once.
+// The consult saves of several steps, their program killed for real: a
+// folder added as a category, files added to a category, a content's and a
+// category's deletion. A child process of this test takes the save's steps
+// as the contents editor does against the imaging server stand-in, which
+// holds one step's request; the child is killed (SIGKILL) while it waits,
+// and a second child on the same folders starts as the program does after a
+// restart (the unsettled creates read, the outbox's first pass). Judged by
+// what the stand-in holds: one category of the folder's name, each file a
+// content once; a deletion whole, rows, files and thumbnails.
 #include "cconsultdtman.h"
 #include "cconsultfoldersave.h"
 
 #include "ccreatebase.h"
 #include "chttpclient.h"
+#include "thumbnail/cthumbnailmanager.h"
+#include "transfer/cfiletransferhelper.h"
 #include "cimagingserverstandin.h"
 #include "ckilledsave.h"
 #include "cpythonstandin.h"
@@ -24,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -33,11 +38,17 @@ namespace {
 
 const char* const kChildVariable = "KALVORA_KILLED_SAVE";
 const QString kCreatePath = QStringLiteral("/api/v1/consultds/categories");
+constexpr int kContentFile = 23;      // "SCU"
+constexpr int kContentThumbnail = 24; // "UTH"
 
 // The folder a row saves, named by the row.
 QString folderName() { return QStringLiteral("Killed ") + qEnvironmentVariable("KALVORA_KILLED_NAME"); }
 QString folderPath() { return ktest::environment().root() + QLatin1Char('/') + folderName(); }
 const QStringList kContents {QStringLiteral("front"), QStringLiteral("side")};
+
+// Which save a row takes: "folder", "files", "content" (the first content's
+// deletion) or "category" (the category's deletion).
+QString saveKind() { return qEnvironmentVariable("KALVORA_KILLED_KIND"); }
 
 // The category the folder goes below: the first of the catalogue's.
 SConsultCategory parentCategory()
@@ -60,21 +71,60 @@ int storedCategory(const QString& name, int parent)
     return listed.strCategoryName == name && listed.nParentsId == parent ? listed.nCategoryId : 0;
 }
 
-// The save's steps as the contents editor takes them: kept, the category
-// created, found by its name and noted, each file stored and noted, taken.
-// The held step never returns; the child is killed there.
+// The row's category as the editor's tree holds it (id, name, parent, type).
+SConsultCategory rowCategory()
+{
+    SConsultCategory category;
+    category.strCategoryName = folderName();
+    category.nParentsId = parentCategory().nCategoryId;
+    category.nCategoryType = CConsultDtMan::kUserCategoryType;
+    category.nCategoryId = storedCategory(category.strCategoryName, category.nParentsId);
+    return category;
+}
+
+QVector<SConsultContent> contentsOf(int categoryId)
+{
+    QSignalSpy contents(CConsultDtMan::getInstance(), &CConsultDtMan::signalContentReady);
+    CConsultDtMan::getInstance()->requestContents(categoryId, CConsultDtMan::kUserCategoryType);
+    return contents.isEmpty() ? QVector<SConsultContent>() : contents.last().at(4).value<QVector<SConsultContent>>();
+}
+
+QStringList rowFiles()
+{
+    QStringList files;
+    for (const QString& content : kContents)
+        files << folderPath() + QLatin1Char('/') + content + QStringLiteral(".jpg");
+    return files;
+}
+
+// The save's steps as the contents editor takes them. A folder: kept, the
+// category created, found by its name and noted, each file stored and noted,
+// taken; the others by the entry points the editor calls. The held step
+// never returns; the child is killed there.
 int runSave()
 {
     const SConsultCategory parent = parentCategory();
     if (parent.nCategoryId <= 0)
         return 2;
+    if (saveKind() != QLatin1String("folder")) {
+        const SConsultCategory stored = rowCategory();
+        if (stored.nCategoryId <= 0)
+            return 2;
+        if (saveKind() == QLatin1String("files"))
+            return CConsultFolderSave::addFiles(stored, rowFiles()).isEmpty() ? 0 : 6;
+        const QVector<SConsultContent> contents = contentsOf(stored.nCategoryId);
+        if (contents.size() != kContents.size())
+            return 7;
+        const CConsultFolderSave::ERemoval removal = saveKind() == QLatin1String("content")
+                                                         ? CConsultFolderSave::removeContent(contents.first())
+                                                         : CConsultFolderSave::removeCategory(stored, contents);
+        return removal == CConsultFolderSave::ERemoval::eRemoved ? 0 : 8;
+    }
     SConsultCategory category;
     category.strCategoryName = folderName();
     category.nParentsId = parent.nCategoryId;
     category.nCategoryType = CConsultDtMan::kUserCategoryType;
-    QStringList files;
-    for (const QString& content : kContents)
-        files << folderPath() + QLatin1Char('/') + content + QStringLiteral(".jpg");
+    const QStringList files = rowFiles();
     const QString identity = kpquellarclient::CCreateBase::newAttemptId();
     if (!CConsultFolderSave::keep({category, identity, files}))
         return 3;
@@ -144,6 +194,68 @@ class TestConsultKilled : public QObject
         return true;
     }
 
+    // The contents the row's deletion takes, read before it.
+    QVector<SConsultContent> m_removed;
+
+    // The row's category stored before its save: empty for a folder's, with
+    // both files for a deletion's.
+    bool prepare(const QString& kind)
+    {
+        if (kind == QLatin1String("folder"))
+            return true;
+        SConsultCategory category = rowCategory();
+        if (category.nParentsId <= 0 || category.nCategoryId != 0)
+            return false;
+        CConsultDtMan::getInstance()->createCategory(category, kpquellarclient::CCreateBase::newAttemptId());
+        category.nCategoryId = storedCategory(category.strCategoryName, category.nParentsId);
+        if (category.nCategoryId <= 0)
+            return false;
+        if (kind == QLatin1String("files"))
+            return true;
+        for (const QString& file : rowFiles())
+            if (!CConsultDtMan::getInstance()->addContent(category.nCategoryId, QFileInfo(file).completeBaseName(), file))
+                return false;
+        const QVector<SConsultContent> contents = contentsOf(category.nCategoryId);
+        m_removed = kind == QLatin1String("content") ? contents.mid(0, 1) : contents;
+        if (contents.size() != kContents.size())
+            return false;
+        // Each content's file and thumbnail are there for the deletion to take.
+        for (const SConsultContent& content : contents)
+            if (!onServer(kContentFile, content.strContentFilePath)
+                || !onServer(kContentThumbnail,
+                             kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath)))
+                return false;
+        return true;
+    }
+
+    // Whether the server gives the system file of that type and name.
+    bool onServer(int fileType, const QString& name)
+    {
+        QTemporaryDir into;
+        return kalvora::CFileTransferHelper::downloadSystemFileFromServer(&m_client, fileType, name, into.path()) == 0
+               && QFileInfo(into.filePath(name)).isFile();
+    }
+
+    // What the row's deletion left; empty when it is whole: the rows gone
+    // (the category, or only the first content), and their files and thumbnails.
+    QString judgeRemoval(const QString& kind)
+    {
+        for (const SConsultContent& content : qAsConst(m_removed)) {
+            if (onServer(kContentFile, content.strContentFilePath))
+                return QStringLiteral("the file %1 stayed").arg(content.strContentFilePath);
+            const QString thumbnail = kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath);
+            if (onServer(kContentThumbnail, thumbnail))
+                return QStringLiteral("the thumbnail %1 stayed").arg(thumbnail);
+        }
+        const int id = storedCategory(folderName(), parentCategory().nCategoryId);
+        if (kind == QLatin1String("category"))
+            return id == 0 ? QString() : QStringLiteral("the category %1 stayed").arg(folderName());
+        QStringList names;
+        for (const SConsultContent& content : contentsOf(id))
+            names << content.strContentName;
+        return names == kContents.mid(1) ? QString() : QStringLiteral("contents %1").arg(names.join(QLatin1Char(',')));
+    }
+
     // What the folder's save stored; empty when it is whole and once.
     QString judge()
     {
@@ -181,24 +293,34 @@ private slots:
         m_server.stop();
     }
 
-    // The folder's save killed while the stand-in holds one of its steps'
-    // requests, the held request carried out after the kill (the server got
-    // it) or never (the server went down with it); started again, the first
-    // pass finishes the folder and names it: one category, each file once.
+    // A save killed while the stand-in holds one of its steps' requests, the
+    // held request carried out after the kill (the server got it) or never
+    // (the server went down with it); started again, the first pass finishes
+    // the save and names it: one category, each file once; a deletion whole.
     void killedWhileAStepIsHeldFinishedAfterRestart_data()
     {
+        QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         // The category's create is sent again only when the server never carried it out.
         QTest::addColumn<int>("createsAfter");
-        QTest::newRow("category create carried out") << "A" << "POST" << kCreatePath << true << 0;
-        QTest::newRow("category create never carried out") << "B" << "POST" << kCreatePath << false << 1;
-        QTest::newRow("first file carried out") << "C" << "POST" << "/api/v1/fs/sysfiles" << true << 0;
+        const QString file = QStringLiteral("/api/v1/fs/sysfiles");
+        QTest::newRow("category create carried out") << "folder" << "A" << "POST" << kCreatePath << true << 0;
+        QTest::newRow("category create never carried out") << "folder" << "B" << "POST" << kCreatePath << false << 1;
+        QTest::newRow("first file carried out") << "folder" << "C" << "POST" << file << true << 0;
+        QTest::newRow("files: first file never carried out") << "files" << "D" << "POST" << file << false << 0;
+        QTest::newRow("content deletion: row carried out")
+            << "content" << "E" << "DELETE" << "/api/v1/consultds/contentsbyid" << true << 0;
+        QTest::newRow("content deletion: file never carried out") << "content" << "F" << "DELETE" << file << false << 0;
+        QTest::newRow("category deletion: a file carried out") << "category" << "G" << "DELETE" << file << true << 0;
+        QTest::newRow("category deletion: its row never carried out")
+            << "category" << "H" << "DELETE" << "/api/v1/consultds/categoriesbyid" << false << 0;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
+        QFETCH(QString, save);
         QFETCH(QString, folder);
         QFETCH(QString, method);
         QFETCH(QString, held);
@@ -211,7 +333,9 @@ private slots:
             picture.fill(content == kContents.first() ? Qt::darkGreen : Qt::darkRed);
             QVERIFY(picture.save(folderPath() + QLatin1Char('/') + content + QStringLiteral(".jpg")));
         }
+        QVERIFY(prepare(save));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), folder);
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_KIND"), save);
         const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
         QVERIFY2(killed.isEmpty(), qPrintable(killed));
 
@@ -224,7 +348,9 @@ private slots:
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1 && finished.first().toString().contains(folderName()), said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kCreatePath), createsAfter);
-        const QString found = judge();
+        const QString found = save == QLatin1String("content") || save == QLatin1String("category")
+                                  ? judgeRemoval(save)
+                                  : judge();
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }
 };

@@ -16,18 +16,15 @@
 #include "cuifxmessagedialog.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
-#include "programfolders.h"
 #include "settings/clocalsettingdata.h"
 #include "settings/csettingdata.h"
 #include "sthumbnailstyle.h"
 #include "thumbnail/cthumbnailmanager.h"
-#include "transfer/cfiletransferhelper.h"
 #include "translation.h"
 #include "widget/labeltext.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,8 +49,6 @@ namespace {
 
 constexpr int kCategoryRole = CConsultDtMan::kCategoryRole;
 constexpr int kUserType = CConsultDtMan::kUserCategoryType;
-constexpr int kContentFileType = 23; // "SCU"
-constexpr int kContentThumbnailType = 24; // "UTH"
 constexpr int kInformationIcon = 1;
 constexpr int kWarningIcon = 2;
 
@@ -290,7 +285,7 @@ void CConsultContentsEditDialog::connectSignals()
         if (bSuccess && m_ui->tree->currentItem() && m_currentCategoryId == category.nParentsId) {
             if (!folderSave.isEmpty())
                 CConsultFolderSave::noteCategory(folderSave, category.nCategoryId);
-            addFiles(category.nCategoryId, files, folderSave);
+            addFiles(category, files, folderSave);
         }
         // The user was told of every file not stored; what is left is done.
         if (!folderSave.isEmpty())
@@ -299,15 +294,6 @@ void CConsultContentsEditDialog::connectSignals()
     connect(man, &CConsultDtMan::signalPatchCategoriesByIDAndNewName, this, [this](bool bSuccess) {
         if (!bSuccess)
             return;
-        CConsultDtMan::getInstance()->requestCategories();
-        m_changed = true;
-    });
-    connect(man, &CConsultDtMan::signalDeleteCategoriesByID, this, [this](bool bSuccess) {
-        if (!bSuccess)
-            return;
-        m_ui->list->clear();
-        m_ui->name->clear();
-        m_currentContentItem = nullptr;
         CConsultDtMan::getInstance()->requestCategories();
         m_changed = true;
     });
@@ -323,11 +309,6 @@ void CConsultContentsEditDialog::connectSignals()
         m_currentContentItem->setData(CContentListWidgetItem::kContentRole, QVariant::fromValue(content));
         m_currentContentItem->setText(content.strContentName);
         m_changed = true;
-    });
-    connect(man, &CConsultDtMan::signalDeleteContentsByID, this, [this](bool bSuccess, SConsultContent) {
-        m_lastDeleteOk = bSuccess;
-        if (bSuccess)
-            m_changed = true;
     });
 }
 
@@ -583,68 +564,65 @@ void CConsultContentsEditDialog::onModifyClicked()
     CConsultDtMan::getInstance()->renameCategory(category);
 }
 
-bool CConsultContentsEditDialog::deleteContentAndFile(const SConsultContent& content)
-{
-    m_lastDeleteOk = false;
-    CConsultDtMan::getInstance()->deleteContent(content);
-    if (!m_lastDeleteOk)
-        return false;
-    // The file goes only once no record points to it.
-    const int result = kalvora::CFileTransferHelper::deleteSystemFileFromServer(
-        kalvora::CCommonstore::getInstance().getHttpClient(), kContentFileType, content.strContentFilePath);
-    if (result != 0)
-        Logsink::GetInstance().Log("Consult", Logsink::Warning,
-                                   QStringLiteral("The file of a deleted content stayed on the server: %1 (%2)")
-                         .arg(content.strContentFilePath, QString::number(result)));
-    // Its thumbnail goes with it, on the server and here.
-    const QString thumbnail = kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath);
-    const int thumbnailResult = kalvora::CFileTransferHelper::deleteSystemFileFromServer(
-        kalvora::CCommonstore::getInstance().getHttpClient(), kContentThumbnailType, thumbnail);
-    if (thumbnailResult != 0)
-        Logsink::GetInstance().Log("Consult", Logsink::Warning,
-                                   QStringLiteral("The thumbnail of a deleted content stayed on the server: %1 (%2)")
-                                       .arg(thumbnail)
-                                       .arg(thumbnailResult));
-    QFile::remove(kalvora::getConsultFolder() + QLatin1Char('/') + thumbnail);
-    return true;
-}
-
 void CConsultContentsEditDialog::onDeleteClicked()
 {
     QTreeWidgetItem* item = m_ui->tree->currentItem();
-    if (item && item->childCount() > 0) {
+    if (!item)
+        return;
+    if (item->childCount() > 0) {
         warn(msg("The category has sub-categories. Delete them first."));
         return;
     }
     if (!askToDelete(msg("Deleted categories cannot be restored.\nDelete the category?"), this))
         return;
-    bool allDeleted = true;
+    const SConsultCategory category = categoryOf(m_ui->tree->currentItem());
     QVector<SConsultContent> contents;
     for (int row = 0; row < m_ui->list->count(); ++row)
         contents.append(CContentListWidgetItem::contentOf(m_ui->list->item(row)));
-    for (const SConsultContent& content : contents)
-        allDeleted = deleteContentAndFile(content) && allDeleted;
-    if (!allDeleted) {
-        warn(msg("Not every content of the category could be deleted, so the category is kept."));
+    // Its contents with their files and thumbnails, then the category: one kept deletion.
+    const CConsultFolderSave::ERemoval removal = CConsultFolderSave::removeCategory(category, contents);
+    if (removal == CConsultFolderSave::ERemoval::eNotRemoved) {
+        warn(contents.isEmpty() ? msg("The category could not be deleted.")
+                                : msg("Not every content of the category could be deleted, so the category is kept."));
         if (m_ui->tree->currentItem())
             onCurrentCategoryChanged(m_ui->tree->currentItem());
         return;
     }
-    if (m_ui->tree->currentItem())
-        CConsultDtMan::getInstance()->deleteCategory(categoryOf(m_ui->tree->currentItem()).nCategoryId);
+    if (removal == CConsultFolderSave::ERemoval::eKept)
+        warn(kalvora::COutbox::keptMessage(msg("The deletion of the category \"%1\"").arg(category.strCategoryName),
+                                           true));
+    m_ui->list->clear();
+    m_ui->name->clear();
+    m_currentContentItem = nullptr;
+    CConsultDtMan::getInstance()->requestCategories();
+    m_changed = true;
 }
 
-void CConsultContentsEditDialog::addFiles(int categoryId, const QList<QFileInfo>& files, const QString& folderSave)
+void CConsultContentsEditDialog::addFiles(const SConsultCategory& category, const QList<QFileInfo>& files,
+                                          const QString& folderSave)
 {
+    QStringList paths;
+    for (const QFileInfo& file : files)
+        paths << file.absoluteFilePath();
+    QHash<QString, int> doubts;
+    const QStringList notStored = folderSave.isEmpty()
+                                      ? CConsultFolderSave::addFiles(category, paths, &doubts)
+                                      : CConsultFolderSave::storeFiles(folderSave, category.nCategoryId, paths, &doubts);
+    // A file whose answer was lost is named with what the check found, never as not stored.
     QStringList failed;
-    for (const QFileInfo& file : files) {
-        if (!CConsultDtMan::getInstance()->addContent(categoryId, file.completeBaseName(), file.absoluteFilePath()))
+    QStringList checked;
+    for (const QString& path : notStored) {
+        const QFileInfo file(path);
+        if (doubts.contains(path))
+            checked << kalvora::createOutcomeText(doubts.value(path), 0,
+                                                  msg("The content \"%1\"").arg(file.completeBaseName()));
+        else
             failed << file.fileName();
-        else if (!folderSave.isEmpty())
-            CConsultFolderSave::noteFile(folderSave, file.absoluteFilePath());
     }
     if (!failed.isEmpty())
         warn(msg("These files could not be stored:") + QLatin1Char('\n') + failed.join(QLatin1Char('\n')));
+    if (!checked.isEmpty())
+        warn(checked.join(QStringLiteral("\n\n")));
 }
 
 void CConsultContentsEditDialog::onAddContentClicked()
@@ -661,7 +639,7 @@ void CConsultContentsEditDialog::onAddContentClicked()
     QList<QFileInfo> files;
     for (const QString& path : paths)
         files.append(QFileInfo(path));
-    addFiles(m_currentCategoryId, files);
+    addFiles(categoryOf(item), files);
     m_changed = true;
     onCurrentCategoryChanged(item);
 }
@@ -728,8 +706,15 @@ void CConsultContentsEditDialog::onDeleteContentTriggered(const SConsultContent&
 {
     if (!askToDelete(msg("Deleted contents cannot be restored.\nDelete the content?"), this))
         return;
-    if (!deleteContentAndFile(content))
+    // The content with its file and thumbnail: one kept deletion.
+    const CConsultFolderSave::ERemoval removal = CConsultFolderSave::removeContent(content);
+    if (removal == CConsultFolderSave::ERemoval::eNotRemoved)
         warn(msg("The content could not be deleted."));
+    else if (removal == CConsultFolderSave::ERemoval::eKept)
+        warn(kalvora::COutbox::keptMessage(msg("The deletion of the content \"%1\"").arg(content.strContentName),
+                                           true));
+    if (removal != CConsultFolderSave::ERemoval::eNotRemoved)
+        m_changed = true;
     if (m_ui->tree->currentItem())
         onCurrentCategoryChanged(m_ui->tree->currentItem());
 }

@@ -103,17 +103,16 @@ private:
     void showContentOfItem(QListWidgetItem* item, bool setReadOnly);
     void onDeleteContentTriggered(const SConsultContent& content);
     void onFavoriteTriggered(QListWidgetItem* item);
-    // Deletes the content's record, then its file; false when the record stayed.
-    bool deleteContentAndFile(const SConsultContent& content);
-    // Adds the files to the category; tells the user which could not be stored.
-    // `folderSave`: the kept folder save (CConsultFolderSave) each stored file is noted in.
-    void addFiles(int categoryId, const QList<QFileInfo>& files, const QString& folderSave = QString());
+    // Adds the files to the stored category; tells the user which could not
+    // be stored. `folderSave`: the kept folder save (CConsultFolderSave) each
+    // stored file is noted in; without one the files are a kept save of their own.
+    void addFiles(const SConsultCategory& category, const QList<QFileInfo>& files,
+                  const QString& folderSave = QString());
     QTreeWidgetItem* findCategoryItem(int categoryId) const;
     static SConsultCategory categoryOf(const QTreeWidgetItem* item);
     static bool isRootCategory(const SConsultCategory& category);
     void warn(const QString& text);
 
     SForm* m_ui = nullptr;
-    bool m_lastDeleteOk = false;
     bool m_lastRenameOk = false;
 };

@@ -6,3 +6,7 @@ kalvora_add_test(NAME test_patientworkspace
   LIBS patientcore kalvora_modaldriver
   ENV "KALVORA_WAIT_REQUEST=4000"
   TIMEOUT 240)
+# A simulation's deletion from the thumbnails killed (SIGKILL) while the
+# stand-in holds a step's request, then started again on the same folders.
+kalvora_add_test(NAME test_patientkilled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_patientkilled.cpp
+                 LIBS patientcore TIMEOUT 300)

@@ -12,6 +12,7 @@
 #include "cthumbset.h"
 #include "cuifxmessagedialog.h"
 #include "data/recordset/crecordsetdata.h"
+#include "data/recordset/crecordsetimagesteps.h"
 #include "hub/ccommonstore.h"
 #include "imagefiles.h"
 #include "imagecounterparts.h"
@@ -781,19 +782,20 @@ void CPatientThumbnail::deleteSimulation(const SThumbnailInfo& info, bool reload
         const QString name = info.urlText(0);
         const SRecordsetKey key = keyOfItem(info);
         kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
-        const int result = data ? data->removeRecordsetVTOSTODataByNameFromServer(key, name) : -1;
+        // The row, then the simulation's history in the lateral image's tag: one kept deletion.
+        QString film;
+        const QVector<CRecordsetImage> films =
+            data ? data->getRecordsetImagesByModality(key, QStringLiteral("Cephalo_Lateral")) : QVector<CRecordsetImage>();
+        if (!films.isEmpty())
+            film = films.first().getFileName();
+        const int result =
+            data ? kalvora::CRecordsetImageSteps::removeSimulation(
+                       data, key, name, film,
+                       [this](CRecordsetImage& image) { return kalvora::storeTagAsking(image, true, this); })
+                 : -1;
         if (result != 0) {
             logWarning(QStringLiteral("Failed to remove VTOSTO data from recordset. %1 : %2").arg(name).arg(result));
             reportRefusal(name, result);
-        } else {
-            QVector<CRecordsetImage> films = data->getRecordsetImagesByModality(key, QStringLiteral("Cephalo_Lateral"));
-            if (!films.isEmpty()) {
-                CRecordsetImage film = films.first();
-                if (QSharedPointer<kalvora::CTagInfo> tag = film.getKVATag(key, false)) {
-                    tag->removeSimulationByName(name);
-                    kalvora::storeTagAsking(film, true, nullptr);
-                }
-            }
         }
     }
     if (reloadAfterChange)

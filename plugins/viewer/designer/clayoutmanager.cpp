@@ -409,18 +409,23 @@ void CLayoutManager::keepServersLayout(CLCLayoutItem* layout)
 
 QStringList CLayoutManager::deleteFromServer(const QString& fileName, const QStringList& thumbnailPaths)
 {
-    QStringList failed;
-    if (CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomLayouts, fileName) != 0)
-        failed << fileName;
-    else
+    QStringList thumbnails;
+    for (const QString& path : thumbnailPaths)
+        thumbnails << lastPart(path);
+    // The layout and its thumbnails: one kept deletion, which the outbox
+    // finishes where the server does not take it now.
+    const QStringList failed = CLayoutFileManager::deleteLayout(fileName, thumbnails);
+    if (!failed.contains(fileName))
         m_customServerLayouts.removeAll(fileName);
     if (!m_removedLayouts.contains(fileName))
         m_removedLayouts << fileName;
-    for (const QString& path : thumbnailPaths) {
-        if (CLayoutFileManager::deleteSystemFile(CLayoutFileManager::kCustomThumbnails, lastPart(path)) != 0)
-            failed << lastPart(path);
-    }
     return failed;
+}
+
+QString CLayoutManager::undeletedText(const QString& fileName, const QStringList& failed)
+{
+    return COutbox::keptMessage(msg("The removal of %1 from the server").arg(failed.join(QStringLiteral(", "))),
+                                COutbox::holds(COutbox::eLayout, fileName));
 }
 
 bool CLayoutManager::slotSaveLayout()
@@ -541,15 +546,19 @@ void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
     const bool thumbnails = scratch.createThumbnails(layout);
     const QStringList failed = thumbnails ? uploadLayout(layout) : QStringList {layout->getFileName()};
     if (!failed.isEmpty()) {
-        // Back to the old name alone, here and on the server.
-        if (!failed.contains(layout->getFileName()))
-            deleteFromServer(layout->getFileName(), layout->getThumbnailPaths());
+        // Back to the old name alone, here and on the server: the new name's
+        // unsent copies leave the outbox before its deletion is kept there.
+        const QString newFileName = layout->getFileName();
+        const QStringList newThumbnails = layout->getThumbnailPaths();
         if (layout->getPath() != oldPath) {
-            for (const QString& path : QStringList {layout->getPath()} + layout->getThumbnailPaths()) {
+            for (const QString& path : QStringList {layout->getPath()} + newThumbnails) {
                 QFile::remove(path);
                 CLayoutFileManager::setUnsent(path, false);
             }
         }
+        // Under the old name the server's copy is the layout's own.
+        if (!failed.contains(newFileName) && newFileName != oldFileName)
+            deleteFromServer(newFileName, newThumbnails);
         layout->rename(oldFileName);
         layout->getLayoutInfo()->setName(oldName);
         notice(msg("The renamed layout could not be stored on the server (%1). The layout keeps its old name.")
@@ -561,9 +570,7 @@ void CLayoutManager::slotRenameLayout(CLCLayoutItem* layout, QString name)
         for (const QString& path : oldThumbnails)
             QFile::remove(path);
         if (!undeleted.isEmpty())
-            notice(msg("The old copies could not be removed from the server: %1.")
-                       .arg(undeleted.join(QStringLiteral(", "))),
-                   kIconWarning);
+            notice(undeletedText(oldFileName, undeleted), kIconWarning);
     }
     m_pLayoutList->renameLayout(layout);
 }
@@ -572,12 +579,13 @@ void CLayoutManager::slotDeleteLayout(CLCLayoutItem* layout)
 {
     if (!layout)
         return;
+    const QString fileName = layout->getFileName();
     const QStringList thumbnails = layout->getThumbnailPaths();
     for (const QString& path : QStringList {layout->getPath()} + thumbnails) {
         QFile::remove(path);
         CLayoutFileManager::setUnsent(path, false);
     }
-    const QStringList failed = deleteFromServer(layout->getFileName(), thumbnails);
+    const QStringList failed = deleteFromServer(fileName, thumbnails);
     m_pView->setEditMode(false);
     if (m_pLayoutList->removeLayout(layout)) {
         m_layouts.removeAll(layout);
@@ -589,8 +597,7 @@ void CLayoutManager::slotDeleteLayout(CLCLayoutItem* layout)
     }
     updateButtonStates();
     if (!failed.isEmpty())
-        notice(msg("The layout could not be removed from the server: %1.").arg(failed.join(QStringLiteral(", "))),
-               kIconWarning);
+        notice(undeletedText(fileName, failed), kIconWarning);
 }
 
 void CLayoutManager::slotClose()

@@ -64,7 +64,11 @@ private:
     QStringList uploadLayout(CLCLayoutItem* layout);
     // The other workstation's copy of the layout in place of the one edited here.
     void keepServersLayout(CLCLayoutItem* layout);
+    // The layout's file and thumbnails deleted on the server as one kept
+    // deletion (CLayoutFileManager::deleteLayout): the names not deleted yet.
     QStringList deleteFromServer(const QString& fileName, const QStringList& thumbnailPaths);
+    // What the user is told of those: kept and sent again, or not kept.
+    static QString undeletedText(const QString& fileName, const QStringList& failed);
     void notice(const QString& text, int icon);
 
     QVector<CLCLayoutItem*> m_layouts;
