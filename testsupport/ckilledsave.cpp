@@ -59,8 +59,11 @@ bool CKilledSave::startServer(const QStringList& extra)
     QFile::remove(m_requestLog);
     const QStringList arguments = m_serverArguments + QStringList {QStringLiteral("--request-log"), m_requestLog} + extra;
     if (m_starter ? m_starter(arguments)
-                  : m_server.start(ktest::environment().root() + QLatin1Char('/') + m_serverData, arguments))
+                  : m_server.start(ktest::environment().root() + QLatin1Char('/') + m_serverData, arguments)) {
+        if (m_started)
+            m_started();
         return true;
+    }
     m_error = m_server.errorText();
     return false;
 }

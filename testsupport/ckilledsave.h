@@ -38,6 +38,9 @@ public:
     // Who starts the stand-in with the arguments given, in place of this
     // runner (a test's own client that follows its address and token).
     void setStarter(std::function<bool(const QStringList& arguments)> starter) { m_starter = std::move(starter); }
+    // Called each time the stand-in has started (a test's own client takes
+    // its new address and token).
+    void setStarted(std::function<void()> started) { m_started = std::move(started); }
 
     // Starts (again) the stand-in with its request log and `extra` arguments.
     bool startServer(const QStringList& extra = {});
@@ -90,6 +93,7 @@ private:
     QStringList m_serverArguments;
     EToken m_token = EToken::eUser;
     std::function<bool(const QStringList&)> m_starter;
+    std::function<void()> m_started;
     QString m_error;
 };
 

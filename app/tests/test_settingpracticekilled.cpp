@@ -96,10 +96,7 @@ int runChild(const QString& role)
     if (role == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         code = runSave(&settings);
     }
@@ -119,13 +116,14 @@ class TestSettingPracticeKilled : public QObject
     kprestclient::CHttpClient m_client;
     kalvora::CSettingData m_settings {nullptr};
 
+    // The test's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_client.setBaseUrl(m_server.baseUrl());
+            m_client.setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // What the stand-in holds against what the OK changed; empty when it

@@ -162,10 +162,7 @@ int runChild(const QString& save)
     int code = 0;
     if (save == QLatin1String("restart")) {
         const kalvora::COutbox::SPass pass = kalvora::COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         code = runSave();
     }
@@ -185,13 +182,14 @@ class TestConsultKilled : public QObject
     kprestclient::CHttpClient m_client;
     kalvora::CSettingData m_settings {nullptr};
 
+    // The test's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_client.setBaseUrl(m_server.baseUrl());
+            m_client.setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // The contents the row's deletion takes, read before it.
@@ -336,15 +334,11 @@ private slots:
         QVERIFY(prepare(save));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), folder);
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_KIND"), save);
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        // Started again on the same folders.
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1 && finished.first().toString().contains(folderName()), said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kCreatePath), createsAfter);

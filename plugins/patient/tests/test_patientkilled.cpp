@@ -82,10 +82,7 @@ int runChild(const QString& save)
     if (save == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         code = runSave(&data);
     }
@@ -105,13 +102,14 @@ class TestPatientKilled : public QObject
     ktest::CKilledSave m_killed {m_server, kChildVariable};
     kprestclient::CHttpClient m_client;
 
+    // The test's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_client.setBaseUrl(m_server.baseUrl());
+            m_client.setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // The simulation's rows listed on the server, and its histories in the
@@ -180,14 +178,11 @@ private slots:
         m_killed.setServerData(server);
         // The images folder of the killed program is the restart's.
         QDir(getImagesFolder()).removeRecursively();
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         bool named = false;
         for (const QJsonValue& one : finished)

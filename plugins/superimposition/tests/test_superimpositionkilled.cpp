@@ -100,10 +100,7 @@ int runChild(const QString& role)
     if (role == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         kalvoraInitUifxResources();
         code = runSave();
@@ -122,13 +119,14 @@ class TestSuperimpositionKilled : public QObject
     ktest::CKilledSave m_killed {m_server, kChildVariable};
     kprestclient::CHttpClient m_client;
 
+    // The test's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_client.setBaseUrl(m_server.baseUrl());
+            m_client.setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // The definitions the stand-in holds, in its list's order; false when unread.

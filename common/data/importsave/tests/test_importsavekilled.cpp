@@ -86,10 +86,7 @@ int runChild(const QString& role)
     CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
     COutbox::markUnsentEdits();
     const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-    const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                            {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-    std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-    return pass.waiting.isEmpty() ? 0 : 10;
+    return ktest::CKilledSave::tell(pass.finished, pass.waiting);
 }
 
 } // namespace
@@ -194,14 +191,11 @@ private slots:
         QVERIFY2(made.isEmpty(), qPrintable(made));
         if (held.contains(QLatin1String("%1")))
             held = held.arg(names().value(image));
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QString named = QStringLiteral("Import of 3 changes to the visit of 2026-08-%1 of patient K0001")
                                   .arg(day, 2, 10, QLatin1Char('0'));
         bool told = false;

@@ -56,10 +56,7 @@ int runChild(const QString& save)
     if (save == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        code = pass.waiting.isEmpty() ? 0 : 10;
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
     } else {
         // As the layout designer's delete takes it; the held step never returns.
         code = CLayoutFileManager::deleteLayout(layoutName(), thumbnailNames()).isEmpty() ? 0 : 4;
@@ -78,13 +75,14 @@ class TestLayoutKilled : public QObject
     ktest::CKilledSave m_killed {m_server, kChildVariable};
     kprestclient::CHttpClient m_client;
 
+    // The test's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_client.setBaseUrl(m_server.baseUrl());
-        m_client.setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_client.setBaseUrl(m_server.baseUrl());
+            m_client.setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // The row's files the server gives.
@@ -150,15 +148,12 @@ private slots:
         }
         QCOMPARE(stored().size(), 3);
 
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("DELETE"),
-                                                      QStringLiteral("/api/v1/fs/sysfiles"), carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), QStringLiteral("DELETE"),
+                                                      QStringLiteral("/api/v1/fs/sysfiles"), carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1
                      && finished.first().toString().contains(QStringLiteral("Deletion of layout %1").arg(layoutName())),

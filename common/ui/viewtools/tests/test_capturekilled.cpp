@@ -70,10 +70,7 @@ int runChild(const QString& role)
     keepUnsettledCreates();
     if (role == QLatin1String("restart")) {
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        return pass.waiting.isEmpty() ? 0 : 10;
+        return ktest::CKilledSave::tell(pass.finished, pass.waiting);
     }
     if (hub.patients()->loadPatientFromServer(kChart) != 0)
         return 2;
@@ -104,13 +101,14 @@ class TestCaptureKilled : public QObject
     ktest::CKilledSave m_killed {m_server, kChildVariable};
     std::unique_ptr<CHubFixture> m_hub;
 
+    // The hub's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_hub->client().setBaseUrl(m_server.baseUrl());
-        m_hub->client().setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_hub->client().setBaseUrl(m_server.baseUrl());
+            m_hub->client().setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // The patient's captured images on the server; empty on a failed read.
@@ -214,15 +212,11 @@ private slots:
         bool read = false;
         const QStringList before = capturedImages(&read);
         QVERIFY(read);
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("POST"), held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        // Started again on the same folders.
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), QStringLiteral("POST"), held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(QStringLiteral("Captured image "))
                      && finished.first().toString().contains(QStringLiteral("of patient ") + kChart),

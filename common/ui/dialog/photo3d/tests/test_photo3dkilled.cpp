@@ -80,10 +80,7 @@ int runChild(const QString& role)
     kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
     if (role == QLatin1String("restart")) {
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(pass.finished)},
-                                {QStringLiteral("waiting"), QJsonArray::fromStringList(pass.waiting)}};
-        std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
-        return pass.waiting.isEmpty() ? 0 : 10;
+        return ktest::CKilledSave::tell(pass.finished, pass.waiting);
     }
     hub.recordsets()->setChartNo(kChart);
     if (hub.recordsets()->loadRecordsetsFromServer() != 0 || hub.recordsets()->loadRecordsetImagesFromServer(kVisit) != 0)
@@ -105,13 +102,14 @@ class TestPhoto3DKilled : public QObject
     ktest::CKilledSave m_killed {m_server, kChildVariable};
     std::unique_ptr<CHubFixture> m_hub;
 
+    // The hub's client follows the stand-in's address and token.
     bool startServer()
     {
-        if (!m_killed.startServer())
-            return false;
-        m_hub->client().setBaseUrl(m_server.baseUrl());
-        m_hub->client().setBearerToken(m_server.requestUserToken());
-        return true;
+        m_killed.setStarted([this] {
+            m_hub->client().setBaseUrl(m_server.baseUrl());
+            m_hub->client().setBearerToken(m_server.requestUserToken());
+        });
+        return m_killed.startServer();
     }
 
     // The patient's 3D photos on the server; empty on a failed read.
@@ -214,14 +212,11 @@ private slots:
         bool read = false;
         const QStringList before = photos3D(&read);
         QVERIFY(read);
-        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("POST"), held, carriedOut);
-        QVERIFY2(killed.isEmpty(), qPrintable(killed));
-
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        // Killed, then started again on the same folders.
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), QStringLiteral("POST"), held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QVERIFY(restart.normal);
-        QVERIFY2(restart.exitCode == 0, said.constData());
         const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
         QVERIFY2(finished.size() == 1
                      && finished.first().toString().startsWith(
