@@ -359,30 +359,15 @@ int sendSteps(const COutbox::SItem& item, const std::function<bool()>& mayReplac
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     if (!client)
         return -1;
-    QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
-    int result = 0;
-    for (int i = 0; i < steps.size(); ++i) {
-        QJsonObject step = steps.at(i).toObject();
-        if (step.value(QStringLiteral("done")).toBool())
-            continue;
+    return COutbox::runKeptSteps(item, [&](const QJsonObject& step) {
         const EStepEnd end = runKeptStep(client, step, mayReplace, nullptr);
         logPractice(QStringLiteral("practice settings %1: %2 step ended %3")
                         .arg(item.name, step.value(QStringLiteral("key")).toString())
                         .arg(int(end)));
-        step.remove(QStringLiteral("waits"));
-        if (end == EStepEnd::eStored)
-            step.insert(QStringLiteral("done"), true);
-        else if (end == EStepEnd::eWaits)
-            step.insert(QStringLiteral("waits"), true);
-        steps.replace(i, step);
-        COutbox::noteHeld(COutbox::ePracticeSettings, item.name,
-                          [&](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
-        if (end == EStepEnd::eWaits && result == 0)
-            result = COutbox::kChangedElsewhere;
-        else if (end != EStepEnd::eStored && end != EStepEnd::eWaits)
-            result = -1;
-    }
-    return result;
+        return end == EStepEnd::eStored  ? COutbox::EStepEnd::eDone
+               : end == EStepEnd::eWaits ? COutbox::EStepEnd::eWaits
+                                         : COutbox::EStepEnd::eFailed;
+    });
 }
 
 int sendKeptPractice(const COutbox::SItem& item)

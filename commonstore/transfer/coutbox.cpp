@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -358,6 +359,30 @@ void COutbox::noteHeld(EKind kind, const QString& name, const std::function<void
         return;
     change(item.details);
     put(item);
+}
+
+int COutbox::runKeptSteps(const SItem& item, const std::function<EStepEnd(const QJsonObject& step)>& run)
+{
+    QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
+    int result = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        QJsonObject step = steps.at(i).toObject();
+        if (step.value(QStringLiteral("done")).toBool())
+            continue;
+        const EStepEnd end = run(step);
+        step.remove(QStringLiteral("waits"));
+        if (end == EStepEnd::eDone)
+            step.insert(QStringLiteral("done"), true);
+        else if (end == EStepEnd::eWaits)
+            step.insert(QStringLiteral("waits"), true);
+        steps.replace(i, step);
+        noteHeld(item.kind, item.name, [&](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
+        if (end == EStepEnd::eWaits && result == 0)
+            result = kChangedElsewhere;
+        else if (end == EStepEnd::eFailed)
+            result = -1;
+    }
+    return result;
 }
 
 void COutbox::takeHeld(EKind kind, const QString& name)

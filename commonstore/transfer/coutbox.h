@@ -141,6 +141,13 @@ public:
     static bool keepHeld(const SItem& item);
     // Changes the kept item's details (a step done); nothing when it is gone.
     static void noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change);
+    // How one step of a kept item's "steps" list ended.
+    enum class EStepEnd { eDone, eWaits, eFailed };
+    // The steps of `item` (its details' "steps", each an object) not done
+    // yet, run in order by `run`; each noted in the kept item as it ends
+    // ("done", or "waits" for the user's choice). 0 once every step is
+    // done, kChangedElsewhere when only steps that wait are left, else -1.
+    static int runKeptSteps(const SItem& item, const std::function<EStepEnd(const QJsonObject& step)>& run);
     // The save finished: the item is taken.
     static void takeHeld(EKind kind, const QString& name);
     // The save ended undone: the item is left to the outbox.

@@ -211,11 +211,9 @@ bool sameAdded(const SSuperimpositionInfo& a, const SSuperimpositionInfo& b)
     return sameDefinition(x, b);
 }
 
-enum class EKeptStep { eDone, eWaits, eFailed };
-
 // One step of a kept Close; `asker` asks where both changed a field, without
 // one such a step waits.
-EKeptStep runKeptStep(kprestclient::CHttpClient* client, const QJsonObject& step, QWidget* asker)
+COutbox::EStepEnd runKeptStep(kprestclient::CHttpClient* client, const QJsonObject& step, QWidget* asker)
 {
     const QString kind = step.value(QStringLiteral("step")).toString();
     const SSuperimpositionInfo info = SSuperimpositionInfo::fromJson(step.value(QStringLiteral("info")).toObject());
@@ -223,8 +221,8 @@ EKeptStep runKeptStep(kprestclient::CHttpClient* client, const QJsonObject& step
         auto* request = new CDeleteSuperimpositions(client);
         request->name = info.name;
         // Gone already: a delete carried out before the program ended, or another workstation's.
-        return callKept(request, QStringLiteral("CDeleteSuperimpositions")) >= 0 ? EKeptStep::eDone
-                                                                                  : EKeptStep::eFailed;
+        return callKept(request, QStringLiteral("CDeleteSuperimpositions")) >= 0 ? COutbox::EStepEnd::eDone
+                                                                                  : COutbox::EStepEnd::eFailed;
     }
     if (kind == QLatin1String("add")) {
         // The create settles an earlier attempt of this definition first: a
@@ -233,34 +231,34 @@ EKeptStep runKeptStep(kprestclient::CHttpClient* client, const QJsonObject& step
         request->setSuperimposition(info);
         request->userAdded = true;
         if (callKept(request, QStringLiteral("CPostSuperimpositions")) == 0)
-            return EKeptStep::eDone;
+            return COutbox::EStepEnd::eDone;
         // Refused: one of that name may be stored, this one or another workstation's.
         SSuperimpositionInfo stored;
         const int read = readKept(client, info.name, &stored);
         if (read != 0)
-            return EKeptStep::eFailed;
-        return sameAdded(info, stored) ? EKeptStep::eDone : EKeptStep::eWaits;
+            return COutbox::EStepEnd::eFailed;
+        return sameAdded(info, stored) ? COutbox::EStepEnd::eDone : COutbox::EStepEnd::eWaits;
     }
     if (kind != QLatin1String("edit"))
-        return EKeptStep::eFailed;
+        return COutbox::EStepEnd::eFailed;
     SSuperimpositionInfo current;
     const int read = readKept(client, info.name, &current);
     if (read == 1)
-        return EKeptStep::eDone; // deleted meanwhile: nothing is left to change
+        return COutbox::EStepEnd::eDone; // deleted meanwhile: nothing is left to change
     if (read != 0)
-        return EKeptStep::eFailed;
+        return COutbox::EStepEnd::eFailed;
     const SSuperimpositionInfo base = SSuperimpositionInfo::fromJson(step.value(QStringLiteral("base")).toObject());
     const kalvora::SRecordMerge<SSuperimpositionInfo> merge =
         asker ? kalvora::mergeRecordAsking(superimpositionFields(), base, info, current,
                                            kalvora::CServerCopyGuard::eSuperimpositionSetting, asker, info.label)
               : kalvora::mergeRecord(superimpositionFields(), base, info, current);
     if (!asker && !merge.both.isEmpty())
-        return EKeptStep::eWaits;
+        return COutbox::EStepEnd::eWaits;
     if (!merge.changed)
-        return EKeptStep::eDone;
+        return COutbox::EStepEnd::eDone;
     auto* request = new CPutSuperimpositions(client);
     request->setSuperimposition(merge.merged);
-    return callKept(request, QStringLiteral("CPutSuperimpositions")) == 0 ? EKeptStep::eDone : EKeptStep::eFailed;
+    return callKept(request, QStringLiteral("CPutSuperimpositions")) == 0 ? COutbox::EStepEnd::eDone : COutbox::EStepEnd::eFailed;
 }
 
 // The steps not done of a kept Close: 0 once every one is done,
@@ -271,35 +269,17 @@ int sendKeptSteps(const COutbox::SItem& item, QWidget* asker, bool* stored = nul
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     if (!client)
         return -1;
-    QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
-    int result = 0;
-    for (int i = 0; i < steps.size(); ++i) {
-        QJsonObject step = steps.at(i).toObject();
-        if (step.value(QStringLiteral("done")).toBool())
-            continue;
-        const EKeptStep end = runKeptStep(client, step, asker);
+    return COutbox::runKeptSteps(item, [&](const QJsonObject& step) {
+        const COutbox::EStepEnd end = runKeptStep(client, step, asker);
         Logsink::GetInstance().Log("Superimposition", Logsink::Info,
                                    QStringLiteral("superimposition settings %1: %2 of %3 ended %4")
                                        .arg(item.name, step.value(QStringLiteral("step")).toString(),
                                             step.value(QStringLiteral("info")).toObject().value(QStringLiteral("name")).toString())
                                        .arg(int(end)));
-        step.remove(QStringLiteral("waits"));
-        if (end == EKeptStep::eDone) {
-            step.insert(QStringLiteral("done"), true);
-            if (stored)
-                *stored = true;
-        } else if (end == EKeptStep::eWaits) {
-            step.insert(QStringLiteral("waits"), true);
-        }
-        steps.replace(i, step);
-        COutbox::noteHeld(COutbox::eSuperimpositionSettings, item.name,
-                          [&](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
-        if (end == EKeptStep::eWaits && result == 0)
-            result = COutbox::kChangedElsewhere;
-        else if (end == EKeptStep::eFailed)
-            result = -1;
-    }
-    return result;
+        if (end == COutbox::EStepEnd::eDone && stored)
+            *stored = true;
+        return end;
+    });
 }
 
 int sendKeptSuperimpositions(const COutbox::SItem& item)
