@@ -22,7 +22,7 @@ namespace {
 void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log("Main", level, text); }
 
 // One name per change kind, as the mark keeps it.
-const char* const kKindNames[] = {"place", "takeout", "delete"};
+const char* const kKindNames[] = {"place", "takeout", "delete", "edit"};
 
 int kindOf(const QString& text)
 {
@@ -86,11 +86,21 @@ QString describeChanges(const COutbox::SItem& item)
 {
     const SKept kept = keptOf(item);
     const QString date = kept.key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
-    if (kept.changes.size() == 1)
-        return kalvora::msg("Import of 1 change to the visit of %1 of patient %2").arg(date, kept.chartNo);
-    return kalvora::msg("Import of %1 changes to the visit of %2 of patient %3")
-        .arg(kept.changes.size())
-        .arg(date, kept.chartNo);
+    int carried = 0;
+    QStringList lost;
+    for (int i = 0; i < kept.changes.size(); ++i) {
+        if (kept.changes.at(i).kind != CImportChanges::eEdit)
+            ++carried;
+        else if (!kept.done.at(i))
+            lost << kept.changes.at(i).fileName;
+    }
+    QString words = carried == 1 ? kalvora::msg("Import of 1 change to the visit of %1 of patient %2").arg(date, kept.chartNo)
+                    : carried > 1
+                        ? kalvora::msg("Import of %1 changes to the visit of %2 of patient %3").arg(carried).arg(date, kept.chartNo)
+                        : kalvora::msg("Import into the visit of %1 of patient %2").arg(date, kept.chartNo);
+    if (!lost.isEmpty())
+        words += kalvora::msg("; the edit of %1 was not stored: edit it again").arg(lost.join(QStringLiteral(", ")));
+    return words;
 }
 
 // The outbox finishes these Saves through this.
@@ -156,6 +166,7 @@ int carryOut(const SKept& kept, const CImportChanges::SChange& change)
         const int result = CRecordsetImageSteps::deleteFromServer(nullptr, kept.chartNo, change.fileName, change.visits);
         return result == CRecordsetImageSteps::kKeptUnfinished ? 0 : result;
     }
+    case CImportChanges::eEdit: return 0;
     }
     return -1;
 }
@@ -231,7 +242,8 @@ int CImportChanges::send(const COutbox::SItem& item)
     if (!kept.readable || !httpClient())
         return -1;
     for (int i = 0; i < kept.changes.size(); ++i) {
-        if (kept.done.at(i))
+        // An edit whose store had not begun is named by the item's words; nothing carries it out.
+        if (kept.done.at(i) || kept.changes.at(i).kind == eEdit)
             continue;
         const int result = carryOut(kept, kept.changes.at(i));
         if (result != 0) {

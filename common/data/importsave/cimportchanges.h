@@ -7,7 +7,10 @@
 // out; left behind by a program that ended before the last, the outbox
 // carries out the rest, each found on the server first: a row the visit
 // lists counts as placed, and a removal or delete of what is gone as done.
-// An image's edit is not among them: its store keeps an item of its own.
+// An image's edit is among them only until its store begins, which keeps
+// an item of its own: one whose store had not begun cannot be carried out
+// from the list (its edit lived in the dialog), and the restart names it as
+// not stored.
 
 #include "data/recordset/crecordsetimagesteps.h"
 #include "data/recordset/srecordsetkey.h"
@@ -19,7 +22,7 @@
 class CImportChanges
 {
 public:
-    enum EKind { ePlace, eTakeOut, eDelete };
+    enum EKind { ePlace, eTakeOut, eDelete, eEdit };
     struct SChange
     {
         EKind kind = ePlace;

@@ -520,6 +520,11 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
             }
             break;
         case EImportChange::eEdit:
+            // Until its store begins, which keeps the edit as an item of its own.
+            if (!m_input.recordsetChosen)
+                continue;
+            one.kind = CImportChanges::eEdit;
+            break;
         case EImportChange::eImport:
         case EImportChange::eNone: continue;
         }
@@ -595,8 +600,12 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
         finishSideSendsBefore(change, &failedNames, &failed);
         // The waits let timers run: a session that ended or a patient that is
         // no longer current meanwhile takes no more changes; they stay pending.
-        if (!durableFirst || importfiles::chartNumber() != chartNo
-            || !kalvora::CCommonstore::getInstance().getHttpClient() || !carryOut(change, &failedNames))
+        const bool goes = durableFirst && importfiles::chartNumber() == chartNo
+                          && kalvora::CCommonstore::getInstance().getHttpClient();
+        // An edit's store keeps it as an item of its own before its first request.
+        if (goes && change->kind == EImportChange::eEdit && keptPlaces.contains(change))
+            CImportChanges::noteDone(m_keptChanges, keptPlaces.value(change));
+        if (!goes || !carryOut(change, &failedNames))
             failed.append(change);
         else if (keptPlaces.contains(change))
             CImportChanges::noteDone(m_keptChanges, keptPlaces.value(change));

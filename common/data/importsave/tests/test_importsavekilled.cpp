@@ -48,7 +48,8 @@ QStringList names()
 }
 
 // The Save as the dialog makes it: the first and last image taken out of
-// the visit, the second placed into it. The held change never returns.
+// the visit, the second placed into it (and then edited, where the row
+// says so). The held change never returns.
 int runSave()
 {
     const QStringList images = names();
@@ -68,6 +69,9 @@ int runSave()
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(0)), visit());
     save.addRegister(CRecordsetImage(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString()));
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(2)), visit());
+    if (qEnvironmentVariableIntValue("KALVORA_KILLED_EDIT") == 1)
+        save.addEdit(CRecordsetImage(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString()), visit(),
+                     [](CRecordsetImage&, const SRecordsetKey&, QStringList*) { return true; }, false);
     CImportSave::SInput input;
     input.chartNo = kChart;
     input.key = visit();
@@ -170,12 +174,16 @@ private slots:
         QTest::addColumn<bool>("carriedOut");
         // The placing's create is sent again only when the server never carried it out.
         QTest::addColumn<int>("placedAfter");
+        // An edit after the held change, whose store never began: named as not stored.
+        QTest::addColumn<bool>("edited");
         const QString place = QStringLiteral("/api/v1/zezedor/recordsetimages");
-        QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0;
-        QTest::newRow("the placing held, never carried out") << 2 << "POST" << place << 1 << false << 1;
+        QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0 << false;
+        QTest::newRow("the placing held, never carried out") << 2 << "POST" << place << 1 << false << 1 << false;
         QTest::newRow("the last removal held, never carried out")
             << 3 << "DELETE" << place + QStringLiteral("/chartno/K0001/createddate/2026-08-03/seqno/1/filename/%1") << 2
-            << false << 0;
+            << false << 0 << false;
+        QTest::newRow("the placing held, an edit after it never begun")
+            << 4 << "POST" << place << 1 << true << 0 << true;
     }
     void killedWhileAChangeIsHeldFinishedAfterRestart()
     {
@@ -185,7 +193,9 @@ private slots:
         QFETCH(int, image);
         QFETCH(bool, carriedOut);
         QFETCH(int, placedAfter);
+        QFETCH(bool, edited);
         qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), edited ? QStringLiteral("1") : QStringLiteral("0"));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
         const QString made = makeVisit(day);
         QVERIFY2(made.isEmpty(), qPrintable(made));
@@ -196,11 +206,13 @@ private slots:
         const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        const QString named = QStringLiteral("Import of 3 changes to the visit of 2026-08-%1 of patient K0001")
-                                  .arg(day, 2, 10, QLatin1Char('0'));
+        QString named = QStringLiteral("Import of 3 changes to the visit of 2026-08-%1 of patient K0001")
+                            .arg(day, 2, 10, QLatin1Char('0'));
+        if (edited)
+            named += QStringLiteral("; the edit of %1 was not stored: edit it again").arg(names().value(1));
         bool told = false;
-        for (const QJsonValue& one : QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray())
-            told = told || one.toString().startsWith(named);
+        for (const QString& one : restart.finished())
+            told = told || one.startsWith(named + QLatin1Char(','));
         QVERIFY2(told, said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), placedAfter);
         const QString found = judge(day);
