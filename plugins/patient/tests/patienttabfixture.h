@@ -12,6 +12,7 @@
 #include "settings/csettingdata.h"
 #include "settings/csharingsettingdata.h"
 #include "sjobitem.h"
+#include "transfer/cfiletransferhelper.h"
 
 #include <QObject>
 #include <QStringList>
@@ -93,6 +94,31 @@ public:
     kalvora::CAccountInfo* account() { return m_account.get(); }
     kalvora::CPatientData* patients() { return m_patients.get(); }
     kalvora::CRecordsetData* recordsets() { return m_recordsets.get(); }
+
+    // The patient's images of image type `modality` the server lists; *read false when
+    // the list could not be read.
+    QStringList serverImages(const QString& chartNo, int modality, bool* read)
+    {
+        QVector<kpquellarclient::x9ds::SImageInfo> images;
+        *read = kalvora::CFileTransferHelper::getPatientImageList(&m_client, chartNo, &images) == 0;
+        QStringList names;
+        for (const kpquellarclient::x9ds::SImageInfo& image : images)
+            if (image.modality == modality)
+                names << image.strImgFileName;
+        return names;
+    }
+    // The rows of `fileName` in the visit `key`, as the server reads them now.
+    int visitRows(const QString& chartNo, const kalvora::SRecordsetKey& key, const QString& fileName)
+    {
+        kalvora::CRecordsetData data(&m_client);
+        data.setChartNo(chartNo);
+        data.loadRecordsetsFromServer();
+        data.loadRecordsetImagesFromServer(key);
+        int rows = 0;
+        for (const kalvora::CRecordsetImage& image : data.getRecordsetImages(key))
+            rows += image.getFileName() == fileName ? 1 : 0;
+        return rows;
+    }
 
 private:
     kprestclient::CHttpClient m_client;

@@ -112,28 +112,9 @@ class TestCaptureKilled : public QObject
     }
 
     // The patient's captured images on the server; empty on a failed read.
-    QStringList capturedImages(bool* read)
-    {
-        QVector<kpquellarclient::x9ds::SImageInfo> images;
-        *read = CFileTransferHelper::getPatientImageList(&m_hub->client(), kChart, &images) == 0;
-        QStringList names;
-        for (const kpquellarclient::x9ds::SImageInfo& image : images)
-            if (image.modality == kCapturedModality)
-                names << image.strImgFileName;
-        return names;
-    }
+    QStringList capturedImages(bool* read) { return m_hub->serverImages(kChart, kCapturedModality, read); }
     // The visit's rows of `fileName`.
-    int rowsOf(const QString& fileName)
-    {
-        CRecordsetData data(&m_hub->client());
-        data.setChartNo(kChart);
-        data.loadRecordsetsFromServer();
-        data.loadRecordsetImagesFromServer(kVisit);
-        int rows = 0;
-        for (const CRecordsetImage& image : data.getRecordsetImages(kVisit))
-            rows += image.getFileName() == fileName ? 1 : 0;
-        return rows;
-    }
+    int rowsOf(const QString& fileName) { return m_hub->visitRows(kChart, kVisit, fileName); }
     bool onServer(int fileType, const QString& name, const QString& folder)
     {
         return CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), fileType, name, folder) == 0;

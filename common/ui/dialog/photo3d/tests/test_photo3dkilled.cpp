@@ -113,27 +113,8 @@ class TestPhoto3DKilled : public QObject
     }
 
     // The patient's 3D photos on the server; empty on a failed read.
-    QStringList photos3D(bool* read)
-    {
-        QVector<kpquellarclient::x9ds::SImageInfo> images;
-        *read = CFileTransferHelper::getPatientImageList(&m_hub->client(), kChart, &images) == 0;
-        QStringList names;
-        for (const kpquellarclient::x9ds::SImageInfo& image : images)
-            if (image.modality == k3DPhotoModality)
-                names << image.strImgFileName;
-        return names;
-    }
-    int rowsOf(const QString& fileName)
-    {
-        CRecordsetData data(&m_hub->client());
-        data.setChartNo(kChart);
-        data.loadRecordsetsFromServer();
-        data.loadRecordsetImagesFromServer(kVisit);
-        int rows = 0;
-        for (const CRecordsetImage& image : data.getRecordsetImages(kVisit))
-            rows += image.getFileName() == fileName ? 1 : 0;
-        return rows;
-    }
+    QStringList photos3D(bool* read) { return m_hub->serverImages(kChart, k3DPhotoModality, read); }
+    int rowsOf(const QString& fileName) { return m_hub->visitRows(kChart, kVisit, fileName); }
     QByteArray serverFile(int fileType, const QString& name, const QString& folder)
     {
         return CFileTransferHelper::downloadPatientFileFromServer(&m_hub->client(), fileType, name, folder) == 0
