@@ -283,9 +283,9 @@ EStepEnd put(kpquellarclient::CApiBase* request, const QString& name)
 // words for the user, the page's name of it in a failure.
 struct SRecordStep
 {
-    const char* key;
-    const char* words;
-    const char* failed;
+    const char* key = nullptr;
+    const char* words = nullptr;
+    const char* failed = nullptr;
 };
 const SRecordStep kRecordSteps[] = {
     {"chairs", QT_TRANSLATE_NOOP("messages", "chairs"), QT_TRANSLATE_NOOP("messages", "Chair Information")},
