@@ -5,6 +5,10 @@
 #include "data/recordset/crecordsetimagelist.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
+#include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
+#include "thumbnail/thumbnailnames.h"
 #include "translation.h"
 
 #include <QCryptographicHash>
@@ -15,6 +19,7 @@ using kalvora::COutbox;
 using kalvora::CRecordsetImage;
 using kalvora::CRecordsetImageList;
 using kalvora::CRecordsetImageSteps;
+using kalvora::CTagFileManager;
 using kalvora::SRecordsetKey;
 
 namespace {
@@ -23,6 +28,9 @@ void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log
 
 // One name per change kind, as the mark keeps it.
 const char* const kKindNames[] = {"place", "takeout", "delete", "edit"};
+// A placing's steps after its row, as its "sidesDone" names them.
+const char* const kSideNames[] = {"tagInfo", "thumbnail"};
+constexpr int kSideCount = int(sizeof(kSideNames) / sizeof(kSideNames[0]));
 
 int kindOf(const QString& text)
 {
@@ -49,6 +57,7 @@ struct SKept
     SRecordsetKey key;
     QList<CImportChanges::SChange> changes;
     QList<bool> done;
+    QList<QStringList> sidesDone; // a placing's steps after its row done
     bool readable = true;
 };
 
@@ -75,8 +84,13 @@ SKept keptOf(const COutbox::SItem& item)
         change.partner = one.value(QStringLiteral("partner")).toString();
         for (const QJsonValue& visit : one.value(QStringLiteral("visits")).toArray())
             change.visits.append({keyOf(visit.toObject()), visit.toObject().value(QStringLiteral("modality")).toString()});
+        change.tagInfo = QByteArray::fromBase64(one.value(QStringLiteral("tagInfo")).toString().toLatin1());
+        QStringList sides;
+        for (const QJsonValue& side : one.value(QStringLiteral("sidesDone")).toArray())
+            sides << side.toString();
         kept.changes.append(change);
         kept.done.append(done.at(i).toBool());
+        kept.sidesDone.append(sides);
     }
     kept.readable = kept.readable && !kept.chartNo.isEmpty() && kept.key.isValid();
     return kept;
@@ -156,6 +170,41 @@ int takeOut(const SKept& kept, const CImportChanges::SChange& change)
     return 0;
 }
 
+// The placed image as its later steps send it: its tag info as the Save
+// held it, else as this computer holds it; its thumbnail made as the Save
+// makes it (the recordset's, else the image's).
+CRecordsetImage placedImage(const SKept& kept, const CImportChanges::SChange& change)
+{
+    CRecordsetImage image(change.modality, QDateTime(), change.fileName, false, QDateTime(), change.registeredFileName);
+    image.setRecordsetKey(kept.key);
+    QSharedPointer<kalvora::CTagInfo> tag;
+    if (!change.tagInfo.isEmpty()) {
+        tag.reset(new kalvora::CTagInfo);
+        if (!kalvora::tagFromText(change.tagInfo, tag.data()))
+            tag.reset();
+    }
+    if (!tag)
+        tag = CTagFileManager::readTagFile(CRecordsetImage::getKVATagFileName(kept.key, change.fileName));
+    if (tag)
+        image.setKVATag(kept.key, tag);
+    return image;
+}
+
+// One step of a placing after its row, through the image's own send.
+int sendSide(CRecordsetImage& image, const SKept& kept, CImportChanges::ESide side)
+{
+    if (CImportChanges::keptApart(image.getFileName(), kept.key, side))
+        return 0;
+    bool sent = false;
+    if (side == CImportChanges::eTagInfo) {
+        const kalvora::EStoreResult stored = image.storeKVATag(false);
+        sent = stored == kalvora::EStoreResult::eStored || stored == kalvora::EStoreResult::eMerged;
+    } else {
+        sent = image.uploadThumbnailImage();
+    }
+    return sent || CImportChanges::keptApart(image.getFileName(), kept.key, side) ? 0 : -1;
+}
+
 int carryOut(const SKept& kept, const CImportChanges::SChange& change)
 {
     switch (change.kind) {
@@ -202,6 +251,8 @@ QString CImportChanges::keep(const QString& chartNo, const SRecordsetKey& key, c
             one.insert(QStringLiteral("registered"), change.registeredFileName);
         if (!change.partner.isEmpty())
             one.insert(QStringLiteral("partner"), change.partner);
+        if (!change.tagInfo.isEmpty())
+            one.insert(QStringLiteral("tagInfo"), QString::fromLatin1(change.tagInfo.toBase64()));
         if (!change.visits.isEmpty()) {
             QJsonArray visits;
             for (const CRecordsetImageSteps::SVisit& visit : change.visits) {
@@ -230,6 +281,29 @@ void CImportChanges::noteDone(const QString& name, int index)
     });
 }
 
+void CImportChanges::noteSideDone(const QString& name, int index, ESide side)
+{
+    COutbox::noteHeld(COutbox::eImportChanges, name, [index, side](QJsonObject& details) {
+        QJsonArray changes = details.value(QStringLiteral("changes")).toArray();
+        if (index < 0 || index >= changes.size())
+            return;
+        QJsonObject one = changes.at(index).toObject();
+        QJsonArray sides = one.value(QStringLiteral("sidesDone")).toArray();
+        if (!sides.contains(QLatin1String(kSideNames[side])))
+            sides.append(QLatin1String(kSideNames[side]));
+        one.insert(QStringLiteral("sidesDone"), sides);
+        changes[index] = one;
+        details.insert(QStringLiteral("changes"), changes);
+    });
+}
+
+bool CImportChanges::keptApart(const QString& fileName, const SRecordsetKey& key, ESide side)
+{
+    return side == eTagInfo
+               ? CTagFileManager::isUnsent(CRecordsetImage::getKVATagFileName(key, fileName))
+               : COutbox::holds(COutbox::eThumbnail, kalvora::thumbnailnames::ofRecordset(fileName, key));
+}
+
 void CImportChanges::take(const QString& name) { COutbox::takeHeld(COutbox::eImportChanges, name); }
 
 void CImportChanges::release(const QString& name) { COutbox::releaseHeld(COutbox::eImportChanges, name); }
@@ -242,17 +316,33 @@ int CImportChanges::send(const COutbox::SItem& item)
     if (!kept.readable || !httpClient())
         return -1;
     for (int i = 0; i < kept.changes.size(); ++i) {
-        // An edit whose store had not begun is named by the item's words; nothing carries it out.
-        if (kept.done.at(i) || kept.changes.at(i).kind == eEdit)
-            continue;
-        const int result = carryOut(kept, kept.changes.at(i));
-        if (result != 0) {
+        const SChange& change = kept.changes.at(i);
+        const auto failed = [&](const QString& step, int result) {
             log(Logsink::Warning, QStringLiteral("Change %1 of the import into %2 of %3 not done (%4)")
-                                      .arg(QLatin1String(kKindNames[kept.changes.at(i).kind]), kept.changes.at(i).fileName,
-                                           kept.chartNo, QString::number(result)));
+                                      .arg(step, change.fileName, kept.chartNo, QString::number(result)));
             return result;
+        };
+        // An edit whose store had not begun is named by the item's words; nothing carries it out.
+        if (change.kind == eEdit)
+            continue;
+        if (!kept.done.at(i)) {
+            const int result = carryOut(kept, change);
+            if (result != 0)
+                return failed(QLatin1String(kKindNames[change.kind]), result);
+            noteDone(item.name, i);
         }
-        noteDone(item.name, i);
+        if (change.kind != ePlace)
+            continue;
+        // Then the placed image's tag info and thumbnail, in the Save's order.
+        CRecordsetImage image = placedImage(kept, change);
+        for (int side = 0; side < kSideCount; ++side) {
+            if (kept.sidesDone.at(i).contains(QLatin1String(kSideNames[side])))
+                continue;
+            const int result = sendSide(image, kept, ESide(side));
+            if (result != 0)
+                return failed(QLatin1String(kSideNames[side]), result);
+            noteSideDone(item.name, i, ESide(side));
+        }
     }
     log(Logsink::Info, QStringLiteral("The import's changes to %1 of %2 finished after a restart")
                            .arg(kept.key.createdDate.toString(Qt::ISODate), kept.chartNo));

@@ -7,6 +7,9 @@
 // out; left behind by a program that ended before the last, the outbox
 // carries out the rest, each found on the server first: a row the visit
 // lists counts as placed, and a removal or delete of what is gone as done.
+// A placing has two steps after its row, its tag info and its recordset
+// thumbnail, each noted done as it ends and sent by the image's own sends
+// (the same the Save makes) unless an item of its own keeps that file.
 // An image's edit is among them only until its store begins, which keeps
 // an item of its own: one whose store had not begun cannot be carried out
 // from the list (its edit lived in the dialog), and the restart names it as
@@ -31,13 +34,23 @@ public:
         QString registeredFileName; // placed: the photo registered to it
         QString partner;            // taken out: the cephalogram whose registration of it goes
         QList<kalvora::CRecordsetImageSteps::SVisit> visits; // deleted: the visits that hold it
+        // Placed: the tag info as the Save holds it where its local file
+        // differs (empty: the local file is the one to send).
+        QByteArray tagInfo;
     };
+    // A placing's steps after its row.
+    enum ESide { eTagInfo, eThumbnail };
 
     // Kept and held (the Save under way carries it out): the item's name;
     // empty when there is nothing to keep or its mark could not be kept.
     static QString keep(const QString& chartNo, const kalvora::SRecordsetKey& key, const QList<SChange>& changes);
     // The change at `index` of the kept list carried out.
     static void noteDone(const QString& name, int index);
+    // The placing at `index` sent its tag info or its thumbnail, or an item of its own keeps it.
+    static void noteSideDone(const QString& name, int index, ESide side);
+    // The placed image's file of `side` kept by an outbox item of its own
+    // (its send failed and left it there): that item sends it, the step is settled.
+    static bool keptApart(const QString& fileName, const kalvora::SRecordsetKey& key, ESide side);
     static void take(const QString& name);
     // Left to the outbox.
     static void release(const QString& name);

@@ -13,6 +13,8 @@
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
@@ -439,6 +441,14 @@ void CImportSave::finishSideSendsBefore(const SImportChange* change, QStringList
         bool tagged = false;
         bool thumbnail = false;
         image->finishKVATagAndThumbnailSend(true, entry.sends, &tagged, &thumbnail);
+        // A placing's steps after its row, in its kept item: sent, or kept by an item of its own.
+        if (m_keptPlaces.contains(entry.change)) {
+            const int index = m_keptPlaces.value(entry.change);
+            for (const auto& [side, sent] : {std::pair(CImportChanges::eTagInfo, tagged),
+                                             std::pair(CImportChanges::eThumbnail, thumbnail)})
+                if (sent || CImportChanges::keptApart(entry.fileName, m_input.key, side))
+                    CImportChanges::noteSideDone(m_keptChanges, index, side);
+        }
         if (!tagged || !thumbnail) {
             log.Log(m_input.owner, Logsink::Warning,
                     QStringLiteral("Failed to upload the tag info or thumbnail of %1").arg(entry.fileName));
@@ -490,7 +500,7 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
         switch (change->kind) {
         case EImportChange::eRegister: {
             // A new image's slot goes with its import's own item.
-            const CRecordsetImage* image = m_images.recordsetImage(change->fileName);
+            CRecordsetImage* image = m_images.recordsetImage(change->fileName);
             bool imported = false;
             for (const SImportChange* other : qAsConst(m_changes))
                 imported = imported
@@ -501,6 +511,9 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
             one.kind = CImportChanges::ePlace;
             one.modality = image->getModality();
             one.registeredFileName = image->getRegisteredFileName();
+            // Its tag info as held, where the local file is not what the Save sends.
+            if (image->hasKVATagToSend())
+                one.tagInfo = kalvora::patchedTagText(*image->getKVATag(SRecordsetKey(), false));
             break;
         }
         case EImportChange::eRemove:
@@ -580,7 +593,8 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
     if (durableFirst)
         m_droppedFiles.reset();
     // Kept before the first request goes.
-    const QHash<const SImportChange*, int> keptPlaces = durableFirst ? keepChanges() : QHash<const SImportChange*, int>();
+    m_keptPlaces = durableFirst ? keepChanges() : QHash<const SImportChange*, int>();
+    const QHash<const SImportChange*, int> keptPlaces = m_keptPlaces;
     const kalvora::CDurableGroup::CScope durableScope(&durable);
     CImportSaveRequests requests(kalvora::CCommonstore::getInstance().getHttpClient(), chartNo);
     for (const SImportChange* change : qAsConst(m_changes))
@@ -614,6 +628,7 @@ CImportSave::SOutcome CImportSave::save(const SInput& input)
     finishSideSendsBefore(nullptr, &failedNames, &failed);
     requests.waitForUploads();
     m_requests = nullptr;
+    m_keptPlaces.clear();
     // What the end of the Save wrote (the marks of what waits) is kept as well.
     durable.commit();
     // An import whose steps are done, or handed to their own outbox items,

@@ -131,4 +131,6 @@ private:
     // The outbox item of the pending changes other than new images, held
     // while they are pending here; empty when none is kept.
     QString m_keptChanges;
+    // While a Save runs: each change's place in that item.
+    QHash<const SImportChange*, int> m_keptPlaces;
 };

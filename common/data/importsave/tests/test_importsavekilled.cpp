@@ -4,10 +4,12 @@
 // imaging server stand-in, which holds one change's request; the child is
 // killed (SIGKILL) while it waits, and a second child on the same folders
 // starts as the program does after a restart. Judged by what the stand-in
-// holds: the placed image once in the visit, the others out of it.
+// holds: the placed image once in the visit with its tag info and recordset
+// thumbnail, the others out of it.
 #include "cimportsave.h"
 
 #include "analysis/imagetypes.h"
+#include "appfolders.h"
 #include "ccreatebase.h"
 #include "cimagingserverstandin.h"
 #include "ckilledsave.h"
@@ -15,7 +17,12 @@
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimagelist.h"
 #include "patienttabfixture.h"
+#include "tag/ctagfilemanager.h"
+#include "tag/ctaginfo.h"
+#include "tag/tagmerge.h"
+#include "thumbnail/thumbnailnames.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/cservercopyguard.h"
 #include "transfer/coutbox.h"
 
 #include <QApplication>
@@ -24,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -47,6 +55,23 @@ QStringList names()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
 }
 
+// The placed image's tag info as an edit in the dialog leaves it on the
+// held copy: in memory, not yet in a local file, so the Save sends it.
+QSharedPointer<CTagInfo> placedTag()
+{
+    QSharedPointer<CTagInfo> tag(new CTagInfo);
+    tag->setXmlVersion(QStringLiteral("1.0"));
+    tag->setVersion(CTagInfo::DATA_VERSION);
+    tag->setLocale(QStringLiteral("en_US"));
+    return tag;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The Save as the dialog makes it: the first and last image taken out of
 // the visit, the second placed into it (and then edited, where the row
 // says so). The held change never returns.
@@ -67,10 +92,14 @@ int runSave()
     CImportSave save;
     save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(0)), visit());
-    save.addRegister(CRecordsetImage(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString()));
+    CRecordsetImage placed(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString());
+    placed.setKVATag(visit(), placedTag());
+    // Made here, where the server had none: its send checks that it still has none.
+    placed.setTagBase(CServerCopyGuard::absentBase());
+    save.addRegister(placed);
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(2)), visit());
     if (qEnvironmentVariableIntValue("KALVORA_KILLED_EDIT") == 1)
-        save.addEdit(CRecordsetImage(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString()), visit(),
+        save.addEdit(placed, visit(),
                      [](CRecordsetImage&, const SRecordsetKey&, QStringList*) { return true; }, false);
     CImportSave::SInput input;
     input.chartNo = kChart;
@@ -125,10 +154,12 @@ class TestImportSaveKilled : public QObject
             const QString path = ktest::environment().root() + QStringLiteral("/picture%1.jpg").arg(i);
             QImage picture(24, 18, QImage::Format_RGB32);
             picture.fill(QColor(40 * i, 90, 30 * day));
+            // With its thumbnail, which a placing's recordset thumbnail is made from.
+            const QString thumbnail = path + QStringLiteral(".thumb.jpg");
             QString name;
-            if (!picture.save(path)
+            if (!picture.save(path) || !picture.scaled(12, 9).save(thumbnail, "JPG")
                 || CFileTransferHelper::uploadImageFileToServer(&hub.client(), kChart, imageTypeFromString(kModalities.at(i)),
-                                                                QString(), path, &name, QString(), QString())
+                                                                QString(), path, &name, QString(), thumbnail)
                        != 0)
                 return QStringLiteral("picture %1 could not be uploaded").arg(i);
             stored << name;
@@ -158,7 +189,25 @@ class TestImportSaveKilled : public QObject
         QStringList found;
         for (const CRecordsetImage& image : listed.getRecordsetImages())
             found << image.getFileName();
-        return found == QStringList {images.value(1)} ? QString() : QStringLiteral("the visit holds %1").arg(found.join(", "));
+        if (found != QStringList {images.value(1)})
+            return QStringLiteral("the visit holds %1").arg(found.join(", "));
+        // Its tag info as the Save held it, its recordset thumbnail as this computer made it.
+        const SRecordsetKey key(QDate(2026, 8, day), 1);
+        const QString tag = CRecordsetImage::getKVATagFileName(key, images.value(1));
+        const QString thumbnail = thumbnailnames::ofRecordset(images.value(1), key);
+        const QTemporaryDir into;
+        if (CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), CTagFileManager::kTagFileType, tag,
+                                                               into.path())
+            != 0)
+            return QStringLiteral("the server holds no tag info %1").arg(tag);
+        if (fileBytes(into.filePath(tag)) != patchedTagText(*placedTag()))
+            return QStringLiteral("the server's tag info differs: %1").arg(QString::fromUtf8(fileBytes(into.filePath(tag))));
+        if (CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 1, thumbnail, into.path()) != 0)
+            return QStringLiteral("the server holds no recordset thumbnail %1").arg(thumbnail);
+        const QByteArray made = fileBytes(getImagesFolder() + QLatin1Char('/') + thumbnail);
+        if (made.isEmpty() || fileBytes(into.filePath(thumbnail)) != made)
+            return QStringLiteral("the server's recordset thumbnail differs from the one made here");
+        return QString();
     }
 
 private slots:
@@ -169,7 +218,8 @@ private slots:
     {
         QTest::addColumn<int>("day");
         QTest::addColumn<QString>("method");
-        QTest::addColumn<QString>("held"); // %1: the held change's image
+        // {image}: the held change's image; {tag}, {thumbnail}: the placed image's tag info and recordset thumbnail
+        QTest::addColumn<QString>("held");
         QTest::addColumn<int>("image");
         QTest::addColumn<bool>("carriedOut");
         // The placing's create is sent again only when the server never carried it out.
@@ -180,10 +230,20 @@ private slots:
         QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0 << false;
         QTest::newRow("the placing held, never carried out") << 2 << "POST" << place << 1 << false << 1 << false;
         QTest::newRow("the last removal held, never carried out")
-            << 3 << "DELETE" << place + QStringLiteral("/chartno/K0001/createddate/2026-08-03/seqno/1/filename/%1") << 2
+            << 3 << "DELETE" << place + QStringLiteral("/chartno/K0001/createddate/2026-08-03/seqno/1/filename/{image}") << 2
             << false << 0 << false;
         QTest::newRow("the placing held, an edit after it never begun")
             << 4 << "POST" << place << 1 << true << 0 << true;
+        // After the placing's row: its tag info's check of the server copy, its thumbnail's read.
+        const QString file = QStringLiteral("/api/v1/fs/filesbytypeandpath/type/");
+        QTest::newRow("the placed image's tag info held, carried out")
+            << 5 << "GET" << file + QStringLiteral("OTG/path/{tag}") << 1 << true << 0 << false;
+        QTest::newRow("the placed image's tag info held, never carried out")
+            << 6 << "GET" << file + QStringLiteral("OTG/path/{tag}") << 1 << false << 0 << false;
+        QTest::newRow("the placed image's thumbnail held, carried out")
+            << 7 << "GET" << file + QStringLiteral("THM/path/{thumbnail}") << 1 << true << 0 << false;
+        QTest::newRow("the placed image's thumbnail held, never carried out")
+            << 8 << "GET" << file + QStringLiteral("THM/path/{thumbnail}") << 1 << false << 0 << false;
     }
     void killedWhileAChangeIsHeldFinishedAfterRestart()
     {
@@ -199,8 +259,10 @@ private slots:
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
         const QString made = makeVisit(day);
         QVERIFY2(made.isEmpty(), qPrintable(made));
-        if (held.contains(QLatin1String("%1")))
-            held = held.arg(names().value(image));
+        const SRecordsetKey key(QDate(2026, 8, day), 1);
+        held.replace(QLatin1String("{image}"), names().value(image))
+            .replace(QLatin1String("{tag}"), CRecordsetImage::getKVATagFileName(key, names().value(1)))
+            .replace(QLatin1String("{thumbnail}"), thumbnailnames::ofRecordset(names().value(1), key));
         // Killed, then started again on the same folders.
         ktest::CKilledSave::SEnd restart;
         const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);
