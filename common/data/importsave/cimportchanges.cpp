@@ -96,6 +96,37 @@ SKept keptOf(const COutbox::SItem& item)
     return kept;
 }
 
+// The edits of `fileName` kept as items of their own to go after the
+// changes `name` (their details' "after").
+QList<COutbox::SItem> editsAfter(const QString& name, const QString& fileName)
+{
+    QList<COutbox::SItem> edits;
+    for (const COutbox::SItem& edit : COutbox::items(COutbox::eImageEdit)) {
+        const QJsonObject after = edit.details.value(QStringLiteral("after")).toObject();
+        if (after.value(QStringLiteral("kind")).toInt() == COutbox::eImportChanges
+            && after.value(QStringLiteral("name")).toString() == name
+            && edit.image.compare(fileName, Qt::CaseInsensitive) == 0)
+            edits << edit;
+    }
+    return edits;
+}
+
+// Those edits sent in their place, as the outbox sends their kind: no
+// longer after anything, so that one that fails goes by itself from now on.
+int sendEditsAfter(const QString& name, const QString& fileName)
+{
+    for (const COutbox::SItem& edit : editsAfter(name, fileName)) {
+        COutbox::noteHeld(edit.kind, edit.name, [](QJsonObject& details) { details.remove(QStringLiteral("after")); });
+        COutbox::SItem now;
+        if (!COutbox::find(edit.kind, edit.name, &now))
+            continue;
+        const int result = COutbox::send(now);
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
 QString describeChanges(const COutbox::SItem& item)
 {
     const SKept kept = keptOf(item);
@@ -103,9 +134,10 @@ QString describeChanges(const COutbox::SItem& item)
     int carried = 0;
     QStringList lost;
     for (int i = 0; i < kept.changes.size(); ++i) {
+        // An edit is told by its own item; one whose store had not begun without one is lost.
         if (kept.changes.at(i).kind != CImportChanges::eEdit)
             ++carried;
-        else if (!kept.done.at(i))
+        else if (!kept.done.at(i) && editsAfter(item.name, kept.changes.at(i).fileName).isEmpty())
             lost << kept.changes.at(i).fileName;
     }
     QString words = carried == 1 ? kalvora::msg("Import of 1 change to the visit of %1 of patient %2").arg(date, kept.chartNo)
@@ -322,9 +354,14 @@ int CImportChanges::send(const COutbox::SItem& item)
                                       .arg(step, change.fileName, kept.chartNo, QString::number(result)));
             return result;
         };
-        // An edit whose store had not begun is named by the item's words; nothing carries it out.
-        if (change.kind == eEdit)
+        // An edit kept as an item of its own is sent in its place; one whose
+        // store had not begun without one is named by the item's words.
+        if (change.kind == eEdit) {
+            const int result = sendEditsAfter(item.name, change.fileName);
+            if (result != 0)
+                return failed(QLatin1String(kKindNames[change.kind]), result);
             continue;
+        }
         if (!kept.done.at(i)) {
             const int result = carryOut(kept, change);
             if (result != 0)

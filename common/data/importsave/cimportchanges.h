@@ -10,9 +10,12 @@
 // A placing has two steps after its row, its tag info and its recordset
 // thumbnail, each noted done as it ends and sent by the image's own sends
 // (the same the Save makes) unless an item of its own keeps that file.
-// An image's edit is among them only until its store begins, which keeps
-// an item of its own: one whose store had not begun cannot be carried out
-// from the list (its edit lived in the dialog), and the restart names it as
+// An image's edit has its place among them; its store is an item of its
+// own (eImageEdit), kept and held with them, which names this item as the
+// one it goes after: the outbox leaves it to this item's sender, which
+// sends it in its place. An edit without one (of an image the Save
+// uploads, whose server name is not known before) cannot be carried out
+// from the list if its store had not begun, and the restart names it as
 // not stored.
 
 #include "data/recordset/crecordsetimagesteps.h"

@@ -46,6 +46,10 @@ CImportSave::~CImportSave()
         CRecordsetImage::holdImport(it.key(), false);
     if (!m_keptChanges.isEmpty())
         CImportChanges::release(m_keptChanges);
+    // An edit's own kept item goes with them, after them.
+    for (const SImportChange* change : qAsConst(m_changes))
+        if (!change->keptEdit.isEmpty())
+            kalvora::COutbox::releaseHeld(kalvora::COutbox::eImageEdit, change->keptEdit);
     clearChanges();
 }
 
@@ -137,8 +141,7 @@ bool CImportSave::addRemove(const CRecordsetImage& image, const SRecordsetKey& c
 }
 
 void CImportSave::addEdit(const CRecordsetImage& image, const SRecordsetKey& key,
-                          std::function<bool(CRecordsetImage&, const SRecordsetKey&, QStringList*)> applyEdit,
-                          bool registration)
+                          std::shared_ptr<IImportEdit> edit, bool registration)
 {
     if (CRecordsetImage* entry = m_images.recordsetImage(image.getFileName())) {
         CRecordsetImage edited = image;
@@ -154,14 +157,18 @@ void CImportSave::addEdit(const CRecordsetImage& image, const SRecordsetKey& key
     }
     for (int i = m_changes.size() - 1; i >= 0; --i) {
         SImportChange* change = m_changes.at(i);
-        if (change->kind == EImportChange::eEdit && change->fileName == image.getFileName())
-            delete m_changes.takeAt(i);
+        if (change->kind != EImportChange::eEdit || change->fileName != image.getFileName())
+            continue;
+        // Its kept item, if any, is taken over by the next edit's keep (one item per image).
+        if (!change->keptEdit.isEmpty())
+            kalvora::COutbox::releaseHeld(kalvora::COutbox::eImageEdit, change->keptEdit);
+        delete m_changes.takeAt(i);
     }
     auto* change = new SImportChange;
     change->kind = EImportChange::eEdit;
     change->fileName = image.getFileName();
     change->image = image;
-    change->applyEdit = std::move(applyEdit);
+    change->edit = std::move(edit);
     change->editRegistration = registration;
     addChange(change);
 }
@@ -202,6 +209,9 @@ void CImportSave::discard()
     m_keptImports.clear();
     if (!m_keptChanges.isEmpty())
         CImportChanges::take(std::exchange(m_keptChanges, {}));
+    for (const SImportChange* change : qAsConst(m_changes))
+        if (change->edit && !change->keptEdit.isEmpty())
+            change->edit->drop();
     clearChanges();
 }
 
@@ -386,7 +396,7 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
         if (!image)
             return true;
         QStringList failedSteps;
-        if (!change->applyEdit || !change->applyEdit(*image, key, &failedSteps)) {
+        if (!change->edit || !change->edit->apply(*image, key, &failedSteps)) {
             log.Log(owner, Logsink::Warning,
                     QStringLiteral("Failed to save the edit of %1: %2").arg(change->fileName, failedSteps.join(", ")));
             return false;
@@ -533,7 +543,7 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
             }
             break;
         case EImportChange::eEdit:
-            // Until its store begins, which keeps the edit as an item of its own.
+            // Its place in the order; its store is an item of its own, kept below.
             if (!m_input.recordsetChosen)
                 continue;
             one.kind = CImportChanges::eEdit;
@@ -547,6 +557,23 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
     if (!m_keptChanges.isEmpty())
         CImportChanges::take(std::exchange(m_keptChanges, {}));
     m_keptChanges = CImportChanges::keep(m_input.chartNo, key, kept);
+    // Each edit kept as its own item, held, to go after these: after a
+    // restart this item's sender sends it in its place. An edit of an image
+    // this Save uploads is not: the server's name it is stored under is not
+    // known before the upload (the restart names it as not stored).
+    for (SImportChange* change : qAsConst(m_changes)) {
+        CRecordsetImage* image = m_images.recordsetImage(change->fileName);
+        if (m_keptChanges.isEmpty() || change->kind != EImportChange::eEdit || !change->edit || !image
+            || !places.contains(change))
+            continue;
+        bool uploaded = false;
+        for (const SImportChange* other : qAsConst(m_changes))
+            uploaded = uploaded
+                       || (other->kind == EImportChange::eImport
+                           && other->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0);
+        if (!uploaded)
+            change->keptEdit = change->edit->keep(*image, key, m_keptChanges);
+    }
     if (m_keptChanges.isEmpty() && !kept.isEmpty())
         Logsink::GetInstance().Log(m_input.owner, Logsink::Warning,
                                    QStringLiteral("The import's %1 changes are not kept before they go").arg(kept.size()));

@@ -75,8 +75,7 @@ public:
     // An edit of the image, shown at once on its held copy (and on its
     // cephalogram's registration); it replaces the image's earlier edit.
     void addEdit(const kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key,
-                 std::function<bool(kalvora::CRecordsetImage&, const kalvora::SRecordsetKey&, QStringList*)> applyEdit,
-                 bool registration);
+                 std::shared_ptr<IImportEdit> edit, bool registration);
     // The delete of a server image a recordset holds (its record taken out
     // of the list): the Save takes it out of every recordset, then deletes it.
     void addServerDelete(const kpquellarclient::x9ds::SImageInfo& record);

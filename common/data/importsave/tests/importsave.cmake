@@ -3,5 +3,5 @@
 kalvora_add_test(NAME test_importsave SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_importsave.cpp LIBS kalvoraimportsave uifx)
 target_include_directories(test_importsave PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)
 # The Save's changes other than new images killed for real while one is held (ktest::CKilledSave).
-kalvora_add_test(NAME test_importsavekilled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_importsavekilled.cpp LIBS kalvoraimportsave uifx)
+kalvora_add_test(NAME test_importsavekilled SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_importsavekilled.cpp LIBS kalvoraimportsave kalvoraimageedit uifx)
 target_include_directories(test_importsavekilled PRIVATE ${CMAKE_SOURCE_DIR}/plugins/patient/tests)

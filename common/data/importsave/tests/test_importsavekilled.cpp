@@ -24,6 +24,7 @@
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
 #include "transfer/coutbox.h"
+#include "simageeditresult.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,12 +58,15 @@ QStringList names()
 
 // The placed image's tag info as an edit in the dialog leaves it on the
 // held copy: in memory, not yet in a local file, so the Save sends it.
-QSharedPointer<CTagInfo> placedTag()
+// Edited in the import dialog, its brightness is changed as well.
+QSharedPointer<CTagInfo> placedTag(bool edited)
 {
     QSharedPointer<CTagInfo> tag(new CTagInfo);
     tag->setXmlVersion(QStringLiteral("1.0"));
     tag->setVersion(CTagInfo::DATA_VERSION);
     tag->setLocale(QStringLiteral("en_US"));
+    if (edited)
+        tag->setBrightness(0.25f);
     return tag;
 }
 
@@ -93,14 +97,17 @@ int runSave()
     save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(0)), visit());
     CRecordsetImage placed(kModalities.at(1), QDateTime(), images.at(1), false, QDateTime(), QString());
-    placed.setKVATag(visit(), placedTag());
+    placed.setKVATag(visit(), placedTag(false));
     // Made here, where the server had none: its send checks that it still has none.
     placed.setTagBase(CServerCopyGuard::absentBase());
     save.addRegister(placed);
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(2)), visit());
-    if (qEnvironmentVariableIntValue("KALVORA_KILLED_EDIT") == 1)
-        save.addEdit(placed, visit(),
-                     [](CRecordsetImage&, const SRecordsetKey&, QStringList*) { return true; }, false);
+    if (qEnvironmentVariableIntValue("KALVORA_KILLED_EDIT") == 1) {
+        // The edit dialog's result as the import dialog hands it to the Save.
+        CRecordsetImage edited = placed;
+        edited.setKVATag(visit(), placedTag(true));
+        save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(SImageEditResult {}), false);
+    }
     CImportSave::SInput input;
     input.chartNo = kChart;
     input.key = visit();
@@ -177,8 +184,9 @@ class TestImportSaveKilled : public QObject
     }
 
     // What the Save left in the visit; empty when the second image is in
-    // it once and the others are out.
-    QString judge(int day)
+    // it once (its tag info as the Save held it, `edited` or not) and the
+    // others are out.
+    QString judge(int day, bool edited)
     {
         const QStringList images = names();
         CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
@@ -200,7 +208,7 @@ class TestImportSaveKilled : public QObject
                                                                into.path())
             != 0)
             return QStringLiteral("the server holds no tag info %1").arg(tag);
-        if (fileBytes(into.filePath(tag)) != patchedTagText(*placedTag()))
+        if (fileBytes(into.filePath(tag)) != patchedTagText(*placedTag(edited)))
             return QStringLiteral("the server's tag info differs: %1").arg(QString::fromUtf8(fileBytes(into.filePath(tag))));
         if (CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 1, thumbnail, into.path()) != 0)
             return QStringLiteral("the server holds no recordset thumbnail %1").arg(thumbnail);
@@ -224,7 +232,7 @@ private slots:
         QTest::addColumn<bool>("carriedOut");
         // The placing's create is sent again only when the server never carried it out.
         QTest::addColumn<int>("placedAfter");
-        // An edit after the held change, whose store never began: named as not stored.
+        // An edit after the held change, whose store never began: stored after the restart.
         QTest::addColumn<bool>("edited");
         const QString place = QStringLiteral("/api/v1/zezedor/recordsetimages");
         QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0 << false;
@@ -234,6 +242,8 @@ private slots:
             << false << 0 << false;
         QTest::newRow("the placing held, an edit after it never begun")
             << 4 << "POST" << place << 1 << true << 0 << true;
+        QTest::newRow("the placing held, never carried out, an edit after it never begun")
+            << 9 << "POST" << place << 1 << false << 1 << true;
         // After the placing's row: its tag info's check of the server copy, its thumbnail's read.
         const QString file = QStringLiteral("/api/v1/fs/filesbytypeandpath/type/");
         QTest::newRow("the placed image's tag info held, carried out")
@@ -268,16 +278,21 @@ private slots:
         const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         const QByteArray said = restart.said;
-        QString named = QStringLiteral("Import of 3 changes to the visit of 2026-08-%1 of patient K0001")
-                            .arg(day, 2, 10, QLatin1Char('0'));
-        if (edited)
-            named += QStringLiteral("; the edit of %1 was not stored: edit it again").arg(names().value(1));
-        bool told = false;
-        for (const QString& one : restart.finished())
-            told = told || one.startsWith(named + QLatin1Char(','));
-        QVERIFY2(told, said.constData());
+        const QString named = QStringLiteral("Import of 3 changes to the visit of 2026-08-%1 of patient K0001")
+                                  .arg(day, 2, 10, QLatin1Char('0'));
+        const QString edit = QStringLiteral("Edit of image %1 of patient K0001").arg(names().value(1));
+        int told = 0;
+        int editTold = 0;
+        for (const QString& one : restart.finished()) {
+            told += one.startsWith(named + QLatin1Char(',')) ? 1 : 0;
+            editTold += one.startsWith(edit + QLatin1Char(',')) ? 1 : 0;
+        }
+        QVERIFY2(told == 1, said.constData());
+        // The edit stored once, after the placing, and nothing left waiting.
+        QVERIFY2(editTold == (edited ? 1 : 0), said.constData());
+        QVERIFY2(restart.waiting().isEmpty(), said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), placedAfter);
-        const QString found = judge(day);
+        const QString found = judge(day, edited);
         QVERIFY2(found.isEmpty(), qPrintable(found));
         m_server.stop();
     }

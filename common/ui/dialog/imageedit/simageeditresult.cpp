@@ -215,6 +215,13 @@ int sendKeptEdit(const COutbox::SItem& item)
 {
     if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
+    // Kept to go after another item (what places its image): while that
+    // waits, its sender sends this one when its turn comes.
+    const QJsonObject after = item.details.value(QStringLiteral("after")).toObject();
+    if (!after.isEmpty()
+        && COutbox::holds(COutbox::EKind(after.value(QStringLiteral("kind")).toInt()),
+                          after.value(QStringLiteral("name")).toString()))
+        return COutbox::kUnderWay;
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     if (!client || item.chartNo.isEmpty() || item.image.isEmpty() || !keyOf(item).isValid())
         return -1;
@@ -355,7 +362,8 @@ namespace {
 // The edit kept as one item of the outbox, with the files its steps send
 // written beside its mark first: the item's name, empty when it could not
 // be kept (the steps then go as before, each file kept by its own send).
-QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, QStringList steps, QStringList plans, QString film)
+QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, QStringList steps, QStringList plans, QString film,
+                 const QJsonObject& after)
 {
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     const QString chartNo = data ? data->getChartNo() : QString();
@@ -418,6 +426,8 @@ QString keepEdit(CRecordsetImage& image, const SRecordsetKey& key, QStringList s
                                 {QStringLiteral("traced"), image.isTraced()},
                                 {QStringLiteral("registeredFileName"), image.getRegisteredFileName()},
                                 {QStringLiteral("film"), film}};
+    if (!after.isEmpty())
+        item.details.insert(QStringLiteral("after"), after);
     if (!COutbox::keepHeld(item)) {
         COutbox::releaseHeld(item.kind, item.name);
         QDir(files).removeRecursively();
@@ -441,11 +451,79 @@ bool stepsLeft(const QString& name)
 
 } // namespace
 
+namespace {
+
+// Whether the image record differs from the row the hub holds (none: it does).
+bool recordDiffers(const CRecordsetImage& image, const SRecordsetKey& key)
+{
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    const CRecordsetImage held = data ? data->getRecordsetImageByFileName(key, image.getFileName()) : CRecordsetImage();
+    return held.getFileName().isEmpty() || held.isTraced() != image.isTraced()
+           || held.getRegisteredFileName() != image.getRegisteredFileName();
+}
+
+} // namespace
+
+QString SImageEditResult::keep(CRecordsetImage& image, const SRecordsetKey& key, COutbox::EKind afterKind,
+                               const QString& after)
+{
+    // Kept and held already (a save's keep before its apply): nothing changes.
+    if (!m_kept.isEmpty()) {
+        COutbox::SItem held;
+        held.kind = COutbox::eImageEdit;
+        held.name = m_kept;
+        if (COutbox::heldBySave(held) && COutbox::holds(COutbox::eImageEdit, m_kept))
+            return m_kept;
+    }
+    kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
+    if (!m_prepared) {
+        // What the steps store is made once, in memory.
+        m_prepared = true;
+        // The thumbnail shows the picture as turned, flipped and cropped: it is
+        // made and sent again only when one of those changed.
+        m_newPicture = pictureChanged(image, key);
+        QFile::remove(backupPath(key, image.getFileName()));
+        m_plans = clearSimulationsAndTracing(image, key);
+        if (bCalibrationChanged)
+            rescaleMeasurements(image);
+    }
+    const CRecordsetImage film = data && !strFilmToRegister.isEmpty()
+                                     ? data->getRecordsetImageByFileName(key, strFilmToRegister)
+                                     : CRecordsetImage();
+    const bool registers = !film.getFileName().isEmpty() && film.getRegisteredFileName() != image.getFileName();
+    QStringList steps {stepName(eTracingStep)};
+    if (!m_plans.isEmpty())
+        steps << stepName(ePlansStep);
+    if (m_newPicture)
+        steps << stepName(eThumbnailStep);
+    if (bCalibrationChanged)
+        steps << stepName(eCalibrationStep);
+    if (recordDiffers(image, key))
+        steps << stepName(eRecordStep);
+    if (registers)
+        steps << stepName(eRegistrationStep);
+    QJsonObject follows;
+    if (!after.isEmpty())
+        follows = QJsonObject {{QStringLiteral("kind"), int(afterKind)}, {QStringLiteral("name"), after}};
+    m_kept = keepEdit(image, key, steps, m_plans, registers ? film.getFileName() : QString(), follows);
+    return m_kept;
+}
+
+void SImageEditResult::dropKept()
+{
+    if (m_kept.isEmpty())
+        return;
+    COutbox::takeHeld(COutbox::eImageEdit, m_kept);
+    QDir(editFiles(m_kept)).removeRecursively();
+    m_kept.clear();
+}
+
 bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, QStringList* failedSteps)
 {
     QStringList failed;
-    QString kept;
     bool keptAll = true;
+    // What the steps store made and kept, unless a save's keep did it before.
+    const QString kept = keep(image, key);
     // A step is done when the server took it or an item of its own keeps it.
     auto step = [&](bool ok, int which, const char* name, bool settled) {
         if (!ok)
@@ -457,36 +535,20 @@ bool SImageEditResult::apply(CRecordsetImage& image, const SRecordsetKey& key, Q
         else
             keptAll = false;
     };
-
-    // The thumbnail shows the picture as turned, flipped and cropped: it is
-    // made and sent again only when one of those changed.
-    const bool newPicture = pictureChanged(image, key);
-    QFile::remove(backupPath(key, image.getFileName()));
-    // What the steps store is made first, in memory, and kept as one item.
-    const QStringList plans = clearSimulationsAndTracing(image, key);
-    if (bCalibrationChanged)
-        rescaleMeasurements(image);
+    const bool newPicture = m_newPicture;
+    const QStringList plans = m_plans;
     kalvora::CRecordsetData* data = kalvora::CCommonstore::getInstance().getRecordsetData();
     // The record is sent only when a field of it differs from what the server holds.
-    const CRecordsetImage held = data ? data->getRecordsetImageByFileName(key, image.getFileName()) : CRecordsetImage();
-    const bool recordChanged = held.getFileName().isEmpty() || held.isTraced() != image.isTraced()
-        || held.getRegisteredFileName() != image.getRegisteredFileName();
+    const bool recordChanged = recordDiffers(image, key);
     CRecordsetImage film = data && !strFilmToRegister.isEmpty()
                                ? data->getRecordsetImageByFileName(key, strFilmToRegister)
                                : CRecordsetImage();
     const bool registers = !film.getFileName().isEmpty() && film.getRegisteredFileName() != image.getFileName();
-    QStringList steps {stepName(eTracingStep)};
-    if (!plans.isEmpty())
-        steps << stepName(ePlansStep);
-    if (newPicture)
-        steps << stepName(eThumbnailStep);
-    if (bCalibrationChanged)
-        steps << stepName(eCalibrationStep);
-    if (recordChanged)
-        steps << stepName(eRecordStep);
-    if (registers)
-        steps << stepName(eRegistrationStep);
-    kept = keepEdit(image, key, steps, plans, registers ? film.getFileName() : QString());
+    // Kept as due and found done since (the hub's rows read again): settled.
+    if (!kept.isEmpty() && !recordChanged)
+        noteDone(kept, eRecordStep);
+    if (!kept.isEmpty() && !registers)
+        noteDone(kept, eRegistrationStep);
     bKeptUnsent = false;
 
     if (!plans.isEmpty()) {

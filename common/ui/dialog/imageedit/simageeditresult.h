@@ -40,9 +40,22 @@ struct SImageEditResult
     bool backup(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
     void restore(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
     // Runs every step even after a failed one; false when any failed, with the
-    // failed steps' names in *failedSteps.
+    // failed steps' names in *failedSteps. Kept first, unless keep() kept it.
     bool apply(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key,
                QStringList* failedSteps = nullptr);
+    // For a save that stores the edit among other changes: what the steps
+    // store made and the edit kept as its outbox item, held (the outbox
+    // leaves it to that save, whose apply() runs the steps), before the
+    // save's first request. With `after`, the kept item of `afterKind` the
+    // edit goes after (what places its image), named in the edit's details
+    // ("after": kind and name): while that item waits, the outbox leaves the
+    // edit to that item's sender, which drops the "after" and sends it once
+    // what goes before it is done. Once per edit; the item's name, empty
+    // when it could not be kept.
+    QString keep(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key,
+                 kalvora::COutbox::EKind afterKind = kalvora::COutbox::eImport, const QString& after = QString());
+    // Drops the edit's kept item (a save's pending changes discarded).
+    void dropKept();
     void rescaleMeasurements(kalvora::CRecordsetImage& image) const;
 
     // Names the analysis core uses for the same record.
@@ -54,6 +67,11 @@ struct SImageEditResult
     void rollbackEdit(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key) { restore(image, key); }
 
 private:
+    // What the steps store made in memory and kept (keep()), once.
+    bool m_prepared = false;
+    bool m_newPicture = false;
+    QStringList m_plans;
+    QString m_kept;
     // Whether the thumbnail must be made and sent again: the picture is shown
     // otherwise than when the dialog opened (the backup).
     bool pictureChanged(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key) const;

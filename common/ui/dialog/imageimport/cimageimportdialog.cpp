@@ -628,13 +628,8 @@ CImportImageEdits CImageImportDialog::imageEdits()
 void CImageImportDialog::addEditChange(const CRecordsetImage& image, const SImageEditResult& result)
 {
     markModified();
-    // The edit's store goes with the change; the Save runs it.
-    m_save.addEdit(
-        image, m_currentKey,
-        [result = SImageEditResult(result)](CRecordsetImage& edited, const SRecordsetKey& key, QStringList* failedSteps) mutable {
-            return result.apply(edited, key, failedSteps);
-        },
-        result.bRegistration);
+    // The edit's store goes with the change; the Save keeps and runs it.
+    m_save.addEdit(image, m_currentKey, std::make_shared<CImportEditOf<SImageEditResult>>(result), result.bRegistration);
     updateThumbnailList(m_currentKey);
 }
 
