@@ -29,8 +29,10 @@ void log(Logsink::Level level, const QString& text) { Logsink::GetInstance().Log
 // One name per change kind, as the mark keeps it.
 const char* const kKindNames[] = {"place", "takeout", "delete", "edit"};
 // A placing's steps after its row, as its "sidesDone" names them.
-const char* const kSideNames[] = {"tagInfo", "thumbnail"};
-constexpr int kSideCount = int(sizeof(kSideNames) / sizeof(kSideNames[0]));
+const char* const kSideNames[] = {"tagInfo", "thumbnail", "registration"};
+static_assert(sizeof(kSideNames) / sizeof(kSideNames[0]) == CImportChanges::eRegistration + 1, "one name per step");
+// Those of a placing: its tag info and thumbnail.
+constexpr int kPlacingSides = CImportChanges::eThumbnail + 1;
 
 int kindOf(const QString& text)
 {
@@ -177,20 +179,26 @@ int place(const SKept& kept, const CImportChanges::SChange& change)
 
 // The cephalogram's registration of the photo cleared where it still names
 // it, then the photo's removal, an outbox item of its own from here on.
+// The cephalogram `partner` of the visit made to name `registered` (empty:
+// none) as its registered photo, unless it does; one no longer in the visit,
+// or that names another than `from` (when given), is left as it is.
+int nameRegistered(const SKept& kept, const QString& partner, const QString& registered, const QString& from)
+{
+    CRecordsetImageList list(httpClient());
+    if (!readVisit(kept, &list))
+        return -1;
+    CRecordsetImage row = list.getRecordsetImageByFilename(partner);
+    if (row.getFileName().isEmpty() || row.getRegisteredFileName().compare(registered, Qt::CaseInsensitive) == 0
+        || (!from.isEmpty() && row.getRegisteredFileName().compare(from, Qt::CaseInsensitive) != 0))
+        return 0;
+    row.setRegisteredFileName(registered);
+    return list.updateRecordsetImageOnServer(kept.key, row) == 0 ? 0 : -1;
+}
+
 int takeOut(const SKept& kept, const CImportChanges::SChange& change)
 {
-    if (!change.partner.isEmpty()) {
-        CRecordsetImageList list(httpClient());
-        if (!readVisit(kept, &list))
-            return -1;
-        CRecordsetImage partner = list.getRecordsetImageByFilename(change.partner);
-        if (!partner.getFileName().isEmpty()
-            && partner.getRegisteredFileName().compare(change.fileName, Qt::CaseInsensitive) == 0) {
-            partner.setRegisteredFileName(QString());
-            if (list.updateRecordsetImageOnServer(kept.key, partner) != 0)
-                return -1;
-        }
-    }
+    if (!change.partner.isEmpty() && nameRegistered(kept, change.partner, QString(), change.fileName) != 0)
+        return -1;
     const QString name = CRecordsetImageSteps::keep(
         CRecordsetImageSteps::removal(kept.chartNo, kept.key, change.fileName, change.modality));
     if (name.isEmpty())
@@ -357,9 +365,19 @@ int CImportChanges::send(const COutbox::SItem& item)
         // An edit kept as an item of its own is sent in its place; one whose
         // store had not begun without one is named by the item's words.
         if (change.kind == eEdit) {
+            // Stored, or its store had begun; else it is lost, and so is its registration.
+            const bool stored = kept.done.at(i) || !editsAfter(item.name, change.fileName).isEmpty();
             const int result = sendEditsAfter(item.name, change.fileName);
             if (result != 0)
                 return failed(QLatin1String(kKindNames[change.kind]), result);
+            // Then its cephalogram names the photo, as the Save does after the edit's store.
+            if (stored && !change.partner.isEmpty()
+                && !kept.sidesDone.at(i).contains(QLatin1String(kSideNames[eRegistration]))) {
+                const int named = nameRegistered(kept, change.partner, change.fileName, QString());
+                if (named != 0)
+                    return failed(QLatin1String(kSideNames[eRegistration]), named);
+                noteSideDone(item.name, i, eRegistration);
+            }
             continue;
         }
         if (!kept.done.at(i)) {
@@ -372,7 +390,7 @@ int CImportChanges::send(const COutbox::SItem& item)
             continue;
         // Then the placed image's tag info and thumbnail, in the Save's order.
         CRecordsetImage image = placedImage(kept, change);
-        for (int side = 0; side < kSideCount; ++side) {
+        for (int side = 0; side < kPlacingSides; ++side) {
             if (kept.sidesDone.at(i).contains(QLatin1String(kSideNames[side])))
                 continue;
             const int result = sendSide(image, kept, ESide(side));

@@ -9,7 +9,8 @@
 // lists counts as placed, and a removal or delete of what is gone as done.
 // A placing has two steps after its row, its tag info and its recordset
 // thumbnail, each noted done as it ends and sent by the image's own sends
-// (the same the Save makes) unless an item of its own keeps that file.
+// (the same the Save makes) unless an item of its own keeps that file; a
+// registration edit one after its store, its cephalogram's row naming it.
 // An image's edit has its place among them; its store is an item of its
 // own (eImageEdit), kept and held with them, which names this item as the
 // one it goes after: the outbox leaves it to this item's sender, which
@@ -35,21 +36,24 @@ public:
         QString fileName;
         QString modality;           // placed, taken out: the image's in the visit
         QString registeredFileName; // placed: the photo registered to it
-        QString partner;            // taken out: the cephalogram whose registration of it goes
+        // Taken out: the cephalogram whose registration of it goes; edited as
+        // a registration: the cephalogram that is to name it.
+        QString partner;
         QList<kalvora::CRecordsetImageSteps::SVisit> visits; // deleted: the visits that hold it
         // Placed: the tag info as the Save holds it where its local file
         // differs (empty: the local file is the one to send).
         QByteArray tagInfo;
     };
-    // A placing's steps after its row.
-    enum ESide { eTagInfo, eThumbnail };
+    // A placing's steps after its row; a registration edit's after its store.
+    enum ESide { eTagInfo, eThumbnail, eRegistration };
 
     // Kept and held (the Save under way carries it out): the item's name;
     // empty when there is nothing to keep or its mark could not be kept.
     static QString keep(const QString& chartNo, const kalvora::SRecordsetKey& key, const QList<SChange>& changes);
     // The change at `index` of the kept list carried out.
     static void noteDone(const QString& name, int index);
-    // The placing at `index` sent its tag info or its thumbnail, or an item of its own keeps it.
+    // The placing at `index` sent its tag info or its thumbnail (or an item
+    // of its own keeps it); the edit at `index` had its cephalogram name it.
     static void noteSideDone(const QString& name, int index, ESide side);
     // The placed image's file of `side` kept by an outbox item of its own
     // (its send failed and left it there): that item sends it, the step is settled.

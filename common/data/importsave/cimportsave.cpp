@@ -408,6 +408,8 @@ bool CImportSave::carryOut(SImportChange* change, QStringList* failedNames)
                 held->setRegisteredFileName(image->getFileName());
                 if (updateImageOnServer(*held) != 0)
                     return false;
+                if (m_keptPlaces.contains(change))
+                    CImportChanges::noteSideDone(m_keptChanges, m_keptPlaces.value(change), CImportChanges::eRegistration);
             }
         }
         return true;
@@ -547,6 +549,8 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
             if (!m_input.recordsetChosen)
                 continue;
             one.kind = CImportChanges::eEdit;
+            if (change->editRegistration)
+                one.partner = m_images.partnerCephOf(change->image.getModality(), key).getFileName();
             break;
         case EImportChange::eImport:
         case EImportChange::eNone: continue;

@@ -43,9 +43,17 @@ namespace {
 
 const char* const kChildVariable = "KALVORA_KILLED_SAVE";
 const QString kChart = QStringLiteral("K0001");
-// The images of a row: taken out, placed, taken out (the Save's order).
-const QStringList kModalities {QStringLiteral("Intraoral_Front"), QStringLiteral("Intraoral_Right"),
-                               QStringLiteral("Intraoral_Left")};
+// The images of a row: taken out, placed, taken out (the Save's order); a
+// row whose edit registers the placed photo has its cephalogram in the
+// visit as well, staying there.
+bool registers() { return qEnvironmentVariableIntValue("KALVORA_KILLED_REGISTRATION") == 1; }
+QStringList modalities()
+{
+    if (!registers())
+        return {QStringLiteral("Intraoral_Front"), QStringLiteral("Intraoral_Right"), QStringLiteral("Intraoral_Left")};
+    return {QStringLiteral("Intraoral_Front"), QStringLiteral("Photo_Lateral"), QStringLiteral("Intraoral_Left"),
+            QStringLiteral("Cephalo_Lateral")};
+}
 
 // The row's visit, its day named by the row.
 SRecordsetKey visit() { return SRecordsetKey(QDate(2026, 8, qEnvironmentVariableIntValue("KALVORA_KILLED_DAY")), 1); }
@@ -82,7 +90,8 @@ QByteArray fileBytes(const QString& path)
 int runSave()
 {
     const QStringList images = names();
-    if (images.size() != 3)
+    const QStringList kModalities = modalities();
+    if (images.size() != kModalities.size())
         return 2;
     CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
     if (hub.patients()->loadPatientFromServer(kChart) != 0)
@@ -106,7 +115,9 @@ int runSave()
         // The edit dialog's result as the import dialog hands it to the Save.
         CRecordsetImage edited = placed;
         edited.setKVATag(visit(), placedTag(true));
-        save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(SImageEditResult {}), false);
+        SImageEditResult result {};
+        result.bRegistration = registers();
+        save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(result), registers());
     }
     CImportSave::SInput input;
     input.chartNo = kChart;
@@ -156,6 +167,7 @@ class TestImportSaveKilled : public QObject
             != 0)
             return QStringLiteral("the visit could not be made");
         data->loadRecordsetImagesFromServer(key);
+        const QStringList kModalities = modalities();
         QStringList stored;
         for (int i = 0; i < kModalities.size(); ++i) {
             const QString path = ktest::environment().root() + QStringLiteral("/picture%1.jpg").arg(i);
@@ -170,10 +182,14 @@ class TestImportSaveKilled : public QObject
                        != 0)
                 return QStringLiteral("picture %1 could not be uploaded").arg(i);
             stored << name;
+            // Placed with its recordset thumbnail, as a placing leaves it.
             if (i != 1
-                && data->addRecordsetImageToServer(key, CRecordsetImage(kModalities.at(i), QDateTime(), name, false,
-                                                                        QDateTime(), QString()))
-                       != 0)
+                && (data->addRecordsetImageToServer(key, CRecordsetImage(kModalities.at(i), QDateTime(), name, false,
+                                                                         QDateTime(), QString()))
+                        != 0
+                    || CFileTransferHelper::uploadPatientFile(&hub.client(), 1, thumbnail,
+                                                              thumbnailnames::ofRecordset(name, key), QString())
+                           != 0))
                 return QStringLiteral("picture %1 could not be placed").arg(i);
         }
         QFile file(namesFile());
@@ -185,7 +201,7 @@ class TestImportSaveKilled : public QObject
 
     // What the Save left in the visit; empty when the second image is in
     // it once (its tag info as the Save held it, `edited` or not) and the
-    // others are out.
+    // others are out, but for a registration's cephalogram, which names it.
     QString judge(int day, bool edited)
     {
         const QStringList images = names();
@@ -197,8 +213,16 @@ class TestImportSaveKilled : public QObject
         QStringList found;
         for (const CRecordsetImage& image : listed.getRecordsetImages())
             found << image.getFileName();
-        if (found != QStringList {images.value(1)})
+        found.sort();
+        QStringList kept {images.value(1)};
+        if (registers())
+            kept << images.value(3);
+        kept.sort();
+        if (found != kept)
             return QStringLiteral("the visit holds %1").arg(found.join(", "));
+        if (registers() && listed.getRecordsetImageByFilename(images.value(3)).getRegisteredFileName() != images.value(1))
+            return QStringLiteral("the cephalogram names %1 as registered")
+                .arg(listed.getRecordsetImageByFilename(images.value(3)).getRegisteredFileName());
         // Its tag info as the Save held it, its recordset thumbnail as this computer made it.
         const SRecordsetKey key(QDate(2026, 8, day), 1);
         const QString tag = CRecordsetImage::getKVATagFileName(key, images.value(1));
@@ -234,26 +258,33 @@ private slots:
         QTest::addColumn<int>("placedAfter");
         // An edit after the held change, whose store never began: stored after the restart.
         QTest::addColumn<bool>("edited");
+        // That edit registers the placed photo to the visit's cephalogram.
+        QTest::addColumn<bool>("registration");
         const QString place = QStringLiteral("/api/v1/zezedor/recordsetimages");
-        QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0 << false;
-        QTest::newRow("the placing held, never carried out") << 2 << "POST" << place << 1 << false << 1 << false;
+        QTest::newRow("the placing held, carried out") << 1 << "POST" << place << 1 << true << 0 << false << false;
+        QTest::newRow("the placing held, never carried out") << 2 << "POST" << place << 1 << false << 1 << false << false;
         QTest::newRow("the last removal held, never carried out")
             << 3 << "DELETE" << place + QStringLiteral("/chartno/K0001/createddate/2026-08-03/seqno/1/filename/{image}") << 2
-            << false << 0 << false;
+            << false << 0 << false << false;
         QTest::newRow("the placing held, an edit after it never begun")
-            << 4 << "POST" << place << 1 << true << 0 << true;
+            << 4 << "POST" << place << 1 << true << 0 << true << false;
         QTest::newRow("the placing held, never carried out, an edit after it never begun")
-            << 9 << "POST" << place << 1 << false << 1 << true;
+            << 9 << "POST" << place << 1 << false << 1 << true << false;
         // After the placing's row: its tag info's check of the server copy, its thumbnail's read.
         const QString file = QStringLiteral("/api/v1/fs/filesbytypeandpath/type/");
         QTest::newRow("the placed image's tag info held, carried out")
-            << 5 << "GET" << file + QStringLiteral("OTG/path/{tag}") << 1 << true << 0 << false;
+            << 5 << "GET" << file + QStringLiteral("OTG/path/{tag}") << 1 << true << 0 << false << false;
         QTest::newRow("the placed image's tag info held, never carried out")
-            << 6 << "GET" << file + QStringLiteral("OTG/path/{tag}") << 1 << false << 0 << false;
+            << 6 << "GET" << file + QStringLiteral("OTG/path/{tag}") << 1 << false << 0 << false << false;
         QTest::newRow("the placed image's thumbnail held, carried out")
-            << 7 << "GET" << file + QStringLiteral("THM/path/{thumbnail}") << 1 << true << 0 << false;
+            << 7 << "GET" << file + QStringLiteral("THM/path/{thumbnail}") << 1 << true << 0 << false << false;
         QTest::newRow("the placed image's thumbnail held, never carried out")
-            << 8 << "GET" << file + QStringLiteral("THM/path/{thumbnail}") << 1 << false << 0 << false;
+            << 8 << "GET" << file + QStringLiteral("THM/path/{thumbnail}") << 1 << false << 0 << false << false;
+        // An edit that registers the placed photo: after its store, the cephalogram's row names it.
+        QTest::newRow("the registration of an edited photo held, carried out")
+            << 10 << "PUT" << place << 1 << true << 0 << true << true;
+        QTest::newRow("the registration of an edited photo held, never carried out")
+            << 11 << "PUT" << place << 1 << false << 0 << true << true;
     }
     void killedWhileAChangeIsHeldFinishedAfterRestart()
     {
@@ -264,7 +295,10 @@ private slots:
         QFETCH(bool, carriedOut);
         QFETCH(int, placedAfter);
         QFETCH(bool, edited);
+        QFETCH(bool, registration);
         qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
+        qputenv("KALVORA_KILLED_REGISTRATION", registration ? "1" : "0");
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), registration ? QStringLiteral("1") : QStringLiteral("0"));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), edited ? QStringLiteral("1") : QStringLiteral("0"));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
         const QString made = makeVisit(day);
@@ -288,8 +322,9 @@ private slots:
             editTold += one.startsWith(edit + QLatin1Char(',')) ? 1 : 0;
         }
         QVERIFY2(told == 1, said.constData());
-        // The edit stored once, after the placing, and nothing left waiting.
-        QVERIFY2(editTold == (edited ? 1 : 0), said.constData());
+        // The edit stored once, after the placing (a registration's before
+        // its hold, which comes after the edit's store), and nothing left waiting.
+        QVERIFY2(editTold == (edited && !registration ? 1 : 0), said.constData());
         QVERIFY2(restart.waiting().isEmpty(), said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), placedAfter);
         const QString found = judge(day, edited);
