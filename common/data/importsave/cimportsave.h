@@ -113,7 +113,8 @@ private:
     void renameUploaded(SImportChange* change, const QString& serverName);
     void clearChanges();
     // Keeps the pending changes other than new images as one outbox item
-    // before the first request: to each change its place in it.
+    // before the first request, and each edit's store as an item of its own
+    // that goes after it: to each change its place in it.
     QHash<const SImportChange*, int> keepChanges();
 
     CImportImages m_images;

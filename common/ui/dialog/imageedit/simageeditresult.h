@@ -9,7 +9,8 @@
 // registration). The edit is one outbox item (kind eImageEdit), kept with
 // every file it sends before its first step and taken once all are done;
 // left behind by a program that ended between them, the outbox runs the
-// steps not done, in their order.
+// steps not done, in their order. A save that stores the edit among other
+// changes keeps it with them before its first request (keep()).
 
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/srecordsetkey.h"
