@@ -113,9 +113,16 @@ QString CKilledSave::killWhileHeld(const QString& role, const SHeld& held, bool 
         if (!file.open(QIODevice::WriteOnly))
             return QStringLiteral("the hold file cannot be made");
     }
-    const QStringList holding = held.nth > 0 ? QStringList {QStringLiteral("--hold-nth"), held.method, held.path,
-                                                            QString::number(held.nth), hold}
-                                             : QStringList {QStringLiteral("--hold-request"), held.method, held.path, hold};
+    const QString passed = root + QStringLiteral("/hold-passed");
+    QStringList holding = held.nth > 0 ? QStringList {QStringLiteral("--hold-nth"), held.method, held.path,
+                                                      QString::number(held.nth), hold}
+                                       : QStringList {QStringLiteral("--hold-request"), held.method, held.path, hold};
+    if (!held.passedPath.isEmpty()) {
+        QFile file(passed);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("the hold file cannot be made");
+        holding << QStringLiteral("--hold-request") << held.passedMethod << held.passedPath << passed;
+    }
     if (!startServer(holding + held.with
                      + QStringList {QStringLiteral("--fault-log"), faults, QStringLiteral("--status-log"), statuses}))
         return m_error;
@@ -125,12 +132,36 @@ QString CKilledSave::killWhileHeld(const QString& role, const SHeld& held, bool 
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!child.waitForStarted(10000))
         return QStringLiteral("the child did not start");
-    // Killed once the stand-in holds the step.
-    waitFor([&] { return QFile::exists(faults) || child.state() == QProcess::NotRunning; }, 60000);
-    if (child.state() != QProcess::Running)
+    // Once the stand-in holds the `count`th request (its other faults, a
+    // refusal, are no hold): false when the child ended first.
+    const auto holds = [&](int count) {
+        const auto heldSoFar = [&] {
+            int found = 0;
+            for (const QJsonObject& line : readJsonLines(faults))
+                found += line.value(QStringLiteral("fault")).toString() == QLatin1String("held") ? 1 : 0;
+            return found;
+        };
+        waitFor([&] { return heldSoFar() >= count || child.state() == QProcess::NotRunning; }, 60000);
+        return child.state() == QProcess::Running;
+    };
+    const auto endedEarly = [&] {
         return QStringLiteral("the save ended before its held step: %1 %2")
             .arg(child.exitCode())
             .arg(QString::fromUtf8(child.readAllStandardOutput()));
+    };
+    int heldRequests = 1;
+    if (!held.passedPath.isEmpty()) {
+        if (!holds(1))
+            return endedEarly();
+        const QString changed = held.whilePassed ? held.whilePassed() : QString();
+        QFile::remove(passed);
+        if (!changed.isEmpty())
+            return changed;
+        heldRequests = 2;
+    }
+    // Killed once the stand-in holds the step.
+    if (!holds(heldRequests))
+        return endedEarly();
     if (::kill(pid_t(child.processId()), SIGKILL) != 0 || !child.waitForFinished(10000)
         || child.exitStatus() != QProcess::CrashExit)
         return QStringLiteral("the child could not be killed");

@@ -66,6 +66,14 @@ public:
         QString path;
         int nth = 0;
         QStringList with;
+        // A request held before this one (the first of `passedMethod` on a
+        // path beginning with `passedPath`), empty for none: once the
+        // stand-in holds it, `whilePassed` runs (it changes what the killed
+        // program's folders hold; empty when it could, else what failed),
+        // then that request goes on.
+        QString passedMethod = {};
+        QString passedPath = {};
+        std::function<QString()> whilePassed = {};
         // Whether a request of `method` on `path` is one this form names.
         bool names(const QString& requestMethod, const QString& requestPath) const;
     };

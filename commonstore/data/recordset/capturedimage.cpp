@@ -73,9 +73,15 @@ bool inDoubt(const QString& path, const QStringList& parts)
                 .isEmpty();
 }
 
-bool uploadInDoubt(const SCapture& c)
+const QString kUploadPath = QStringLiteral("/api/v1/fs/filesbychartnor2");
+
+bool uploadInDoubt(const SCapture& c) { return inDoubt(kUploadPath, {c.chartNo, c.acqTime}); }
+
+// The upload's create, kept until its server name is noted in the item, is forgotten.
+void uploadNoted(const SCapture& c)
 {
-    return inDoubt(QStringLiteral("/api/v1/fs/filesbychartnor2"), {c.chartNo, c.acqTime});
+    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, kUploadPath,
+                                        kpquellarclient::CCreateOwner::keyOf({c.chartNo, c.acqTime}));
 }
 
 bool rowInDoubt(const SCapture& c)
@@ -148,11 +154,12 @@ SCapture captureOf(const COutbox::SItem& item)
     return c;
 }
 
-void noteDone(const SCapture& c)
+// False when the note did not reach the disk.
+bool noteDone(const SCapture& c)
 {
     if (c.name.isEmpty())
-        return;
-    COutbox::noteHeld(COutbox::eCapturedImage, c.name, [&c](QJsonObject& details) {
+        return false;
+    return COutbox::noteHeld(COutbox::eCapturedImage, c.name, [&c](QJsonObject& details) {
         details.insert(QStringLiteral("done"), c.done);
         if (c.refused)
             details.insert(QStringLiteral("refused"), true);
@@ -167,10 +174,14 @@ void drop(const SCapture& c)
         return;
     COutbox::takeHeld(COutbox::eCapturedImage, c.name);
     QDir(filesOf(c.name)).removeRecursively();
+    // Nothing is left to repeat the upload.
+    uploadNoted(c);
 }
 
 // The upload; a repeat of it (the same acquisition time) settles the one
-// whose answer was lost before it sends.
+// whose answer was lost before it sends. A kept item's upload stays so
+// until its server name is noted in the item (runSteps): one whose
+// program ended before the note is found after the restart, not made again.
 ECapturedStore upload(SCapture* c, const char* component)
 {
     Logsink& log = Logsink::GetInstance();
@@ -179,7 +190,10 @@ ECapturedStore upload(SCapture* c, const char* component)
     // Without a client (no server connection set up) the upload fails like a lost connection.
     const int uploaded = client ? CFileTransferHelper::uploadImageFileToServer(client, c->chartNo, kCapturedKind,
                                                                                QString(), c->imagePath, &serverFileName,
-                                                                               QString(), c->thumbPath, c->acqTime)
+                                                                               QString(), c->thumbPath, c->acqTime,
+                                                                               c->name.isEmpty()
+                                                                                   ? CFileTransferHelper::EUploadForgotten::eOnAnswer
+                                                                                   : CFileTransferHelper::EUploadForgotten::eOnCallersNote)
                                 : -1;
     if (uploaded != 0 || serverFileName.isEmpty()) {
         log.Log(component, Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(c->source));
@@ -321,7 +335,8 @@ ECapturedStore runSteps(SCapture* c, bool restart, CRecordsetImage* captured, co
         case eStepCount: break;
         }
         c->done = step + 1;
-        noteDone(*c);
+        if (noteDone(*c) && step == eUpload)
+            uploadNoted(*c);
     }
     if (captured)
         *captured = image;
@@ -403,6 +418,7 @@ int sendCapturedImage(const COutbox::SItem& item)
         if (!removeUnregistered(&c, "Main"))
             return CFileTransferHelper::kFailed;
         QDir(filesOf(item.name)).removeRecursively();
+        uploadNoted(c);
         Logsink::GetInstance().Log("Main", Logsink::Info,
                                    QStringLiteral("The captured image %1 of %2, refused by its recordset, is removed "
                                                   "from the server after a restart: %3")
@@ -413,6 +429,7 @@ int sendCapturedImage(const COutbox::SItem& item)
     if (runSteps(&c, true, nullptr, "Main") != ECapturedStore::eStored)
         return CFileTransferHelper::kFailed;
     QDir(filesOf(item.name)).removeRecursively();
+    uploadNoted(c);
     Logsink::GetInstance().Log("Main", Logsink::Info,
                                QStringLiteral("The captured image %1 of %2 finished after a restart as %3")
                                    .arg(item.details.value(QStringLiteral("sourceName")).toString(), c.chartNo,

@@ -283,6 +283,45 @@ private slots:
         verifyNothingLeftHere();
     }
 
+    // Killed after the upload's answer and before its server name is noted
+    // in the kept item. The note that never reached the disk stands for
+    // that kill: while the stand-in holds the upload, the item's mark is set
+    // aside (a folder in its place, so the note after the answer is not
+    // written), and put back once the store is killed at its next request.
+    // The restart finds the upload rather than uploading the picture again.
+    void killedBeforeTheUploadIsNotedUploadedOnce()
+    {
+        bool read = false;
+        const QStringList before = capturedImages(&read);
+        QVERIFY(read);
+        const QString marks = COutbox::folder() + QStringLiteral("/capturedimage/");
+        QString mark;
+        ktest::CKilledSave::SHeld held {QStringLiteral("POST"), kSideFile, 1, {}};
+        held.passedMethod = QStringLiteral("POST");
+        held.passedPath = kUpload;
+        held.whilePassed = [&] {
+            const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
+            if (kept.size() != 1)
+                return QStringLiteral("%1 kept captures, not one").arg(kept.size());
+            mark = marks + kept.first();
+            return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
+                       ? QString()
+                       : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
+        };
+        const QString failed = m_killed.killWhileHeld(QStringLiteral("save"), held, false);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(QDir().rmdir(mark) && QDir().rename(mark + QStringLiteral(".aside"), mark));
+        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
+        QCOMPARE(restart.finished().filter(QStringLiteral("Captured image ")).size(), 1);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 1);
+        const QString found = judge(before);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        verifyNothingLeftHere();
+    }
+
     // In the program: the row's answer lost and the check after it
     // unreadable (every read of the visit's list answered by a bare 404, as
     // a proxy in front of the server does). The box says the image is kept,
