@@ -348,7 +348,7 @@ QString describeCapture(const COutbox::SItem& item)
     const QString source = item.details.value(QStringLiteral("sourceName")).toString();
     const QString words = msg("Captured image %1 of patient %2").arg(source.isEmpty() ? item.name : source, item.chartNo);
     if (item.details.value(QStringLiteral("refused")).toBool())
-        return words + msg(": not stored, its recordset refused it; capture it again");
+        return words + msg(" (not stored: its recordset refused it; capture it again)");
     return words;
 }
 
@@ -397,7 +397,7 @@ ECapturedStore storeCapturedImage(const QString& imageFile, const QImage& thumbn
         keep(&c);
     const ECapturedStore stored = runSteps(&c, false, captured, component);
     // A clean-up not finished is the outbox's too.
-    if (stored == ECapturedStore::eKeptUnsent || (c.refused && !c.removed))
+    if (stored == ECapturedStore::eKeptUnsent || (c.refused && !c.removed && !c.name.isEmpty()))
         COutbox::releaseHeld(COutbox::eCapturedImage, c.name);
     else
         drop(c);
