@@ -35,6 +35,9 @@ struct SUnsettled
     // ends before the answer, to be settled after its restart; until then
     // no list shows it and no create settles it.
     bool inFlight = false;
+    // Stored (answered or found), its maker's note of it not durable yet
+    // (CCreateBase::noted()): kept as in flight until then.
+    bool stored = false;
 };
 
 void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
@@ -184,6 +187,19 @@ void keepInFlight(const QString& key, SUnsettled entry)
     writeUnsettled();
 }
 
+// A create stored whose maker has yet to note what it made: kept in the
+// file as on its way, so a program that ends first finds it by lookup
+// after its restart.
+void keepUntilNoted(const QString& key)
+{
+    QMutexLocker locker(&unsettledLock());
+    const auto it = unsettled().find(key);
+    if (it == unsettled().end())
+        return;
+    it->inFlight = true;
+    it->stored = true;
+}
+
 void forgetUnsettled(const QString& key)
 {
     QMutexLocker locker(&unsettledLock());
@@ -229,6 +245,31 @@ void CCreateBase::keepUnsettledIn(const QString& path)
         return;
     unsettledFile() = path;
     readUnsettled();
+}
+
+void CCreateBase::noted(int method, const QString& path, const QString& ownerPrefix)
+{
+    const QString owner = QString::number(method) + QLatin1Char(' ') + path + QStringLiteral(" @") + ownerPrefix;
+    QMutexLocker locker(&unsettledLock());
+    bool changed = false;
+    for (auto it = unsettled().begin(); it != unsettled().end();) {
+        if (it->stored && it->owner.startsWith(owner)) {
+            it = unsettled().erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (changed)
+        writeUnsettled();
+}
+
+void CCreateBase::forgetStored()
+{
+    if (m_bKeptUntilNoted)
+        keepUntilNoted(m_key);
+    else
+        forgetUnsettled(m_key);
 }
 
 QList<CCreateBase::SUnsettledCreate> CCreateBase::unsettledOf(int method, const QString& path,
@@ -405,7 +446,7 @@ bool CCreateBase::holdsFinish(int networkError)
     m_bSending = false;
     if (networkError == QNetworkReply::NoError && getErrorCode() == 0) {
         m_outcome = eCreated;
-        forgetUnsettled(m_key);
+        forgetStored();
         return false;
     }
     if (!isAnswerless(networkError)) {
@@ -506,7 +547,7 @@ void CCreateBase::found(int attempt, EStep step)
     CApiBase* check = newContentCheck(m_attempts.at(attempt));
     if (!check) {
         log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
-        forgetUnsettled(m_key);
+        forgetStored();
         m_storedAttempt = m_attempts.at(attempt);
         settle(m_bCheckOnly || m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
         return;
@@ -536,7 +577,7 @@ void CCreateBase::onContentRead(CApiBase* check, bool ok, int attempt, EStep ste
         return;
     }
     log(QStringLiteral("%1 : the earlier send was stored; it is taken").arg(m_url.path()));
-    forgetUnsettled(m_key);
+    forgetStored();
     m_storedAttempt = m_attempts.at(attempt);
     settle(m_bCheckOnly || m_attempts.at(attempt) == m_content ? eFoundFirst : eFoundEarlier, QNetworkReply::NoError);
 }

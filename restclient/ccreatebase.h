@@ -97,6 +97,18 @@ public:
     const QString& attemptId() const { return m_attemptId; }
     // A new identity for a record about to be made.
     static QString newAttemptId();
+    // For a maker that notes what this create made in a kept item of its
+    // own (a save of several steps): stored (answered or found), the create
+    // stays kept (in the file given to keepUnsettledIn(), shown and settled
+    // by nobody in this run) until the maker's note is durable and it calls
+    // noted(). A program that ends between the answer and the note leaves
+    // it unsettled, found by lookup after its restart rather than made
+    // again. Only before send().
+    void setKeptUntilNoted(bool kept) { m_bKeptUntilNoted = kept; }
+    // The maker's note of what the stored creates of this kind (method and
+    // path) for owners beginning with `ownerPrefix` made is durable, or its
+    // item is gone: they are forgotten.
+    static void noted(int method, const QString& path, const QString& ownerPrefix);
     // Only settles the unsettled creates of this one's owner, sending none:
     // eFoundFirst when the server holds one (whatever this one's inputs
     // beside the owner), eNotFound (and it is settled) when it holds none.
@@ -196,9 +208,12 @@ private:
     // Takes over the next unsettled create of this one's owner, to settle it
     // first; false when there is none.
     bool takeOverOwners();
+    // The stored create is forgotten, or kept until noted.
+    void forgetStored();
     QString m_owner;
     QString m_ownKey;
     bool m_bCheckOnly = false;
+    bool m_bKeptUntilNoted = false;
     void onSnapshotAhead(CApiBase* lookup, bool ok);
     // What a finished lookup gave: its list, the server's "none of that" (its
     // 404), or nothing to go by: a failure, or an answer its own parse did not

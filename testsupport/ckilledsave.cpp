@@ -35,13 +35,15 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-bool logNames(const QString& log, const QString& method, const QString& prefix)
+// The lines of a request or status log that `held` names.
+int linesNaming(const QString& log, const CKilledSave::SHeld& held)
 {
+    int found = 0;
     for (const QJsonObject& line : readJsonLines(log))
-        if (line.value(QStringLiteral("method")).toString() == method
-            && line.value(QStringLiteral("path")).toString().startsWith(prefix))
-            return true;
-    return false;
+        found += held.names(line.value(QStringLiteral("method")).toString(), line.value(QStringLiteral("path")).toString())
+                     ? 1
+                     : 0;
+    return found;
 }
 
 } // namespace
@@ -68,15 +70,16 @@ bool CKilledSave::startServer(const QStringList& extra)
     return false;
 }
 
+bool CKilledSave::SHeld::names(const QString& requestMethod, const QString& requestPath) const
+{
+    return requestMethod == method && (nth > 0 ? requestPath == path : requestPath.startsWith(path));
+}
+
+int CKilledSave::requests(const SHeld& held) const { return linesNaming(m_requestLog, held); }
+
 int CKilledSave::requests(const QString& method, const QString& prefix) const
 {
-    int found = 0;
-    for (const QJsonObject& request : readJsonLines(m_requestLog))
-        found += request.value(QStringLiteral("method")).toString() == method
-                         && request.value(QStringLiteral("path")).toString().startsWith(prefix)
-                     ? 1
-                     : 0;
-    return found;
+    return requests(SHeld {method, prefix, 0, {}});
 }
 
 QProcessEnvironment CKilledSave::environment(const QString& role) const
@@ -94,6 +97,11 @@ QProcessEnvironment CKilledSave::environment(const QString& role) const
 
 QString CKilledSave::killWhileHeld(const QString& role, const QString& method, const QString& prefix, bool carriedOut)
 {
+    return killWhileHeld(role, SHeld {method, prefix, 0, {}}, carriedOut);
+}
+
+QString CKilledSave::killWhileHeld(const QString& role, const SHeld& held, bool carriedOut)
+{
     const QString root = ktest::environment().root();
     const QString hold = root + QStringLiteral("/hold");
     const QString faults = root + QStringLiteral("/faults.jsonl");
@@ -105,8 +113,18 @@ QString CKilledSave::killWhileHeld(const QString& role, const QString& method, c
         if (!file.open(QIODevice::WriteOnly))
             return QStringLiteral("the hold file cannot be made");
     }
-    if (!startServer({QStringLiteral("--hold-request"), method, prefix, hold, QStringLiteral("--fault-log"), faults,
-                      QStringLiteral("--status-log"), statuses}))
+    const QString passed = root + QStringLiteral("/hold-passed");
+    QStringList holding = held.nth > 0 ? QStringList {QStringLiteral("--hold-nth"), held.method, held.path,
+                                                      QString::number(held.nth), hold}
+                                       : QStringList {QStringLiteral("--hold-request"), held.method, held.path, hold};
+    if (!held.passedPath.isEmpty()) {
+        QFile file(passed);
+        if (!file.open(QIODevice::WriteOnly))
+            return QStringLiteral("the hold file cannot be made");
+        holding << QStringLiteral("--hold-request") << held.passedMethod << held.passedPath << passed;
+    }
+    if (!startServer(holding + held.with
+                     + QStringList {QStringLiteral("--fault-log"), faults, QStringLiteral("--status-log"), statuses}))
         return m_error;
     QProcess child;
     child.setProcessEnvironment(environment(role));
@@ -114,21 +132,47 @@ QString CKilledSave::killWhileHeld(const QString& role, const QString& method, c
     child.start(QCoreApplication::applicationFilePath(), QStringList());
     if (!child.waitForStarted(10000))
         return QStringLiteral("the child did not start");
-    // Killed once the stand-in holds the step.
-    waitFor([&] { return QFile::exists(faults) || child.state() == QProcess::NotRunning; }, 60000);
-    if (child.state() != QProcess::Running)
+    // Once the stand-in holds the `count`th request (its other faults, a
+    // refusal, are no hold): false when the child ended first.
+    const auto holds = [&](int count) {
+        const auto heldSoFar = [&] {
+            int found = 0;
+            for (const QJsonObject& line : readJsonLines(faults))
+                found += line.value(QStringLiteral("fault")).toString() == QLatin1String("held") ? 1 : 0;
+            return found;
+        };
+        waitFor([&] { return heldSoFar() >= count || child.state() == QProcess::NotRunning; }, 60000);
+        return child.state() == QProcess::Running;
+    };
+    const auto endedEarly = [&] {
         return QStringLiteral("the save ended before its held step: %1 %2")
             .arg(child.exitCode())
             .arg(QString::fromUtf8(child.readAllStandardOutput()));
+    };
+    int heldRequests = 1;
+    if (!held.passedPath.isEmpty()) {
+        if (!holds(1))
+            return endedEarly();
+        const QString changed = held.whilePassed ? held.whilePassed() : QString();
+        QFile::remove(passed);
+        if (!changed.isEmpty())
+            return changed;
+        heldRequests = 2;
+    }
+    // Killed once the stand-in holds the step.
+    if (!holds(heldRequests))
+        return endedEarly();
     if (::kill(pid_t(child.processId()), SIGKILL) != 0 || !child.waitForFinished(10000)
         || child.exitStatus() != QProcess::CrashExit)
         return QStringLiteral("the child could not be killed");
-    if (requests(method, prefix) != 1)
-        return QStringLiteral("%1 requests of %2 %3, not one").arg(requests(method, prefix)).arg(method, prefix);
+    // The held one is the last the form names.
+    const int heldOne = held.nth > 0 ? held.nth : 1;
+    if (requests(held) != heldOne)
+        return QStringLiteral("%1 requests of %2 %3, not %4").arg(requests(held)).arg(held.method, held.path).arg(heldOne);
     if (carriedOut) {
         // The server goes on with the request the killed program sent.
         QFile::remove(hold);
-        if (!waitFor([&] { return logNames(statuses, method, prefix); }, 10000))
+        if (!waitFor([&] { return linesNaming(statuses, held) >= heldOne; }, 10000))
             return QStringLiteral("the held request was not carried out");
     } else if (::kill(pid_t(m_server.processId()), SIGKILL) != 0) {
         // The server goes down with the request held: it never carries it out.
@@ -160,7 +204,13 @@ CKilledSave::SEnd CKilledSave::run(const QString& role, int timeoutMs) const
 QString CKilledSave::killThenRestart(const QString& role, const QString& method, const QString& prefix,
                                      bool carriedOut, SEnd* restart, int timeoutMs)
 {
-    const QString killed = killWhileHeld(role, method, prefix, carriedOut);
+    return killThenRestart(role, SHeld {method, prefix, 0, {}}, carriedOut, restart, timeoutMs);
+}
+
+QString CKilledSave::killThenRestart(const QString& role, const SHeld& held, bool carriedOut, SEnd* restart,
+                                     int timeoutMs)
+{
+    const QString killed = killWhileHeld(role, held, carriedOut);
     if (!killed.isEmpty())
         return killed;
     if (!startServer())

@@ -55,11 +55,37 @@ public:
     void setVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
     QProcessEnvironment environment(const QString& role) const;
 
+    // The request a killed run's stand-in holds: the first of `method` on a
+    // path beginning with `path` or, with an `nth`, the nth of `method` on
+    // `path` itself (side files all sent to one path, told apart by their
+    // order); `with`: the stand-in's other switches for that run (a refusal
+    // of an earlier step).
+    struct SHeld
+    {
+        QString method;
+        QString path;
+        int nth = 0;
+        QStringList with;
+        // A request held before this one (the first of `passedMethod` on a
+        // path beginning with `passedPath`), empty for none: once the
+        // stand-in holds it, `whilePassed` runs (it changes what the killed
+        // program's folders hold; empty when it could, else what failed),
+        // then that request goes on.
+        QString passedMethod = {};
+        QString passedPath = {};
+        std::function<QString()> whilePassed = {};
+        // Whether a request of `method` on `path` is one this form names.
+        bool names(const QString& requestMethod, const QString& requestPath) const;
+    };
+    // The requests `held` names since the stand-in started.
+    int requests(const SHeld& held) const;
+
     // The child `role` run against the stand-in holding `method` on `prefix`,
     // killed once the stand-in holds it; then the held request carried out
     // or never (the stand-in goes down with it). The stand-in is stopped
     // after: startServer() starts it again. Empty when so, else what failed.
     QString killWhileHeld(const QString& role, const QString& method, const QString& prefix, bool carriedOut);
+    QString killWhileHeld(const QString& role, const SHeld& held, bool carriedOut);
 
     // A child `role` run to its end: how it ended and what it wrote.
     struct SEnd
@@ -79,6 +105,8 @@ public:
     // when that child ended normally with 0, else what failed.
     QString killThenRestart(const QString& role, const QString& method, const QString& prefix, bool carriedOut,
                             SEnd* restart, int timeoutMs = 60000);
+    QString killThenRestart(const QString& role, const SHeld& held, bool carriedOut, SEnd* restart,
+                            int timeoutMs = 60000);
 
     // In a restart child: writes what the first pass finished and what waits
     // for the test to read; the child's exit code (10 while anything waits).

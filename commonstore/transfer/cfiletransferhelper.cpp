@@ -689,12 +689,13 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
                                                  int imageKind, const QString& acqModeOverride,
                                                  const QString& imagePath, QString* serverFileName,
                                                  const QString& tagFilePath, const QString& thumbnailFilePath,
-                                                 const QString& acqTime)
+                                                 const QString& acqTime, EUploadForgotten forgotten)
 {
     auto* request =
         makeImageUpload(client, chartNo, imageKind, acqModeOverride, imagePath, tagFilePath, thumbnailFilePath, acqTime);
     if (!request)
         return kRefused;
+    request->setKeptUntilNoted(forgotten == EUploadForgotten::eOnCallersNote);
     const QString name = QStringLiteral("CPostFilesByChartNoR2");
     QString storedName;
     const int result = CBlockingCall::execute(request, name, CWaits::transfer(),

@@ -94,10 +94,17 @@ public:
     // when nothing went out.
     static int startImageAcqMode(kprestclient::CHttpClient* client, const QString& imageFileName,
                                  const QString& acqMode, CRequestGroup* group, std::function<void(int result)> done);
+    // When an image upload's identity is forgotten once it is stored: on
+    // its answer, or once the caller's own note of the stored name is
+    // durable (a kept item's step: kpquellarclient::CCreateBase::noted()
+    // with the owner {chart number, acquisition time}), so that a program
+    // that ends between the two finds the upload after its restart.
+    enum class EUploadForgotten { eOnAnswer, eOnCallersNote };
     static int uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                        const QString& acqModeOverride, const QString& imagePath,
                                        QString* serverFileName, const QString& tagFilePath,
-                                       const QString& thumbnailFilePath, const QString& acqTime = QString());
+                                       const QString& thumbnailFilePath, const QString& acqTime = QString(),
+                                       EUploadForgotten forgotten = EUploadForgotten::eOnAnswer);
     // uploadImageFileToServer's upload (no tag part) without its wait, as a
     // member of `group`: `done(result, serverFileName)` runs once it
     // finished, never inside this call and not when the group cut or dropped

@@ -352,13 +352,13 @@ bool COutbox::keepHeld(const SItem& item)
     return put(item);
 }
 
-void COutbox::noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change)
+bool COutbox::noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change)
 {
     SItem item;
     if (!find(kind, name, &item))
-        return;
+        return false;
     change(item.details);
-    put(item);
+    return put(item);
 }
 
 int COutbox::runKeptSteps(const SItem& item, const std::function<EStepEnd(const QJsonObject& step)>& run)

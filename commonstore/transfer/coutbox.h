@@ -140,7 +140,8 @@ public:
     // the program did not live to finish is finished by the outbox.
     static bool keepHeld(const SItem& item);
     // Changes the kept item's details (a step done); nothing when it is gone.
-    static void noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change);
+    // False when the note did not reach the disk (or the item is gone).
+    static bool noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change);
     // How one step of a kept item's "steps" list ended.
     enum class EStepEnd { eDone, eWaits, eFailed };
     // The steps of `item` (its details' "steps", each an object) not done

@@ -66,6 +66,9 @@ Usage:
                    a request of METHOD whose raw path starts with PREFIX waits,
                    before it is carried out, while FILE exists (at most 300 s):
                    a test lets it go on by removing FILE (repeatable)
+  --hold-nth METHOD PATH NTH FILE
+                   as --hold-request, for the NTH request of METHOD on the raw
+                   PATH itself (not a prefix), counted from the start (repeatable)
   --reply-delay S  answers every request S seconds late, as a slow server does
   --token-delay S  answers the token endpoint (/oauth/token) S seconds late, on top
                    of --reply-delay; the grant is made (or refused) when the request
@@ -194,6 +197,8 @@ def parse_args(argv):
                    metavar=("KIND", "METHOD", "PATH-REGEX"))
     p.add_argument("--hold-request", nargs=3, action="append", default=[],
                    metavar=("METHOD", "PREFIX", "FILE"))
+    p.add_argument("--hold-nth", nargs=4, action="append", default=[],
+                   metavar=("METHOD", "PATH", "NTH", "FILE"))
     p.add_argument("--reply-delay", type=float, default=0.0)
     p.add_argument("--token-delay", type=float, default=0.0)
     p.add_argument("--list-twice", nargs=3, action="append", default=[],
@@ -202,7 +207,8 @@ def parse_args(argv):
     for kind, _, _ in args.list_twice:
         if kind not in definitionstore.KINDS:
             p.error("--list-twice takes a KIND of " + ", ".join(definitionstore.KINDS))
-    for switch, given in (("--refuse-request", args.refuse_request), ("--drop-reply", args.drop_reply)):
+    for switch, given in (("--refuse-request", args.refuse_request), ("--drop-reply", args.drop_reply),
+                          ("--hold-nth", [entry[:3] for entry in args.hold_nth])):
         for _, _, nth in given:
             if not nth.isdigit() or int(nth) < 1:
                 p.error(switch + " takes a positive NTH")
@@ -313,7 +319,8 @@ def main(argv=None):
                            refusals=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.refuse_request],
                            drops=[[m.upper(), prefix, int(nth), 0] for m, prefix, nth in args.drop_reply],
                            hostile=hostile.HostileReplies(args.hostile_reply),
-                           holds=[[m.upper(), prefix, path] for m, prefix, path in args.hold_request],
+                           holds=[[m.upper(), prefix, path, 0, 0] for m, prefix, path in args.hold_request]
+                           + [[m.upper(), exact, path, int(nth), 0] for m, exact, nth, path in args.hold_nth],
                            reply_delay=args.reply_delay, token_delay=args.token_delay)
     listeners = []
     if args.port != -1:

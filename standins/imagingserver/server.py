@@ -76,8 +76,10 @@ class Config:
         self.route_lock = threading.Lock()
         # Seconds the token endpoint waits before it answers (a slow renewal).
         self.token_delay = 0.0
-        # [METHOD, path prefix, file]: such a request waits, before it is
-        # carried out, while the file exists (a test releases it).
+        # [METHOD, path, file, nth, seen]: such a request (on a path
+        # beginning with the path; with an nth, the nth on the path itself)
+        # waits, before it is carried out, while the file exists (a test
+        # releases it).
         self.holds = []
         # The --hostile-reply switches.
         self.hostile = hostile.HostileReplies()
@@ -283,13 +285,30 @@ class Handler(LowLatencyHandler):
 
     def wait_while_held(self, method, raw_path):
         """Waits while the file of a --hold-request switch matching this
-        request exists, at most HOLD_LIMIT seconds."""
-        for held_method, prefix, path in self.server.app.config.holds:
-            if held_method != method or not raw_path.startswith(prefix) or not os.path.exists(path):
+        request exists (or of a --hold-nth switch whose NTH request on its
+        path this is), at most HOLD_LIMIT seconds."""
+        config = self.server.app.config
+        for hold in config.holds:
+            held_method, path, file, nth = hold[:4]
+            if held_method != method:
                 continue
-            self.record_fault("held", ["--hold-request", held_method, prefix, path])
+            if nth:
+                if raw_path != path:
+                    continue
+                with config.refusal_lock:
+                    hold[4] += 1
+                    if hold[4] != nth:
+                        continue
+                switch = ["--hold-nth", held_method, path, str(nth), file]
+            elif raw_path.startswith(path):
+                switch = ["--hold-request", held_method, path, file]
+            else:
+                continue
+            if not os.path.exists(file):
+                continue
+            self.record_fault("held", switch)
             until = time.monotonic() + HOLD_LIMIT
-            while os.path.exists(path) and time.monotonic() < until:
+            while os.path.exists(file) and time.monotonic() < until:
                 time.sleep(0.02)
 
     def dispatch(self, method):

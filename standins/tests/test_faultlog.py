@@ -7,6 +7,7 @@ import os
 import shutil
 import socket
 import tempfile
+import threading
 import time
 import unittest
 
@@ -125,6 +126,54 @@ class DelaysTest(LoggedServerTestCase):
                          [("/oauth/auth", "--reply-delay"), ("/oauth/token", "--reply-delay"),
                           ("/oauth/token", "--token-delay")])
         self.assertEqual(met[-1]["seconds"], 0.3)
+
+
+class HoldNthTest(LoggedServerTestCase):
+    """--hold-nth holds only the NTH request on its path itself, while its file exists."""
+    path = "/api/v1/fs/filesbychartno"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.hold_dir = tempfile.mkdtemp(prefix="kalvora-standin-hold-")
+        cls.hold = os.path.join(cls.hold_dir, "hold")
+        cls.switches = ("--hold-nth", "POST", cls.path, "2", cls.hold)
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        shutil.rmtree(cls.hold_dir, ignore_errors=True)
+
+    def upload(self, path, name, answers):
+        body, headers = multipart_body([("chartNo", "K0001"), ("fileType", "OTG"), ("attachedFileName", name),
+                                        ("attachedFile", b"<KalvoraTag/>")])
+        answers.append(self.call("POST", path, body, 200, headers).json()["errorCode"])
+
+    def test_only_the_nth_on_the_path_waits(self):
+        open(self.hold, "w").close()
+        answers = []
+        # A longer path and the first on the path go on, the hold file there.
+        self.assertEqual(self.faults_of(lambda: self.upload(self.path + "r2", "a.tag", answers)), [])
+        self.assertEqual(self.faults_of(lambda: self.upload(self.path, "b.tag", answers)), [])
+        second = threading.Thread(target=self.upload, args=(self.path, "c.tag", answers))
+        second.start()
+        until = time.monotonic() + 10
+        while not self.lines(self.faults) and time.monotonic() < until:
+            time.sleep(0.02)
+        met = self.lines(self.faults)
+        self.assertEqual([(f["fault"], f["switch"], f["fields"]["attachedFileName"]) for f in met],
+                         [("held", ["--hold-nth", "POST", self.path, "2", self.hold], "c.tag")])
+        self.assertTrue(second.is_alive())
+        self.call("GET", "/api/v1/fs/filesbytypeandpath/type/OTG/path/c.tag", None, 404)
+        os.remove(self.hold)
+        second.join(10)
+        self.assertFalse(second.is_alive())
+        self.call("GET", "/api/v1/fs/filesbytypeandpath/type/OTG/path/c.tag")
+        # The third goes on, the file there again.
+        open(self.hold, "w").close()
+        self.assertEqual(self.faults_of(lambda: self.upload(self.path, "d.tag", answers)), [])
+        os.remove(self.hold)
+        self.assertEqual(answers, [0, 0, 0, 0])
 
 
 class WithoutFaultsTest(LoggedServerTestCase):

@@ -3,15 +3,18 @@
 #include "analysis/imagetypes.h"
 #include "appfolders.h"
 #include "ccreatebase.h"
+#include "chttpclient.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimage.h"
 #include "data/recordset/crecordsetimagelist.h"
+#include "fs/cdeletefilesbytypeandpath.h"
 #include "hub/ccommonstore.h"
 #include "imagefile/imagefileloading.h"
 #include "logsink.h"
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cfiletransferhelper.h"
 #include "translation.h"
+#include "x9ds/cdeleteimagesbyfileandchartno.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -44,6 +47,8 @@ struct SCapture
     QDateTime imported;
     QString serverName; // once uploaded
     int done = 0;
+    bool refused = false; // the recordset refused the row: what was uploaded goes again
+    bool removed = false; // and it is gone from the server
 };
 
 QString filesOf(const QString& name)
@@ -68,9 +73,15 @@ bool inDoubt(const QString& path, const QStringList& parts)
                 .isEmpty();
 }
 
-bool uploadInDoubt(const SCapture& c)
+const QString kUploadPath = QStringLiteral("/api/v1/fs/filesbychartnor2");
+
+bool uploadInDoubt(const SCapture& c) { return inDoubt(kUploadPath, {c.chartNo, c.acqTime}); }
+
+// The upload's create, kept until its server name is noted in the item, is forgotten.
+void uploadNoted(const SCapture& c)
 {
-    return inDoubt(QStringLiteral("/api/v1/fs/filesbychartnor2"), {c.chartNo, c.acqTime});
+    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, kUploadPath,
+                                        kpquellarclient::CCreateOwner::keyOf({c.chartNo, c.acqTime}));
 }
 
 bool rowInDoubt(const SCapture& c)
@@ -139,15 +150,19 @@ SCapture captureOf(const COutbox::SItem& item)
     c.imported = QDateTime::fromString(d.value(QStringLiteral("imported")).toString(), Qt::ISODateWithMs);
     c.serverName = d.value(QStringLiteral("serverName")).toString();
     c.done = d.value(QStringLiteral("done")).toInt();
+    c.refused = d.value(QStringLiteral("refused")).toBool();
     return c;
 }
 
-void noteDone(const SCapture& c)
+// False when the note did not reach the disk.
+bool noteDone(const SCapture& c)
 {
     if (c.name.isEmpty())
-        return;
-    COutbox::noteHeld(COutbox::eCapturedImage, c.name, [&c](QJsonObject& details) {
+        return false;
+    return COutbox::noteHeld(COutbox::eCapturedImage, c.name, [&c](QJsonObject& details) {
         details.insert(QStringLiteral("done"), c.done);
+        if (c.refused)
+            details.insert(QStringLiteral("refused"), true);
         if (!c.serverName.isEmpty())
             details.insert(QStringLiteral("serverName"), c.serverName);
     });
@@ -159,10 +174,14 @@ void drop(const SCapture& c)
         return;
     COutbox::takeHeld(COutbox::eCapturedImage, c.name);
     QDir(filesOf(c.name)).removeRecursively();
+    // Nothing is left to repeat the upload.
+    uploadNoted(c);
 }
 
 // The upload; a repeat of it (the same acquisition time) settles the one
-// whose answer was lost before it sends.
+// whose answer was lost before it sends. A kept item's upload stays so
+// until its server name is noted in the item (runSteps): one whose
+// program ended before the note is found after the restart, not made again.
 ECapturedStore upload(SCapture* c, const char* component)
 {
     Logsink& log = Logsink::GetInstance();
@@ -171,7 +190,10 @@ ECapturedStore upload(SCapture* c, const char* component)
     // Without a client (no server connection set up) the upload fails like a lost connection.
     const int uploaded = client ? CFileTransferHelper::uploadImageFileToServer(client, c->chartNo, kCapturedKind,
                                                                                QString(), c->imagePath, &serverFileName,
-                                                                               QString(), c->thumbPath, c->acqTime)
+                                                                               QString(), c->thumbPath, c->acqTime,
+                                                                               c->name.isEmpty()
+                                                                                   ? CFileTransferHelper::EUploadForgotten::eOnAnswer
+                                                                                   : CFileTransferHelper::EUploadForgotten::eOnCallersNote)
                                 : -1;
     if (uploaded != 0 || serverFileName.isEmpty()) {
         log.Log(component, Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(c->source));
@@ -193,21 +215,43 @@ ECapturedStore upload(SCapture* c, const char* component)
     return ECapturedStore::eStored;
 }
 
-// What a refused registration leaves: the image in no recordset is shown
-// nowhere, so it goes again with its thumbnails.
-void removeUnregistered(const SCapture& c, const char* component)
+// A removal of the clean-up: done when the server removed it or holds none
+// (an earlier try's answer was lost).
+bool removed(kpquellarclient::CApiBase* request, const QString& requestName, const QString& name, const char* component)
 {
-    Logsink& log = Logsink::GetInstance();
+    if (COutbox::removeOnServer(request, requestName) == 0)
+        return true;
+    Logsink::GetInstance().Log(component, Logsink::Warning,
+                               QStringLiteral("Failed to remove the unregistered %1 from the server").arg(name));
+    return false;
+}
+
+// What a refused registration leaves: the image in no recordset is shown
+// nowhere, so it goes again with its thumbnails. A step of the kept item,
+// safe to repeat: true once all of it is gone from the server.
+bool removeUnregistered(SCapture* c, const char* component)
+{
     kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
-    if (CFileTransferHelper::deleteImageFromServer(client, c.chartNo, c.serverName) != 0)
-        log.Log(component, Logsink::Warning,
-                QStringLiteral("Failed to remove the unregistered image from the server: %1").arg(c.serverName));
-    for (const QString& name : {CThumbnailManager::getThumbnailFileName(c.serverName, c.key),
-                                CThumbnailManager::getThumbnailFileNameFromImage(c.serverName)}) {
-        if (!c.thumbnail.isNull())
-            CFileTransferHelper::deletePatientFileFromServer(client, kThumbnailFileType, name);
+    if (!client)
+        return false;
+    auto* image = new kpquellarclient::x9ds::CDeleteImagesByFileAndChartNo(client);
+    image->fileName = c->serverName;
+    image->chartNo = c->chartNo;
+    bool gone = removed(image, QStringLiteral("CDeleteImagesByFileAndChartNo"), c->serverName, component);
+    for (const QString& name : {CThumbnailManager::getThumbnailFileName(c->serverName, c->key),
+                                CThumbnailManager::getThumbnailFileNameFromImage(c->serverName)}) {
+        // Nor is a thumbnail of it sent later.
+        COutbox::take(COutbox::eThumbnail, name);
         QFile::remove(getImagesFolder() + QDir::separator() + name);
+        if (c->thumbPath.isEmpty())
+            continue;
+        auto* thumbnail = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(client);
+        thumbnail->type = CFileTransferHelper::fileTypeCode(kThumbnailFileType);
+        thumbnail->path = name;
+        gone = removed(thumbnail, QStringLiteral("CDeleteFilesByTypeAndPath"), name, component) && gone;
     }
+    c->removed = gone;
+    return gone;
 }
 
 // The image's row: through the hub's list in the save (which then shows
@@ -261,7 +305,10 @@ ECapturedStore runSteps(SCapture* c, bool restart, CRecordsetImage* captured, co
                         QStringLiteral("Failed to register image to recordset: %1").arg(c->serverName));
                 if (restart || (!c->name.isEmpty() && rowInDoubt(*c)))
                     return ECapturedStore::eKeptUnsent;
-                removeUnregistered(*c, component);
+                // Noted before the clean-up starts: a restart finishes it.
+                c->refused = true;
+                noteDone(*c);
+                removeUnregistered(c, component);
                 return ECapturedStore::eNotRegistered;
             }
             if (captured)
@@ -288,7 +335,8 @@ ECapturedStore runSteps(SCapture* c, bool restart, CRecordsetImage* captured, co
         case eStepCount: break;
         }
         c->done = step + 1;
-        noteDone(*c);
+        if (noteDone(*c) && step == eUpload)
+            uploadNoted(*c);
     }
     if (captured)
         *captured = image;
@@ -298,7 +346,10 @@ ECapturedStore runSteps(SCapture* c, bool restart, CRecordsetImage* captured, co
 QString describeCapture(const COutbox::SItem& item)
 {
     const QString source = item.details.value(QStringLiteral("sourceName")).toString();
-    return msg("Captured image %1 of patient %2").arg(source.isEmpty() ? item.name : source, item.chartNo);
+    const QString words = msg("Captured image %1 of patient %2").arg(source.isEmpty() ? item.name : source, item.chartNo);
+    if (item.details.value(QStringLiteral("refused")).toBool())
+        return words + msg(" (not stored: its recordset refused it; capture it again)");
+    return words;
 }
 
 // The outbox finishes captured images' stores through this.
@@ -345,7 +396,8 @@ ECapturedStore storeCapturedImage(const QString& imageFile, const QImage& thumbn
     if (!c.chartNo.isEmpty() && key.isValid())
         keep(&c);
     const ECapturedStore stored = runSteps(&c, false, captured, component);
-    if (stored == ECapturedStore::eKeptUnsent)
+    // A clean-up not finished is the outbox's too.
+    if (stored == ECapturedStore::eKeptUnsent || (c.refused && !c.removed && !c.name.isEmpty()))
         COutbox::releaseHeld(COutbox::eCapturedImage, c.name);
     else
         drop(c);
@@ -361,9 +413,23 @@ int sendCapturedImage(const COutbox::SItem& item)
     SCapture c = captureOf(item);
     if (c.chartNo.isEmpty() || !c.key.isValid() || c.acqTime.isEmpty() || !CCommonstore::getInstance().getHttpClient())
         return CFileTransferHelper::kFailed;
+    if (c.refused) {
+        // Refused by its recordset: only the clean-up is left.
+        if (!removeUnregistered(&c, "Main"))
+            return CFileTransferHelper::kFailed;
+        QDir(filesOf(item.name)).removeRecursively();
+        uploadNoted(c);
+        Logsink::GetInstance().Log("Main", Logsink::Info,
+                                   QStringLiteral("The captured image %1 of %2, refused by its recordset, is removed "
+                                                  "from the server after a restart: %3")
+                                       .arg(item.details.value(QStringLiteral("sourceName")).toString(), c.chartNo,
+                                            c.serverName));
+        return 0;
+    }
     if (runSteps(&c, true, nullptr, "Main") != ECapturedStore::eStored)
         return CFileTransferHelper::kFailed;
     QDir(filesOf(item.name)).removeRecursively();
+    uploadNoted(c);
     Logsink::GetInstance().Log("Main", Logsink::Info,
                                QStringLiteral("The captured image %1 of %2 finished after a restart as %3")
                                    .arg(item.details.value(QStringLiteral("sourceName")).toString(), c.chartNo,

@@ -33,7 +33,9 @@ COMMONSTORE_EXPORT bool writeJpegFile(const QImage& image, const QString& path);
 // done: a program that ends between them, or a step whose answer was lost,
 // leaves the steps not done to the outbox, which runs them after a restart
 // (the upload and the row settled by the server's list first). A refused
-// registration removes again what was uploaded. Failures are logged under
+// registration removes again what was uploaded, as a step of the same item
+// (noted first: a restart finishes it, and names the capture as not
+// stored). Failures are logged under
 // `owner`; the caller tells the user. `captured` gets the registered image.
 COMMONSTORE_EXPORT ECapturedStore storeCapturedImage(const QString& imageFile, const QImage& thumbnail,
                                                      const SRecordsetKey& key, CRecordsetImage* captured,

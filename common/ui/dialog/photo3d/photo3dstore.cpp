@@ -230,6 +230,16 @@ bool inDoubt(const QString& path, const QStringList& parts)
                 .isEmpty();
 }
 
+const QString kUploadPath = QStringLiteral("/api/v1/fs/filesbychartnor2");
+
+// The package's upload, kept in the create base until its name is noted in
+// the kept item (or the item is gone), is forgotten.
+void packageNoted(const SStore& s)
+{
+    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, kUploadPath,
+                                        kpquellarclient::CCreateOwner::keyOf({s.chartNo, s.acqTime}));
+}
+
 QJsonObject detailsOf(const SStore& s)
 {
     QJsonArray points;
@@ -312,13 +322,13 @@ bool keep(SStore* s)
     return true;
 }
 
-void noteDone(const SStore& s)
+// False when the note did not reach the disk.
+bool noteDone(const SStore& s)
 {
-    if (!s.name.isEmpty())
-        COutbox::noteHeld(COutbox::e3DPhoto, s.name, [&s](QJsonObject& details) {
-            details.insert(QStringLiteral("done"), s.done);
-            details.insert(QStringLiteral("target"), s.target);
-        });
+    return !s.name.isEmpty() && COutbox::noteHeld(COutbox::e3DPhoto, s.name, [&s](QJsonObject& details) {
+        details.insert(QStringLiteral("done"), s.done);
+        details.insert(QStringLiteral("target"), s.target);
+    });
 }
 
 // The new package's row: through the hub's list in the save (which then
@@ -358,13 +368,18 @@ int runSteps(SStore* s, bool restart, bool* doubt, int end = eStepCount)
             {
                 QString stored;
                 ok = CFileTransferHelper::uploadImageFileToServer(httpClient(), s->chartNo, k3DPhotoImageKind, QString(),
-                                                                  s->package, &stored, QString(), s->thumbnail, s->acqTime)
+                                                                  s->package, &stored, QString(), s->thumbnail, s->acqTime,
+                                                                  // A kept item's upload is found after a restart
+                                                                  // until its name is noted.
+                                                                  s->name.isEmpty()
+                                                                      ? CFileTransferHelper::EUploadForgotten::eOnAnswer
+                                                                      : CFileTransferHelper::EUploadForgotten::eOnCallersNote)
                          == 0
                      && !stored.isEmpty();
                 if (ok)
                     s->target = stored;
                 else
-                    *doubt = inDoubt(QStringLiteral("/api/v1/fs/filesbychartnor2"), {s->chartNo, s->acqTime});
+                    *doubt = inDoubt(kUploadPath, {s->chartNo, s->acqTime});
             }
             break;
         case eRow:
@@ -393,7 +408,8 @@ int runSteps(SStore* s, bool restart, bool* doubt, int end = eStepCount)
             return step;
         }
         s->done = step + 1;
-        noteDone(*s);
+        if (noteDone(*s) && step == ePackage)
+            packageNoted(*s);
     }
     return end;
 }
@@ -540,6 +556,7 @@ SStoreResult storeCreated(CRecordset& recordset, int mode, const QString& modelP
         if (kept) {
             COutbox::takeHeld(COutbox::e3DPhoto, s.name);
             QDir(filesOf(s.name)).removeRecursively();
+            packageNoted(s);
         }
         result.state = modelMissing ? SStoreResult::eFailed : SStoreResult::eStored;
         result.failure = modelMissing ? failureOf(eModel) : nullptr;
@@ -555,6 +572,7 @@ SStoreResult storeCreated(CRecordset& recordset, int mode, const QString& modelP
     if (kept) {
         COutbox::takeHeld(COutbox::e3DPhoto, s.name);
         QDir(filesOf(s.name)).removeRecursively();
+        packageNoted(s);
     }
     result.failure = failureOf(failed);
     return result;
@@ -571,6 +589,7 @@ int sendKeptStore(const COutbox::SItem& item)
     if (runSteps(&s, true, &doubt) != eStepCount)
         return CFileTransferHelper::kFailed;
     QDir(filesOf(item.name)).removeRecursively();
+    packageNoted(s);
     log(Logsink::Info, QStringLiteral("The 3D photo %1 of %2 finished after a restart").arg(s.target, s.chartNo));
     return 0;
 }

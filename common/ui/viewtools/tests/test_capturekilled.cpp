@@ -44,6 +44,10 @@ const QString kChart = QStringLiteral("K0001");
 const SRecordsetKey kVisit(QDate(2024, 2, 1), 1);
 const QString kUpload = QStringLiteral("/api/v1/fs/filesbychartnor2");
 const QString kRow = QStringLiteral("/api/v1/zezedor/recordsetimages");
+// The side files (the recordset thumbnail, the calibration tag, the tag
+// info, in this order) all go to this path.
+const QString kSideFile = QStringLiteral("/api/v1/fs/filesbychartno");
+const QString kImageRemoval = QStringLiteral("/api/v1/x9ds/imagesbyfileandchartno/file/");
 constexpr int kCapturedModality = 10;
 
 QImage picture()
@@ -122,6 +126,15 @@ class TestCaptureKilled : public QObject
 
     // What the capture's store left on the server beside `before`; empty when
     // it is whole and once.
+    // Nothing of the capture is left on this computer.
+    void verifyNothingLeftHere()
+    {
+        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 0);
+        QVERIFY(QDir(COutbox::folder() + QStringLiteral("/capturedimage"))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    }
+
     QString judge(const QStringList& before)
     {
         bool read = false;
@@ -175,18 +188,29 @@ private slots:
     // when the server never carried it out.
     void killedWhileAStepIsHeldFinishedAfterRestart_data()
     {
+        QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("nth"); // 0: the first request on a path beginning with `held`
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<int>("uploadsAfter");
         QTest::addColumn<int>("rowsAfter");
-        QTest::newRow("upload carried out") << kUpload << true << 0 << 1;
-        QTest::newRow("upload never carried out") << kUpload << false << 1 << 1;
-        QTest::newRow("row carried out") << kRow << true << 0 << 0;
-        QTest::newRow("row never carried out") << kRow << false << 0 << 1;
+        const QString post = QStringLiteral("POST");
+        QTest::newRow("upload carried out") << post << kUpload << 0 << true << 0 << 1;
+        QTest::newRow("upload never carried out") << post << kUpload << 0 << false << 1 << 1;
+        QTest::newRow("recordset thumbnail carried out") << post << kSideFile << 1 << true << 0 << 1;
+        QTest::newRow("recordset thumbnail never carried out") << post << kSideFile << 1 << false << 0 << 1;
+        QTest::newRow("row carried out") << post << kRow << 0 << true << 0 << 0;
+        QTest::newRow("row never carried out") << post << kRow << 0 << false << 0 << 1;
+        QTest::newRow("calibration tag carried out") << post << kSideFile << 2 << true << 0 << 0;
+        QTest::newRow("calibration tag never carried out") << post << kSideFile << 2 << false << 0 << 0;
+        QTest::newRow("tag info carried out") << post << kSideFile << 3 << true << 0 << 0;
+        QTest::newRow("tag info never carried out") << post << kSideFile << 3 << false << 0 << 0;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
+        QFETCH(QString, method);
         QFETCH(QString, held);
+        QFETCH(int, nth);
         QFETCH(bool, carriedOut);
         QFETCH(int, uploadsAfter);
         QFETCH(int, rowsAfter);
@@ -195,23 +219,109 @@ private slots:
         QVERIFY(read);
         // Killed, then started again on the same folders.
         ktest::CKilledSave::SEnd restart;
-        const QString failed = m_killed.killThenRestart(QStringLiteral("save"), QStringLiteral("POST"), held, carriedOut, &restart);
+        const QString failed =
+            m_killed.killThenRestart(QStringLiteral("save"), {method, held, nth, {}}, carriedOut, &restart);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        const QByteArray said = restart.said;
-        const QJsonArray finished = QJsonDocument::fromJson(said).object().value(QStringLiteral("finished")).toArray();
-        QVERIFY2(finished.size() == 1 && finished.first().toString().startsWith(QStringLiteral("Captured image "))
-                     && finished.first().toString().contains(QStringLiteral("of patient ") + kChart),
-                 said.constData());
+        // Named once among what the pass finished (beside side files kept as items of their own).
+        const QStringList finished = restart.finished().filter(QStringLiteral("Captured image "));
+        QVERIFY2(finished.size() == 1 && finished.first().startsWith(QStringLiteral("Captured image "))
+                     && finished.first().contains(QStringLiteral("of patient ") + kChart),
+                 restart.said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), uploadsAfter);
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), rowsAfter);
         const QString found = judge(before);
         QVERIFY2(found.isEmpty(), qPrintable(found));
-        // Nothing of it is left on this computer.
-        QCOMPARE(COutbox::items(COutbox::eCapturedImage).size(), 0);
-        QVERIFY(QDir(COutbox::folder() + QStringLiteral("/capturedimage"))
-                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                    .isEmpty());
+        verifyNothingLeftHere();
     }
+
+    // The recordset refuses the row: the clean-up removes the uploaded image
+    // and its thumbnails, killed while the stand-in holds the image's
+    // removal (carried out or never). After the restart the image is gone
+    // from the server with its thumbnails, in no row of the visit, and the
+    // restart names the capture as not stored.
+    void refusedRowCleanUpKilledFinishedAfterRestart_data()
+    {
+        QTest::addColumn<bool>("carriedOut");
+        QTest::newRow("removal carried out") << true;
+        QTest::newRow("removal never carried out") << false;
+    }
+    void refusedRowCleanUpKilledFinishedAfterRestart()
+    {
+        QFETCH(bool, carriedOut);
+        bool read = false;
+        const QStringList before = capturedImages(&read);
+        QVERIFY(read);
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killThenRestart(
+            QStringLiteral("save"),
+            {QStringLiteral("DELETE"), kImageRemoval, 0,
+             {QStringLiteral("--refuse-request"), QStringLiteral("POST"), kRow, QStringLiteral("1")}},
+            carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        const QStringList finished = restart.finished();
+        QVERIFY2(finished.size() == 1 && finished.first().startsWith(QStringLiteral("Captured image "))
+                     && finished.first().contains(QStringLiteral("not stored")),
+                 restart.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 0);
+        // The image the restart removed (again), as its removal names it.
+        QString name;
+        for (const QJsonObject& request : ktest::readJsonLines(m_killed.requestLog())) {
+            const QString path = request.value(QStringLiteral("path")).toString();
+            if (request.value(QStringLiteral("method")).toString() == QLatin1String("DELETE") && path.startsWith(kImageRemoval))
+                name = path.mid(kImageRemoval.size()).section(QLatin1Char('/'), 0, 0);
+        }
+        QVERIFY2(!name.isEmpty(), qPrintable(m_killed.requestLog()));
+        QCOMPARE(capturedImages(&read), before);
+        QVERIFY(read);
+        QCOMPARE(rowsOf(name), 0);
+        QTemporaryDir into;
+        QVERIFY(into.isValid());
+        QVERIFY(!onServer(0, name, into.path()));
+        QVERIFY(!onServer(CThumbnailManager::kThumbnailFileType, thumbnailnames::ofRecordset(name, kVisit), into.path()));
+        QVERIFY(!onServer(CThumbnailManager::kThumbnailFileType, thumbnailnames::fromImage(name), into.path()));
+        verifyNothingLeftHere();
+    }
+
+    // Killed after the upload's answer and before its server name is noted
+    // in the kept item. The note that never reached the disk stands for
+    // that kill: while the stand-in holds the upload, the item's mark is set
+    // aside (a folder in its place, so the note after the answer is not
+    // written), and put back once the store is killed at its next request.
+    // The restart finds the upload rather than uploading the picture again.
+    void killedBeforeTheUploadIsNotedUploadedOnce()
+    {
+        bool read = false;
+        const QStringList before = capturedImages(&read);
+        QVERIFY(read);
+        const QString marks = COutbox::folder() + QStringLiteral("/capturedimage/");
+        QString mark;
+        ktest::CKilledSave::SHeld held {QStringLiteral("POST"), kSideFile, 1, {}};
+        held.passedMethod = QStringLiteral("POST");
+        held.passedPath = kUpload;
+        held.whilePassed = [&] {
+            const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
+            if (kept.size() != 1)
+                return QStringLiteral("%1 kept captures, not one").arg(kept.size());
+            mark = marks + kept.first();
+            return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
+                       ? QString()
+                       : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
+        };
+        const QString failed = m_killed.killWhileHeld(QStringLiteral("save"), held, false);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(QDir().rmdir(mark) && QDir().rename(mark + QStringLiteral(".aside"), mark));
+        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
+        QCOMPARE(restart.finished().filter(QStringLiteral("Captured image ")).size(), 1);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 1);
+        const QString found = judge(before);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        verifyNothingLeftHere();
+    }
+
     // In the program: the row's answer lost and the check after it
     // unreadable (every read of the visit's list answered by a bare 404, as
     // a proxy in front of the server does). The box says the image is kept,

@@ -210,6 +210,45 @@ private slots:
         QCOMPARE(COutbox::items(COutbox::e3DPhoto).size(), 0);
         QVERIFY(QDir(COutbox::folder() + QStringLiteral("/photo3d")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
+
+    // Killed after the package upload's answer and before its name is noted
+    // in the kept item. The note that never reached the disk stands for that
+    // kill: while the stand-in holds the upload, the item's mark is set aside
+    // (a folder in its place, so the note after the answer is not written),
+    // and put back once the store is killed at its next request, the row.
+    // The restart finds the package rather than uploading it again.
+    void killedBeforeThePackageIsNotedUploadedOnce()
+    {
+        bool read = false;
+        const QStringList before = photos3D(&read);
+        QVERIFY(read);
+        const QString marks = COutbox::folder() + QStringLiteral("/photo3d/");
+        QString mark;
+        ktest::CKilledSave::SHeld held {QStringLiteral("POST"), kRow, 0, {}};
+        held.passedMethod = QStringLiteral("POST");
+        held.passedPath = kUpload;
+        held.whilePassed = [&] {
+            const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
+            if (kept.size() != 1)
+                return QStringLiteral("%1 kept 3D photos, not one").arg(kept.size());
+            mark = marks + kept.first();
+            return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
+                       ? QString()
+                       : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
+        };
+        const QString failed = m_killed.killWhileHeld(QStringLiteral("save"), held, false);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(QDir().rmdir(mark) && QDir().rename(mark + QStringLiteral(".aside"), mark));
+        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
+        QCOMPARE(restart.finished().size(), 1);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 1);
+        const QString found = judge(before);
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        QCOMPARE(COutbox::items(COutbox::e3DPhoto).size(), 0);
+    }
 };
 
 int main(int argc, char** argv)
