@@ -19,6 +19,7 @@
 #include "thumbnail/cthumbnailmanager.h"
 #include "transfer/cdurablegroup.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 #include "userfolders.h"
 
 #include <QBuffer>
@@ -92,14 +93,45 @@ QStringList slotModalities()
     return modalities;
 }
 
-bool tagPlacedServerImage(CRecordsetImage& image, const kalvora::SRecordsetKey& key)
+bool tagPlacedServerImage(CRecordsetImage& image, const kalvora::SRecordsetKey& key, QString* notSent)
 {
+    using kalvora::COutbox;
+    // What the server did not take: each named with the outbox's words for it.
+    QList<COutbox::SItem> unsent;
+    const auto note = [&unsent, &image](COutbox::EKind kind, const QString& name) {
+        COutbox::SItem item;
+        if (!COutbox::find(kind, name, &item)) {
+            item.kind = kind;
+            item.name = name;
+            item.image = image.getFileName();
+        }
+        unsent.append(item);
+    };
     if (const QSharedPointer<CTagbridge> tag = image.getX9Tag(true)) {
         image.getImage(false);
         readSpacingInto(tag.data(), image.getLocalFileName());
+        // Kept before it goes, and left in the outbox when the server does not take it.
         image.uploadX9Tag(kalvora::SRecordsetKey());
+        const QString name = CRecordsetImage::getX9TagFileName(image.getFileName());
+        if (COutbox::holds(COutbox::eCalibrationTag, name))
+            note(COutbox::eCalibrationTag, name);
     }
-    QSharedPointer<kalvora::CTagInfo> tagInfo = image.createKVATag(key);
+    QStringList sides;
+    QSharedPointer<kalvora::CTagInfo> tagInfo = image.createKVATag(key, &sides);
+    for (const QString& name : qAsConst(sides))
+        note(name.endsWith(QLatin1String(".jpg")) ? COutbox::eThumbnail : COutbox::eTag, name);
+    if (notSent) {
+        notSent->clear();
+        if (!unsent.isEmpty()) {
+            QStringList words;
+            bool kept = true;
+            for (const COutbox::SItem& item : qAsConst(unsent)) {
+                words << COutbox::describe(item);
+                kept = kept && COutbox::holds(item.kind, item.name);
+            }
+            *notSent = COutbox::keptMessage(words.join(QStringLiteral(", ")), kept);
+        }
+    }
     if (!tagInfo)
         return false;
     image.setKVATag(key, tagInfo);

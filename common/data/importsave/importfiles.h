@@ -36,8 +36,11 @@ QString chartNumber();
 // The slots' modalities, as the sharing settings' modality box lists them.
 QStringList slotModalities();
 // A server image placed in the recordset `key`: its imaging tag with the
-// file's spacing sent, its tag info made; false when that cannot be made.
-bool tagPlacedServerImage(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key);
+// file's spacing sent, its tag info made and sent with its recordset
+// thumbnail; false when the tag info cannot be made. Each send is kept in
+// the outbox before it goes: one the server did not take waits there, and
+// *notSent says so in the outbox's words (empty when all went).
+bool tagPlacedServerImage(kalvora::CRecordsetImage& image, const kalvora::SRecordsetKey& key, QString* notSent);
 // A recordset made from the server's images stored with the race chosen
 // with it on the current patient ("None" keeps theirs), one kept outbox item
 // from before the add until the race is stored; the hub's list read again.

@@ -137,7 +137,11 @@ public:
     bool uploadX9Tag(SRecordsetKey key);
     QSharedPointer<CTagInfo> getKVATag(SRecordsetKey key, bool reload);
     void setKVATag(const SRecordsetKey& key, QSharedPointer<CTagInfo> tagInfo);
-    QSharedPointer<CTagInfo> createKVATag(SRecordsetKey key);
+    // A new tag info for the recordset `key` made from the imaging tag and
+    // sent with the recordset's thumbnail (a copy of the image's), each kept
+    // in the outbox before it goes and taken out once the server has it;
+    // the server names of those it did not take go into *notSent.
+    QSharedPointer<CTagInfo> createKVATag(SRecordsetKey key, QStringList* notSent = nullptr);
     QSharedPointer<CTagInfo> createEmptyKVATag(SRecordsetKey key);
     // Stores the held tag info in its local file and on the server. Asked
     // first (eAskFirst), a tag another workstation stored since the one the
@@ -247,7 +251,7 @@ private:
     static void setFileUnsent(const QString& name, bool unsent, const QString& imageFileName = QString());
     QSharedPointer<CTagbridge> readX9Tag();
     QSharedPointer<CTagInfo> readKVATag(const SRecordsetKey& key, bool reload);
-    int createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName);
+    int createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName, QStringList* notSent);
 
     QString m_modality;
     QDateTime m_importedDateTime;

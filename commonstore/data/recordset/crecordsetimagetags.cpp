@@ -19,7 +19,6 @@
 #include "transfer/cfiletransferhelper.h"
 
 #include <QBuffer>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -271,7 +270,7 @@ QSharedPointer<CTagInfo> CRecordsetImage::createKVATagFromX9Tag(SRecordsetKey ke
     return tagInfo;
 }
 
-QSharedPointer<CTagInfo> CRecordsetImage::createKVATag(SRecordsetKey key)
+QSharedPointer<CTagInfo> CRecordsetImage::createKVATag(SRecordsetKey key, QStringList* notSent)
 {
     m_kvaTagNotUploaded = true;
     m_tagInfo = newEmptyTagInfo();
@@ -282,9 +281,13 @@ QSharedPointer<CTagInfo> CRecordsetImage::createKVATag(SRecordsetKey key)
         CTagFileManager::setUnsent(name, false);
         const QSharedPointer<CTagInfo> created = createKVATagFromX9Tag(key);
         if (created) {
-            if (CTagFileManager::uploadTagFile(key.createdDate, key.number, m_fileName) != 0)
-                CTagFileManager::setUnsent(name, true);
-            createKVAThumbnailFromX9Thumbnail(key, m_fileName);
+            // Kept before it goes: one refused, or whose answer is lost, the outbox sends again.
+            CTagFileManager::setUnsent(name, true);
+            if (CTagFileManager::uploadTagFile(key.createdDate, key.number, m_fileName) == 0)
+                CTagFileManager::setUnsent(name, false);
+            else if (notSent)
+                notSent->append(name);
+            createKVAThumbnailFromX9Thumbnail(key, m_fileName, notSent);
         }
         m_tagInfo = created;
         m_tagKey = key;
@@ -497,7 +500,8 @@ bool CRecordsetImage::saveKVATag(QSharedPointer<CTagInfo> tagInfo, const QString
     return CTagFileManager::writeTagFile(tagInfo, fileName) == 0;
 }
 
-int CRecordsetImage::createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName)
+int CRecordsetImage::createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key, const QString& fileName,
+                                                       QStringList* notSent)
 {
     const QString plainName = CThumbnailManager::getThumbnailFileNameFromImage(fileName);
     const QString plainPath = localPath(plainName);
@@ -512,9 +516,14 @@ int CRecordsetImage::createKVAThumbnailFromX9Thumbnail(const SRecordsetKey& key,
             logWarning(QStringLiteral("Cannot keep the thumbnail %1: %2").arg(name, error));
             return CFileTransferHelper::kFailed;
         }
+        // Kept before it goes, as the tag info is.
+        setFileUnsent(name, true, fileName);
         result = CFileTransferHelper::uploadPatientFile(CCommonstore::getInstance().getHttpClient(), kThumbnailFileType,
                                                         localPath(name), name, QString());
-        qDebug() << "uploadThumbFileToServer:" << name << ": to : " << QString();
+        if (result == 0)
+            setFileUnsent(name, false);
+        else if (notSent)
+            notSent->append(name);
     }
     return result;
 }

@@ -346,6 +346,7 @@ void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
     kalvora::tellCreateOutcome(outcome, result, what, this);
     selectRecordset(recordset);
     QListWidget* list = m_form.slotList->listWidget();
+    QStringList notSent;
     for (const CRecordsetImage& image : dialog->getImages()) {
         if (image.getFileName().isEmpty())
             continue;
@@ -357,9 +358,10 @@ void CImageImportDialog::slotSmartRecordset(CThumbPane* pane)
                 break;
             }
         }
-        registerServerImage(image.getFileName(), target, false);
+        registerServerImage(image.getFileName(), target, false, &notSent);
     }
     updateThumbnailList(m_currentKey);
+    showNotSent(notSent);
 }
 
 void CImageImportDialog::slotRecordsetCurrentItemChagned(QListWidgetItem* current, QListWidgetItem* previous)
@@ -496,7 +498,8 @@ bool CImageImportDialog::importModelFile(const QString& path, QListWidgetItem* s
     return true;
 }
 
-bool CImageImportDialog::registerServerImage(const QString& fileName, CRecordsetImage slotImage, bool emitComplete)
+bool CImageImportDialog::registerServerImage(const QString& fileName, CRecordsetImage slotImage, bool emitComplete,
+                                             QStringList* notSent)
 {
     if (fileName.isEmpty() || !hasCurrentRecordset())
         return false;
@@ -517,13 +520,23 @@ bool CImageImportDialog::registerServerImage(const QString& fileName, CRecordset
         return false;
     }
     // addImageToCurrentRecordset appended a copy; the tags go to it as well.
-    if (!importfiles::tagPlacedServerImage(image, currentRecordset().getRecordsetKey()))
+    QString waiting;
+    const bool tagged = importfiles::tagPlacedServerImage(image, currentRecordset().getRecordsetKey(), &waiting);
+    if (!waiting.isEmpty())
+        notSent->append(waiting);
+    if (!tagged)
         return false;
     if (CRecordsetImage* held = m_save.images().recordsetImageOfModality(image.getModality()))
         *held = image;
     if (emitComplete)
         emit signalAddRecordsetImageComplete(image);
     return true;
+}
+
+void CImageImportDialog::showNotSent(const QStringList& notSent)
+{
+    if (!notSent.isEmpty())
+        kalvora::showMessageBox(QStringLiteral("WARNING"), notSent.join(QStringLiteral("\n\n")), 2, this);
 }
 
 bool CImageImportDialog::dropLocalFile(const CRecordsetImage& slotImage, const QString& path)
@@ -542,6 +555,7 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
     const SImportDrop drop = readImportDrop(mimeData);
     bool result = false;
     QString logged;
+    QStringList notSent;
     switch (drop.kind) {
     case SImportDrop::eLocalFile:
         result = isModelSlot(index) ? importModelFile(drop.paths.first(), item) : dropLocalFile(target, drop.paths.first());
@@ -550,7 +564,7 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
     case SImportDrop::eServerImage:
         // The list keeps its panes while the drop is registered.
         m_form.imageList->setServerListUpdatesEnabled(false);
-        result = registerServerImage(drop.fileName, target, true);
+        result = registerServerImage(drop.fileName, target, true, &notSent);
         m_form.imageList->setServerListUpdatesEnabled(true);
         logged = QStringLiteral("accept drop serverfile(%1): result(%2)").arg(drop.fileName, QString::number(result));
         break;
@@ -561,7 +575,7 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
         }
         if (const CRecordsetImage* dragged = m_save.images().recordsetImage(drop.fileName))
             removeFromCurrentRecordset(CRecordsetImage(*dragged));
-        result = registerServerImage(drop.fileName, target, true);
+        result = registerServerImage(drop.fileName, target, true, &notSent);
         logged = QStringLiteral("Change Modality %1 to %2 : result(%3)")
                      .arg(drop.modality, target.getModality(), QString::number(result));
         break;
@@ -588,6 +602,7 @@ bool CImageImportDialog::dropOnSlot(QListWidgetItem* item, const QMimeData* mime
         return false;
     }
     logDebug(logged);
+    showNotSent(notSent);
     return result;
 }
 

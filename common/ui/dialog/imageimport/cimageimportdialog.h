@@ -96,7 +96,12 @@ private:
     // Adding and removing images.
     bool importLocalFile(kalvora::CRecordsetImage slotImage, const QString& path);
     bool importModelFile(const QString& path, QListWidgetItem* slotItem);
-    bool registerServerImage(const QString& fileName, kalvora::CRecordsetImage slotImage, bool emitComplete);
+    // A server image placed in the slot; the words of its tag and thumbnail
+    // sends the server did not take (waiting in the outbox) go into *notSent.
+    bool registerServerImage(const QString& fileName, kalvora::CRecordsetImage slotImage, bool emitComplete,
+                             QStringList* notSent);
+    // Tells the user of the sends that wait in the outbox, when there are any.
+    void showNotSent(const QStringList& notSent);
     bool dropOnSlot(QListWidgetItem* item, const QMimeData* mimeData);
     bool dropLocalFile(const kalvora::CRecordsetImage& slotImage, const QString& path);
     int addImageToCurrentRecordset(const kalvora::CRecordsetImage& image);

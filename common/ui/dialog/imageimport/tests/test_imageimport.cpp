@@ -3,6 +3,7 @@
 // photo; K0003 without recordsets): slots, local imports with their copies,
 // thumbnails and tags, DICOM dates and spacing, refused files and drops,
 // Save in order with its request log, Restore, and the unsaved-changes question.
+#include "analysis/imagetypes.h"
 #include "ccontrolitemimagelist.h"
 #include "cdicomimage.h"
 #include "cimageeditdialog.h"
@@ -32,6 +33,7 @@
 #include "sthumbnailinfo.h"
 #include "tag/ctagfilemanager.h"
 #include "thumbnail/cthumbnailmanager.h"
+#include "thumbnail/thumbnailnames.h"
 #include "transfer/cblockingcall.h"
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/coutbox.h"
@@ -1618,6 +1620,74 @@ private slots:
         QCOMPARE(CFileTransferHelper::getPatientImageList(&m_hub->client(), QStringLiteral("K0001"), &images), 0);
         for (const auto& image : images)
             QVERIFY(image.strImgFileName != kPhoto);
+    }
+
+    // A server image dropped into a slot sends its tag info and its
+    // recordset thumbnail at once, each kept in the outbox before it goes:
+    // one the server refuses, or whose answer is lost, waits there, and the
+    // drop tells the user so in the outbox's words; the outbox sends it, and
+    // the server holds the local file's bytes under its name.
+    void placedServerImageSidesKept_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("nth");
+        QTest::addColumn<bool>("thumbnail");
+        QTest::newRow("tag info refused") << QStringLiteral("--refuse-request") << 1 << false;
+        QTest::newRow("tag info answer lost") << QStringLiteral("--drop-reply") << 1 << false;
+        QTest::newRow("thumbnail refused") << QStringLiteral("--refuse-request") << 2 << true;
+        QTest::newRow("thumbnail answer lost") << QStringLiteral("--drop-reply") << 2 << true;
+    }
+    void placedServerImageSidesKept()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, nth);
+        QFETCH(bool, thumbnail);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString path = picture(m_files.path(), tag + QStringLiteral(".jpg"), "JPG", QColor(30, 90 + nth, 160));
+        const QString small = picture(m_files.path(), tag + QStringLiteral("_thumb.jpg"), "JPG", QColor(200, 20, nth));
+        QString placed;
+        QCOMPARE(CFileTransferHelper::uploadImageFileToServer(&m_hub->client(), QStringLiteral("K0001"),
+                                                              imageTypeFromString(QStringLiteral("Intraoral_Front")),
+                                                              QString(), path, &placed, QString(), small),
+                 0);
+        QVERIFY2(restartServer({fault, QStringLiteral("POST"), QStringLiteral("/api/v1/fs/filesbychartno"),
+                                QString::number(nth)}),
+                 qPrintable(m_server.errorText()));
+        openPatient(QStringLiteral("K0001"));
+        markRequests();
+        CModalDriver driver;
+        driver.expectMessage();
+        QVERIFY(drop(QStringLiteral("Intraoral_Front"), thumbDrop(kThumbListMimeType, placed, QString())));
+        QCOMPARE(slotImage(QStringLiteral("Intraoral_Front")).getFileName(), placed);
+        const COutbox::EKind kind = thumbnail ? COutbox::eThumbnail : COutbox::eTag;
+        const QString name = thumbnail ? thumbnailnames::ofRecordset(placed, kVisit)
+                                       : CRecordsetImage::getKVATagFileName(kVisit, placed);
+        QVERIFY2(COutbox::holds(kind, name), qPrintable(name));
+        const QString word = thumbnail ? QStringLiteral("Recordset picture") : QStringLiteral("Tracing");
+        const QStringList told = driver.messageTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith(word + QLatin1Char(' ') + name + QStringLiteral(", waiting since "))
+                     && told.first().contains(QLatin1String(" could not be saved to the server. It is kept on this computer")),
+                 qPrintable(told.first()));
+
+        QVERIFY2(restartServer({}), qPrintable(m_server.errorText()));
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(kind, name, &item));
+        QCOMPARE(COutbox::send(item), 0);
+        QVERIFY(!COutbox::holds(kind, name));
+        QTemporaryDir stored;
+        QVERIFY(stored.isValid());
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(
+                     &m_hub->client(), thumbnail ? 1 : CTagFileManager::kTagFileType, name, stored.path()),
+                 0);
+        QFile local(getImagesFolder() + QLatin1Char('/') + name);
+        QFile server(stored.filePath(name));
+        QVERIFY(local.open(QIODevice::ReadOnly) && server.open(QIODevice::ReadOnly));
+        const QByteArray bytes = local.readAll();
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(server.readAll(), bytes);
+        m_dialog.reset();
+        QCOMPARE(CFileTransferHelper::deleteImageFromServer(&m_hub->client(), QStringLiteral("K0001"), placed), 0);
     }
 
     void imageListShowsTheServerDays()
