@@ -260,22 +260,23 @@ kpquellarclient::CApiBase* putRequest(kprestclient::CHttpClient* client, const S
     return request;
 }
 
-// A record's put: stored, refused (the server's error report, or a 4xx
-// answer: nothing was stored), or without an answer it can be told by.
+// A record's put: stored, refused (the server's own refusal, every try's
+// too, or its error code in an answer: nothing was stored), or without an
+// answer it can be told by (sent again).
 EStepEnd put(kpquellarclient::CApiBase* request, const QString& name)
 {
+    bool refused = false;
     const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
         request, kalvora::CWaits::list(), {},
         [&](bool ok, int networkError, int errorCode) {
-            if (!ok)
-                kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
+            if (ok)
+                return;
+            refused = request->isServersRefusal() || (networkError == 0 && errorCode != 0);
+            kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
         },
         name);
     if (wait.result() == 0)
         return EStepEnd::eStored;
-    const bool refused = wait.errorCode != 0
-                         || (wait.networkError >= QNetworkReply::ContentAccessDenied
-                             && wait.networkError < QNetworkReply::UnknownContentError);
     return wait.finished && refused ? EStepEnd::eRefused : EStepEnd::eNotStored;
 }
 
@@ -364,9 +365,10 @@ int sendSteps(const COutbox::SItem& item, const std::function<bool()>& mayReplac
         logPractice(QStringLiteral("practice settings %1: %2 step ended %3")
                         .arg(item.name, step.value(QStringLiteral("key")).toString())
                         .arg(int(end)));
-        return end == EStepEnd::eStored  ? COutbox::EStepEnd::eDone
-               : end == EStepEnd::eWaits ? COutbox::EStepEnd::eWaits
-                                         : COutbox::EStepEnd::eFailed;
+        return end == EStepEnd::eStored    ? COutbox::EStepEnd::eDone
+               : end == EStepEnd::eWaits   ? COutbox::EStepEnd::eWaits
+               : end == EStepEnd::eRefused ? COutbox::EStepEnd::eRefused
+                                           : COutbox::EStepEnd::eFailed;
     });
 }
 
@@ -383,15 +385,24 @@ QString describeKeptPractice(const COutbox::SItem& item)
 {
     QStringList left;
     QStringList waiting;
+    QStringList refused;
     for (const QJsonValue& value : item.details.value(QStringLiteral("steps")).toArray()) {
         const QJsonObject step = value.toObject();
         const SRecordStep* record = recordStep(step.value(QStringLiteral("key")).toString());
         if (!record || step.value(QStringLiteral("done")).toBool())
             continue;
+        if (step.value(QStringLiteral("refused")).toBool()) {
+            refused << msg(record->words);
+            continue;
+        }
         left << msg(record->words);
         if (step.value(QStringLiteral("waits")).toBool())
             waiting << msg(record->words);
     }
+    if (!refused.isEmpty() && left.isEmpty())
+        return msg("Practice settings: the server refused to store the %1. Open the Practice page to see what "
+                   "is stored, and enter the change again there.")
+            .arg(refused.join(QStringLiteral(", ")));
     QString text = msg("Practice settings: %1").arg(left.join(QStringLiteral(", ")));
     if (!waiting.isEmpty())
         text += QLatin1Char(' ')

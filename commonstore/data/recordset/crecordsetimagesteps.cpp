@@ -164,13 +164,13 @@ int deleteImage(const CRecordsetImageSteps::SSave& save)
     auto* request = new kpquellarclient::x9ds::CDeleteImagesByFileAndChartNo(httpClient());
     request->fileName = save.fileName;
     request->chartNo = save.chartNo;
-    bool lost = false;
-    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &lost);
+    COutbox::ERemoval end = COutbox::ERemoval::eFailed;
+    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &end);
     if (result == 0)
         log(Logsink::Info, QStringLiteral("CDeleteImagesByFileAndChartNo : A patient image has been deleted. "
                                           "(ChartNo : %1) (File Name : %2).")
                                .arg(save.chartNo, save.fileName));
-    return result == 0 ? 0 : lost ? CRecordsetImageSteps::kKeptUnfinished : result;
+    return result == 0 ? 0 : end == COutbox::ERemoval::eLost ? CRecordsetImageSteps::kKeptUnfinished : result;
 }
 
 int removeFile(int fileType, const QString& name)
