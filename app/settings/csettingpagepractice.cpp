@@ -372,10 +372,24 @@ int sendSteps(const COutbox::SItem& item, const std::function<bool()>& mayReplac
     });
 }
 
+// Whether the user logged in now may store the clinic's data from here, as
+// the page itself asks before it stores.
+bool mayStoreNow()
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    return CSettingPagePractice::mayEditClinicData(
+        settings && settings->getLocalSettingData()->getSettingLocation() == QLatin1String("Local"));
+}
+
 int sendKeptPractice(const COutbox::SItem& item)
 {
     if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
+    if (!mayStoreNow()) {
+        logPractice(QStringLiteral("practice settings %1 kept: the clinic's data may not be stored from here")
+                        .arg(item.name));
+        return COutbox::kNotAllowed;
+    }
     // Nobody is asked after a restart: a step both changed waits.
     return sendSteps(item, {});
 }
@@ -404,6 +418,11 @@ QString describeKeptPractice(const COutbox::SItem& item)
                    "is stored, and enter the change again there.")
             .arg(refused.join(QStringLiteral(", ")));
     QString text = msg("Practice settings: %1").arg(left.join(QStringLiteral(", ")));
+    if (!mayStoreNow())
+        return text + QLatin1Char(' ')
+               + msg("(not sent: only a user working on the computer where the imaging server runs, with this "
+                     "computer's own settings (\"Local\"), may store the clinic's data; it is sent when such a user "
+                     "starts the program there)");
     if (!waiting.isEmpty())
         text += QLatin1Char(' ')
                 + msg("(%1 changed on another workstation too: the next OK on the Practice page asks which to keep)")
@@ -762,8 +781,10 @@ void CSettingPagePractice::loadSettings()
     setPageEnabled(location == QLatin1String("Local"));
 }
 
-bool CSettingPagePractice::serverOnThisComputer() const
+bool CSettingPagePractice::mayEditClinicData(bool localSettings)
 {
+    if (!localSettings)
+        return false;
     SServerConf conf;
     if (kalvora::readWebServerConfig(conf) != 0 || conf.strIPAddress.isEmpty())
         return false;
@@ -776,7 +797,7 @@ bool CSettingPagePractice::serverOnThisComputer() const
 
 void CSettingPagePractice::setPageEnabled(bool allowed)
 {
-    m_bEditable = allowed && serverOnThisComputer();
+    m_bEditable = mayEditClinicData(allowed);
     if (!m_bEditable) {
         m_pLabelClinicLogo->setEnabled(false);
         ui->cmbSetClinicLogoFont->setEnabled(false);
@@ -804,7 +825,7 @@ void CSettingPagePractice::setPageEnabled(bool allowed)
 void CSettingPagePractice::resetSettings()
 {
     const QString location = m_pSettingData ? m_pSettingData->getLocalSettingData()->getSettingLocation() : QString();
-    if (location != QLatin1String("Local") || !serverOnThisComputer())
+    if (!mayEditClinicData(location == QLatin1String("Local")))
         return;
     for (QLineEdit* edit : {ui->EdtSetClinicFax, ui->EdtSetClinicName, ui->EdtSetClinicPhone, ui->EdtSetClinicWeb})
         edit->clear();

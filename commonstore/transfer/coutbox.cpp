@@ -571,7 +571,7 @@ int COutbox::sendAll()
         if (result == 0 || result == kRefused)
             continue;
         ++left;
-        refused = refused || (result != kChangedElsewhere && result != kUnderWay);
+        refused = refused || (result != kChangedElsewhere && result != kUnderWay && result != kNotAllowed);
     }
     m_sending = false;
     // A try asked for meanwhile (the server back, a deferred retry) was this one.

@@ -95,6 +95,10 @@ public:
     // (describe(), read after the send: its sender notes there what was
     // refused). Never tried again.
     static constexpr int kRefused = -6112;
+    // A sender's answer when the user logged in may not send the item (its
+    // words say who may): it waits, not tried again before the next start
+    // or the next pass asked for.
+    static constexpr int kNotAllowed = -6113;
 
     // Sends one item: 0 when the server took it, else a failure code.
     using FSender = std::function<int(const SItem& item)>;
