@@ -498,7 +498,9 @@ int COutbox::send(const SItem& item)
         // Its sender noted what was refused in the kept item.
         SItem ended = item;
         find(item.kind, item.name, &ended);
-        const QString words = describe(ended);
+        // Told as ended, not as waiting since.
+        const FDescribe ownWords = senders().value(item.kind).describe;
+        const QString words = ownWords ? ownWords(ended) : kindWords(ended);
         log(Logsink::Warning, QStringLiteral("Unsent %1 refused by the server, not sent again: %2")
                                   .arg(QLatin1String(kKindNames[item.kind]), item.name));
         take(item.kind, item.name);

@@ -92,7 +92,7 @@ public:
     // A sender's answer when the server refused the item in words it gives
     // every later try as well (CApiBase::isServersRefusal()): the item ends,
     // what its steps did stays done, and the user is told the item's words
-    // (describe(), read after the send: its sender notes there what was
+    // (its sender's, read after the send: its sender notes there what was
     // refused). Never tried again.
     static constexpr int kRefused = -6112;
     // A sender's answer when the user logged in may not send the item (its

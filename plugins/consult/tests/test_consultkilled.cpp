@@ -405,10 +405,13 @@ private slots:
             QCOMPARE(kalvora::COutbox::items(kalvora::COutbox::eConsultCategory).size(), 0);
         }
         QCOMPARE(refused.size(), 1);
-        QVERIFY2(refused.first().contains(QStringLiteral("\"%1\" was not deleted").arg(folderName()))
-                     && refused.first().contains(QStringLiteral("added on another workstation"))
-                     && refused.first().contains(QStringLiteral("The 2 contents deleted here stay deleted")),
-                 qPrintable(refused.first()));
+        // The same words in the run and after a restart.
+        QCOMPARE(refused.first(),
+                 QStringLiteral("The consult category \"%1\" was not deleted: it holds contents or categories added "
+                                "on another workstation meanwhile (or it was locked there). The 2 contents deleted "
+                                "here stay deleted. Open the category to see what it holds now, and delete it again "
+                                "if it should go.")
+                     .arg(folderName()));
         for (const SConsultContent& content : qAsConst(m_removed)) {
             QVERIFY2(!onServer(kContentFile, content.strContentFilePath), qPrintable(content.strContentFilePath));
             QVERIFY(!onServer(kContentThumbnail,

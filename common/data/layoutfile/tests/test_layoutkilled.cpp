@@ -164,9 +164,10 @@ private slots:
             QVERIFY2(restart.normal && restart.exitCode == 0 && restart.finished().isEmpty()
                          && restart.refused().size() == 1,
                      restart.said.constData());
-            QVERIFY2(restart.refused().first().startsWith(
-                         QStringLiteral("The layout %1 was not deleted on the server: the server refused").arg(layoutName())),
-                     restart.said.constData());
+            QCOMPARE(restart.refused().first(),
+                     QStringLiteral("The layout %1 was not deleted on the server: the server refused to delete %1. It "
+                                    "may show again on other workstations; delete it again there.")
+                         .arg(layoutName()));
             QCOMPARE(stored().size(), 3);
             const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
             QVERIFY2(next.normal && next.finished().isEmpty() && next.refused().isEmpty(), next.said.constData());
