@@ -558,6 +558,8 @@ int COutbox::sendAll()
         return count();
     m_sending = true;
     m_retry->stop();
+    // What this pass ends by a refusal (sendKeptFromBefore() tells it).
+    refusedInPass().clear();
     // Each pass takes in marks of the earlier form, also those a send
     // without keeping left beside its copy (see CUnsentCharts::keep).
     m_adopted = false;
@@ -589,7 +591,6 @@ int COutbox::sendAll()
 
 COutbox::SPass COutbox::sendKeptFromBefore()
 {
-    refusedInPass().clear();
     // An item is told by its words before the pass: a save of several steps
     // may name less (what is left of it) once the pass did some.
     QList<QPair<QString, QString>> before;
