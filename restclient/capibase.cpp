@@ -100,7 +100,8 @@ int CApiBase::send()
     m_bRetried = false;
     m_httpStatus = 0;
     m_notFoundBody.clear();
-    m_notFoundType.clear();
+    m_refusalBody.clear();
+    m_reportType.clear();
     if (holdsSend()) {
         m_bHeld = true;
         return 0;
@@ -117,7 +118,8 @@ bool CApiBase::sendHeld()
     m_bHeld = false;
     m_httpStatus = 0;
     m_notFoundBody.clear();
-    m_notFoundType.clear();
+    m_refusalBody.clear();
+    m_reportType.clear();
     if (startReply())
         return true;
     // Nothing went out: told as it is, not settled again.
@@ -231,7 +233,8 @@ bool CApiBase::startReply()
     // A refusal held back is not the answer once the request goes again.
     m_heldReply.clear();
     m_notFoundBody.clear();
-    m_notFoundType.clear();
+    m_refusalBody.clear();
+    m_reportType.clear();
     m_replyBound.start(m_callerOutputDevice ? m_downloadBound : kprestclient::CReplyBound::kJsonReplyBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &CApiBase::onReplyHeaders);
@@ -325,10 +328,16 @@ void CApiBase::drainReply()
     if (bytes.isEmpty())
         return;
     // A not-found answer is no content: it is held to be judged.
-    if (notFound(m_reply))
+    if (notFound(m_reply)) {
         m_notFoundBody.append(bytes);
+        return;
+    }
+    // A refusal's report is kept to be judged as well (isServersRefusal()).
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400 && status < 500)
+        m_refusalBody.append(bytes);
     // A refusal that is tried again stays out of the caller's device.
-    else if (m_callerOutputDevice && mayRetry(m_reply))
+    if (m_callerOutputDevice && mayRetry(m_reply))
         m_heldReply.append(bytes);
     else
         m_outputDevice->write(bytes);
@@ -353,8 +362,8 @@ void CApiBase::onReplyFinished()
     const int error = m_replyBound.isPassed() ? int(QNetworkReply::UnknownContentError) : int(reply->error());
     m_lastNetworkError = error;
     m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (m_httpStatus == 404)
-        m_notFoundType = reply->rawHeader("Content-Type");
+    if (m_httpStatus >= 400 && m_httpStatus < 500)
+        m_reportType = reply->rawHeader("Content-Type");
     const bool retry = !m_replyBound.isPassed() && retriesWithNewToken(reply);
     const QByteArray rejected = reply->request().rawHeader("Authorization");
     if (m_timer) {
@@ -480,20 +489,33 @@ bool CApiBase::notFound(const QNetworkReply* reply)
     return reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404;
 }
 
-bool CApiBase::isServersNotFound() const
+bool CApiBase::isServersReport(const QByteArray& type, const QByteArray& body)
 {
-    if (isPending() || m_lastNetworkError != QNetworkReply::ContentNotFoundError || m_httpStatus != 404)
-        return false;
     // The server sends its reports as "application/json", with or without a charset.
-    const QByteArray type = m_notFoundType.split(';').value(0).trimmed().toLower();
-    if (type != "application/json")
+    if (type.split(';').value(0).trimmed().toLower() != "application/json")
         return false;
     QJsonParseError error {};
-    const QJsonDocument report = QJsonDocument::fromJson(m_notFoundBody, &error);
+    const QJsonDocument report = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !report.isObject())
         return false;
     const QJsonValue code = report.object().value(QStringLiteral("errorCode"));
     return code.isDouble();
+}
+
+bool CApiBase::isServersNotFound() const
+{
+    if (isPending() || m_lastNetworkError != QNetworkReply::ContentNotFoundError || m_httpStatus != 404)
+        return false;
+    return isServersReport(m_reportType, m_notFoundBody);
+}
+
+bool CApiBase::isServersRefusal() const
+{
+    // 404 is its "none", 401 a session to renew, 408 and 429 ask for a later try.
+    if (isPending() || m_httpStatus < 400 || m_httpStatus >= 500 || m_httpStatus == 401 || m_httpStatus == 404
+        || m_httpStatus == 408 || m_httpStatus == 429 || m_lastNetworkError == QNetworkReply::NoError)
+        return false;
+    return isServersReport(m_reportType, m_refusalBody);
 }
 
 int CApiBase::getErrorCode() const

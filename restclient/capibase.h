@@ -81,6 +81,12 @@ public:
     // another content type, JSON without an error code) is a reply that
     // cannot be read, as a web server in front of the imaging server sends.
     bool isServersNotFound() const;
+    // The finished exchange was the imaging server's own refusal, one every
+    // later try of the same request gets as well: a 4xx answer other than
+    // 401 (a session to renew), 404 (its "none"), 408 and 429 (a later try
+    // may pass), with its JSON error report as isServersNotFound() asks.
+    // A refusal without it (a proxy's page) may pass another time.
+    bool isServersRefusal() const;
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
     static QString encodeValue(const QString& value);
@@ -165,6 +171,8 @@ private:
     bool retriesWithNewToken(QNetworkReply* reply) const;
     // The reply's status is 404.
     static bool notFound(const QNetworkReply* reply);
+    // A body of the imaging server's JSON error report, of that content type.
+    static bool isServersReport(const QByteArray& type, const QByteArray& body);
     // What the reply said by the rules of readState(), before what the
     // session saw: a create's lookup (CCreateBase) settles by this.
     kprestclient::ERead replyRead() const;
@@ -199,9 +207,11 @@ private:
     int m_timeout = -1;
     int m_lastNetworkError = QNetworkReply::UnknownNetworkError;
     int m_httpStatus = 0;
-    // Of a 404: its body, held here (never in the caller's device), and its content type.
+    // Of a 404: its body, held here (never in the caller's device); of
+    // another 4xx answer a copy of its body; the content type of either.
     QByteArray m_notFoundBody;
-    QByteArray m_notFoundType;
+    QByteArray m_refusalBody;
+    QByteArray m_reportType;
     bool m_bHeld = false;
     bool m_bNoneOnNotFound = false;
     kprestclient::ERead m_parsedRead = kprestclient::ERead::eUnreadable;

@@ -231,10 +231,11 @@ QStringList CKilledSave::SEnd::words(const char* which) const
     return found;
 }
 
-int CKilledSave::tell(const QStringList& finished, const QStringList& waiting)
+int CKilledSave::tell(const QStringList& finished, const QStringList& waiting, const QStringList& refused)
 {
     const QJsonObject told {{QStringLiteral("finished"), QJsonArray::fromStringList(finished)},
-                            {QStringLiteral("waiting"), QJsonArray::fromStringList(waiting)}};
+                            {QStringLiteral("waiting"), QJsonArray::fromStringList(waiting)},
+                            {QStringLiteral("refused"), QJsonArray::fromStringList(refused)}};
     std::fputs(QJsonDocument(told).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fflush(stdout);
     return waiting.isEmpty() ? 0 : 10;

@@ -96,6 +96,7 @@ public:
         // The restart's words, as tell() wrote them.
         QStringList finished() const { return words("finished"); }
         QStringList waiting() const { return words("waiting"); }
+        QStringList refused() const { return words("refused"); }
         QStringList words(const char* which) const;
     };
     SEnd run(const QString& role, int timeoutMs = 60000) const;
@@ -110,7 +111,8 @@ public:
 
     // In a restart child: writes what the first pass finished and what waits
     // for the test to read; the child's exit code (10 while anything waits).
-    static int tell(const QStringList& finished, const QStringList& waiting);
+    // `refused`: what the server refused for good (read as words("refused")).
+    static int tell(const QStringList& finished, const QStringList& waiting, const QStringList& refused = {});
 
 private:
     CImagingServerStandin& m_server;

@@ -32,11 +32,14 @@ COutboxSign::COutboxSign(QWidget* parent)
     kalvora::COutbox& outbox = kalvora::COutbox::instance();
     connect(&outbox, &kalvora::COutbox::signalWaitingChanged, this, &COutboxSign::showCount);
     // Told once the pass that found them has ended: the box waits for the user.
-    connect(&outbox, &kalvora::COutbox::signalUnreadable, this, [this](const QString& text) {
+    const auto tellLater = [this](const QString& text) {
         QMetaObject::invokeMethod(
             this, [this, text] { kalvora::showMessageBox(kalvora::msg("WARNING"), text, 2, window()); },
             Qt::QueuedConnection);
-    });
+    };
+    connect(&outbox, &kalvora::COutbox::signalUnreadable, this, tellLater);
+    // Work the server refused for good is not sent again: the user is told what to do instead.
+    connect(&outbox, &kalvora::COutbox::signalRefused, this, tellLater);
     connect(&outbox, &kalvora::COutbox::signalNotKept, this, &COutboxSign::tellNotKept);
     connect(this, &QToolButton::clicked, this, &COutboxSign::showList);
     m_list->installEventFilter(this);

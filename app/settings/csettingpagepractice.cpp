@@ -260,22 +260,23 @@ kpquellarclient::CApiBase* putRequest(kprestclient::CHttpClient* client, const S
     return request;
 }
 
-// A record's put: stored, refused (the server's error report, or a 4xx
-// answer: nothing was stored), or without an answer it can be told by.
+// A record's put: stored, refused (the server's own refusal, every try's
+// too, or its error code in an answer: nothing was stored), or without an
+// answer it can be told by (sent again).
 EStepEnd put(kpquellarclient::CApiBase* request, const QString& name)
 {
+    bool refused = false;
     const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
         request, kalvora::CWaits::list(), {},
         [&](bool ok, int networkError, int errorCode) {
-            if (!ok)
-                kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
+            if (ok)
+                return;
+            refused = request->isServersRefusal() || (networkError == 0 && errorCode != 0);
+            kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
         },
         name);
     if (wait.result() == 0)
         return EStepEnd::eStored;
-    const bool refused = wait.errorCode != 0
-                         || (wait.networkError >= QNetworkReply::ContentAccessDenied
-                             && wait.networkError < QNetworkReply::UnknownContentError);
     return wait.finished && refused ? EStepEnd::eRefused : EStepEnd::eNotStored;
 }
 
@@ -364,16 +365,31 @@ int sendSteps(const COutbox::SItem& item, const std::function<bool()>& mayReplac
         logPractice(QStringLiteral("practice settings %1: %2 step ended %3")
                         .arg(item.name, step.value(QStringLiteral("key")).toString())
                         .arg(int(end)));
-        return end == EStepEnd::eStored  ? COutbox::EStepEnd::eDone
-               : end == EStepEnd::eWaits ? COutbox::EStepEnd::eWaits
-                                         : COutbox::EStepEnd::eFailed;
+        return end == EStepEnd::eStored    ? COutbox::EStepEnd::eDone
+               : end == EStepEnd::eWaits   ? COutbox::EStepEnd::eWaits
+               : end == EStepEnd::eRefused ? COutbox::EStepEnd::eRefused
+                                           : COutbox::EStepEnd::eFailed;
     });
+}
+
+// Whether the user logged in now may store the clinic's data from here, as
+// the page itself asks before it stores.
+bool mayStoreNow()
+{
+    kalvora::CSettingData* settings = kalvora::CCommonstore::getInstance().getSettingData();
+    return CSettingPagePractice::mayEditClinicData(
+        settings && settings->getLocalSettingData()->getSettingLocation() == QLatin1String("Local"));
 }
 
 int sendKeptPractice(const COutbox::SItem& item)
 {
     if (COutbox::heldBySave(item))
         return COutbox::kUnderWay;
+    if (!mayStoreNow()) {
+        logPractice(QStringLiteral("practice settings %1 kept: the clinic's data may not be stored from here")
+                        .arg(item.name));
+        return COutbox::kNotAllowed;
+    }
     // Nobody is asked after a restart: a step both changed waits.
     return sendSteps(item, {});
 }
@@ -383,16 +399,30 @@ QString describeKeptPractice(const COutbox::SItem& item)
 {
     QStringList left;
     QStringList waiting;
+    QStringList refused;
     for (const QJsonValue& value : item.details.value(QStringLiteral("steps")).toArray()) {
         const QJsonObject step = value.toObject();
         const SRecordStep* record = recordStep(step.value(QStringLiteral("key")).toString());
         if (!record || step.value(QStringLiteral("done")).toBool())
             continue;
+        if (step.value(QStringLiteral("refused")).toBool()) {
+            refused << msg(record->words);
+            continue;
+        }
         left << msg(record->words);
         if (step.value(QStringLiteral("waits")).toBool())
             waiting << msg(record->words);
     }
+    if (!refused.isEmpty() && left.isEmpty())
+        return msg("Practice settings: the server refused to store the %1. Open the Practice page to see what "
+                   "is stored, and enter the change again there.")
+            .arg(refused.join(QStringLiteral(", ")));
     QString text = msg("Practice settings: %1").arg(left.join(QStringLiteral(", ")));
+    if (!mayStoreNow())
+        return text + QLatin1Char(' ')
+               + msg("(not sent: only a user working on the computer where the imaging server runs, with this "
+                     "computer's own settings (\"Local\"), may store the clinic's data; it is sent when such a user "
+                     "starts the program there)");
     if (!waiting.isEmpty())
         text += QLatin1Char(' ')
                 + msg("(%1 changed on another workstation too: the next OK on the Practice page asks which to keep)")
@@ -751,8 +781,10 @@ void CSettingPagePractice::loadSettings()
     setPageEnabled(location == QLatin1String("Local"));
 }
 
-bool CSettingPagePractice::serverOnThisComputer() const
+bool CSettingPagePractice::mayEditClinicData(bool localSettings)
 {
+    if (!localSettings)
+        return false;
     SServerConf conf;
     if (kalvora::readWebServerConfig(conf) != 0 || conf.strIPAddress.isEmpty())
         return false;
@@ -765,7 +797,7 @@ bool CSettingPagePractice::serverOnThisComputer() const
 
 void CSettingPagePractice::setPageEnabled(bool allowed)
 {
-    m_bEditable = allowed && serverOnThisComputer();
+    m_bEditable = mayEditClinicData(allowed);
     if (!m_bEditable) {
         m_pLabelClinicLogo->setEnabled(false);
         ui->cmbSetClinicLogoFont->setEnabled(false);
@@ -793,7 +825,7 @@ void CSettingPagePractice::setPageEnabled(bool allowed)
 void CSettingPagePractice::resetSettings()
 {
     const QString location = m_pSettingData ? m_pSettingData->getLocalSettingData()->getSettingLocation() : QString();
-    if (location != QLatin1String("Local") || !serverOnThisComputer())
+    if (!mayEditClinicData(location == QLatin1String("Local")))
         return;
     for (QLineEdit* edit : {ui->EdtSetClinicFax, ui->EdtSetClinicName, ui->EdtSetClinicPhone, ui->EdtSetClinicWeb})
         edit->clear();

@@ -49,6 +49,11 @@ public:
     static QStringList timeLabels12();
 
     bool isEditable() const { return m_bEditable; }
+    // Whether the clinic's data may be edited and stored from here: with
+    // this computer's own settings (`localSettings`, the location "Local")
+    // and on the computer where the imaging server runs. The page's OK and
+    // a kept OK sent after a restart (for the user then logged in) ask this.
+    static bool mayEditClinicData(bool localSettings);
 
 private slots:
     void slotChangedClinicLogoFont(int index);
@@ -99,7 +104,6 @@ private:
     void changedStart(int day, int index);
     void changedEnd(int day, int index);
     void showLogoImage(const QImage& image, const QString& path);
-    bool serverOnThisComputer() const;
 
     SPracticeInfo practiceFromPage() const;
     SPracticeHour hoursFromPage() const;

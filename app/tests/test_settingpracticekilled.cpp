@@ -45,11 +45,12 @@ const QString kMondayEndTime = QStringLiteral("19:00:00");
 
 QString clinicName() { return QStringLiteral("Killed ") + qEnvironmentVariable("KALVORA_KILLED_NAME"); }
 
-// The page edits the clinic's data only where the server runs on this computer.
-bool pointAt(const QString& url)
+// The page edits the clinic's data only where the server runs on this
+// computer: the server's address as this computer knows it (`host`).
+bool pointAt(const QString& url, const QString& host = QStringLiteral("127.0.0.1"))
 {
     SServerConf conf;
-    conf.strIPAddress = QStringLiteral("127.0.0.1");
+    conf.strIPAddress = host;
     conf.nSearchPort = 10000;
     conf.nPort = QUrl(url).port();
     conf.nProtocol = 0;
@@ -88,7 +89,13 @@ int runChild(const QString& role)
     client.setBaseUrl(qEnvironmentVariable("KALVORA_KILLED_URL"));
     client.setBearerToken(qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
     kalvora::CSettingData settings(nullptr);
-    settings.getLocalSettingData()->setSettingLocation(QStringLiteral("Local"));
+    // The user of a restart may have the settings kept on the server, or
+    // work on another computer than the server's (a row's variables).
+    const QString location = qEnvironmentVariable("KALVORA_KILLED_LOCATION");
+    settings.getLocalSettingData()->setSettingLocation(location.isEmpty() ? QStringLiteral("Local") : location);
+    const QString host = qEnvironmentVariable("KALVORA_KILLED_SERVER_HOST");
+    if (role == QLatin1String("restart") && !host.isEmpty() && !pointAt(qEnvironmentVariable("KALVORA_KILLED_URL"), host))
+        return 2;
     kalvora::CCommonstore::getInstance().setAppDataLocation(ktest::environment().root());
     kalvora::CCommonstore::getInstance().setHttpClient(&client);
     kalvora::CCommonstore::getInstance().setSettingData(&settings);
@@ -96,7 +103,7 @@ int runChild(const QString& role)
     if (role == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting, pass.refused);
     } else {
         code = runSave(&settings);
     }
@@ -243,6 +250,79 @@ private slots:
             QCOMPARE(asked.size(), 1);
         }
         found = judge(clinicName());
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        QVERIFY(COutbox::items(COutbox::ePracticeSettings).isEmpty());
+    }
+
+    // The OK killed while its first step was held, never carried out; the
+    // restart's user may not store the clinic's data (settings kept on the
+    // server, or another computer than the server's) or the server refuses
+    // that user. Not allowed: nothing is sent, the OK waits with words that
+    // say who may send it, and a restart of such a user finishes it. Refused
+    // by the server: the OK ends, told, and nothing of it is stored.
+    void restartOfAnotherUser_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("host"); // the server's address as the restart's computer knows it
+        QTest::addColumn<bool>("clientToken");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("settings kept on the server") << "Server" << "" << false << false;
+        QTest::newRow("another computer than the server's") << "Local" << "192.0.2.7" << false << false;
+        QTest::newRow("a user the server refuses") << "Local" << "" << true << true;
+    }
+    void restartOfAnotherUser()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, host);
+        QFETCH(bool, clientToken);
+        QFETCH(bool, allowed);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        qputenv("KALVORA_KILLED_NAME", tag.toUtf8());
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), tag);
+        m_killed.setServerData(QStringLiteral("server-") + QString::number(qHash(tag)));
+        m_killed.setToken(ktest::CKilledSave::EToken::eUser);
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_LOCATION"), QString());
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_SERVER_HOST"), QString());
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        kpquellarclient::zezedor::SPracticeInfo before;
+        QCOMPARE(CPracticesHelper::getPractices(&m_client, &before), 0);
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("PUT"), kChairsPath, false);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
+
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_LOCATION"), location);
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_SERVER_HOST"), host);
+        if (clientToken)
+            m_killed.setToken(ktest::CKilledSave::EToken::eClient);
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.finished().isEmpty(), restart.said.constData());
+        kpquellarclient::zezedor::SPracticeInfo practice;
+        QCOMPARE(CPracticesHelper::getPractices(&m_client, &practice), 0);
+        QCOMPARE(practice.name, before.name);
+        if (allowed) {
+            // Sent, refused: ended and told, never sent again.
+            QVERIFY2(restart.exitCode == 0 && restart.waiting().isEmpty() && restart.refused().size() == 1,
+                     restart.said.constData());
+            QVERIFY2(restart.refused().first().startsWith(QStringLiteral("Practice settings: the server refused to store the chairs, clinic, hours.")),
+                     restart.said.constData());
+            QVERIFY(m_killed.requests(QStringLiteral("PUT"), kChairsPath) > 0);
+            QVERIFY(COutbox::items(COutbox::ePracticeSettings).isEmpty());
+            return;
+        }
+        QCOMPARE(m_killed.requests(QStringLiteral("PUT"), QStringLiteral("/api/v1/zezedor/practice")), 0);
+        QVERIFY2(restart.exitCode == 10 && restart.waiting().size() == 1 && restart.refused().isEmpty(),
+                 restart.said.constData());
+        QVERIFY2(restart.waiting().first().contains(QStringLiteral("only a user working on the computer where the imaging server runs")),
+                 restart.said.constData());
+        QCOMPARE(COutbox::items(COutbox::ePracticeSettings).size(), 1);
+
+        // The next start by a user who may: the OK is finished, once.
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_LOCATION"), QStringLiteral("Local"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_SERVER_HOST"), QStringLiteral("127.0.0.1"));
+        const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(next.normal && next.exitCode == 0 && next.finished().size() == 1, next.said.constData());
+        QVERIFY2(!next.finished().first().contains(QStringLiteral("not sent")), next.said.constData());
+        const QString found = judge(clinicName());
         QVERIFY2(found.isEmpty(), qPrintable(found));
         QVERIFY(COutbox::items(COutbox::ePracticeSettings).isEmpty());
     }

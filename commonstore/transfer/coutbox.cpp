@@ -5,6 +5,8 @@
 #include "capibase.h"
 #include "ccoreblocker.h"
 #include "cwaits.h"
+#include "chttpclient.h"
+#include "fs/cdeletesysfiles.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "programfolders.h"
@@ -82,6 +84,13 @@ QString itemKey(COutbox::EKind kind, const QString& name) { return QLatin1String
 QSet<QString>& underWay()
 {
     static QSet<QString> items;
+    return items;
+}
+
+// The items the server refused for good in this pass: key and words.
+QList<QPair<QString, QString>>& refusedInPass()
+{
+    static QList<QPair<QString, QString>> items;
     return items;
 }
 
@@ -364,10 +373,14 @@ bool COutbox::noteHeld(EKind kind, const QString& name, const std::function<void
 int COutbox::runKeptSteps(const SItem& item, const std::function<EStepEnd(const QJsonObject& step)>& run)
 {
     QJsonArray steps = item.details.value(QStringLiteral("steps")).toArray();
-    int result = 0;
+    bool waits = false;
+    bool failed = false;
+    bool refused = false;
     for (int i = 0; i < steps.size(); ++i) {
         QJsonObject step = steps.at(i).toObject();
-        if (step.value(QStringLiteral("done")).toBool())
+        if (step.value(QStringLiteral("refused")).toBool())
+            refused = true;
+        if (step.value(QStringLiteral("done")).toBool() || step.value(QStringLiteral("refused")).toBool())
             continue;
         const EStepEnd end = run(step);
         step.remove(QStringLiteral("waits"));
@@ -375,14 +388,15 @@ int COutbox::runKeptSteps(const SItem& item, const std::function<EStepEnd(const 
             step.insert(QStringLiteral("done"), true);
         else if (end == EStepEnd::eWaits)
             step.insert(QStringLiteral("waits"), true);
+        else if (end == EStepEnd::eRefused)
+            step.insert(QStringLiteral("refused"), true);
         steps.replace(i, step);
         noteHeld(item.kind, item.name, [&](QJsonObject& details) { details.insert(QStringLiteral("steps"), steps); });
-        if (end == EStepEnd::eWaits && result == 0)
-            result = kChangedElsewhere;
-        else if (end == EStepEnd::eFailed)
-            result = -1;
+        waits = waits || end == EStepEnd::eWaits;
+        failed = failed || end == EStepEnd::eFailed;
+        refused = refused || end == EStepEnd::eRefused;
     }
-    return result;
+    return failed ? -1 : waits ? kChangedElsewhere : refused ? kRefused : 0;
 }
 
 void COutbox::takeHeld(EKind kind, const QString& name)
@@ -480,23 +494,62 @@ int COutbox::send(const SItem& item)
         log(Logsink::Warning,
             QStringLiteral("Unsent %1 kept, changed on the server since it was read: %2")
                 .arg(QLatin1String(kKindNames[item.kind]), item.name));
+    if (result == kRefused) {
+        // Its sender noted what was refused in the kept item.
+        SItem ended = item;
+        find(item.kind, item.name, &ended);
+        // Told as ended, not as waiting since.
+        const FDescribe ownWords = senders().value(item.kind).describe;
+        const QString words = ownWords ? ownWords(ended) : kindWords(ended);
+        log(Logsink::Warning, QStringLiteral("Unsent %1 refused by the server, not sent again: %2")
+                                  .arg(QLatin1String(kKindNames[item.kind]), item.name));
+        take(item.kind, item.name);
+        refusedInPass().append({key, words});
+        QMetaObject::invokeMethod(
+            &instance(), [words] { emit instance().signalRefused(words); }, Qt::QueuedConnection);
+    }
     if (result == 0)
         take(item.kind, item.name);
     return result;
 }
 
-int COutbox::removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName, bool* lost)
+int COutbox::removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName, ERemoval* end)
 {
     bool gone = false;
+    bool refused = false;
     const SServerWait wait = CBlockingCall::wait(request, CWaits::list(), [] {},
                                                  [&](bool ok, int networkError, int errorCode) {
                                                      gone = ok || request->isServersNotFound();
+                                                     refused = !gone && request->isServersRefusal();
                                                      if (!gone)
                                                          CBlockingCall::logFailure(requestName, networkError, errorCode);
                                                  });
-    if (lost)
-        *lost = wait.sent && !gone && (!wait.finished || (wait.networkError != 0 && wait.errorCode == 0));
-    return wait.sent && wait.finished && gone ? 0 : -1;
+    const bool removed = wait.sent && wait.finished && gone;
+    if (end) {
+        if (removed)
+            *end = ERemoval::eRemoved;
+        else if (wait.finished && refused)
+            *end = ERemoval::eRefused;
+        else if (wait.sent && (!wait.finished || (wait.networkError != 0 && wait.errorCode == 0)))
+            *end = ERemoval::eLost;
+        else
+            *end = ERemoval::eFailed;
+    }
+    return removed ? 0 : -1;
+}
+
+int COutbox::removeSystemFile(const QString& typeCode, const QString& name, ERemoval* end)
+{
+    kprestclient::CHttpClient* client = CCommonstore::getInstance().getHttpClient();
+    if (!client) {
+        if (end)
+            *end = ERemoval::eFailed;
+        return -1;
+    }
+    auto* request = new kpquellarclient::fs::CDeleteSysFiles(client);
+    request->type = typeCode;
+    request->name = name;
+    return removeOnServer(request, QStringLiteral("CDeleteSysFiles"), end);
 }
 
 int COutbox::sendAll()
@@ -505,6 +558,8 @@ int COutbox::sendAll()
         return count();
     m_sending = true;
     m_retry->stop();
+    // What this pass ends by a refusal (sendKeptFromBefore() tells it).
+    refusedInPass().clear();
     // Each pass takes in marks of the earlier form, also those a send
     // without keeping left beside its copy (see CUnsentCharts::keep).
     m_adopted = false;
@@ -516,10 +571,11 @@ int COutbox::sendAll()
     bool refused = false;
     for (const SItem& item : allItems()) {
         const int result = send(item);
-        if (result == 0)
+        // Sent, or ended by the server's refusal: nothing waits.
+        if (result == 0 || result == kRefused)
             continue;
         ++left;
-        refused = refused || (result != kChangedElsewhere && result != kUnderWay);
+        refused = refused || (result != kChangedElsewhere && result != kUnderWay && result != kNotAllowed);
     }
     m_sending = false;
     // A try asked for meanwhile (the server back, a deferred retry) was this one.
@@ -546,6 +602,11 @@ COutbox::SPass COutbox::sendKeptFromBefore()
     for (const SItem& item : allItems()) {
         pass.waiting << describe(item);
         left.insert(itemKey(item.kind, item.name));
+    }
+    // A refused item is gone, but not finished.
+    for (const auto& one : std::exchange(refusedInPass(), {})) {
+        pass.refused << one.second;
+        left.insert(one.first);
     }
     for (const auto& one : qAsConst(before))
         if (!left.contains(one.first))

@@ -89,6 +89,16 @@ public:
     // A send of an item that is on its way already: nothing sent again, the
     // send under way decides.
     static constexpr int kUnderWay = -6111;
+    // A sender's answer when the server refused the item in words it gives
+    // every later try as well (CApiBase::isServersRefusal()): the item ends,
+    // what its steps did stays done, and the user is told the item's words
+    // (its sender's, read after the send: its sender notes there what was
+    // refused). Never tried again.
+    static constexpr int kRefused = -6112;
+    // A sender's answer when the user logged in may not send the item (its
+    // words say who may): it waits, not tried again before the next start
+    // or the next pass asked for.
+    static constexpr int kNotAllowed = -6113;
 
     // Sends one item: 0 when the server took it, else a failure code.
     using FSender = std::function<int(const SItem& item)>;
@@ -143,11 +153,18 @@ public:
     // False when the note did not reach the disk (or the item is gone).
     static bool noteHeld(EKind kind, const QString& name, const std::function<void(QJsonObject&)>& change);
     // How one step of a kept item's "steps" list ended.
-    enum class EStepEnd { eDone, eWaits, eFailed };
+    enum class EStepEnd {
+        eDone,
+        eWaits,   // for the user's choice
+        eFailed,  // a later try may pass
+        eRefused, // by the server, for good (CApiBase::isServersRefusal()): never run again
+    };
     // The steps of `item` (its details' "steps", each an object) not done
-    // yet, run in order by `run`; each noted in the kept item as it ends
-    // ("done", or "waits" for the user's choice). 0 once every step is
-    // done, kChangedElsewhere when only steps that wait are left, else -1.
+    // or refused yet, run in order by `run`; each noted in the kept item as
+    // it ends ("done", "waits" for the user's choice, or "refused"). -1
+    // while a step failed, else kChangedElsewhere while steps wait, else
+    // kRefused when the server refused a step (the item's words name it),
+    // else 0.
     static int runKeptSteps(const SItem& item, const std::function<EStepEnd(const QJsonObject& step)>& run);
     // The save finished: the item is taken.
     static void takeHeld(EKind kind, const QString& name);
@@ -185,13 +202,23 @@ public:
     // Sends one item as sendAll does; 0 when sent (and taken), kUnderWay
     // when a send of it has not ended yet.
     static int send(const SItem& item);
+    // How a removal ended.
+    enum class ERemoval {
+        eRemoved, // removed, or the server's own "none" (removed already)
+        eLost,    // no answer, or a network error without the server's code: it may have been removed
+        eRefused, // the server's own refusal, given to every try (CApiBase::isServersRefusal())
+        eFailed,  // another failure: a later try may pass
+    };
     // A removal step of a save of several steps: sends the request (taking
     // it over) and waits for it; 0 when the server removed it or answered in
     // its own words that it holds none (removed already, by an earlier try
-    // whose answer was lost), else a failure. Safe to repeat. In *lost
-    // whether its answer was lost (none, or a network error without the
-    // server's code).
-    static int removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName, bool* lost = nullptr);
+    // whose answer was lost), else a failure. Safe to repeat. In *end how
+    // it ended.
+    static int removeOnServer(kpquellarclient::CApiBase* request, const QString& requestName,
+                              ERemoval* end = nullptr);
+    // removeOnServer() of the system file of that type (its three-letter
+    // code, CFileTransferHelper::fileTypeCode()) and name.
+    static int removeSystemFile(const QString& typeCode, const QString& name, ERemoval* end = nullptr);
 
     // Sends every item once; the number still waiting. A refusal while the
     // server answers is tried again after a growing pause, whatever window
@@ -204,6 +231,7 @@ public:
     {
         QStringList finished;
         QStringList waiting;
+        QStringList refused; // ended by the server's refusal (kRefused), each in its item's words
     };
     SPass sendKeptFromBefore();
     // Whether the server answers (the server check's view of it). Back: sent at once.
@@ -234,6 +262,9 @@ signals:
     // A put could not keep its item (its mark did not reach the disk): what
     // the user is told at once, also while the item's send is still under way.
     void signalNotKept(const QString& text);
+    // An item the server refused for good ended (kRefused): what the user is
+    // told, the item's words.
+    void signalRefused(const QString& text);
 
 private:
     COutbox();

@@ -29,6 +29,7 @@ QString keptSavesText(const kalvora::COutbox::SPass& pass)
     };
     list("Finished after the restart:", pass.finished);
     list("Not finished yet, tried again at the next start:", pass.waiting);
+    list("Refused by the server, not sent again:", pass.refused);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -12,6 +12,7 @@
 #include "zezedor/cpostmeasurements.h"
 #include "zezedor/cpostraces.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kalvora {
@@ -114,6 +115,22 @@ QVector<SUnsettledDefinition> unsettledDefinitions(EDefinitionKind kind, const Q
                       create.content});
     }
     return found;
+}
+
+bool isDefinitionListed(const CAnalysisData& registry, EDefinitionKind kind, const QString& modality,
+                        const QString& name)
+{
+    switch (kind) {
+    case EDefinitionKind::eLandmark: return registry.getLandmarkByModalityAndName(modality, name) != nullptr;
+    case EDefinitionKind::eGuideline: return registry.getGuidelineByModalityAndName(modality, name) != nullptr;
+    case EDefinitionKind::eMeasurement: return registry.getMeasurementsByModalityAndName(modality, name) != nullptr;
+    case EDefinitionKind::eAnalysis: return registry.getAnalysisByModalityAndName(modality, name) != nullptr;
+    case EDefinitionKind::eRace: {
+        const QVector<SRaceInfo> races = registry.getRaces();
+        return std::any_of(races.begin(), races.end(), [&name](const SRaceInfo& race) { return race.name == name; });
+    }
+    }
+    return false;
 }
 
 int checkUnsettledDefinition(kprestclient::CHttpClient* client, const SUnsettledDefinition& definition)

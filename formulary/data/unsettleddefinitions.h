@@ -32,6 +32,11 @@ struct SUnsettledDefinition
 // The kind's unsettled creates of the modality (a race's of any), oldest first.
 QVector<SUnsettledDefinition> unsettledDefinitions(EDefinitionKind kind, const QString& modality);
 
+// Whether the registry's list of the kind and modality (a race's of any)
+// holds a definition of that name.
+bool isDefinitionListed(const CAnalysisData& registry, EDefinitionKind kind, const QString& modality,
+                        const QString& name);
+
 // Asks the server whether that create was stored, as a press with the same
 // fields would, and settles it when the answer says: its
 // kpquellarclient::CCreateBase outcome (eFoundFirst: stored; eNotFound: not

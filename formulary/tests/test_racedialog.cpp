@@ -250,8 +250,9 @@ private slots:
 
     // A race added while the server's answer and its checks are lost: OK
     // says it may have been stored, in words. After a restart the dialog
-    // lists it (the server holds it) with its unsettled row under the list;
-    // "Check again" finds it stored, says so and the row goes. Sent once.
+    // lists it (the server holds it): its create is settled by its look-up
+    // as the list is shown, once, as the stored race, without a row under
+    // the list and without a question. Sent once.
     void lostAddShownUntilChecked()
     {
         using kpquellarclient::CCreateBase;
@@ -291,18 +292,10 @@ private slots:
         client.setBaseUrl(server.baseUrl());
         client.setBearerToken(server.requestUserToken());
         CEditorRaceDialog dialog(&client);
-        QVERIFY(rows(dialog.form().tbwEditorRaceList).contains(QStringLiteral("Boreal")));
-        CUnsettledStrip* strip = dialog.form().unsettled;
-        QVERIFY(!strip->isHidden());
-        auto* words = strip->findChild<QLabel*>(QStringLiteral("lblUnsettledRace"));
-        QVERIFY(words);
-        QCOMPARE(words->text(), QStringLiteral("The race \"Boreal\" may have been stored \u2014 being checked."));
-        QString told;
-        answerQuestion(driver, true, &told);
-        strip->findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledRace"))->click();
+        QCOMPARE(rows(dialog.form().tbwEditorRaceList).count(QStringLiteral("Boreal")), 1);
+        QVERIFY(dialog.form().unsettled->isHidden());
+        QVERIFY(CCreateBase::unsettledOf(CCreateBase::ePost, races, QString()).isEmpty());
         QVERIFY(!driver.pending());
-        QVERIFY2(told.startsWith(QStringLiteral("The race \"Boreal\" is stored.")), qPrintable(told));
-        QVERIFY(strip->isHidden());
         QVERIFY(dialog.addedRaces().isEmpty());
         QCOMPARE(serverRaces(&client, true).count(QStringLiteral("Boreal")), 1);
         QCOMPARE(ktest::countLoggedRequests(log, QStringLiteral("POST"), races), 1);

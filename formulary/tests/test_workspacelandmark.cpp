@@ -306,12 +306,14 @@ private slots:
 
     // An add whose answer and check were lost: the stand-in holds the
     // landmark, the editor does not know, and says it may have been stored.
-    // It is shown under the list as such, past a restart too, until settled:
-    // by the next save in the same session, of the same fields or with a
-    // changed short name (no second create; the change goes onto it), or by
-    // its "Check again" after a restart, which sends nothing; each says it is
-    // stored. Then the list shows one landmark of the name, the server holds
-    // one with the last short name, and the mark is gone.
+    // It is shown under the list as such until settled: by the next save in
+    // the same session, of the same fields or with a changed short name (no
+    // second create; the change goes onto it), which says it is stored; after
+    // a restart, where the list read from the server shows it, by its look-up
+    // as the list is built, which sends no create and asks nothing: shown
+    // once, as the stored landmark, never also as one being checked. Then the
+    // list shows one landmark of the name, the server holds one with the last
+    // short name, and the mark is gone.
     void lostAddShownUntilSettled_data()
     {
         QTest::addColumn<bool>("restart");
@@ -319,7 +321,7 @@ private slots:
         QTest::addColumn<QString>("shortName");
         QTest::newRow("the next save settles it") << false << "";
         QTest::newRow("the next save with another short name settles it and changes it") << false << "LP";
-        QTest::newRow("after a restart, check again settles it") << true << "";
+        QTest::newRow("after a restart, the list read settles it") << true << "";
     }
     void lostAddShownUntilSettled()
     {
@@ -408,19 +410,16 @@ private slots:
         }
         const CEditorWorkspaceLandmark::SForm& ui = workspace->form();
         auto* strip = workspace->findChild<QWidget*>(QStringLiteral("wdgUnsettledLandmarks"));
-        QVERIFY(strip && strip->isVisible());
-        auto* words = workspace->findChild<QLabel*>(QStringLiteral("lblUnsettledLandmark"));
-        QVERIFY(words);
-        QCOMPARE(words->text(),
-                 QStringLiteral("The landmark \"%1\" may have been stored \u2014 being checked.").arg(name));
+        QVERIFY(strip);
         if (restart) {
-            driver.expectMessage();
-            QTest::mouseClick(workspace->findChild<QPushButton*>(QStringLiteral("btnCheckUnsettledLandmark")),
-                              Qt::LeftButton);
-            QTRY_COMPARE(driver.messageTexts().size(), 2);
-            QVERIFY2(driver.messageTexts().last().startsWith(QStringLiteral("The landmark \"%1\" is stored.").arg(name)),
-                     qPrintable(driver.messageTexts().last()));
+            QVERIFY(!strip->isVisible());
+            QCOMPARE(driver.messageTexts().size(), 1);
         } else {
+            QVERIFY(strip->isVisible());
+            auto* words = workspace->findChild<QLabel*>(QStringLiteral("lblUnsettledLandmark"));
+            QVERIFY(words);
+            QCOMPARE(words->text(),
+                     QStringLiteral("The landmark \"%1\" may have been stored \u2014 being checked.").arg(name));
             QVERIFY(!rows(ui.tbwEditorLandmarkList).contains(name));
             driver.expectMessage();
             add(shortName);

@@ -4,6 +4,8 @@
 #include "ccreatebase.h"
 #include "createoutcome.h"
 #include "cunsettledstrip.h"
+
+#include <algorithm>
 #include "cuifxmessagedialog.h"
 #include "editorworkspacesupport.h"
 #include "translation.h"
@@ -149,8 +151,13 @@ void CEditorRaceDialog::updateList()
 
 void CEditorRaceDialog::showUnsettledRaces()
 {
-    editorworkspace::showUnsettled(m_ui->unsettled, m_client, kalvora::EDefinitionKind::eRace, QString(),
-                                   [this] { takeStoredRaces(); }, this);
+    editorworkspace::showUnsettled(
+        m_ui->unsettled, m_client, kalvora::EDefinitionKind::eRace, QString(), [this] { takeStoredRaces(); },
+        [this](const QString& name) {
+            const QVector<SRaceInfo> races = m_race->getRaceList();
+            return std::any_of(races.begin(), races.end(), [&name](const SRaceInfo& race) { return race.name == name; });
+        },
+        this);
 }
 
 void CEditorRaceDialog::takeStoredRaces()

@@ -69,25 +69,44 @@ void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kal
         strip->clear();
         return;
     }
-    showUnsettled(strip, registry->getHttpClient(), kind, modality,
-                  [registry, kind] { kalvora::reloadDefinitions(*registry, kind); }, parent);
+    showUnsettled(
+        strip, registry->getHttpClient(), kind, modality,
+        [registry, kind] { kalvora::reloadDefinitions(*registry, kind); },
+        [registry, kind, modality](const QString& name) {
+            return kalvora::isDefinitionListed(*registry, kind, modality, name);
+        },
+        parent);
 }
 
 void showUnsettled(CUnsettledStrip* strip, kprestclient::CHttpClient* client, kalvora::EDefinitionKind kind,
-                   const QString& modality, const std::function<void()>& stored, QWidget* parent)
+                   const QString& modality, const std::function<void()>& stored,
+                   const std::function<bool(const QString& name)>& listed, QWidget* parent)
 {
     using kpquellarclient::CCreateBase;
     strip->clear();
     for (const kalvora::SUnsettledDefinition& create : kalvora::unsettledDefinitions(kind, modality)) {
+        if (!listed(create.body.value(QStringLiteral("name")).toString()))
+            continue;
+        // The list shows one of its name: settled by the look-up, as a check again would.
+        const int outcome = kalvora::checkUnsettledDefinition(client, create);
+        Logsink::GetInstance().Log("Formulary", Logsink::Info,
+                                   QStringLiteral("Unsettled create of %1 listed, looked up: outcome %2")
+                                       .arg(create.label)
+                                       .arg(outcome));
+        // Not stored, and the name is another's: the user is told, as a check again tells it.
+        if (outcome == CCreateBase::eNotFound)
+            kalvora::tellCreateOutcome(outcome, -1, definitionWords(kind, create.label), parent);
+    }
+    for (const kalvora::SUnsettledDefinition& create : kalvora::unsettledDefinitions(kind, modality)) {
         const QString what = definitionWords(kind, create.label);
         strip->addRow(msg("%1 may have been stored \u2014 being checked.").arg(what),
-                      [strip, client, kind, modality, stored, parent, create, what] {
+                      [strip, client, kind, modality, stored, listed, parent, create, what] {
                           const int outcome = kalvora::checkUnsettledDefinition(client, create);
                           kalvora::tellCreateOutcome(outcome, outcome == CCreateBase::eFoundFirst ? 0 : -1, what,
                                                      parent);
                           if (outcome == CCreateBase::eFoundFirst)
                               stored();
-                          showUnsettled(strip, client, kind, modality, stored, parent);
+                          showUnsettled(strip, client, kind, modality, stored, listed, parent);
                       });
     }
 }

@@ -152,9 +152,15 @@ EStoreOutcome storeMerging(kalvora::CAnalysisData& registry, Definition& definit
 // shows, and the strip follows.
 void showUnsettled(CUnsettledStrip* strip, kalvora::CAnalysisData* registry, kalvora::EDefinitionKind kind,
                    const QString& modality, QWidget* parent);
-// The same where the list is not the registry's: `stored` reads it again.
+// The same where the list is not the registry's: `stored` reads it again,
+// `listed` tells whether it shows a definition of that name.
+// A create whose name the list shows (stored before the program ended, or
+// another's) is settled by its look-up first, so a create found stored is
+// shown once, as the stored record; only one the look-up could not settle
+// stays a row of the strip.
 void showUnsettled(CUnsettledStrip* strip, kprestclient::CHttpClient* client, kalvora::EDefinitionKind kind,
-                   const QString& modality, const std::function<void()>& stored, QWidget* parent);
+                   const QString& modality, const std::function<void()>& stored,
+                   const std::function<bool(const QString& name)>& listed, QWidget* parent);
 
 // The user's words for the kind's definition labelled `label`, as
 // "The race \"Polar\"".

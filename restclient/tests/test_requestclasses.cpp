@@ -632,6 +632,68 @@ private slots:
             QCOMPARE(out.data(), QByteArray());
     }
 
+    // A refusal every later try gets too is only the imaging server's own
+    // report on a 4xx answer other than 401, 404, 408 and 429; the report's
+    // content type and body are judged as for its "none". A read and a
+    // delete alike.
+    void refusalForGoodOnlyInTheServersWords_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        const QByteArray json = "application/json; charset=utf-8";
+        const QList<std::tuple<const char*, int, QByteArray, QByteArray, bool>> replies = {
+            {"the server's 409", 409, json, R"({"errorCode":409,"errorMessage":"Holds contents"})", true},
+            {"the server's 400", 400, json, R"({"errorCode":400,"errorMessage":"Bad"})", true},
+            {"the server's 403", 403, json, R"({"errorCode":403,"errorMessage":"No right"})", true},
+            {"HTML 409", 409, "text/html", "<html><body>Conflict</body></html>", false},
+            {"bare 409", 409, QByteArray(), QByteArray(), false},
+            {"JSON 409 without errorCode", 409, json, R"({"error":"conflict"})", false},
+            {"the server's 401", 401, json, R"({"errorCode":401})", false},
+            {"the server's 404", 404, json, R"({"errorCode":404})", false},
+            {"the server's 408", 408, json, R"({"errorCode":408})", false},
+            {"the server's 429", 429, json, R"({"errorCode":429})", false},
+            {"the server's 500", 500, json, R"({"errorCode":500})", false},
+            {"the server's 503", 503, json, R"({"errorCode":503})", false}};
+        for (const char* request : {"practices", "delete"})
+            for (const auto& [name, status, type, body, refused] : replies)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(request), QLatin1String(name))))
+                    << QByteArray(request) << status << type << body << refused;
+    }
+    void refusalForGoodOnlyInTheServersWords()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        m_server.clear();
+        ktest::SScriptedReply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.contentType = contentType;
+        // A 401 is tried once more with a new token: refused again.
+        m_server.enqueue(reply);
+        m_server.enqueue(reply);
+        std::unique_ptr<CApiBase> sent;
+        if (request == "practices") {
+            sent.reset(new zezedor::CGetPractices(&m_client));
+        } else {
+            auto* remove = new fs::CDeleteFilesByTypeAndPath(&m_client);
+            remove->type = QStringLiteral("OTG");
+            remove->path = QStringLiteral("a.kavrtag");
+            sent.reset(remove);
+        }
+        QSignalSpy finished(sent.get(), &CApiBase::signalFinished);
+        QCOMPARE(sent->send(), 0);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(!finished.first().first().toBool());
+        QCOMPARE(sent->isServersRefusal(), refused);
+        QVERIFY(!sent->isServersNotFound() || status == 404);
+    }
+
     // A record read in this session is not taken for absent on a later
     // "none" of the server's: that read could not be read. A delete of it
     // from here makes the server's "none" count again.

@@ -4,7 +4,6 @@
 #include "cvisiblelayoutlist.h"
 #include "cziphelper.h"
 #include "chttpclient.h"
-#include "fs/cdeletesysfiles.h"
 #include "localcopyname.h"
 #include "hub/ccommonstore.h"
 #include "layoutkeys.h"
@@ -134,6 +133,10 @@ QString describeLayoutItem(const COutbox::SItem& item)
 {
     if (!isDeletion(item))
         return msg("Layout %1").arg(item.name);
+    if (item.details.contains(QStringLiteral("refused")))
+        return msg("The layout %1 was not deleted on the server: the server refused to delete %2. It may show "
+                   "again on other workstations; delete it again there.")
+            .arg(item.name, item.details.value(QStringLiteral("refused")).toString());
     return msg("Deletion of layout %1 and its %2 thumbnails")
         .arg(item.name)
         .arg(std::max(0, int(item.details.value(QStringLiteral("files")).toArray().size()) - 1));
@@ -141,7 +144,9 @@ QString describeLayoutItem(const COutbox::SItem& item)
 
 // The deletion's files from its "done" on (the layout, then its
 // thumbnails), each noted done while it is kept: the names not deleted.
-QStringList runDeletion(const QString& name, const QJsonObject& details, bool kept)
+// A file the server refuses for good (COutbox::ERemoval::eRefused) ends
+// the deletion: noted as "refused", *refused set.
+QStringList runDeletion(const QString& name, const QJsonObject& details, bool kept, bool* refused = nullptr)
 {
     const QJsonArray files = details.value(QStringLiteral("files")).toArray();
     QStringList left;
@@ -155,11 +160,17 @@ QStringList runDeletion(const QString& name, const QJsonObject& details, bool ke
         if (!CLayoutFileManager::isBareFileName(file))
             return left;
         const int type = step == 0 ? CLayoutFileManager::kCustomLayouts : CLayoutFileManager::kCustomThumbnails;
-        auto* request = new kpquellarclient::fs::CDeleteSysFiles(client);
-        request->type = CFileTransferHelper::fileTypeCode(type);
-        request->name = file;
-        if (COutbox::removeOnServer(request, QStringLiteral("CDeleteSysFiles")) != 0)
+        COutbox::ERemoval end = COutbox::ERemoval::eFailed;
+        if (COutbox::removeSystemFile(CFileTransferHelper::fileTypeCode(type), file, &end) != 0) {
+            if (end == COutbox::ERemoval::eRefused) {
+                if (refused)
+                    *refused = true;
+                if (kept)
+                    COutbox::noteHeld(COutbox::eLayout, name,
+                                      [file](QJsonObject& held) { held.insert(QStringLiteral("refused"), file); });
+            }
             return left;
+        }
         // The server holds no copy of it now.
         if (type == CLayoutFileManager::kCustomLayouts)
             CServerCopyGuard::recordCopy(CLayoutFileManager::layoutPath(file), QByteArray());
@@ -188,8 +199,10 @@ QStringList CLayoutFileManager::deleteLayout(const QString& fileName, const QStr
     const bool kept = COutbox::keepHeld(item);
     if (!kept)
         log(Logsink::Warning, QStringLiteral("The deletion of layout %1 is not kept on this computer").arg(fileName));
-    const QStringList left = runDeletion(fileName, item.details, kept);
-    if (left.isEmpty() || !kept)
+    bool refused = false;
+    const QStringList left = runDeletion(fileName, item.details, kept, &refused);
+    // A refusal is the server's for good: told by the caller, nothing waits.
+    if (left.isEmpty() || !kept || refused)
         COutbox::takeHeld(COutbox::eLayout, fileName);
     else
         COutbox::releaseHeld(COutbox::eLayout, fileName);
@@ -507,7 +520,9 @@ int CLayoutFileManager::sendOutboxItem(const COutbox::SItem& item)
     if (isDeletion(item)) {
         if (COutbox::heldBySave(item))
             return COutbox::kUnderWay;
-        return runDeletion(item.name, item.details, true).isEmpty() ? 0 : -1;
+        bool refused = false;
+        const bool deleted = runDeletion(item.name, item.details, true, &refused).isEmpty();
+        return deleted ? 0 : refused ? COutbox::kRefused : -1;
     }
     if (item.fileType == kCustomThumbnails) {
         // A thumbnail goes after its layout: without it, it would be an orphan on the server.

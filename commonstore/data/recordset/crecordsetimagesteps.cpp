@@ -57,10 +57,25 @@ QString itemName(CRecordsetImageSteps::EWhat what, const QString& chartNo, const
            + QString::fromLatin1(QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
+// A removal's request: 0, COutbox::kRefused for the server's refusal for good, else -1.
+int removeResult(int result, COutbox::ERemoval end)
+{
+    return result == 0 ? 0 : end == COutbox::ERemoval::eRefused ? COutbox::kRefused : -1;
+}
+
 QString describeSteps(const COutbox::SItem& item)
 {
     const CRecordsetImageSteps::SSave save = CRecordsetImageSteps::saveOf(item);
     const QString date = save.key.createdDate.toString(QStringLiteral("yyyy-MM-dd"));
+    if (item.details.contains(QStringLiteral("refused")))
+        return msg("The server refused a step of the %1 of image %2 of patient %3, so it was not finished; what "
+                   "was done before stays done. Open the patient's images to see what the server holds, and do "
+                   "it again there.")
+            .arg(msg(save.what == CRecordsetImageSteps::eSimulationRemoval ? "deletion of a simulation"
+                     : save.what == CRecordsetImageSteps::eTracing         ? "tracing"
+                     : save.what == CRecordsetImageSteps::eDeletion        ? "deletion"
+                                                                           : "removal from its visit"),
+                 save.fileName, save.chartNo);
     if (save.what == CRecordsetImageSteps::eSimulationRemoval)
         return msg("Deletion of simulation %1 of image %2 of patient %3")
             .arg(save.steps.isEmpty() ? QString() : save.steps.first().name, save.fileName, save.chartNo);
@@ -102,7 +117,9 @@ int removeRow(const QString& chartNo, const SRecordsetKey& key, const QString& f
     request->createdDate = dateText(key);
     request->seqNo = key.number;
     request->fileName = fileName;
-    return COutbox::removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"));
+    COutbox::ERemoval end = COutbox::ERemoval::eFailed;
+    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteRecordsetImages"), &end);
+    return removeResult(result, end);
 }
 
 // Whether the visit's rows, as the server reads them now, list the image.
@@ -146,7 +163,9 @@ int removePlan(const QString& chartNo, const SRecordsetKey& key, const QString& 
     request->createdDate = dateText(key);
     request->seqNo = key.number;
     request->dataName = name;
-    return COutbox::removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"));
+    COutbox::ERemoval end = COutbox::ERemoval::eFailed;
+    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteVTOSTOData"), &end);
+    return removeResult(result, end);
 }
 
 // Through the hub's list where it holds one (which then shows it), else,
@@ -164,13 +183,13 @@ int deleteImage(const CRecordsetImageSteps::SSave& save)
     auto* request = new kpquellarclient::x9ds::CDeleteImagesByFileAndChartNo(httpClient());
     request->fileName = save.fileName;
     request->chartNo = save.chartNo;
-    bool lost = false;
-    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &lost);
+    COutbox::ERemoval end = COutbox::ERemoval::eFailed;
+    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteImagesByFileAndChartNo"), &end);
     if (result == 0)
         log(Logsink::Info, QStringLiteral("CDeleteImagesByFileAndChartNo : A patient image has been deleted. "
                                           "(ChartNo : %1) (File Name : %2).")
                                .arg(save.chartNo, save.fileName));
-    return result == 0 ? 0 : lost ? CRecordsetImageSteps::kKeptUnfinished : result;
+    return end == COutbox::ERemoval::eLost ? CRecordsetImageSteps::kKeptUnfinished : removeResult(result, end);
 }
 
 int removeFile(int fileType, const QString& name)
@@ -184,7 +203,9 @@ int removeFile(int fileType, const QString& name)
     auto* request = new kpquellarclient::fs::CDeleteFilesByTypeAndPath(httpClient());
     request->type = CFileTransferHelper::fileTypeCode(fileType);
     request->path = name;
-    return COutbox::removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"));
+    COutbox::ERemoval end = COutbox::ERemoval::eFailed;
+    const int result = COutbox::removeOnServer(request, QStringLiteral("CDeleteFilesByTypeAndPath"), &end);
+    return removeResult(result, end);
 }
 
 int storeTracedState(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps::SStep& step)
@@ -264,9 +285,11 @@ int runStep(const CRecordsetImageSteps::SSave& save, const CRecordsetImageSteps:
         listed.setChartNo(save.chartNo);
         if (listed.loadDataFromServer(key) != 0 || listed.getState() != AData::eLoaded)
             return -1;
-        for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList())
-            if (removePlanRow(save.chartNo, key, entry.getName(), home) != 0)
-                return -1;
+        for (const CRecordsetVTOSTO& entry : listed.getRecordsetVTOSTODataList()) {
+            const int removed = removePlanRow(save.chartNo, key, entry.getName(), home);
+            if (removed != 0)
+                return removed == COutbox::kRefused ? removed : -1;
+        }
         return 0;
     }
     case CRecordsetImageSteps::eTracedState: return storeTracedState(save, step);
@@ -572,6 +595,10 @@ int CRecordsetImageSteps::runSteps(const SSave& save, int from, const QString& n
             log(Logsink::Warning, QStringLiteral("Step %1 of %2 of %3 not done (%4)")
                                       .arg(QLatin1String(kStepNames[save.steps.at(step).kind]),
                                            QLatin1String(kWhatNames[save.what]), save.fileName, QString::number(result)));
+            // Refused for good: the save ends there, named in its words.
+            if (result == COutbox::kRefused && !name.isEmpty())
+                COutbox::noteHeld(COutbox::eImageSteps, name,
+                                  [step](QJsonObject& details) { details.insert(QStringLiteral("refused"), step); });
             return result;
         }
         if (!name.isEmpty())

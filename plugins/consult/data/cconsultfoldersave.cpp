@@ -5,7 +5,6 @@
 #include "chttpclient.h"
 #include "consultds/cdeletecategoriesbyid.h"
 #include "consultds/cdeletecontentsbyid.h"
-#include "fs/cdeletesysfiles.h"
 #include "hub/ccommonstore.h"
 #include "logsink.h"
 #include "programfolders.h"
@@ -18,6 +17,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 
 using kalvora::COutbox;
@@ -33,11 +33,47 @@ const QString kRemoval = QStringLiteral("removal");
 constexpr int kContentFileType = 23;      // "SCU"
 constexpr int kContentThumbnailType = 24; // "UTH"
 
+// The contents of a deletion whose rows are removed.
+int contentsRemoved(const QJsonObject& details)
+{
+    const QJsonArray steps = details.value(QStringLiteral("steps")).toArray();
+    const int done = std::min<int>(details.value(QStringLiteral("done")).toInt(), steps.size());
+    int removed = 0;
+    for (int i = 0; i < done; ++i)
+        removed += steps.at(i).toObject().value(QStringLiteral("step")).toString() == QLatin1String("content") ? 1 : 0;
+    return removed;
+}
+
+// A deletion the server refused for good: what it kept and what was done.
+QString describeRefusal(const QJsonObject& details)
+{
+    const QString name = details.value(QStringLiteral("name")).toString();
+    const QString refused = details.value(QStringLiteral("refused")).toString();
+    if (details.value(QStringLiteral("content")).toBool())
+        return kalvora::msg("The consult content \"%1\" of category \"%2\" was not deleted: the server refused it. "
+                            "Open the category to see the content as it is now.")
+            .arg(details.value(QStringLiteral("contentName")).toString(), name);
+    if (refused == QLatin1String("category"))
+        return kalvora::msg("The consult category \"%1\" was not deleted: it holds contents or categories added on "
+                            "another workstation meanwhile (or it was locked there). The %2 contents deleted here "
+                            "stay deleted. Open the category to see what it holds now, and delete it again if it "
+                            "should go.")
+            .arg(name)
+            .arg(contentsRemoved(details));
+    return kalvora::msg("The consult category \"%1\" was not deleted: the server refused to delete one of its "
+                        "contents. The %2 contents deleted before stay deleted. Open the category to see what it "
+                        "holds now, and delete it again if it should go.")
+        .arg(name)
+        .arg(contentsRemoved(details));
+}
+
 QString describeSave(const COutbox::SItem& item)
 {
     const QJsonObject& details = item.details;
     const QString name = details.value(QStringLiteral("name")).toString();
     const QString what = details.value(QStringLiteral("what")).toString();
+    if (what == kRemoval && details.contains(QStringLiteral("refused")))
+        return describeRefusal(details);
     if (what == kRemoval && details.value(QStringLiteral("content")).toBool())
         return kalvora::msg("Deletion of consult content \"%1\" of category \"%2\"")
             .arg(details.value(QStringLiteral("contentName")).toString(), name);
@@ -108,19 +144,22 @@ void appendContentSteps(const SConsultContent& content, QJsonArray* steps)
                        kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath)));
 }
 
-int runStep(const QJsonObject& one)
+COutbox::ERemoval runStep(const QJsonObject& one)
 {
     const QString kind = one.value(QStringLiteral("step")).toString();
     const int id = one.value(QStringLiteral("id")).toInt();
+    COutbox::ERemoval end = COutbox::ERemoval::eFailed;
     if (kind == QLatin1String(kStepNames[eContentRow]) && id > 0) {
         auto* request = new kpquellarclient::consultds::CDeleteContentsByID(httpClient());
         request->nContentId = id;
-        return COutbox::removeOnServer(request, QStringLiteral("CDeleteContentsByID"));
+        COutbox::removeOnServer(request, QStringLiteral("CDeleteContentsByID"), &end);
+        return end;
     }
     if (kind == QLatin1String(kStepNames[eCategoryRow]) && id > 0) {
         auto* request = new kpquellarclient::consultds::CDeleteCategoriesByID(httpClient());
         request->nCategoryId = id;
-        return COutbox::removeOnServer(request, QStringLiteral("CDeleteCategoriesByID"));
+        COutbox::removeOnServer(request, QStringLiteral("CDeleteCategoriesByID"), &end);
+        return end;
     }
     const QString name = one.value(QStringLiteral("name")).toString();
     const int fileType = one.value(QStringLiteral("fileType")).toInt();
@@ -129,18 +168,18 @@ int runStep(const QJsonObject& one)
         // A thumbnail goes here too.
         if (fileType == kContentThumbnailType && QFileInfo(name).fileName() == name)
             QFile::remove(kalvora::getConsultFolder() + QLatin1Char('/') + name);
-        auto* request = new kpquellarclient::fs::CDeleteSysFiles(httpClient());
-        request->type = kalvora::CFileTransferHelper::fileTypeCode(fileType);
-        request->name = name;
-        return COutbox::removeOnServer(request, QStringLiteral("CDeleteSysFiles"));
+        COutbox::removeSystemFile(kalvora::CFileTransferHelper::fileTypeCode(fileType), name, &end);
+        return end;
     }
     // A step this program cannot name is never taken for done.
     log(Logsink::Warning, QStringLiteral("A consult deletion's step cannot be read: %1").arg(kind));
-    return -1;
+    return COutbox::ERemoval::eFailed;
 }
 
 // The deletion's steps from its "done" on, each noted done while the save
-// is kept (`kept`); 0 when all are done. *done: how many are done.
+// is kept (`kept`); 0 when all are done, COutbox::kRefused when the server
+// refused a step for good (noted as "refused": what is done stays done, the
+// rest is never sent), else -1. *done: how many are done.
 int runRemoval(const QString& name, const QJsonObject& details, bool kept, int* done)
 {
     const QJsonArray steps = details.value(QStringLiteral("steps")).toArray();
@@ -148,10 +187,18 @@ int runRemoval(const QString& name, const QJsonObject& details, bool kept, int* 
     if (!httpClient())
         return -1;
     for (; *done < steps.size(); ++*done) {
-        const int result = runStep(steps.at(*done).toObject());
-        if (result != 0) {
+        const COutbox::ERemoval end = runStep(steps.at(*done).toObject());
+        if (end == COutbox::ERemoval::eRefused) {
+            log(Logsink::Warning,
+                QStringLiteral("Step %1 of the consult deletion %2 refused by the server").arg(*done).arg(name));
+            const QString refused = steps.at(*done).toObject().value(QStringLiteral("step")).toString();
+            if (kept)
+                note(name, [refused](QJsonObject& held) { held.insert(QStringLiteral("refused"), refused); });
+            return COutbox::kRefused;
+        }
+        if (end != COutbox::ERemoval::eRemoved) {
             log(Logsink::Warning, QStringLiteral("Step %1 of the consult deletion %2 not done").arg(*done).arg(name));
-            return result;
+            return -1;
         }
         const int next = *done + 1;
         if (kept)
@@ -160,7 +207,7 @@ int runRemoval(const QString& name, const QJsonObject& details, bool kept, int* 
     return 0;
 }
 
-CConsultFolderSave::ERemoval removeKept(const QString& name, QJsonObject details)
+CConsultFolderSave::ERemoval removeKept(const QString& name, QJsonObject details, QString* refusal)
 {
     details.insert(QStringLiteral("what"), kRemoval);
     details.insert(QStringLiteral("done"), 0);
@@ -175,6 +222,16 @@ CConsultFolderSave::ERemoval removeKept(const QString& name, QJsonObject details
         log(Logsink::Warning, QStringLiteral("The consult deletion %1 is not kept on this computer").arg(name));
     int done = 0;
     const int result = runRemoval(name, details, kept, &done);
+    if (result == COutbox::kRefused) {
+        // Refused for good: what was done stays done, nothing waits.
+        details.insert(QStringLiteral("done"), done);
+        details.insert(QStringLiteral("refused"),
+                       details.value(QStringLiteral("steps")).toArray().at(done).toObject().value(QStringLiteral("step")));
+        if (refusal)
+            *refusal = describeRefusal(details);
+        COutbox::takeHeld(COutbox::eConsultCategory, name);
+        return CConsultFolderSave::ERemoval::eRefused;
+    }
     if (!kept || result == 0 || done == 0) {
         // Done, refused at its first step, or not kept: nothing waits.
         COutbox::takeHeld(COutbox::eConsultCategory, name);
@@ -279,7 +336,7 @@ QStringList CConsultFolderSave::addFiles(const SConsultCategory& category, const
     return failed;
 }
 
-CConsultFolderSave::ERemoval CConsultFolderSave::removeContent(const SConsultContent& content)
+CConsultFolderSave::ERemoval CConsultFolderSave::removeContent(const SConsultContent& content, QString* refusal)
 {
     if (content.nContentId <= 0)
         return ERemoval::eNotRemoved;
@@ -290,11 +347,13 @@ CConsultFolderSave::ERemoval CConsultFolderSave::removeContent(const SConsultCon
                   {{QStringLiteral("content"), true},
                    {QStringLiteral("name"), category.strCategoryName},
                    {QStringLiteral("contentName"), content.strContentName},
-                   {QStringLiteral("steps"), steps}});
+                   {QStringLiteral("steps"), steps}},
+                  refusal);
 }
 
 CConsultFolderSave::ERemoval CConsultFolderSave::removeCategory(const SConsultCategory& category,
-                                                                const QVector<SConsultContent>& contents)
+                                                                const QVector<SConsultContent>& contents,
+                                                                QString* refusal)
 {
     if (category.nCategoryId <= 0)
         return ERemoval::eNotRemoved;
@@ -306,7 +365,8 @@ CConsultFolderSave::ERemoval CConsultFolderSave::removeCategory(const SConsultCa
                   {{QStringLiteral("content"), false},
                    {QStringLiteral("name"), category.strCategoryName},
                    {QStringLiteral("contents"), contents.size()},
-                   {QStringLiteral("steps"), steps}});
+                   {QStringLiteral("steps"), steps}},
+                  refusal);
 }
 
 int CConsultFolderSave::send(const COutbox::SItem& item)

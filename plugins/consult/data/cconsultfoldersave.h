@@ -14,7 +14,9 @@
 // - a deletion of a content (its row, its file, its thumbnail on the
 //   server and here) or of a category (each of its contents so, then its
 //   row): each step noted as done; a removal of what is gone already (the
-//   server's own "none") counts as done.
+//   server's own "none") counts as done. A step the server refuses for
+//   good (a category that holds contents added on another workstation)
+//   ends the deletion: what was done stays done, the user is told.
 
 #include "consultds/sconsultcategory.h"
 #include "transfer/coutbox.h"
@@ -62,11 +64,14 @@ public:
         eRemoved,    // every step done
         eNotRemoved, // its first step refused (nothing done), or a step refused and nothing kept
         eKept,       // begun; the steps left are kept, the outbox finishes them
+        eRefused,    // a later step refused by the server for good: what was done stays, nothing is kept
     };
-    // A content with its file and thumbnail.
-    static ERemoval removeContent(const SConsultContent& content);
+    // A content with its file and thumbnail. With eRefused, *refusal gets
+    // what the user is told (the words the outbox tells after a restart).
+    static ERemoval removeContent(const SConsultContent& content, QString* refusal = nullptr);
     // A category with each of its contents (as listed here), then itself.
-    static ERemoval removeCategory(const SConsultCategory& category, const QVector<SConsultContent>& contents);
+    static ERemoval removeCategory(const SConsultCategory& category, const QVector<SConsultContent>& contents,
+                                   QString* refusal = nullptr);
 
     // The outbox's sender of the kind: 0 once every step is done.
     static int send(const kalvora::COutbox::SItem& item);

@@ -162,7 +162,7 @@ int runChild(const QString& save)
     int code = 0;
     if (save == QLatin1String("restart")) {
         const kalvora::COutbox::SPass pass = kalvora::COutbox::instance().sendKeptFromBefore();
-        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting, pass.refused);
     } else {
         code = runSave();
     }
@@ -254,6 +254,23 @@ class TestConsultKilled : public QObject
         return names == kContents.mid(1) ? QString() : QStringLiteral("contents %1").arg(names.join(QLatin1Char(',')));
     }
 
+    // The row's folder with its two pictures, and a third one another
+    // workstation adds to the category.
+    bool makeFolder(const QString& folder)
+    {
+        qputenv("KALVORA_KILLED_NAME", folder.toUtf8());
+        if (!QDir().mkpath(folderPath()))
+            return false;
+        QImage picture(8, 8, QImage::Format_RGB32);
+        for (const QString& content : kContents + QStringList {kElsewhere}) {
+            picture.fill(content == kContents.first() ? Qt::darkGreen : content == kElsewhere ? Qt::darkBlue : Qt::darkRed);
+            if (!picture.save(folderPath() + QLatin1Char('/') + content + QStringLiteral(".jpg")))
+                return false;
+        }
+        return true;
+    }
+    const QString kElsewhere = QStringLiteral("elsewhere");
+
     // What the folder's save stored; empty when it is whole and once.
     QString judge()
     {
@@ -324,13 +341,7 @@ private slots:
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
         QFETCH(int, createsAfter);
-        qputenv("KALVORA_KILLED_NAME", folder.toUtf8());
-        QVERIFY(QDir().mkpath(folderPath()));
-        QImage picture(8, 8, QImage::Format_RGB32);
-        for (const QString& content : kContents) {
-            picture.fill(content == kContents.first() ? Qt::darkGreen : Qt::darkRed);
-            QVERIFY(picture.save(folderPath() + QLatin1Char('/') + content + QStringLiteral(".jpg")));
-        }
+        QVERIFY(makeFolder(folder));
         QVERIFY(prepare(save));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), folder);
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_KIND"), save);
@@ -346,6 +357,76 @@ private slots:
                                   ? judgeRemoval(save)
                                   : judge();
         QVERIFY2(found.isEmpty(), qPrintable(found));
+    }
+
+    // A category's deletion the server refuses for good (409: a content
+    // was added on another workstation after this one listed the
+    // category), in the run or in the first pass after a restart: the
+    // deletion ends and is told in words the user can act on, the contents
+    // deleted stay deleted with their files, the category keeps the other
+    // workstation's content, and nothing is sent again at the next start.
+    void categoryDeletionRefusedEndsTold_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("killed"); // killed while its row's delete was held, never carried out
+        QTest::newRow("refused in the first pass after a restart") << "R" << true;
+        QTest::newRow("refused in the run") << "S" << false;
+    }
+    void categoryDeletionRefusedEndsTold()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, killed);
+        const QString rowPath = QStringLiteral("/api/v1/consultds/categoriesbyid");
+        QVERIFY(makeFolder(folder));
+        QVERIFY(prepare(QStringLiteral("category")));
+        const int id = storedCategory(folderName(), parentCategory().nCategoryId);
+        const QString added = folderPath() + QLatin1Char('/') + kElsewhere + QStringLiteral(".jpg");
+        QStringList refused;
+        if (killed) {
+            m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), folder);
+            m_killed.setVariable(QStringLiteral("KALVORA_KILLED_KIND"), QStringLiteral("category"));
+            const QString failed =
+                m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("DELETE"), rowPath, false);
+            QVERIFY2(failed.isEmpty(), qPrintable(failed));
+            QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+            QVERIFY(CConsultDtMan::getInstance()->addContent(id, kElsewhere, added));
+            const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+            QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
+            QVERIFY2(restart.finished().isEmpty(), restart.said.constData());
+            refused = restart.refused();
+        } else {
+            // Listed here before the other workstation added its content.
+            QVERIFY(CConsultDtMan::getInstance()->addContent(id, kElsewhere, added));
+            SConsultCategory category = rowCategory();
+            QString words;
+            QCOMPARE(CConsultFolderSave::removeCategory(category, m_removed, &words),
+                     CConsultFolderSave::ERemoval::eRefused);
+            refused << words;
+            QCOMPARE(kalvora::COutbox::items(kalvora::COutbox::eConsultCategory).size(), 0);
+        }
+        QCOMPARE(refused.size(), 1);
+        // The same words in the run and after a restart.
+        QCOMPARE(refused.first(),
+                 QStringLiteral("The consult category \"%1\" was not deleted: it holds contents or categories added "
+                                "on another workstation meanwhile (or it was locked there). The 2 contents deleted "
+                                "here stay deleted. Open the category to see what it holds now, and delete it again "
+                                "if it should go.")
+                     .arg(folderName()));
+        for (const SConsultContent& content : qAsConst(m_removed)) {
+            QVERIFY2(!onServer(kContentFile, content.strContentFilePath), qPrintable(content.strContentFilePath));
+            QVERIFY(!onServer(kContentThumbnail,
+                              kalvora::CThumbnailManager::getContentThumbnailFileName(content.strContentFilePath)));
+        }
+        QCOMPARE(storedCategory(folderName(), parentCategory().nCategoryId), id);
+        const QVector<SConsultContent> left = contentsOf(id);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().strContentName, kElsewhere);
+        // Ended: the next start has nothing of it to send.
+        const int deletesBefore = m_killed.requests(QStringLiteral("DELETE"), rowPath);
+        const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(next.normal && next.exitCode == 0, next.said.constData());
+        QVERIFY2(next.finished().isEmpty() && next.refused().isEmpty(), next.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("DELETE"), rowPath), deletesBefore);
     }
 };
 

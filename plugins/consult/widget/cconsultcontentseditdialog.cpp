@@ -580,7 +580,16 @@ void CConsultContentsEditDialog::onDeleteClicked()
     for (int row = 0; row < m_ui->list->count(); ++row)
         contents.append(CContentListWidgetItem::contentOf(m_ui->list->item(row)));
     // Its contents with their files and thumbnails, then the category: one kept deletion.
-    const CConsultFolderSave::ERemoval removal = CConsultFolderSave::removeCategory(category, contents);
+    QString refusal;
+    const CConsultFolderSave::ERemoval removal = CConsultFolderSave::removeCategory(category, contents, &refusal);
+    if (removal == CConsultFolderSave::ERemoval::eRefused) {
+        // Its contents deleted here are gone; the category stays with what it holds now.
+        warn(refusal);
+        m_changed = true;
+        if (m_ui->tree->currentItem())
+            onCurrentCategoryChanged(m_ui->tree->currentItem());
+        return;
+    }
     if (removal == CConsultFolderSave::ERemoval::eNotRemoved) {
         warn(contents.isEmpty() ? msg("The category could not be deleted.")
                                 : msg("Not every content of the category could be deleted, so the category is kept."));
@@ -707,8 +716,11 @@ void CConsultContentsEditDialog::onDeleteContentTriggered(const SConsultContent&
     if (!askToDelete(msg("Deleted contents cannot be restored.\nDelete the content?"), this))
         return;
     // The content with its file and thumbnail: one kept deletion.
-    const CConsultFolderSave::ERemoval removal = CConsultFolderSave::removeContent(content);
-    if (removal == CConsultFolderSave::ERemoval::eNotRemoved)
+    QString refusal;
+    const CConsultFolderSave::ERemoval removal = CConsultFolderSave::removeContent(content, &refusal);
+    if (removal == CConsultFolderSave::ERemoval::eRefused)
+        warn(refusal);
+    else if (removal == CConsultFolderSave::ERemoval::eNotRemoved)
         warn(msg("The content could not be deleted."));
     else if (removal == CConsultFolderSave::ERemoval::eKept)
         warn(kalvora::COutbox::keptMessage(msg("The deletion of the content \"%1\"").arg(content.strContentName),

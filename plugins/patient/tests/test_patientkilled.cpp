@@ -82,7 +82,7 @@ int runChild(const QString& save)
     if (save == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting, pass.refused);
     } else {
         code = runSave(&data);
     }
@@ -156,18 +156,24 @@ private slots:
 
     // The deletion killed while the stand-in holds one of its steps'
     // requests, the held request carried out after the kill or never;
-    // started again, the first pass finishes it and names it.
+    // started again, the first pass finishes it and names it. Refused by
+    // the server after the restart (its own 403 on the row): it ends, told
+    // in its words, the server keeps the simulation, and the next start
+    // sends nothing.
     void killedWhileAStepIsHeldFinishedAfterRestart_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
+        QTest::addColumn<bool>("refusedAfter");
         const QString row = QStringLiteral("/api/v1/zezedor/vtostodata");
         const QString tag = QStringLiteral("/api/v1/fs/files");
-        QTest::newRow("row carried out") << "server-a" << "DELETE" << row << true;
-        QTest::newRow("row never carried out") << "server-b" << "DELETE" << row << false;
-        QTest::newRow("tag never carried out") << "server-c" << "POST" << tag << false;
+        QTest::newRow("row carried out") << "server-a" << "DELETE" << row << true << false;
+        QTest::newRow("row never carried out") << "server-b" << "DELETE" << row << false << false;
+        QTest::newRow("tag never carried out") << "server-c" << "POST" << tag << false << false;
+        QTest::newRow("row never carried out, refused after the restart") << "server-d" << "DELETE" << row << false
+                                                                          << true;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
@@ -175,9 +181,31 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
+        QFETCH(bool, refusedAfter);
         m_killed.setServerData(server);
         // The images folder of the killed program is the restart's.
         QDir(getImagesFolder()).removeRecursively();
+        if (refusedAfter) {
+            const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, held, carriedOut);
+            QVERIFY2(killed.isEmpty(), qPrintable(killed));
+            const QString rowPath = held + QStringLiteral("/chartno/K0002/createddate/2024-09-10/seqno/1/dataname/Plan%20A");
+            QVERIFY2(m_killed.startServer({QStringLiteral("--fail-request"), method, rowPath, QStringLiteral("1"),
+                                           QStringLiteral("403")}),
+                     qPrintable(m_killed.errorText()));
+            const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+            QVERIFY2(restart.normal && restart.exitCode == 0 && restart.finished().isEmpty()
+                         && restart.refused().size() == 1,
+                     restart.said.constData());
+            QVERIFY2(restart.refused().first().startsWith(
+                         QStringLiteral("The server refused a step of the deletion of a simulation of image %1")
+                             .arg(kCeph)),
+                     restart.said.constData());
+            QCOMPARE(stored(), qMakePair(1, 1));
+            const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
+            QVERIFY2(next.normal && next.finished().isEmpty() && next.refused().isEmpty(), next.said.constData());
+            QCOMPARE(m_killed.requests(method, held), 1);
+            return;
+        }
         // Killed, then started again on the same folders.
         ktest::CKilledSave::SEnd restart;
         const QString failed = m_killed.killThenRestart(QStringLiteral("save"), method, held, carriedOut, &restart);

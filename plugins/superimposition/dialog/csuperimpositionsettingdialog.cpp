@@ -173,10 +173,13 @@ using kalvora::COutbox;
 // where another workstation changed a field this one changed too, nobody
 // is there to choose and the step waits until the dialog's next Close asks.
 
-// One request of a kept step: 0 done, 1 the server's own "none", -1 otherwise.
+// One request of a kept step: 0 done, 1 the server's own "none", -2 its
+// refusal for good (CApiBase::isServersRefusal()), -1 otherwise.
+constexpr int kRefusedForGood = -2;
 int callKept(kpquellarclient::CApiBase* request, const QString& name, const std::function<void()>& onFinished = {})
 {
     bool none = false;
+    bool refused = false;
     const kalvora::SServerWait wait = kalvora::CBlockingCall::wait(
         request, settingWait(), {},
         [&](bool ok, int networkError, int errorCode) {
@@ -186,12 +189,21 @@ int callKept(kpquellarclient::CApiBase* request, const QString& name, const std:
                 return;
             }
             none = request->isServersNotFound();
+            refused = request->isServersRefusal();
             kalvora::CBlockingCall::logFailure(name, networkError, errorCode);
         },
         name);
     if (wait.result() == 0)
         return 0;
-    return none ? 1 : -1;
+    return none ? 1 : refused ? kRefusedForGood : -1;
+}
+
+// A step's end by its request's answer.
+COutbox::EStepEnd stepEnd(int called)
+{
+    return called == 0 ? COutbox::EStepEnd::eDone
+           : called == kRefusedForGood ? COutbox::EStepEnd::eRefused
+                                       : COutbox::EStepEnd::eFailed;
 }
 
 // The definition of that name as the server holds it: 0, 1 none, -1 unread.
@@ -221,8 +233,8 @@ COutbox::EStepEnd runKeptStep(kprestclient::CHttpClient* client, const QJsonObje
         auto* request = new CDeleteSuperimpositions(client);
         request->name = info.name;
         // Gone already: a delete carried out before the program ended, or another workstation's.
-        return callKept(request, QStringLiteral("CDeleteSuperimpositions")) >= 0 ? COutbox::EStepEnd::eDone
-                                                                                  : COutbox::EStepEnd::eFailed;
+        const int called = callKept(request, QStringLiteral("CDeleteSuperimpositions"));
+        return stepEnd(called == 1 ? 0 : called);
     }
     if (kind == QLatin1String("add")) {
         // The create settles an earlier attempt of this definition first: a
@@ -230,11 +242,14 @@ COutbox::EStepEnd runKeptStep(kprestclient::CHttpClient* client, const QJsonObje
         auto* request = new CPostSuperimpositions(client);
         request->setSuperimposition(info);
         request->userAdded = true;
-        if (callKept(request, QStringLiteral("CPostSuperimpositions")) == 0)
+        const int called = callKept(request, QStringLiteral("CPostSuperimpositions"));
+        if (called == 0)
             return COutbox::EStepEnd::eDone;
         // Refused: one of that name may be stored, this one or another workstation's.
         SSuperimpositionInfo stored;
         const int read = readKept(client, info.name, &stored);
+        if (read == 1 && called == kRefusedForGood)
+            return COutbox::EStepEnd::eRefused;
         if (read != 0)
             return COutbox::EStepEnd::eFailed;
         return sameAdded(info, stored) ? COutbox::EStepEnd::eDone : COutbox::EStepEnd::eWaits;
@@ -258,7 +273,7 @@ COutbox::EStepEnd runKeptStep(kprestclient::CHttpClient* client, const QJsonObje
         return COutbox::EStepEnd::eDone;
     auto* request = new CPutSuperimpositions(client);
     request->setSuperimposition(merge.merged);
-    return callKept(request, QStringLiteral("CPutSuperimpositions")) == 0 ? COutbox::EStepEnd::eDone : COutbox::EStepEnd::eFailed;
+    return stepEnd(callKept(request, QStringLiteral("CPutSuperimpositions")));
 }
 
 // The steps not done of a kept Close: 0 once every one is done,
@@ -297,12 +312,17 @@ QString describeKeptSuperimpositions(const COutbox::SItem& item)
     QStringList deleted;
     QStringList changed;
     QStringList waiting;
+    QStringList refused;
     for (const QJsonValue& value : item.details.value(QStringLiteral("steps")).toArray()) {
         const QJsonObject step = value.toObject();
         if (step.value(QStringLiteral("done")).toBool())
             continue;
         const SSuperimpositionInfo info = SSuperimpositionInfo::fromJson(step.value(QStringLiteral("info")).toObject());
         const QString named = QStringLiteral("\"%1\"").arg(info.label.isEmpty() ? info.name : info.label);
+        if (step.value(QStringLiteral("refused")).toBool()) {
+            refused << named;
+            continue;
+        }
         const QString kind = step.value(QStringLiteral("step")).toString();
         (kind == QLatin1String("add") ? added : kind == QLatin1String("delete") ? deleted : changed) << named;
         if (step.value(QStringLiteral("waits")).toBool())
@@ -315,6 +335,10 @@ QString describeKeptSuperimpositions(const COutbox::SItem& item)
         parts << msg("%1 deleted").arg(deleted.join(QStringLiteral(", ")));
     if (!changed.isEmpty())
         parts << msg("%1 changed").arg(changed.join(QStringLiteral(", ")));
+    if (!refused.isEmpty() && parts.isEmpty())
+        return msg("Superimposition settings: the server refused the change of %1. Open the Superimposition "
+                   "Setting dialog to see what is stored, and make the change again there.")
+            .arg(refused.join(QStringLiteral(", ")));
     QString text = msg("Superimposition settings: %1").arg(parts.join(QStringLiteral(", ")));
     if (!waiting.isEmpty())
         text += QLatin1Char(' ')

@@ -100,7 +100,7 @@ int runChild(const QString& role)
     if (role == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting, pass.refused);
     } else {
         kalvoraInitUifxResources();
         code = runSave();
@@ -153,6 +153,27 @@ class TestSuperimpositionKilled : public QObject
     }
 
     // What the stand-in holds against what the Close changed; empty when it holds every change once.
+    // Each row on a clinic of its own, with a definition the user added before.
+    bool prepare(const QString& tag)
+    {
+        qputenv("KALVORA_KILLED_NAME", tag.toUtf8());
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), tag);
+        m_killed.setServerData(QStringLiteral("server-") + tag);
+        m_killed.setToken(ktest::CKilledSave::EToken::eUser);
+        if (!startServer())
+            return false;
+        SSuperimpositionInfo old;
+        old.name = old.label = oldName();
+        old.origin = old.pointA = QStringLiteral("S");
+        old.pointB = QStringLiteral("N");
+        old.userAdded = true;
+        auto* create = new kpquellarclient::zezedor::CPostSuperimpositions(&m_client);
+        create->setSuperimposition(old);
+        return kalvora::CBlockingCall::execute(create, QStringLiteral("CPostSuperimpositions"), 20000,
+                                               [](bool, int, int) {})
+               == 0;
+    }
+
     QString judge()
     {
         QVector<SSuperimpositionInfo> definitions;
@@ -218,21 +239,7 @@ private slots:
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)
                             + (carriedOut ? QStringLiteral("A") : QStringLiteral("B"))
                             + (reorderedThere ? QStringLiteral("R") : QString());
-        qputenv("KALVORA_KILLED_NAME", tag.toUtf8());
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), tag);
-        // Each row on a clinic of its own, with a definition the user added before.
-        m_killed.setServerData(QStringLiteral("server-") + tag);
-        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
-        SSuperimpositionInfo old;
-        old.name = old.label = oldName();
-        old.origin = old.pointA = QStringLiteral("S");
-        old.pointB = QStringLiteral("N");
-        old.userAdded = true;
-        auto* create = new kpquellarclient::zezedor::CPostSuperimpositions(&m_client);
-        create->setSuperimposition(old);
-        QCOMPARE(kalvora::CBlockingCall::execute(create, QStringLiteral("CPostSuperimpositions"), 20000,
-                                                 [](bool, int, int) {}),
-                 0);
+        QVERIFY2(prepare(tag), qPrintable(m_killed.errorText()));
 
         const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), method, kDefinitions, carriedOut);
         QVERIFY2(killed.isEmpty(), qPrintable(killed));
@@ -293,6 +300,43 @@ private slots:
         const QString found = judge();
         QVERIFY2(found.isEmpty(), qPrintable(found));
         QVERIFY(COutbox::items(COutbox::eSuperimpositionSettings).isEmpty());
+    }
+
+    // The Close killed while its first renumbering was held, never carried
+    // out; the restart's user is one the server refuses every change of the
+    // definitions (its own 403): the Close ends, told in its words as
+    // refused, nothing of it stored after the kill, and the next start sends
+    // nothing.
+    void refusedAfterRestartEndsTold()
+    {
+        QVERIFY2(prepare(QStringLiteral("refusedB")), qPrintable(m_killed.errorText()));
+        const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("PUT"), kDefinitions, false);
+        QVERIFY2(killed.isEmpty(), qPrintable(killed));
+        QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+        m_killed.setToken(ktest::CKilledSave::EToken::eClient);
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.exitCode == 0 && restart.finished().isEmpty()
+                     && restart.refused().size() == 1,
+                 restart.said.constData());
+        QVERIFY2(restart.refused().first().startsWith(
+                     QStringLiteral("Superimposition settings: the server refused the change of ")),
+                 restart.said.constData());
+        QVERIFY(COutbox::items(COutbox::eSuperimpositionSettings).isEmpty());
+        // Its steps after the held one are not stored: the definition added is not there.
+        QVector<SSuperimpositionInfo> after;
+        QVERIFY(stored(&after));
+        for (const SSuperimpositionInfo& definition : qAsConst(after))
+            QVERIFY2(definition.name != addedName(), qPrintable(definition.name));
+        const int writes = m_killed.requests(QStringLiteral("PUT"), kDefinitions)
+                           + m_killed.requests(QStringLiteral("POST"), kDefinitions)
+                           + m_killed.requests(QStringLiteral("DELETE"), kDefinitions);
+        const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(next.normal && next.finished().isEmpty() && next.refused().isEmpty(), next.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("PUT"), kDefinitions)
+                     + m_killed.requests(QStringLiteral("POST"), kDefinitions)
+                     + m_killed.requests(QStringLiteral("DELETE"), kDefinitions),
+                 writes);
+        m_killed.setToken(ktest::CKilledSave::EToken::eUser);
     }
 };
 

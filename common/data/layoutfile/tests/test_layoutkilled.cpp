@@ -56,7 +56,7 @@ int runChild(const QString& save)
     if (save == QLatin1String("restart")) {
         COutbox::markUnsentEdits();
         const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-        code = ktest::CKilledSave::tell(pass.finished, pass.waiting);
+        code = ktest::CKilledSave::tell(pass.finished, pass.waiting, pass.refused);
     } else {
         // As the layout designer's delete takes it; the held step never returns.
         code = CLayoutFileManager::deleteLayout(layoutName(), thumbnailNames()).isEmpty() ? 0 : 4;
@@ -115,17 +115,22 @@ private slots:
     // The deletion killed while the stand-in holds the layout file's
     // deletion, carried out after the kill or never; started again, the
     // first pass deletes what is left, the thumbnails too, and names it.
+    // Refused by the server after the restart (its own 403): the deletion
+    // ends, told in its words, and is not sent again at the next start.
     void killedWhileAStepIsHeldFinishedAfterRestart_data()
     {
         QTest::addColumn<QString>("layout");
         QTest::addColumn<bool>("carriedOut");
-        QTest::newRow("layout file carried out") << "A" << true;
-        QTest::newRow("layout file never carried out") << "B" << false;
+        QTest::addColumn<bool>("refusedAfter");
+        QTest::newRow("layout file carried out") << "A" << true << false;
+        QTest::newRow("layout file never carried out") << "B" << false << false;
+        QTest::newRow("layout file never carried out, refused after the restart") << "C" << false << true;
     }
     void killedWhileAStepIsHeldFinishedAfterRestart()
     {
         QFETCH(QString, layout);
         QFETCH(bool, carriedOut);
+        QFETCH(bool, refusedAfter);
         qputenv("KALVORA_KILLED_NAME", layout.toUtf8());
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), layout);
         // The layout and its thumbnails as a save stored them.
@@ -148,6 +153,28 @@ private slots:
         }
         QCOMPARE(stored().size(), 3);
 
+        if (refusedAfter) {
+            const QString sysfiles = QStringLiteral("/api/v1/fs/sysfiles");
+            const QString killed = m_killed.killWhileHeld(QStringLiteral("save"), QStringLiteral("DELETE"), sysfiles, false);
+            QVERIFY2(killed.isEmpty(), qPrintable(killed));
+            QVERIFY2(m_killed.startServer({QStringLiteral("--fail-request"), QStringLiteral("DELETE"), sysfiles,
+                                           QStringLiteral("1"), QStringLiteral("403")}),
+                     qPrintable(m_killed.errorText()));
+            const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+            QVERIFY2(restart.normal && restart.exitCode == 0 && restart.finished().isEmpty()
+                         && restart.refused().size() == 1,
+                     restart.said.constData());
+            QCOMPARE(restart.refused().first(),
+                     QStringLiteral("The layout %1 was not deleted on the server: the server refused to delete %1. It "
+                                    "may show again on other workstations; delete it again there.")
+                         .arg(layoutName()));
+            QCOMPARE(stored().size(), 3);
+            const ktest::CKilledSave::SEnd next = m_killed.run(QStringLiteral("restart"));
+            QVERIFY2(next.normal && next.finished().isEmpty() && next.refused().isEmpty(), next.said.constData());
+            QCOMPARE(m_killed.requests(QStringLiteral("DELETE"), sysfiles), 1);
+            QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
+            return;
+        }
         // Killed, then started again on the same folders.
         ktest::CKilledSave::SEnd restart;
         const QString failed = m_killed.killThenRestart(QStringLiteral("save"), QStringLiteral("DELETE"),
