@@ -335,7 +335,7 @@ int decodeJob(const QList<QByteArray>& job, int pixelsFd)
     // A picture its reader filled in the shared memory is there already.
     if (image.constBits() != pixels) {
         // Its pages made at once, not a fault at a time as they are written.
-        madvise(mapping, size_t(kalvora::kWallHeaderBytes + bytes), MADV_POPULATE_WRITE);
+        kalvora::makeSharedPages(mapping, kalvora::kWallHeaderBytes + bytes);
         std::memcpy(pixels, image.constBits(), size_t(bytes));
     }
     header->width = image.width();
