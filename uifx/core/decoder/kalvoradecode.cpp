@@ -187,6 +187,9 @@ void warmHeap()
         std::free(chunk);
 }
 
+// The heaps the helper's threads share (main, below).
+constexpr int kHelperHeaps = 4;
+
 bool readWhole(int fd, char* into, size_t length)
 {
     while (length > 0) {
@@ -354,6 +357,11 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 64;
     limit(RLIMIT_CORE, 0);
+    // The allocator gives each thread that allocates a heap of its own, each
+    // reserving 64 MB of address space: a JPEG 2000 decode's threads (one per
+    // core) took 900 MB of the job's address limit so, unused (a small
+    // image's limit all but spent). They share kHelperHeaps heaps instead.
+    mallopt(M_ARENA_MAX, kHelperHeaps);
     QCoreApplication application(argc, argv);
     // The helper writes no log file: its warnings go to its standard error,
     // which the program logs as its own.
