@@ -1,18 +1,22 @@
 // Opening and converting a 2500 x 2000 12-bit cephalogram, uncompressed and
-// JPEG 2000: the wrapper beside DCMTK's DicomImage and GDCM's image reader in
-// this process, then the ratios; dcmj2pnm, opj_decompress and gdcmconv as whole
+// JPEG 2000: the wrapper in this process and through the decode helper (the
+// user's path: read in the program, decoded behind the wall, one picture at a
+// time) beside DCMTK's DicomImage and GDCM's image reader in this process,
+// then the ratios; dcmj2pnm, opj_decompress and gdcmconv as whole
 // processes for reference. Both JPEG 2000 decoders run at the same thread
 // count (one per core, or --j2k-threads=N), then at one thread each in a
 // second run of the program, so that the ratio does not follow the machine's
 // load through the thread pools. Before any is timed, the wrapper's samples
 // of both files must equal GDCM's and its two pictures each other (the JPEG
-// 2000 is lossless), else nothing is printed. By default each benchmark runs
+// 2000 is lossless) and the helper's pictures the wrapper's, else nothing is
+// printed. By default each benchmark runs
 // 15 times, interleaved with the others, so a change of the machine's load
 // falls on both sides of a ratio; the ratios are of the medians, printed with
 // the lowest and highest of the repetitions' ratios.
 //   bench_dicomimage [--j2k-threads=N] [--benchmark_...]   (fixtures are made in a temporary folder)
 #include "benchratioreporter.h"
 #include "cdicomimage.h"
+#include "imagefile/imagefileloading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +148,35 @@ void runTool(benchmark::State& state, const QString& program, const QStringList&
     }
 }
 
+// The file as the user opens it: its data set read in the program, its
+// picture decoded by a helper of the pool behind the wall (the JPEG 2000
+// decoder at our thread count, which the helper takes from this process).
+// The user opens one picture at a time: the pool has refilled meanwhile
+// (kUserPauseMs between decodes, not timed).
+constexpr int kUserPauseMs = 100;
+void convertThroughHelper(benchmark::State& state, const char* name)
+{
+    const QString path = fixture(name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThread::msleep(kUserPauseMs);
+        state.ResumeTiming();
+        const QImage picture = kalvora::loadImageFile(path);
+        if (picture.size() != QSize(2500, 2000)) {
+            state.SkipWithError("the helper's decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
 void BM_WrapperUncompressed(benchmark::State& state) { convertWithWrapper(state, "ceph12.dcm"); }
+void BM_HelperUncompressed(benchmark::State& state) { convertThroughHelper(state, "ceph12.dcm"); }
+void BM_HelperJpeg2000(benchmark::State& state)
+{
+    convertThroughHelper(state, "ceph12_j2k.dcm");
+    state.counters["threads"] = g_threads;
+}
 void BM_WrapperJpeg2000(benchmark::State& state)
 {
     convertWithWrapper(state, "ceph12_j2k.dcm");
@@ -227,6 +259,8 @@ std::string decodesDiffer()
         if (size_t(samples.size()) != reference.size()
             || std::memcmp(samples.constData(), reference.data(), reference.size()) != 0)
             return std::string("the wrapper's samples of ") + files[i] + " differ from GDCM's";
+        if (kalvora::loadImageFile(fixture(files[i])) != pictures[i])
+            return std::string("the helper's picture of ") + files[i] + " is not the wrapper's";
     }
     if (pictures[0].isNull() || pictures[0] != pictures[1])
         return "the pictures of the uncompressed and the JPEG 2000 file differ";
@@ -237,6 +271,8 @@ BENCHMARK(BM_WrapperUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DcmtkUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WrapperJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GdcmJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelperUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HelperJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Dcmj2pnmUncompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpjDecompress)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GdcmconvJpeg2000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -318,11 +354,18 @@ int main(int argc, char** argv)
     // The goal is set for the decoders at 15 threads; a figure at another
     // count is printed without it.
     constexpr int kGoalThreads = 15;
+    const std::string j2kHelper = "JPEG 2000 through the helper/GDCM at " + std::to_string(g_threads)
+                                  + (g_threads == 1 ? " thread" : " threads");
     reporter.printRatio(j2k.c_str(), "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time",
                         g_threads == kGoalThreads ? 0.75 : -1.0);
-    if (threadsGiven.isEmpty() || g_threads > 1)
+    reporter.printRatio(j2kHelper.c_str(), "BM_HelperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time",
+                        g_threads == kGoalThreads ? 0.75 : -1.0);
+    if (threadsGiven.isEmpty() || g_threads > 1) {
         reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time",
                             "BM_DcmtkUncompressed/real_time", 1.0);
+        reporter.printRatio("uncompressed through the helper/DCMTK", "BM_HelperUncompressed/real_time",
+                            "BM_DcmtkUncompressed/real_time", 1.0);
+    }
     benchmark::Shutdown();
     int code = reporter.exitCode();
     if (threadsGiven.isEmpty() && g_threads > 1) {
@@ -333,7 +376,7 @@ int main(int argc, char** argv)
         single.setProcessChannelMode(QProcess::ForwardedChannels);
         single.start(QCoreApplication::applicationFilePath(),
                      QStringList{QStringLiteral("--j2k-threads=1"), QStringLiteral("--fixtures=") + fixtures} + passed
-                         + QStringList{QStringLiteral("--benchmark_filter=^BM_(Wrapper|Gdcm)Jpeg2000/")});
+                         + QStringList{QStringLiteral("--benchmark_filter=^BM_(Wrapper|Helper|Gdcm)Jpeg2000/")});
         if (!single.waitForFinished(-1) || single.exitStatus() != QProcess::NormalExit || single.exitCode() != 0) {
             std::fprintf(stderr, "the run at one thread failed\n");
             code = 1;

@@ -1,10 +1,12 @@
-# Benchmarks of opening and converting a full-size cephalogram and of reading a
+# Benchmarks of opening and converting a full-size cephalogram (in this process
+# and through the decode helper) and of reading a
 # large enhanced CT into module records; CTest runs each once as a smoke pass.
 find_package(benchmark QUIET)
 find_package(GDCM QUIET)
 if(benchmark_FOUND AND GDCM_FOUND)
   add_executable(bench_dicomimage ${CMAKE_CURRENT_LIST_DIR}/bench_dicomimage.cpp)
-  target_link_libraries(bench_dicomimage PRIVATE dicomwrapper benchmark::benchmark gdcmMSFF Qt5::Core Qt5::Gui)
+  target_link_libraries(bench_dicomimage PRIVATE dicomwrapper commonstore benchmark::benchmark gdcmMSFF Qt5::Core Qt5::Gui)
+  add_dependencies(bench_dicomimage kalvora-decode)
   target_include_directories(bench_dicomimage PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
   target_compile_definitions(bench_dicomimage PRIVATE
     KALVORA_FIXTURE_SCRIPT="${CMAKE_SOURCE_DIR}/testdata/dicom/make_fixtures.sh")

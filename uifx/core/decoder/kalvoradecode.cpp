@@ -187,6 +187,9 @@ void warmHeap()
         std::free(chunk);
 }
 
+// The heaps the helper's threads share (main, below).
+constexpr int kHelperHeaps = 4;
+
 bool readWhole(int fd, char* into, size_t length)
 {
     while (length > 0) {
@@ -335,7 +338,7 @@ int decodeJob(const QList<QByteArray>& job, int pixelsFd)
     // A picture its reader filled in the shared memory is there already.
     if (image.constBits() != pixels) {
         // Its pages made at once, not a fault at a time as they are written.
-        madvise(mapping, size_t(kalvora::kWallHeaderBytes + bytes), MADV_POPULATE_WRITE);
+        kalvora::makeSharedPages(mapping, kalvora::kWallHeaderBytes + bytes);
         std::memcpy(pixels, image.constBits(), size_t(bytes));
     }
     header->width = image.width();
@@ -354,6 +357,11 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 64;
     limit(RLIMIT_CORE, 0);
+    // The allocator gives each thread that allocates a heap of its own, each
+    // reserving 64 MB of address space: a JPEG 2000 decode's threads (one per
+    // core) took 900 MB of the job's address limit so, unused (a small
+    // image's limit all but spent). They share kHelperHeaps heaps instead.
+    mallopt(M_ARENA_MAX, kHelperHeaps);
     QCoreApplication application(argc, argv);
     // The helper writes no log file: its warnings go to its standard error,
     // which the program logs as its own.

@@ -115,6 +115,13 @@ QString pictureSizeRefusal(const QSize& size, QImage::Format decoded)
         .arg(size.width()).arg(size.height()).arg(bytes).arg(kMaxPictureBytes);
 }
 
+void makeSharedPages(void* data, quint64 bytes)
+{
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr start = quintptr(data) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(start), size_t(quintptr(data) + bytes - start), MADV_POPULATE_READ);
+}
+
 QImage readWholePicture(QImageReader& reader, QString* failure, const SPixelRoom& room)
 {
     const auto fail = [failure](const QString& why) {
@@ -146,10 +153,7 @@ QImage readWholePicture(QImageReader& reader, QString* failure, const SPixelRoom
         if (depth >= 8 && format != QImage::Format_Indexed8 && line * quint64(size.height()) <= room.size) {
             image = QImage(room.bytes, size.width(), size.height(), int(line), format);
             // Its pages made at once, not a fault at a time as the decoder writes them.
-            const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-            const quintptr start = quintptr(room.bytes) & ~(page - 1);
-            madvise(reinterpret_cast<void*>(start), size_t(quintptr(room.bytes) + line * quint64(size.height()) - start),
-                    MADV_POPULATE_WRITE);
+            makeSharedPages(room.bytes, line * quint64(size.height()));
         }
     }
     if (!decoder.read(&image))

@@ -103,6 +103,11 @@ struct SPixelRoom
     quint64 size = 0;
 };
 QImage readWholePicture(QImageReader& reader, QString* failure = nullptr, const SPixelRoom& room = {});
+// The pages of `bytes` at `data`, a room in shared memory (the helper's
+// memfd), mapped at once rather than a fault at a time as they are written:
+// mapped for reading, a shared mapping's pages are writable too, sixteen
+// mapped a fault, some three times faster than mapped for writing one a fault.
+void makeSharedPages(void* data, quint64 bytes);
 // Both steps; a refusal is logged (component `logComponent`) as well.
 QImage decodeBoundedPicture(const QByteArray& bytes, const QString& what, const char* logComponent,
                             QString* refusal = nullptr);
