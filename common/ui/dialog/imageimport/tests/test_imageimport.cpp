@@ -1290,7 +1290,12 @@ private slots:
         bool looked = false;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
-            if (looked || !QFile::exists(faults))
+            if (looked)
+                return;
+            // The stand-in makes its log before it writes the held request's line.
+            QFile log(faults);
+            const QByteArray line = log.open(QIODevice::ReadOnly) ? log.readLine() : QByteArray();
+            if (!line.endsWith('\n'))
                 return;
             looked = true;
             const QString outbox = QFileInfo(COutbox::markPath(COutbox::eTag, QStringLiteral("x"))).absolutePath()
@@ -1305,9 +1310,7 @@ private slots:
                     found << QStringLiteral("mark %1 names no whole file").arg(mark.fileName());
             }
             // The held request's own files are whole in their folder.
-            QFile log(faults);
-            const QJsonObject held = log.open(QIODevice::ReadOnly)
-                                         ? QJsonDocument::fromJson(log.readLine()).object() : QJsonObject();
+            const QJsonObject held = QJsonDocument::fromJson(line).object();
             const QString file =
                 held.value(QStringLiteral("fields")).toObject().value(QStringLiteral("attachedFileName")).toString();
             if (file.isEmpty())
