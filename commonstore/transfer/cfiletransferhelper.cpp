@@ -724,12 +724,14 @@ kpquellarclient::CApiBase* CFileTransferHelper::prepareImageUpload(kprestclient:
                                                                    const QString& chartNo, int imageKind,
                                                                    const QString& imagePath,
                                                                    const QString& thumbnailFilePath,
-                                                                   const QString& acqTime)
+                                                                   const QString& acqTime, EUploadForgotten forgotten)
 {
     auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
                                     acqTime);
-    if (request)
+    if (request) {
+        request->setKeptUntilNoted(forgotten == EUploadForgotten::eOnCallersNote);
         request->takeSnapshotAhead();
+    }
     return request;
 }
 

@@ -126,7 +126,8 @@ public:
     // owns it until startPreparedImageUpload takes it.
     static kpquellarclient::CApiBase* prepareImageUpload(kprestclient::CHttpClient* client, const QString& chartNo,
                                                          int imageKind, const QString& imagePath,
-                                                         const QString& thumbnailFilePath, const QString& acqTime);
+                                                         const QString& thumbnailFilePath, const QString& acqTime,
+                                                         EUploadForgotten forgotten = EUploadForgotten::eOnAnswer);
     // startImageUpload with a request prepareImageUpload made (taken over).
     static int startPreparedImageUpload(kpquellarclient::CApiBase* prepared, const QString& imagePath,
                                         CRequestGroup* group,
