@@ -710,6 +710,14 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
     return 0;
 }
 
+void CFileTransferHelper::imageUploadNoted(const QString& chartNo, const QString& acqTime)
+{
+    if (chartNo.isEmpty() || acqTime.isEmpty())
+        return;
+    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/fs/filesbychartnor2"),
+                                        kpquellarclient::CCreateOwner::keyOf({chartNo, acqTime}));
+}
+
 int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                           const QString& imagePath, const QString& thumbnailFilePath,
                                           const QString& acqTime, CRequestGroup* group,

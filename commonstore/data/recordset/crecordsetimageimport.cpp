@@ -4,7 +4,6 @@
 #include "data/recordset/crecordsetimage.h"
 
 #include "appfolders.h"
-#include "ccreatebase.h"
 #include "ctagbridge.h"
 #include "data/recordset/crecordsetimagelist.h"
 #include "hub/ccommonstore.h"
@@ -89,11 +88,7 @@ int findUploaded(kprestclient::CHttpClient* client, const COutbox::SItem& item, 
 // server name, is forgotten: the name is noted, or the item is gone.
 void uploadNoted(const COutbox::SItem& item)
 {
-    const QString acqTime = item.details.value(QStringLiteral("acqTime")).toString();
-    if (item.chartNo.isEmpty() || acqTime.isEmpty())
-        return;
-    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/fs/filesbychartnor2"),
-                                        kpquellarclient::CCreateOwner::keyOf({item.chartNo, acqTime}));
+    CFileTransferHelper::imageUploadNoted(item.chartNo, item.details.value(QStringLiteral("acqTime")).toString());
 }
 
 QString describeImport(const COutbox::SItem& item)
