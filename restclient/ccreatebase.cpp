@@ -38,6 +38,9 @@ struct SUnsettled
     // Stored (answered or found), its maker's note of it not durable yet
     // (CCreateBase::noted()): kept as in flight until then.
     bool stored = false;
+    // Left by an earlier run: its maker's note after the restart (it found
+    // or made the record itself) settles it as well.
+    bool fromBefore = false;
 };
 
 void log(const QString& text) { Logsink::GetInstance().Log("Main", Logsink::Info, text); }
@@ -130,6 +133,7 @@ void readUnsettled()
         for (const QJsonValue& id : create.value(QStringLiteral("known")).toArray())
             entry.known << id.toString();
         entry.snapshotRead = create.value(QStringLiteral("snapshotRead")).toBool();
+        entry.fromBefore = true;
         for (const QJsonValue& attempt : create.value(QStringLiteral("attempts")).toArray())
             entry.attempts << attempt.toObject();
         if (!entry.attempts.isEmpty())
@@ -253,7 +257,7 @@ void CCreateBase::noted(int method, const QString& path, const QString& ownerPre
     QMutexLocker locker(&unsettledLock());
     bool changed = false;
     for (auto it = unsettled().begin(); it != unsettled().end();) {
-        if (it->stored && it->owner.startsWith(owner)) {
+        if ((it->stored || it->fromBefore) && it->owner.startsWith(owner)) {
             it = unsettled().erase(it);
             changed = true;
         } else {

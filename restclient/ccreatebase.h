@@ -107,7 +107,8 @@ public:
     void setKeptUntilNoted(bool kept) { m_bKeptUntilNoted = kept; }
     // The maker's note of what the stored creates of this kind (method and
     // path) for owners beginning with `ownerPrefix` made is durable, or its
-    // item is gone: they are forgotten.
+    // item is gone: they are forgotten, and so are the unsettled ones an
+    // earlier run left of those owners (the maker settled them itself).
     static void noted(int method, const QString& path, const QString& ownerPrefix);
     // Only settles the unsettled creates of this one's owner, sending none:
     // eFoundFirst when the server holds one (whatever this one's inputs

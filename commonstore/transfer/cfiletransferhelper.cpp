@@ -710,6 +710,14 @@ int CFileTransferHelper::uploadImageFileToServer(kprestclient::CHttpClient* clie
     return 0;
 }
 
+void CFileTransferHelper::imageUploadNoted(const QString& chartNo, const QString& acqTime)
+{
+    if (chartNo.isEmpty() || acqTime.isEmpty())
+        return;
+    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, QStringLiteral("/api/v1/fs/filesbychartnor2"),
+                                        kpquellarclient::CCreateOwner::keyOf({chartNo, acqTime}));
+}
+
 int CFileTransferHelper::startImageUpload(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                           const QString& imagePath, const QString& thumbnailFilePath,
                                           const QString& acqTime, CRequestGroup* group,
@@ -724,12 +732,14 @@ kpquellarclient::CApiBase* CFileTransferHelper::prepareImageUpload(kprestclient:
                                                                    const QString& chartNo, int imageKind,
                                                                    const QString& imagePath,
                                                                    const QString& thumbnailFilePath,
-                                                                   const QString& acqTime)
+                                                                   const QString& acqTime, EUploadForgotten forgotten)
 {
     auto* request = makeImageUpload(client, chartNo, imageKind, QString(), imagePath, QString(), thumbnailFilePath,
                                     acqTime);
-    if (request)
+    if (request) {
+        request->setKeptUntilNoted(forgotten == EUploadForgotten::eOnCallersNote);
         request->takeSnapshotAhead();
+    }
     return request;
 }
 

@@ -100,6 +100,9 @@ public:
     // with the owner {chart number, acquisition time}), so that a program
     // that ends between the two finds the upload after its restart.
     enum class EUploadForgotten { eOnAnswer, eOnCallersNote };
+    // The caller's note of the image upload of `chartNo` at `acqTime` kept
+    // so (eOnCallersNote) is durable, or its kept item is gone: forgotten.
+    static void imageUploadNoted(const QString& chartNo, const QString& acqTime);
     static int uploadImageFileToServer(kprestclient::CHttpClient* client, const QString& chartNo, int imageKind,
                                        const QString& acqModeOverride, const QString& imagePath,
                                        QString* serverFileName, const QString& tagFilePath,
@@ -126,7 +129,8 @@ public:
     // owns it until startPreparedImageUpload takes it.
     static kpquellarclient::CApiBase* prepareImageUpload(kprestclient::CHttpClient* client, const QString& chartNo,
                                                          int imageKind, const QString& imagePath,
-                                                         const QString& thumbnailFilePath, const QString& acqTime);
+                                                         const QString& thumbnailFilePath, const QString& acqTime,
+                                                         EUploadForgotten forgotten = EUploadForgotten::eOnAnswer);
     // startImageUpload with a request prepareImageUpload made (taken over).
     static int startPreparedImageUpload(kpquellarclient::CApiBase* prepared, const QString& imagePath,
                                         CRequestGroup* group,

@@ -1,7 +1,9 @@
 #include "cimportsaverequests.h"
 
 #include "cwaits.h"
+#include "simportchange.h"
 #include "transfer/cfiletransferhelper.h"
+#include "transfer/coutbox.h"
 
 #include "capibase.h"
 
@@ -89,8 +91,12 @@ void CImportSaveRequests::prepare(SUpload* upload)
         return;
     upload->madeOnce = true;
     writeThumbnail(upload);
-    upload->prepared = CFileTransferHelper::prepareImageUpload(m_client, m_chartNo, upload->imageKind, upload->imagePath,
-                                                               upload->thumbnail, upload->acqTime);
+    // A kept import's upload stays kept in the create base until its item
+    // notes the server's name (CRecordsetImage::keepImportUploaded).
+    const bool kept = upload->change && kalvora::COutbox::holds(kalvora::COutbox::eImport, upload->change->localName);
+    upload->prepared = CFileTransferHelper::prepareImageUpload(
+        m_client, m_chartNo, upload->imageKind, upload->imagePath, upload->thumbnail, upload->acqTime,
+        kept ? CFileTransferHelper::EUploadForgotten::eOnCallersNote : CFileTransferHelper::EUploadForgotten::eOnAnswer);
 }
 
 const CImportSaveRequests::SUpload* CImportSaveRequests::waitForUpload(const SImportChange* change)

@@ -80,8 +80,7 @@ bool uploadInDoubt(const SCapture& c) { return inDoubt(kUploadPath, {c.chartNo, 
 // The upload's create, kept until its server name is noted in the item, is forgotten.
 void uploadNoted(const SCapture& c)
 {
-    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, kUploadPath,
-                                        kpquellarclient::CCreateOwner::keyOf({c.chartNo, c.acqTime}));
+    CFileTransferHelper::imageUploadNoted(c.chartNo, c.acqTime);
 }
 
 bool rowInDoubt(const SCapture& c)

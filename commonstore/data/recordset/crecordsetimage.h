@@ -114,7 +114,9 @@ public:
     };
     // False when its mark did not reach the disk (COutbox::put).
     static bool keepImport(const SImportKeep& import, CDurableGroup* group = CDurableGroup::current());
-    // The name the server gave the upload, kept in the import's item.
+    // The name the server gave the upload, kept in the import's item; once
+    // that is durable (or when the item is taken) the upload, kept in the
+    // create base until then (EUploadForgotten::eOnCallersNote), is forgotten.
     static void keepImportUploaded(const QString& localName, const QString& serverName);
     // While a Save holds an import it finishes it itself: the outbox leaves it.
     static void holdImport(const QString& localName, bool held);

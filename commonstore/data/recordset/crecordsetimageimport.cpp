@@ -84,6 +84,13 @@ int findUploaded(kprestclient::CHttpClient* client, const COutbox::SItem& item, 
     return 0;
 }
 
+// The import's upload, kept in the create base until the item notes its
+// server name, is forgotten: the name is noted, or the item is gone.
+void uploadNoted(const COutbox::SItem& item)
+{
+    CFileTransferHelper::imageUploadNoted(item.chartNo, item.details.value(QStringLiteral("acqTime")).toString());
+}
+
 QString describeImport(const COutbox::SItem& item)
 {
     const QString source = item.details.value(QStringLiteral("sourceName")).toString();
@@ -124,7 +131,9 @@ void CRecordsetImage::keepImportUploaded(const QString& localName, const QString
     if (serverName.isEmpty() || !COutbox::find(COutbox::eImport, localName, &item))
         return;
     item.details.insert(QStringLiteral("serverName"), serverName);
-    COutbox::put(item);
+    // Durable by itself before the upload is forgotten, not with a Save's group.
+    if (COutbox::put(item, nullptr))
+        uploadNoted(item);
 }
 
 void CRecordsetImage::holdImport(const QString& localName, bool held)
@@ -138,7 +147,11 @@ void CRecordsetImage::holdImport(const QString& localName, bool held)
 void CRecordsetImage::takeImport(const QString& localName)
 {
     heldImports().remove(localName);
+    COutbox::SItem item;
+    const bool found = COutbox::find(COutbox::eImport, localName, &item);
     COutbox::take(COutbox::eImport, localName);
+    if (found)
+        uploadNoted(item);
 }
 
 int CRecordsetImage::sendImportItem(const COutbox::SItem& item)
@@ -163,7 +176,8 @@ int CRecordsetImage::sendImportItem(const COutbox::SItem& item)
                 localPath(CThumbnailManager::getThumbnailFileName(item.name, SRecordsetKey()));
             const int uploaded = CFileTransferHelper::uploadImageFileToServer(
                 client, item.chartNo, imageKind, QString(), item.path, &serverName, QString(),
-                QFileInfo::exists(thumbnail) ? thumbnail : QString(), acqTime);
+                QFileInfo::exists(thumbnail) ? thumbnail : QString(), acqTime,
+                CFileTransferHelper::EUploadForgotten::eOnCallersNote);
             if (uploaded != 0 || serverName.isEmpty())
                 return uploaded != 0 ? uploaded : CFileTransferHelper::kFailed;
             log(Logsink::Info, QStringLiteral("Import %1 uploaded again as %2").arg(item.name, serverName));

@@ -786,6 +786,12 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
     // after a restart its bytes looked for among the patient's images first.
     const QJsonObject details = keptDetails();
     *serverFileName = CPatientImportSave::noted(details, CPatientImportSave::eUpload, fileName);
+    // The upload stays kept in the create base until its server name is noted.
+    const QString acqTime = acquired.isValid() ? acquired.toString(Qt::ISODate) : QString();
+    const auto noteUpload = [&] {
+        if (CPatientImportSave::note(m_keptImport, CPatientImportSave::eUpload, fileName, *serverFileName))
+            CFileTransferHelper::imageUploadNoted(chartNo, acqTime);
+    };
     int result = 0;
     if (serverFileName->isEmpty() && m_finishing) {
         QSet<QString> taken;
@@ -797,14 +803,16 @@ bool CPatientImportDialog::uploadImage(const CPatientExportImage& image, const S
         taken += m_imagesBefore;
         result = CPatientImportSave::findUploaded(client(), chartNo, imagePath, taken, serverFileName);
         if (result == 0 && !serverFileName->isEmpty())
-            CPatientImportSave::note(m_keptImport, CPatientImportSave::eUpload, fileName, *serverFileName);
+            noteUpload();
     }
     if (result == 0 && serverFileName->isEmpty()) {
         result = CFileTransferHelper::uploadImageFileToServer(client(), chartNo, type, QString(), imagePath, serverFileName,
-                                                              QString(), thumbnail,
-                                                              acquired.isValid() ? acquired.toString(Qt::ISODate) : QString());
+                                                              QString(), thumbnail, acqTime,
+                                                              !m_keptImport.isEmpty() && !acqTime.isEmpty()
+                                                                  ? CFileTransferHelper::EUploadForgotten::eOnCallersNote
+                                                                  : CFileTransferHelper::EUploadForgotten::eOnAnswer);
         if (result == 0 && !m_keptImport.isEmpty())
-            CPatientImportSave::note(m_keptImport, CPatientImportSave::eUpload, fileName, *serverFileName);
+            noteUpload();
     }
     if (result != 0 || serverFileName->isEmpty()) {
         Logsink::GetInstance().Log(getOwner(), Logsink::Warning, QStringLiteral("Failed to upload image file: %1").arg(fileName));

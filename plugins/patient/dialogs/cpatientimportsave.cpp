@@ -163,11 +163,11 @@ QString CPatientImportSave::noted(const QJsonObject& details, EStep step, const 
     return details.value(QStringLiteral("steps")).toObject().value(stepKey(step, name)).toString();
 }
 
-void CPatientImportSave::note(const QString& attemptId, EStep step, const QString& name, const QString& value)
+bool CPatientImportSave::note(const QString& attemptId, EStep step, const QString& name, const QString& value)
 {
     if (attemptId.isEmpty())
-        return;
-    COutbox::noteHeld(COutbox::ePatientImport, attemptId, [&](QJsonObject& details) {
+        return false;
+    return COutbox::noteHeld(COutbox::ePatientImport, attemptId, [&](QJsonObject& details) {
         QJsonObject steps = details.value(QStringLiteral("steps")).toObject();
         steps.insert(stepKey(step, name), value);
         details.insert(QStringLiteral("steps"), steps);

@@ -71,7 +71,8 @@ public:
     // Whether the step of `name` is noted done, and the value noted with it.
     static bool isNoted(const QJsonObject& details, EStep step, const QString& name);
     static QString noted(const QJsonObject& details, EStep step, const QString& name);
-    static void note(const QString& attemptId, EStep step, const QString& name, const QString& value = QString());
+    // False when the note did not reach the disk (or the item is gone).
+    static bool note(const QString& attemptId, EStep step, const QString& name, const QString& value = QString());
     // The import ended with every step stored: the item and its files go.
     static void take(const QString& attemptId);
     // The import ended with a step not stored: the outbox finishes it.

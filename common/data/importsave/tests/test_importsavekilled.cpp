@@ -13,6 +13,7 @@
 #include "ccreatebase.h"
 #include "cimagingserverstandin.h"
 #include "ckilledsave.h"
+#include "importfiles.h"
 #include "ctestenvironment.h"
 #include "data/recordset/crecordsetdata.h"
 #include "data/recordset/crecordsetimagelist.h"
@@ -24,9 +25,11 @@
 #include "transfer/cfiletransferhelper.h"
 #include "transfer/cservercopyguard.h"
 #include "transfer/coutbox.h"
+#include "x9ds/simageinfo.h"
 #include "simageeditresult.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -127,11 +130,48 @@ int runSave()
     return save.save(input).savedAll ? 0 : 6;
 }
 
+// A new image, dropped into the visit's empty slot of its modality.
+QString newPicture() { return ktest::environment().root() + QStringLiteral("/new-picture.jpg"); }
+const QString kNewModality = QStringLiteral("Intraoral_Upper");
+const QString kUpload = QStringLiteral("/api/v1/fs/filesbychartnor2");
+QString unsettledFile() { return COutbox::folder() + QStringLiteral("/creates/unsettled.json"); }
+
+// The Save of the new image as the dialog makes it after the drop: its copy
+// uploaded, then placed into the slot. The held change never returns.
+int runImport()
+{
+    CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
+    if (hub.patients()->loadPatientFromServer(kChart) != 0)
+        return 3;
+    hub.recordsets()->setChartNo(kChart);
+    if (hub.recordsets()->loadRecordsetsFromServer() != 0)
+        return 4;
+    hub.recordsets()->loadRecordsetImagesFromServer(visit());
+    if (!hub.recordsets()->readyRecordsetImages(visit()))
+        return 5;
+    CImportSave save;
+    save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
+    const importfiles::SLocalImport copied =
+        importfiles::copyLocalFile(newPicture(), kNewModality, visit(), "ImportSaveKilled");
+    if (!copied.copied)
+        return 7;
+    save.addImport(copied, QFileInfo(newPicture()).fileName());
+    save.addRegister(copied.image);
+    CImportSave::SInput input;
+    input.chartNo = kChart;
+    input.key = visit();
+    input.recordsetChosen = true;
+    input.owner = "ImportSaveKilled";
+    return save.save(input).savedAll ? 0 : 6;
+}
+
 // The child: the Save killed in its held change, or the program's restart
 // (KALVORA_KILLED_SAVE "restart"), which writes the first pass's words.
 int runChild(const QString& role)
 {
-    kpquellarclient::CCreateBase::keepUnsettledIn(COutbox::folder() + QStringLiteral("/creates/unsettled.json"));
+    kpquellarclient::CCreateBase::keepUnsettledIn(unsettledFile());
+    if (role == QLatin1String("import"))
+        return runImport();
     if (role != QLatin1String("restart"))
         return runSave();
     CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
@@ -329,6 +369,78 @@ private slots:
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), placedAfter);
         const QString found = judge(day, edited);
         QVERIFY2(found.isEmpty(), qPrintable(found));
+        m_server.stop();
+    }
+
+    // A new image's upload answered, the Save killed before the import's
+    // item notes the server's name. The note that never reached the disk
+    // stands for that kill: while the stand-in holds the upload, the item's
+    // mark is set aside (a folder in its place, so the note is not written),
+    // and put back once the Save is killed at its placing. The restart finds
+    // the upload instead of uploading the image again, places it once and
+    // leaves no create of it to be checked.
+    void killedBeforeANewImageUploadIsNotedUploadedOnce()
+    {
+        const int day = 12;
+        qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
+        qputenv("KALVORA_KILLED_REGISTRATION", "0");
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), QStringLiteral("0"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), QStringLiteral("0"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
+        const QString made = makeVisit(day);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(200, 60, 20));
+        QVERIFY(picture.save(newPicture(), "JPG"));
+        const auto patientImages = [this] {
+            CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
+            QVector<kpquellarclient::x9ds::SImageInfo> images;
+            return CFileTransferHelper::getPatientImageList(&hub.client(), kChart, &images) == 0 ? images.size() : -1;
+        };
+        QVERIFY(m_killed.startServer());
+        const int before = patientImages();
+        QVERIFY(before >= 0);
+        m_server.stop();
+
+        const QString marks = COutbox::folder() + QStringLiteral("/import/");
+        QString mark;
+        ktest::CKilledSave::SHeld held {QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages"), 0, {}};
+        held.passedMethod = QStringLiteral("POST");
+        held.passedPath = kUpload;
+        held.whilePassed = [&] {
+            const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
+            if (kept.size() != 1)
+                return QStringLiteral("%1 kept imports, not one").arg(kept.size());
+            mark = marks + kept.first();
+            return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
+                       ? QString()
+                       : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
+        };
+        const QString failed = m_killed.killWhileHeld(QStringLiteral("import"), held, false);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY(QDir().rmdir(mark) && QDir().rename(mark + QStringLiteral(".aside"), mark));
+        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
+        QVERIFY2(restart.finished().filter(QStringLiteral("Image new-picture.jpg of patient K0001")).size() == 1,
+                 restart.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), 1);
+        QCOMPARE(patientImages(), before + 1);
+        // In its slot once, byte-equal.
+        CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
+        CRecordsetImageList listed(&hub.client());
+        listed.setChartNo(kChart);
+        QCOMPARE(listed.loadDataFromServer(SRecordsetKey(QDate(2026, 8, day), 1)), 0);
+        QStringList slot;
+        for (const CRecordsetImage& image : listed.getRecordsetImages())
+            if (image.getModality() == kNewModality)
+                slot << image.getFileName();
+        QCOMPARE(slot.size(), 1);
+        const QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, slot.first(), into.path()), 0);
+        QVERIFY(fileBytes(into.filePath(slot.first())) == fileBytes(newPicture()));
+        QVERIFY2(!fileBytes(unsettledFile()).contains(kUpload.toUtf8()), fileBytes(unsettledFile()).constData());
         m_server.stop();
     }
 };

@@ -236,8 +236,7 @@ const QString kUploadPath = QStringLiteral("/api/v1/fs/filesbychartnor2");
 // the kept item (or the item is gone), is forgotten.
 void packageNoted(const SStore& s)
 {
-    kpquellarclient::CCreateBase::noted(kpquellarclient::CApiBase::ePost, kUploadPath,
-                                        kpquellarclient::CCreateOwner::keyOf({s.chartNo, s.acqTime}));
+    CFileTransferHelper::imageUploadNoted(s.chartNo, s.acqTime);
 }
 
 QJsonObject detailsOf(const SStore& s)
