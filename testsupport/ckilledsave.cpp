@@ -4,6 +4,7 @@
 #include "ctestenvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -213,6 +214,11 @@ QString CKilledSave::killThenRestart(const QString& role, const SHeld& held, boo
     const QString killed = killWhileHeld(role, held, carriedOut);
     if (!killed.isEmpty())
         return killed;
+    return restartAfterKill(restart, timeoutMs);
+}
+
+QString CKilledSave::restartAfterKill(SEnd* restart, int timeoutMs)
+{
     if (!startServer())
         return m_error;
     *restart = run(QStringLiteral("restart"), timeoutMs);
@@ -221,6 +227,29 @@ QString CKilledSave::killThenRestart(const QString& role, const SHeld& held, boo
             .arg(restart->normal ? QString::number(restart->exitCode) : QStringLiteral("a crash or no end"),
                  QString::fromUtf8(restart->said));
     return QString();
+}
+
+QString CKilledSave::killWithNoteLostThenRestart(const QString& role, SHeld held, const QString& passedMethod,
+                                                 const QString& passedPath, const QString& marks, SEnd* restart)
+{
+    QString mark;
+    held.passedMethod = passedMethod;
+    held.passedPath = passedPath;
+    held.whilePassed = [&] {
+        const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
+        if (kept.size() != 1)
+            return QStringLiteral("%1 marks in %2, not one").arg(kept.size()).arg(marks);
+        mark = QDir(marks).filePath(kept.first());
+        return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
+                   ? QString()
+                   : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
+    };
+    const QString killed = killWhileHeld(role, held, false);
+    if (!killed.isEmpty())
+        return killed;
+    if (!QDir().rmdir(mark) || !QDir().rename(mark + QStringLiteral(".aside"), mark))
+        return QStringLiteral("the mark %1 cannot be put back").arg(mark);
+    return restartAfterKill(restart, 60000);
 }
 
 QStringList CKilledSave::SEnd::words(const char* which) const

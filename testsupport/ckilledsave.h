@@ -109,12 +109,24 @@ public:
     QString killThenRestart(const QString& role, const SHeld& held, bool carriedOut, SEnd* restart,
                             int timeoutMs = 60000);
 
+    // killThenRestart() at `held`, the answer of the first `passedMethod` on
+    // `passedPath` never noted on disk: while the stand-in holds that request,
+    // the one mark (*.json) in the folder `marks` is set aside with a folder in
+    // its place, so the note after the answer is not written, and it is put
+    // back after the kill. The restart runs on the folders as a kill right
+    // after that answer leaves them.
+    QString killWithNoteLostThenRestart(const QString& role, SHeld held, const QString& passedMethod,
+                                        const QString& passedPath, const QString& marks, SEnd* restart);
+
     // In a restart child: writes what the first pass finished and what waits
     // for the test to read; the child's exit code (10 while anything waits).
     // `refused`: what the server refused for good (read as words("refused")).
     static int tell(const QStringList& finished, const QStringList& waiting, const QStringList& refused = {});
 
 private:
+    // The stand-in started again and the child "restart" run to its end.
+    QString restartAfterKill(SEnd* restart, int timeoutMs);
+
     CImagingServerStandin& m_server;
     QString m_roleVariable;
     QString m_requestLog;

@@ -402,26 +402,12 @@ private slots:
         QVERIFY(before >= 0);
         m_server.stop();
 
-        const QString marks = COutbox::folder() + QStringLiteral("/import/");
-        QString mark;
-        ktest::CKilledSave::SHeld held {QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages"), 0, {}};
-        held.passedMethod = QStringLiteral("POST");
-        held.passedPath = kUpload;
-        held.whilePassed = [&] {
-            const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
-            if (kept.size() != 1)
-                return QStringLiteral("%1 kept imports, not one").arg(kept.size());
-            mark = marks + kept.first();
-            return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
-                       ? QString()
-                       : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
-        };
-        const QString failed = m_killed.killWhileHeld(QStringLiteral("import"), held, false);
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killWithNoteLostThenRestart(
+            QStringLiteral("import"),
+            ktest::CKilledSave::SHeld {QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages"), 0, {}},
+            QStringLiteral("POST"), kUpload, COutbox::folder() + QStringLiteral("/import/"), &restart);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QVERIFY(QDir().rmdir(mark) && QDir().rename(mark + QStringLiteral(".aside"), mark));
-        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
-        QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
         QVERIFY2(restart.finished().filter(QStringLiteral("Image new-picture.jpg of patient K0001")).size() == 1,
                  restart.said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);

@@ -294,26 +294,11 @@ private slots:
         bool read = false;
         const QStringList before = capturedImages(&read);
         QVERIFY(read);
-        const QString marks = COutbox::folder() + QStringLiteral("/capturedimage/");
-        QString mark;
-        ktest::CKilledSave::SHeld held {QStringLiteral("POST"), kSideFile, 1, {}};
-        held.passedMethod = QStringLiteral("POST");
-        held.passedPath = kUpload;
-        held.whilePassed = [&] {
-            const QStringList kept = QDir(marks).entryList({QStringLiteral("*.json")}, QDir::Files);
-            if (kept.size() != 1)
-                return QStringLiteral("%1 kept captures, not one").arg(kept.size());
-            mark = marks + kept.first();
-            return QDir().rename(mark, mark + QStringLiteral(".aside")) && QDir().mkdir(mark)
-                       ? QString()
-                       : QStringLiteral("the mark %1 cannot be set aside").arg(mark);
-        };
-        const QString failed = m_killed.killWhileHeld(QStringLiteral("save"), held, false);
+        ktest::CKilledSave::SEnd restart;
+        const QString failed = m_killed.killWithNoteLostThenRestart(
+            QStringLiteral("save"), ktest::CKilledSave::SHeld {QStringLiteral("POST"), kSideFile, 1, {}},
+            QStringLiteral("POST"), kUpload, COutbox::folder() + QStringLiteral("/capturedimage/"), &restart);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QVERIFY(QDir().rmdir(mark) && QDir().rename(mark + QStringLiteral(".aside"), mark));
-        QVERIFY2(m_killed.startServer(), qPrintable(m_killed.errorText()));
-        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
-        QVERIFY2(restart.normal && restart.exitCode == 0, restart.said.constData());
         QCOMPARE(restart.finished().filter(QStringLiteral("Captured image ")).size(), 1);
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 0);
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kRow), 1);
