@@ -87,6 +87,18 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The visit's images read as the dialog reads them: 0, or the read that failed (3 to 5).
+int readVisit(CHubFixture& hub)
+{
+    if (hub.patients()->loadPatientFromServer(kChart) != 0)
+        return 3;
+    hub.recordsets()->setChartNo(kChart);
+    if (hub.recordsets()->loadRecordsetsFromServer() != 0)
+        return 4;
+    hub.recordsets()->loadRecordsetImagesFromServer(visit());
+    return hub.recordsets()->readyRecordsetImages(visit()) ? 0 : 5;
+}
+
 // The Save as the dialog makes it: the first and last image taken out of
 // the visit, the second placed into it (and then edited, where the row
 // says so). The held change never returns.
@@ -97,14 +109,8 @@ int runSave()
     if (images.size() != kModalities.size())
         return 2;
     CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
-    if (hub.patients()->loadPatientFromServer(kChart) != 0)
-        return 3;
-    hub.recordsets()->setChartNo(kChart);
-    if (hub.recordsets()->loadRecordsetsFromServer() != 0)
-        return 4;
-    hub.recordsets()->loadRecordsetImagesFromServer(visit());
-    if (!hub.recordsets()->readyRecordsetImages(visit()))
-        return 5;
+    if (const int unread = readVisit(hub))
+        return unread;
     CImportSave save;
     save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
     save.addRemove(hub.recordsets()->getRecordsetImageByFileName(visit(), images.at(0)), visit());
@@ -141,14 +147,8 @@ QString unsettledFile() { return COutbox::folder() + QStringLiteral("/creates/un
 int runImport()
 {
     CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
-    if (hub.patients()->loadPatientFromServer(kChart) != 0)
-        return 3;
-    hub.recordsets()->setChartNo(kChart);
-    if (hub.recordsets()->loadRecordsetsFromServer() != 0)
-        return 4;
-    hub.recordsets()->loadRecordsetImagesFromServer(visit());
-    if (!hub.recordsets()->readyRecordsetImages(visit()))
-        return 5;
+    if (const int unread = readVisit(hub))
+        return unread;
     CImportSave save;
     save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
     const importfiles::SLocalImport copied =
