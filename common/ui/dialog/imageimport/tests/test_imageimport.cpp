@@ -323,6 +323,9 @@ private slots:
     void cleanup()
     {
         m_dialog.reset();
+        // What a test left waiting (refused on purpose) would go out among the
+        // next test's requests, whenever the outbox's pause ends.
+        QDir(COutbox::folder()).removeRecursively();
         m_editAnswer = QDialog::Rejected;
         m_editedFiles.clear();
     }
