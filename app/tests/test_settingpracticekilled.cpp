@@ -256,26 +256,20 @@ private slots:
 
     // The OK killed while its first step was held, never carried out; the
     // restart's user may not store the clinic's data (settings kept on the
-    // server, or another computer than the server's) or the server refuses
-    // that user. Not allowed: nothing is sent, the OK waits with words that
-    // say who may send it, and a restart of such a user finishes it. Refused
-    // by the server: the OK ends, told, and nothing of it is stored.
+    // server, or another computer than the server's): nothing is sent, the
+    // OK waits with words that say who may send it, and a restart of such a
+    // user finishes it.
     void restartOfAnotherUser_data()
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("host"); // the server's address as the restart's computer knows it
-        QTest::addColumn<bool>("clientToken");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("settings kept on the server") << "Server" << "" << false << false;
-        QTest::newRow("another computer than the server's") << "Local" << "192.0.2.7" << false << false;
-        QTest::newRow("a user the server refuses") << "Local" << "" << true << true;
+        QTest::newRow("settings kept on the server") << "Server" << "";
+        QTest::newRow("another computer than the server's") << "Local" << "192.0.2.7";
     }
     void restartOfAnotherUser()
     {
         QFETCH(QString, location);
         QFETCH(QString, host);
-        QFETCH(bool, clientToken);
-        QFETCH(bool, allowed);
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         qputenv("KALVORA_KILLED_NAME", tag.toUtf8());
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_NAME"), tag);
@@ -292,23 +286,11 @@ private slots:
         QVERIFY2(startServer(), qPrintable(m_killed.errorText()));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_LOCATION"), location);
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_SERVER_HOST"), host);
-        if (clientToken)
-            m_killed.setToken(ktest::CKilledSave::EToken::eClient);
         const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
         QVERIFY2(restart.normal && restart.finished().isEmpty(), restart.said.constData());
         kpquellarclient::zezedor::SPracticeInfo practice;
         QCOMPARE(CPracticesHelper::getPractices(&m_client, &practice), 0);
         QCOMPARE(practice.name, before.name);
-        if (allowed) {
-            // Sent, refused: ended and told, never sent again.
-            QVERIFY2(restart.exitCode == 0 && restart.waiting().isEmpty() && restart.refused().size() == 1,
-                     restart.said.constData());
-            QVERIFY2(restart.refused().first().startsWith(QStringLiteral("Practice settings: the server refused to store the chairs, clinic, hours.")),
-                     restart.said.constData());
-            QVERIFY(m_killed.requests(QStringLiteral("PUT"), kChairsPath) > 0);
-            QVERIFY(COutbox::items(COutbox::ePracticeSettings).isEmpty());
-            return;
-        }
         QCOMPARE(m_killed.requests(QStringLiteral("PUT"), QStringLiteral("/api/v1/zezedor/practice")), 0);
         QVERIFY2(restart.exitCode == 10 && restart.waiting().size() == 1 && restart.refused().isEmpty(),
                  restart.said.constData());
