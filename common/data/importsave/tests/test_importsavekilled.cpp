@@ -87,6 +87,17 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The Save into the visit as the dialog starts it: 0, or 6 when not all was saved.
+int saveIntoVisit(CImportSave& save)
+{
+    CImportSave::SInput input;
+    input.chartNo = kChart;
+    input.key = visit();
+    input.recordsetChosen = true;
+    input.owner = "ImportSaveKilled";
+    return save.save(input).savedAll ? 0 : 6;
+}
+
 // The visit's images read as the dialog reads them: 0, or the read that failed (3 to 5).
 int readVisit(CHubFixture& hub)
 {
@@ -128,12 +139,7 @@ int runSave()
         result.bRegistration = registers();
         save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(result), registers());
     }
-    CImportSave::SInput input;
-    input.chartNo = kChart;
-    input.key = visit();
-    input.recordsetChosen = true;
-    input.owner = "ImportSaveKilled";
-    return save.save(input).savedAll ? 0 : 6;
+    return saveIntoVisit(save);
 }
 
 // A new image, dropped into the visit's empty slot of its modality.
@@ -157,12 +163,7 @@ int runImport()
         return 7;
     save.addImport(copied, QFileInfo(newPicture()).fileName());
     save.addRegister(copied.image);
-    CImportSave::SInput input;
-    input.chartNo = kChart;
-    input.key = visit();
-    input.recordsetChosen = true;
-    input.owner = "ImportSaveKilled";
-    return save.save(input).savedAll ? 0 : 6;
+    return saveIntoVisit(save);
 }
 
 // The child: the Save killed in its held change, or the program's restart
