@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -97,6 +98,26 @@ OPJ_BOOL seekStream(OPJ_OFF_T offset, void* user)
     }
     stream->position = stream->start + stream->length;
     return OPJ_FALSE;
+}
+
+// A decoder's codec and stream freed: on a thread of their own where the
+// codec has threads (joining them and freeing the tile's structures takes
+// about as long as storing the samples), so the picture does not wait.
+// The decoded image is the caller's and no part of either.
+void releaseDecoder(opj_codec_t* codec, opj_stream_t* stream)
+{
+    const auto release = [codec, stream]() {
+        opj_destroy_codec(codec);
+        opj_stream_destroy(stream);
+    };
+    if (decoderThreads() > 1) {
+        try {
+            std::thread(release).detach();
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    release();
 }
 
 struct SFrames
@@ -326,10 +347,10 @@ int KpDICOMFile::decodeJpeg2000Stream(const Uint8* data, Uint32 length, opj_imag
     const int threads = decoderThreads();
     if (ok && threads > 1 && opj_has_thread_support())
         opj_codec_set_threads(codec, threads);
-    ok = ok && opj_read_header(stream, codec, &decoded) && decoded && withinDecoderWall(decoded)
-              && opj_decode(codec, stream, decoded) && opj_end_decompress(codec, stream);
-    opj_destroy_codec(codec);
-    opj_stream_destroy(stream);
+    ok = ok && opj_read_header(stream, codec, &decoded) && decoded && withinDecoderWall(decoded);
+    ok = ok && opj_decode(codec, stream, decoded);
+    ok = ok && opj_end_decompress(codec, stream);
+    releaseDecoder(codec, stream);
     if (!ok) {
         if (decoded)
             opj_image_destroy(decoded);

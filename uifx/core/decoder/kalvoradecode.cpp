@@ -20,6 +20,8 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <openjpeg.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
@@ -30,6 +32,7 @@
 #include <QStringList>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -128,6 +131,22 @@ void warmDicom(int bits)
         ::close(fd);
 }
 
+// The JPEG 2000 decoder made ready: a small code stream decoded at the
+// program's thread count, so that a job's decode finds the decoder's code,
+// its threads' heaps and their stacks (kept by the C library for the next
+// threads) made.
+void warmJpeg2000()
+{
+    QFile stream(QStringLiteral(":/kalvora-decode/warm.j2k"));
+    if (!stream.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = stream.readAll();
+    opj_image* image = nullptr;
+    KpDICOMFile::decodeJpeg2000Stream(reinterpret_cast<const Uint8*>(bytes.constData()), Uint32(bytes.size()), &image);
+    if (image)
+        opj_image_destroy(image);
+}
+
 // Qt's readers and the DICOM toolkit made ready before the job, one step at
 // a time until a job is sent: the image plug-ins found and loaded (a JPEG
 // written and read back, a PNG likewise), the toolkit's data dictionary read
@@ -156,6 +175,9 @@ void warmUp()
     }
     if (jobWaiting())
         return;
+    warmJpeg2000();
+    if (jobWaiting())
+        return;
     QImageReader::supportedImageFormats();
 }
 
@@ -164,11 +186,12 @@ void warmUp()
 // copies and its bitmap) rather than each from new pages of its own, and
 // kWarmHeapBytes of it are touched and kept. A decode then writes on pages
 // made ahead (a 2500 x 2000 DICOM image's some 6,000 page faults cost more
-// than its decode). It is idle work: a job that comes meanwhile stops it,
+// than its decode; a JPEG 2000's decoded components, its samples and the
+// toolkit's copies come from it as well). It is idle work: a job that comes meanwhile stops it,
 // so that one sent at once (thumbnails one after another) is not held up.
 // An idle helper holds these pages.
 constexpr size_t kWarmBlockBytes = size_t(32) << 20; // the most the allocator takes from its heap
-constexpr size_t kWarmHeapBytes = size_t(32) << 20;
+constexpr size_t kWarmHeapBytes = size_t(48) << 20;
 void warmHeap()
 {
     mallopt(M_MMAP_THRESHOLD, int(kWarmBlockBytes));
@@ -187,8 +210,9 @@ void warmHeap()
         std::free(chunk);
 }
 
-// The heaps the helper's threads share (main, below).
+// The heaps the helper's threads share and their threads' stack (main, below).
 constexpr int kHelperHeaps = 4;
+constexpr size_t kThreadStackBytes = size_t(2) << 20;
 
 bool readWhole(int fd, char* into, size_t length)
 {
@@ -362,6 +386,15 @@ int main(int argc, char** argv)
     // core) took 900 MB of the job's address limit so, unused (a small
     // image's limit all but spent). They share kHelperHeaps heaps instead.
     mallopt(M_ARENA_MAX, kHelperHeaps);
+    // Threads (the JPEG 2000 decoder's) get stacks of kThreadStackBytes: the
+    // C library keeps the stacks of ended threads up to 40 MB for new ones,
+    // so those of the warm-up's decode serve the job's, and they take less
+    // of the job's address limit than 8 MB each.
+    pthread_attr_t threads;
+    pthread_attr_init(&threads);
+    pthread_attr_setstacksize(&threads, kThreadStackBytes);
+    pthread_setattr_default_np(&threads);
+    pthread_attr_destroy(&threads);
     QCoreApplication application(argc, argv);
     // The helper writes no log file: its warnings go to its standard error,
     // which the program logs as its own.

@@ -466,7 +466,8 @@ private:
 };
 
 // The warm helpers: kWarmDecodeHelpers started ahead, taken one a decode, refilled
-// by a thread of the pool's own as they are taken. When they cannot be
+// by a thread of the pool's own as they are taken (while a decode runs, once
+// it is short of more than one). When they cannot be
 // started (kPoolStartFailures in a row) the pool stops starting them, and
 // each decode starts its helper as it is taken.
 constexpr int kPoolStartFailures = 3;
@@ -486,6 +487,24 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_retired.push_back(pid);
+        }
+        m_wake.notify_one();
+    }
+
+    // A decode begins (take() its helpers) and ends: while decodes run, the
+    // pool is refilled only once it is short of more than the one a decode
+    // took, so a warm helper's set-up does not take a core from a decode
+    // (a JPEG 2000's threads use them all).
+    void begin()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_running;
+    }
+    void end()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_running;
         }
         m_wake.notify_one();
     }
@@ -545,7 +564,8 @@ private:
         for (;;) {
             m_wake.wait(lock, [this]() {
                 return m_stopping || !m_retired.empty()
-                       || (m_ready.size() < kWarmDecodeHelpers && m_failures < kPoolStartFailures);
+                       || (m_ready.size() < kWarmDecodeHelpers && m_failures < kPoolStartFailures
+                           && (m_running == 0 || m_ready.size() + 1 < kWarmDecodeHelpers));
             });
             if (m_stopping)
                 return;
@@ -578,6 +598,7 @@ private:
     std::thread m_filler;
     bool m_stopping = false;
     int m_failures = 0;
+    int m_running = 0;
 };
 
 void CWarmHelper::retire()
@@ -1000,6 +1021,11 @@ QImage decodeInHelper(const SHelperJob& job, QString* failure, SWallHeader* answ
     std::unique_ptr<CWarmHelper> helper;
     int exitCode = -1;
     EEnd end = EEnd::NotStarted;
+    struct SRunning
+    {
+        SRunning() { CHelperPool::instance().begin(); }
+        ~SRunning() { CHelperPool::instance().end(); }
+    } running;
     // Every warm helper may have died waiting; the last try is a helper of its own.
     for (size_t attempt = 0; attempt <= kWarmDecodeHelpers && end == EEnd::NotStarted; ++attempt) {
         helper = CHelperPool::instance().take();

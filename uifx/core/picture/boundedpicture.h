@@ -151,7 +151,7 @@ constexpr quint64 kDecoderPixelsPerSecond = 4000000;
 constexpr int kDecoderStartDeadlineMs = 5000;
 // The helpers kept waiting: a list of thumbnails decoded one after another
 // finds one ready while each of those started after it sets itself up (some
-// 20 ms; an idle helper holds about 37 MB of its own, 32 MB of them the
+// 20 ms; an idle helper holds about 54 MB of its own, 48 MB of them the
 // heap it warms for a decode's buffers).
 constexpr size_t kWarmDecodeHelpers = 3;
 
