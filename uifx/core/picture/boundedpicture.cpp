@@ -466,8 +466,7 @@ private:
 };
 
 // The warm helpers: kWarmDecodeHelpers started ahead, taken one a decode, refilled
-// by a thread of the pool's own as they are taken (while a decode runs, once
-// it is short of more than one). When they cannot be
+// by a thread of the pool's own as their decodes end. When they cannot be
 // started (kPoolStartFailures in a row) the pool stops starting them, and
 // each decode starts its helper as it is taken.
 constexpr int kPoolStartFailures = 3;
@@ -491,10 +490,11 @@ public:
         m_wake.notify_one();
     }
 
-    // A decode begins (take() its helpers) and ends: while decodes run, the
-    // pool is refilled only once it is short of more than the one a decode
-    // took, so a warm helper's set-up does not take a core from a decode
-    // (a JPEG 2000's threads use them all).
+    // A decode begins (take() its helpers) and ends: the helper it took is
+    // replaced once it has ended (or at once, when none waits), so a warm
+    // helper's set-up does not take a core from that decode (a JPEG 2000's
+    // threads use them all), while decodes one after another are refilled
+    // as fast as before.
     void begin()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -505,6 +505,7 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             --m_running;
+            ++m_ended;
         }
         m_wake.notify_one();
     }
@@ -565,7 +566,7 @@ private:
             m_wake.wait(lock, [this]() {
                 return m_stopping || !m_retired.empty()
                        || (m_ready.size() < kWarmDecodeHelpers && m_failures < kPoolStartFailures
-                           && (m_running == 0 || m_ready.size() + 1 < kWarmDecodeHelpers));
+                           && (m_running == 0 || m_ended > 0 || m_ready.empty()));
             });
             if (m_stopping)
                 return;
@@ -575,6 +576,8 @@ private:
                 lock.lock();
                 continue;
             }
+            if (m_ended > 0)
+                --m_ended;
             lock.unlock();
             std::unique_ptr<CWarmHelper> helper = CWarmHelper::start(m_program);
             lock.lock();
@@ -599,6 +602,7 @@ private:
     bool m_stopping = false;
     int m_failures = 0;
     int m_running = 0;
+    int m_ended = 0; // decodes ended whose helpers are not yet replaced
 };
 
 void CWarmHelper::retire()
