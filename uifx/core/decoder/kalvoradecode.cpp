@@ -187,9 +187,9 @@ void warmUp()
 // kWarmHeapBytes of it are touched and kept. A decode then writes on pages
 // made ahead (a 2500 x 2000 DICOM image's some 6,000 page faults cost more
 // than its decode; a JPEG 2000's decoded components, its samples and the
-// toolkit's copies come from it as well). It is idle work: a job that comes meanwhile stops it,
-// so that one sent at once (thumbnails one after another) is not held up.
-// An idle helper holds these pages.
+// toolkit's copies come from it as well). It is idle work: a job that comes
+// meanwhile stops it, so that one sent at once (thumbnails one after
+// another) is not held up. An idle helper holds these pages.
 constexpr size_t kWarmBlockBytes = size_t(32) << 20; // the most the allocator takes from its heap
 constexpr size_t kWarmHeapBytes = size_t(48) << 20;
 void warmHeap()

@@ -590,6 +590,9 @@ private:
             }
             m_failures = 0;
             m_ready.push_back(std::move(helper));
+            // A full pool owes no decode its helper.
+            if (m_ready.size() >= kWarmDecodeHelpers)
+                m_ended = 0;
         }
     }
 
