@@ -107,7 +107,9 @@ QList<COutbox::SItem> editsAfter(const QString& name, const QString& fileName)
         const QJsonObject after = edit.details.value(QStringLiteral("after")).toObject();
         if (after.value(QStringLiteral("kind")).toInt() == COutbox::eImportChanges
             && after.value(QStringLiteral("name")).toString() == name
-            && edit.image.compare(fileName, Qt::CaseInsensitive) == 0)
+            && (edit.image.compare(fileName, Qt::CaseInsensitive) == 0
+                || edit.details.value(QStringLiteral("uploadedAs")).toString().compare(fileName, Qt::CaseInsensitive)
+                       == 0))
             edits << edit;
     }
     return edits;
@@ -115,9 +117,9 @@ QList<COutbox::SItem> editsAfter(const QString& name, const QString& fileName)
 
 // Those edits sent in their place, as the outbox sends their kind: no
 // longer after anything, so that one that fails goes by itself from now on.
-int sendEditsAfter(const QString& name, const QString& fileName)
+int sendEditsAfter(const QList<COutbox::SItem>& edits)
 {
-    for (const COutbox::SItem& edit : editsAfter(name, fileName)) {
+    for (const COutbox::SItem& edit : edits) {
         COutbox::noteHeld(edit.kind, edit.name, [](QJsonObject& details) { details.remove(QStringLiteral("after")); });
         COutbox::SItem now;
         if (!COutbox::find(edit.kind, edit.name, &now))
@@ -321,6 +323,22 @@ void CImportChanges::noteDone(const QString& name, int index)
     });
 }
 
+void CImportChanges::noteEditBegun(const QString& name, int index, const QString& fileName)
+{
+    COutbox::noteHeld(COutbox::eImportChanges, name, [index, fileName](QJsonObject& details) {
+        QJsonArray changes = details.value(QStringLiteral("changes")).toArray();
+        QJsonArray done = details.value(QStringLiteral("done")).toArray();
+        if (index < 0 || index >= changes.size() || index >= done.size())
+            return;
+        QJsonObject one = changes.at(index).toObject();
+        one.insert(QStringLiteral("fileName"), fileName);
+        changes[index] = one;
+        done[index] = true;
+        details.insert(QStringLiteral("changes"), changes);
+        details.insert(QStringLiteral("done"), done);
+    });
+}
+
 void CImportChanges::noteSideDone(const QString& name, int index, ESide side)
 {
     COutbox::noteHeld(COutbox::eImportChanges, name, [index, side](QJsonObject& details) {
@@ -365,15 +383,29 @@ int CImportChanges::send(const COutbox::SItem& item)
         // An edit kept as an item of its own is sent in its place; one whose
         // store had not begun without one is named by the item's words.
         if (change.kind == eEdit) {
+            const QList<COutbox::SItem> edits = editsAfter(item.name, change.fileName);
+            // An edit of an image the Save uploads waits for the upload's server name.
+            QString image = change.fileName;
+            for (const COutbox::SItem& edit : edits) {
+                const QString uploadedAs = edit.details.value(QStringLiteral("uploadedAs")).toString();
+                if (uploadedAs.isEmpty() && COutbox::holds(COutbox::eImport, edit.image))
+                    return failed(QLatin1String(kKindNames[change.kind]), -1);
+                if (!uploadedAs.isEmpty())
+                    image = uploadedAs;
+            }
+            // Its store begun, as the Save notes it before it: with the
+            // name it is stored under, which a later pass names.
+            if (!edits.isEmpty() && !kept.done.at(i))
+                noteEditBegun(item.name, i, image);
             // Stored, or its store had begun; else it is lost, and so is its registration.
-            const bool stored = kept.done.at(i) || !editsAfter(item.name, change.fileName).isEmpty();
-            const int result = sendEditsAfter(item.name, change.fileName);
+            const bool stored = kept.done.at(i) || !edits.isEmpty();
+            const int result = sendEditsAfter(edits);
             if (result != 0)
                 return failed(QLatin1String(kKindNames[change.kind]), result);
             // Then its cephalogram names the photo, as the Save does after the edit's store.
             if (stored && !change.partner.isEmpty()
                 && !kept.sidesDone.at(i).contains(QLatin1String(kSideNames[eRegistration]))) {
-                const int named = nameRegistered(kept, change.partner, change.fileName, QString());
+                const int named = nameRegistered(kept, change.partner, image, QString());
                 if (named != 0)
                     return failed(QLatin1String(kSideNames[eRegistration]), named);
                 noteSideDone(item.name, i, eRegistration);

@@ -14,10 +14,11 @@
 // An image's edit has its place among them; its store is an item of its
 // own (eImageEdit), kept and held with them, which names this item as the
 // one it goes after: the outbox leaves it to this item's sender, which
-// sends it in its place. An edit without one (of an image the Save
-// uploads, whose server name is not known before) cannot be carried out
-// from the list if its store had not begun, and the restart names it as
-// not stored.
+// sends it in its place. An edit of an image the Save uploads is kept under
+// the image's local name and waits for the upload's server name, which the
+// import's item notes in it. An edit without an item of its own (one that
+// could not be kept) cannot be carried out from the list if its store had
+// not begun, and the restart names it as not stored.
 
 #include "data/recordset/crecordsetimagesteps.h"
 #include "data/recordset/srecordsetkey.h"
@@ -52,6 +53,9 @@ public:
     static QString keep(const QString& chartNo, const kalvora::SRecordsetKey& key, const QList<SChange>& changes);
     // The change at `index` of the kept list carried out.
     static void noteDone(const QString& name, int index);
+    // The edit at `index` begun (its item sent in its place), stored as
+    // `fileName` (the server's name of an image the Save uploaded).
+    static void noteEditBegun(const QString& name, int index, const QString& fileName);
     // The placing at `index` sent its tag info or its thumbnail (or an item
     // of its own keeps it); the edit at `index` had its cephalogram name it.
     static void noteSideDone(const QString& name, int index, ESide side);

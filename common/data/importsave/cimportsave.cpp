@@ -562,21 +562,15 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
         CImportChanges::take(std::exchange(m_keptChanges, {}));
     m_keptChanges = CImportChanges::keep(m_input.chartNo, key, kept);
     // Each edit kept as its own item, held, to go after these: after a
-    // restart this item's sender sends it in its place. An edit of an image
-    // this Save uploads is not: the server's name it is stored under is not
-    // known before the upload (the restart names it as not stored).
+    // restart this item's sender sends it in its place. One of an image
+    // this Save uploads is kept under the image's local name until the
+    // upload's server name is noted in it (CRecordsetImage::keepImportUploaded).
     for (SImportChange* change : qAsConst(m_changes)) {
         CRecordsetImage* image = m_images.recordsetImage(change->fileName);
         if (m_keptChanges.isEmpty() || change->kind != EImportChange::eEdit || !change->edit || !image
             || !places.contains(change))
             continue;
-        bool uploaded = false;
-        for (const SImportChange* other : qAsConst(m_changes))
-            uploaded = uploaded
-                       || (other->kind == EImportChange::eImport
-                           && other->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0);
-        if (!uploaded)
-            change->keptEdit = change->edit->keep(*image, key, m_keptChanges);
+        change->keptEdit = change->edit->keep(*image, key, m_keptChanges);
     }
     if (m_keptChanges.isEmpty() && !kept.isEmpty())
         Logsink::GetInstance().Log(m_input.owner, Logsink::Warning,

@@ -127,8 +127,20 @@ bool CRecordsetImage::keepImport(const SImportKeep& import, CDurableGroup* group
 
 void CRecordsetImage::keepImportUploaded(const QString& localName, const QString& serverName)
 {
+    if (serverName.isEmpty())
+        return;
+    // An edit of the image kept before its upload, under its local name,
+    // learns the server's name first (its sender moves it there): a note of
+    // the import's that reached the disk alone would leave it nameless.
+    for (COutbox::SItem edit : COutbox::items(COutbox::eImageEdit)) {
+        if (edit.image.compare(localName, Qt::CaseInsensitive) != 0
+            || edit.details.value(QStringLiteral("uploadedAs")).toString() == serverName)
+            continue;
+        edit.details.insert(QStringLiteral("uploadedAs"), serverName);
+        COutbox::put(edit, nullptr);
+    }
     COutbox::SItem item;
-    if (serverName.isEmpty() || !COutbox::find(COutbox::eImport, localName, &item))
+    if (!COutbox::find(COutbox::eImport, localName, &item))
         return;
     item.details.insert(QStringLiteral("serverName"), serverName);
     // Durable by itself before the upload is forgotten, not with a Save's group.

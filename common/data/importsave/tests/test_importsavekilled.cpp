@@ -163,6 +163,12 @@ int runImport()
         return 7;
     save.addImport(copied, QFileInfo(newPicture()).fileName());
     save.addRegister(copied.image);
+    if (qEnvironmentVariableIntValue("KALVORA_KILLED_EDIT") == 1) {
+        // Edited in the dialog before the Save: stored under the upload's server name.
+        CRecordsetImage edited = copied.image;
+        edited.setKVATag(visit(), placedTag(true));
+        save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(SImageEditResult {}), false);
+    }
     return saveIntoVisit(save);
 }
 
@@ -370,6 +376,70 @@ private slots:
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), placedAfter);
         const QString found = judge(day, edited);
         QVERIFY2(found.isEmpty(), qPrintable(found));
+        m_server.stop();
+    }
+
+    // A new image edited in the dialog, the Save killed while the stand-in
+    // holds its upload (carried out or never) or its placing: the restart
+    // uploads it or finds it, places it once and stores the edit under the
+    // server's name, and tells the edit by the user's file.
+    void killedWithAnEditOfANewImageEditStoredAfterRestart_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("carriedOut");
+        QTest::addColumn<int>("uploads");
+        QTest::newRow("the upload held, carried out") << 13 << kUpload << true << 0;
+        QTest::newRow("the upload held, never carried out") << 14 << kUpload << false << 1;
+        QTest::newRow("the placing held, never carried out")
+            << 15 << QStringLiteral("/api/v1/zezedor/recordsetimages") << false << 0;
+    }
+    void killedWithAnEditOfANewImageEditStoredAfterRestart()
+    {
+        QFETCH(int, day);
+        QFETCH(QString, held);
+        QFETCH(bool, carriedOut);
+        QFETCH(int, uploads);
+        qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
+        qputenv("KALVORA_KILLED_REGISTRATION", "0");
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), QStringLiteral("0"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), QStringLiteral("1"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
+        const QString made = makeVisit(day);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(20, 160, 10 * day));
+        QVERIFY(picture.save(newPicture(), "JPG"));
+
+        ktest::CKilledSave::SEnd restart;
+        const QString failed =
+            m_killed.killThenRestart(QStringLiteral("import"), QStringLiteral("POST"), held, carriedOut, &restart);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(restart.finished().filter(QStringLiteral("Image new-picture.jpg of patient K0001")).size() == 1,
+                 restart.said.constData());
+        QVERIFY2(restart.finished().filter(QStringLiteral("Edit of image new-picture.jpg of patient K0001")).size() == 1,
+                 restart.said.constData());
+        QVERIFY2(restart.waiting().isEmpty(), restart.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), uploads);
+        // In its slot once, byte-equal, its tag info the edit's.
+        CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
+        CRecordsetImageList listed(&hub.client());
+        listed.setChartNo(kChart);
+        const SRecordsetKey key(QDate(2026, 8, day), 1);
+        QCOMPARE(listed.loadDataFromServer(key), 0);
+        QStringList slot;
+        for (const CRecordsetImage& image : listed.getRecordsetImages())
+            if (image.getModality() == kNewModality)
+                slot << image.getFileName();
+        QCOMPARE(slot.size(), 1);
+        const QTemporaryDir into;
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, slot.first(), into.path()), 0);
+        QVERIFY(fileBytes(into.filePath(slot.first())) == fileBytes(newPicture()));
+        const QString tag = CRecordsetImage::getKVATagFileName(key, slot.first());
+        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), CTagFileManager::kTagFileType, tag,
+                                                                    into.path()),
+                 0);
+        QCOMPARE(QString::fromUtf8(fileBytes(into.filePath(tag))), QString::fromUtf8(patchedTagText(*placedTag(true))));
         m_server.stop();
     }
 

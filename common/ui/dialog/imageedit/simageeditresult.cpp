@@ -25,6 +25,7 @@
 #include <QJsonArray>
 
 #include <cmath>
+#include <utility>
 
 using kalvora::COutbox;
 using kalvora::CRecordsetImage;
@@ -95,7 +96,14 @@ SRecordsetKey keyOf(const COutbox::SItem& item)
 
 QString describeEdit(const COutbox::SItem& item)
 {
-    return kalvora::msg("Edit of image %1 of patient %2").arg(item.image, item.chartNo);
+    // An image the Save uploads is named as its import names it: by the user's file.
+    COutbox::SItem import;
+    const QString source = COutbox::find(COutbox::eImport, item.image, &import)
+                               ? import.details.value(QStringLiteral("sourceName")).toString()
+                               : QString();
+    const QString uploadedAs = item.details.value(QStringLiteral("uploadedAs")).toString();
+    const QString image = !source.isEmpty() ? source : !uploadedAs.isEmpty() ? uploadedAs : item.image;
+    return kalvora::msg("Edit of image %1 of patient %2").arg(image, item.chartNo);
 }
 
 void noteDone(const QString& name, int step)
@@ -209,19 +217,68 @@ int runKeptStep(const COutbox::SItem& item, int step, kprestclient::CHttpClient*
     return -1;
 }
 
+// An edit kept before its image's upload, under the image's local name,
+// kept again under the name the server gave the upload (its files renamed
+// with it): the new item in *moved; false when it could not be kept, the
+// old one then stays.
+bool keptUnderServerName(const COutbox::SItem& item, const QString& serverName, COutbox::SItem* moved)
+{
+    const SRecordsetKey key = keyOf(item);
+    COutbox::SItem next = item;
+    next.name = editName(item.chartNo, key, serverName);
+    next.path = COutbox::markPath(COutbox::eImageEdit, next.name);
+    next.image = serverName;
+    next.details.remove(QStringLiteral("uploadedAs"));
+    const QString from = editFiles(item.name);
+    const QString to = editFiles(next.name);
+    const std::pair<QString, QString> files[] = {
+        {kalvora::thumbnailnames::ofRecordset(item.image, key), kalvora::thumbnailnames::ofRecordset(serverName, key)},
+        {CRecordsetImage::getX9TagFileName(item.image), CRecordsetImage::getX9TagFileName(serverName)},
+        {CRecordsetImage::getKVATagFileName(key, item.image), CRecordsetImage::getKVATagFileName(key, serverName)}};
+    if (!QDir().mkpath(to))
+        return false;
+    for (const auto& [old, renamed] : files) {
+        QFile kept(from + QLatin1Char('/') + old);
+        if (!kept.exists())
+            continue;
+        QString error;
+        if (!kept.open(QIODevice::ReadOnly)
+            || !kalvora::CDurableFile::writeWhole(to + QLatin1Char('/') + renamed, kept.readAll(), &error)) {
+            Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                       QStringLiteral("Cannot move the kept edit of %1 to %2: %3")
+                                           .arg(item.image, serverName, error));
+            return false;
+        }
+    }
+    if (!COutbox::put(next, nullptr))
+        return false;
+    COutbox::take(COutbox::eImageEdit, item.name);
+    QDir(from).removeRecursively();
+    *moved = next;
+    return true;
+}
+
 // The outbox finishes an edit the program did not live to store: the
 // steps not done, in their order.
-int sendKeptEdit(const COutbox::SItem& item)
+int sendKeptEdit(const COutbox::SItem& kept)
 {
-    if (COutbox::heldBySave(item))
+    if (COutbox::heldBySave(kept))
         return COutbox::kUnderWay;
     // Kept to go after another item (what places its image): while that
     // waits, its sender sends this one when its turn comes.
-    const QJsonObject after = item.details.value(QStringLiteral("after")).toObject();
+    const QJsonObject after = kept.details.value(QStringLiteral("after")).toObject();
     if (!after.isEmpty()
         && COutbox::holds(COutbox::EKind(after.value(QStringLiteral("kind")).toInt()),
                           after.value(QStringLiteral("name")).toString()))
         return COutbox::kUnderWay;
+    // An edit of an image the Save uploads goes once the upload's server
+    // name is known (the import's item notes it here), under that name.
+    COutbox::SItem item = kept;
+    const QString uploadedAs = kept.details.value(QStringLiteral("uploadedAs")).toString();
+    if (!uploadedAs.isEmpty() && !keptUnderServerName(kept, uploadedAs, &item))
+        return -1;
+    if (uploadedAs.isEmpty() && COutbox::holds(COutbox::eImport, kept.image))
+        return -1;
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     if (!client || item.chartNo.isEmpty() || item.image.isEmpty() || !keyOf(item).isValid())
         return -1;
@@ -242,6 +299,9 @@ int sendKeptEdit(const COutbox::SItem& item)
     Logsink::GetInstance().Log(kLogComponent, Logsink::Info,
                                QStringLiteral("Edit of %1 of %2 stored after a restart").arg(item.image, item.chartNo));
     QDir(editFiles(item.name)).removeRecursively();
+    // Moved under the server's name: the outbox takes the item it sent, this one is taken here.
+    if (item.name != kept.name)
+        COutbox::take(COutbox::eImageEdit, item.name);
     return 0;
 }
 

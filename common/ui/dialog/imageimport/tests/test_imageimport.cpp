@@ -1854,6 +1854,8 @@ private slots:
         QTRY_VERIFY(!driver.pending());
         QCOMPARE(driver.messageTexts(), QStringList({"Image is saved in recordset."}));
         QVERIFY(!button("btnRSSave")->isEnabled());
+        // The edit, kept under the copy's name before the upload, left nothing waiting.
+        QVERIFY(COutbox::items(COutbox::eImageEdit).isEmpty());
 
         // A photo beside its cephalogram opens it for registration; a rejected edit changes nothing.
         m_editAnswer = QDialog::Rejected;
