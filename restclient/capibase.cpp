@@ -134,6 +134,7 @@ void CApiBase::finishHeld(int networkError, const QJsonDocument& reply)
     if (!reply.isNull())
         m_replyJson = reply;
     releaseMultiPart();
+    CRefusalWatch::noteFinished(*this);
     emit signalFinished(networkError == QNetworkReply::NoError && getErrorCode() == 0);
 }
 
@@ -420,6 +421,7 @@ void CApiBase::finish(int error)
     if (!m_shareKey.isEmpty())
         releaseShare(error == QNetworkReply::NoError && getErrorCode() == 0 && m_ownsOutput && m_outputDevice);
     noteSeen(error == QNetworkReply::NoError && getErrorCode() == 0);
+    CRefusalWatch::noteFinished(*this);
     emit signalFinished(error == QNetworkReply::NoError && getErrorCode() == 0);
 }
 
@@ -516,6 +518,39 @@ bool CApiBase::isServersRefusal() const
         || m_httpStatus == 408 || m_httpStatus == 429 || m_lastNetworkError == QNetworkReply::NoError)
         return false;
     return isServersReport(m_reportType, m_refusalBody);
+}
+
+QString CApiBase::serversRefusalWords() const
+{
+    if (!isServersRefusal())
+        return QString();
+    return QJsonDocument::fromJson(m_refusalBody).object().value(QStringLiteral("errorMessage")).toString();
+}
+
+namespace {
+
+thread_local CRefusalWatch* t_watch = nullptr;
+
+} // namespace
+
+CRefusalWatch::CRefusalWatch()
+    : m_outer(t_watch)
+{
+    t_watch = this;
+}
+
+CRefusalWatch::~CRefusalWatch() { t_watch = m_outer; }
+
+void CRefusalWatch::noteFinished(const CApiBase& request)
+{
+    if (!t_watch)
+        return;
+    const bool refused = request.isServersRefusal() && request.httpStatus() != 403;
+    const QString words = refused ? request.serversRefusalWords() : QString();
+    for (CRefusalWatch* watch = t_watch; watch; watch = watch->m_outer) {
+        watch->m_refused = refused;
+        watch->m_words = words;
+    }
 }
 
 int CApiBase::getErrorCode() const

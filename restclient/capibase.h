@@ -26,10 +26,14 @@ class QTimer;
 
 namespace kpquellarclient {
 
+class CRefusalWatch;
+
 class CApiBase : public QObject, public kprestclient::ARestApi
 {
     Q_OBJECT
     Q_INTERFACES(kprestclient::ARestApi)
+    friend class CRefusalWatch;
+
 public:
     enum EMethod : int { eGet = 0, ePost = 1, ePut = 2, ePatch = 3, eDelete = 4 };
     enum EBodyType { eJsonBody = 0, eMultiPartBody = 1 };
@@ -87,6 +91,8 @@ public:
     // may pass), with its JSON error report as isServersNotFound() asks.
     // A refusal without it (a proxy's page) may pass another time.
     bool isServersRefusal() const;
+    // That refusal's words, its report's "errorMessage"; empty without.
+    QString serversRefusalWords() const;
 
     // Every byte but A-Z a-z 0-9 - . _ ~ of the UTF-8 text as %XX.
     static QString encodeValue(const QString& value);
@@ -223,6 +229,30 @@ private:
     // Set while this request is the one on its way for the share.
     QString m_shareKey;
     QList<QPointer<CApiBase>> m_shareWaiters;
+};
+
+// What the last request finished on this thread while a watch is open
+// said (a watch opened inside another tells both). The outbox judges a send
+// whose sender names no refusal by the answer to the last request it made.
+class CRefusalWatch
+{
+public:
+    CRefusalWatch();
+    ~CRefusalWatch();
+    CRefusalWatch(const CRefusalWatch&) = delete;
+    CRefusalWatch& operator=(const CRefusalWatch&) = delete;
+    // The last one was the server's refusal for good (isServersRefusal()),
+    // but for 403: a right refused waits, another user may hold it.
+    bool lastRefused() const { return m_refused; }
+    // Its words (serversRefusalWords()).
+    QString lastWords() const { return m_words; }
+    // Called by every request as it finishes.
+    static void noteFinished(const CApiBase& request);
+
+private:
+    CRefusalWatch* m_outer = nullptr;
+    bool m_refused = false;
+    QString m_words;
 };
 
 } // namespace kpquellarclient

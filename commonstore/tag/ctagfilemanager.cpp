@@ -261,7 +261,8 @@ int CTagFileManager::sendUnsentTagFiles()
 {
     int left = 0;
     for (const COutbox::SItem& item : COutbox::items(COutbox::eTag)) {
-        if (COutbox::send(item) != 0)
+        const int result = COutbox::send(item);
+        if (result != 0 && result != COutbox::kRefused)
             ++left;
     }
     return left;

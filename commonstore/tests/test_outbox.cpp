@@ -268,6 +268,65 @@ private slots:
         QCOMPARE(storedTagName(), QStringLiteral("refused once"));
     }
 
+    // A kind whose sender names no refusal of its own (the tracing): the
+    // server's refusal for good of its send ends the item, told with the
+    // server's words, and it is not sent again; a right refused (403) and a
+    // failure of the server itself (503) wait and go once it takes them.
+    void refusalForGoodEndsAnItemOfAnyKind_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("400") << "400" << true;
+        QTest::newRow("409") << "409" << true;
+        QTest::newRow("403") << "403" << false;
+        QTest::newRow("503") << "503" << false;
+    }
+    void refusalForGoodEndsAnItemOfAnyKind()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, ended);
+        CRecordsetImage ceph = readCeph();
+        COutbox::instance().setServerReachable(false);
+        m_server.stop();
+        const QString name = QStringLiteral("refused with ") + status;
+        ceph.getKVATag(kKey, false)->setName(name);
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eKeptUnsent);
+        COutbox::SItem item;
+        QVERIFY(COutbox::find(COutbox::eTag, kTagName, &item));
+        const QString told = COutbox::describe(item);
+        QVERIFY2(told.startsWith(QStringLiteral("Tracing ") + kTagName), qPrintable(told));
+
+        QStringList failing;
+        for (const char* path : {"/api/v1/fs/filesforupdate", "/api/v1/fs/filesbychartno"})
+            failing << QStringLiteral("--fail-request") << QStringLiteral("POST") << QLatin1String(path)
+                    << QStringLiteral("1") << status;
+        QVERIFY2(startServer(failing), qPrintable(m_server.errorText()));
+        const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
+        const int sent = tagUploads();
+        if (!ended) {
+            QCOMPARE(pass.waiting, QStringList {told});
+            QVERIFY(pass.refused.isEmpty());
+            COutbox::instance().setServerReachable(true);
+            QTRY_VERIFY_WITH_TIMEOUT(!CTagFileManager::isUnsent(kTagName), 20000);
+            QCOMPARE(storedTagName(), name);
+            return;
+        }
+        QVERIFY(pass.waiting.isEmpty());
+        QCOMPARE(pass.refused.size(), 1);
+        QVERIFY2(pass.refused.first().startsWith(QStringLiteral("Tracing ") + kTagName)
+                     && pass.refused.first().contains(QLatin1String("Failed by the stand-in's fault switch"))
+                     && pass.refused.first().contains(QLatin1String("not sent again")),
+                 qPrintable(pass.refused.first()));
+        QVERIFY(!CTagFileManager::isUnsent(kTagName));
+        QCOMPARE(COutbox::instance().sendAll(), 0);
+        QCOMPARE(tagUploads(), sent);
+        QVERIFY(storedTagName() != name);
+        // Stored by a later save, as the user does: the next rows begin from the server's copy.
+        COutbox::instance().setServerReachable(true);
+        QCOMPARE(ceph.storeKVATag(false), EStoreResult::eStored);
+        QCOMPARE(storedTagName(), name);
+    }
+
     // Another workstation stored the tag since this edit's copy was read:
     // the save asks (nothing sent), a kept change waits for that question,
     // and each answer stores what it says.

@@ -486,7 +486,22 @@ int COutbox::send(const SItem& item)
         return kUnderWay;
     }
     underWay().insert(key);
-    const int result = sender(item);
+    int result = 0;
+    QString refusal;
+    {
+        // A failure its sender does not name is judged by the answer to the
+        // last request the send made: the server's refusal for good ends the
+        // item as one the sender names does.
+        const kpquellarclient::CRefusalWatch watch;
+        result = sender(item);
+        if (result != 0 && result != kChangedElsewhere && result != kUnderWay && result != kRefused
+            && result != kNotAllowed && watch.lastRefused()) {
+            result = kRefused;
+            refusal = watch.lastWords().isEmpty()
+                          ? msg("The server refused it for good; it is not sent again.")
+                          : msg("The server refused it for good (\"%1\"); it is not sent again.").arg(watch.lastWords());
+        }
+    }
     underWay().remove(key);
     log(result == 0 ? Logsink::Info : Logsink::Warning,
         QStringLiteral("Unsent %1 sent again: %2 (%3)").arg(QLatin1String(kKindNames[item.kind]), item.name, QString::number(result)));
@@ -500,7 +515,9 @@ int COutbox::send(const SItem& item)
         find(item.kind, item.name, &ended);
         // Told as ended, not as waiting since.
         const FDescribe ownWords = senders().value(item.kind).describe;
-        const QString words = ownWords ? ownWords(ended) : kindWords(ended);
+        QString words = ownWords ? ownWords(ended) : kindWords(ended);
+        if (!refusal.isEmpty())
+            words += QStringLiteral("\n\n") + refusal;
         log(Logsink::Warning, QStringLiteral("Unsent %1 refused by the server, not sent again: %2")
                                   .arg(QLatin1String(kKindNames[item.kind]), item.name));
         take(item.kind, item.name);

@@ -93,7 +93,10 @@ public:
     // every later try as well (CApiBase::isServersRefusal()): the item ends,
     // what its steps did stays done, and the user is told the item's words
     // (its sender's, read after the send: its sender notes there what was
-    // refused). Never tried again.
+    // refused). Never tried again. A failure a sender does not name is
+    // taken for one when the last request of its send got the server's
+    // refusal for good (kpquellarclient::CRefusalWatch; a 403 waits): its
+    // words then say so.
     static constexpr int kRefused = -6112;
     // A sender's answer when the user logged in may not send the item (its
     // words say who may): it waits, not tried again before the next start

@@ -124,8 +124,9 @@ int sendEditsAfter(const QList<COutbox::SItem>& edits)
         COutbox::SItem now;
         if (!COutbox::find(edit.kind, edit.name, &now))
             continue;
+        // One the server refused for good is ended and told by its own words.
         const int result = COutbox::send(now);
-        if (result != 0)
+        if (result != 0 && result != COutbox::kRefused)
             return result;
     }
     return 0;

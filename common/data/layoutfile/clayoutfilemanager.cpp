@@ -562,7 +562,8 @@ int CLayoutFileManager::sendUnsentLayouts()
                      [&rank](const COutbox::SItem& a, const COutbox::SItem& b) { return rank(a) < rank(b); });
     int left = 0;
     for (const COutbox::SItem& item : qAsConst(waiting)) {
-        if (COutbox::send(item) != 0)
+        const int result = COutbox::send(item);
+        if (result != 0 && result != COutbox::kRefused)
             ++left;
     }
     return left;

@@ -149,7 +149,9 @@ int sendSideFile(const COutbox::SItem& edit, COutbox::EKind kind, const QString&
     }
     if (!COutbox::find(kind, name, &item))
         return 0;
-    return COutbox::send(item);
+    // Refused by the server for good, it is ended and told by its own words: settled here.
+    const int result = COutbox::send(item);
+    return result == COutbox::kRefused ? 0 : result;
 }
 
 // One row of the server's recordset images, changed by `change` and stored
