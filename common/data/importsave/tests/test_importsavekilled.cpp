@@ -289,6 +289,47 @@ class TestImportSaveKilled : public QObject
         return QString();
     }
 
+    // A row of a new image's Save: its visit made, the new picture written
+    // (its colour told apart by the row's day), the import edited or not.
+    QString makeNewImageRow(int day, bool edited)
+    {
+        qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
+        qputenv("KALVORA_KILLED_REGISTRATION", "0");
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), QStringLiteral("0"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), edited ? QStringLiteral("1") : QStringLiteral("0"));
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
+        const QString made = makeVisit(day);
+        if (!made.isEmpty())
+            return made;
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(QColor(200, 60, 10 * day));
+        return picture.save(newPicture(), "JPG") ? QString() : QStringLiteral("the new picture could not be written");
+    }
+
+    // The new image's server name: in its slot of the row's visit once,
+    // byte-equal; empty when not, with what was found in *failure.
+    QString placedNewImage(CHubFixture& hub, int day, QString* failure)
+    {
+        CRecordsetImageList listed(&hub.client());
+        listed.setChartNo(kChart);
+        if (listed.loadDataFromServer(SRecordsetKey(QDate(2026, 8, day), 1)) != 0) {
+            *failure = QStringLiteral("the visit could not be read");
+            return QString();
+        }
+        QStringList slot;
+        for (const CRecordsetImage& image : listed.getRecordsetImages())
+            if (image.getModality() == kNewModality)
+                slot << image.getFileName();
+        const QTemporaryDir into;
+        if (slot.size() != 1
+            || CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, slot.first(), into.path()) != 0
+            || fileBytes(into.filePath(slot.first())) != fileBytes(newPicture())) {
+            *failure = QStringLiteral("the slot holds %1").arg(slot.join(QStringLiteral(", ")));
+            return QString();
+        }
+        return slot.first();
+    }
+
 private slots:
     // The Save killed while the stand-in holds one change's request, the
     // held request carried out after the kill or never; started again, the
@@ -400,16 +441,8 @@ private slots:
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
         QFETCH(int, uploads);
-        qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
-        qputenv("KALVORA_KILLED_REGISTRATION", "0");
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), QStringLiteral("0"));
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), QStringLiteral("1"));
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
-        const QString made = makeVisit(day);
+        const QString made = makeNewImageRow(day, true);
         QVERIFY2(made.isEmpty(), qPrintable(made));
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(20, 160, 10 * day));
-        QVERIFY(picture.save(newPicture(), "JPG"));
 
         ktest::CKilledSave::SEnd restart;
         const QString failed =
@@ -423,19 +456,12 @@ private slots:
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), uploads);
         // In its slot once, byte-equal, its tag info the edit's.
         CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
-        CRecordsetImageList listed(&hub.client());
-        listed.setChartNo(kChart);
+        QString failure;
+        const QString placed = placedNewImage(hub, day, &failure);
+        QVERIFY2(!placed.isEmpty(), qPrintable(failure));
         const SRecordsetKey key(QDate(2026, 8, day), 1);
-        QCOMPARE(listed.loadDataFromServer(key), 0);
-        QStringList slot;
-        for (const CRecordsetImage& image : listed.getRecordsetImages())
-            if (image.getModality() == kNewModality)
-                slot << image.getFileName();
-        QCOMPARE(slot.size(), 1);
         const QTemporaryDir into;
-        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, slot.first(), into.path()), 0);
-        QVERIFY(fileBytes(into.filePath(slot.first())) == fileBytes(newPicture()));
-        const QString tag = CRecordsetImage::getKVATagFileName(key, slot.first());
+        const QString tag = CRecordsetImage::getKVATagFileName(key, placed);
         QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), CTagFileManager::kTagFileType, tag,
                                                                     into.path()),
                  0);
@@ -453,16 +479,8 @@ private slots:
     void killedBeforeANewImageUploadIsNotedUploadedOnce()
     {
         const int day = 12;
-        qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
-        qputenv("KALVORA_KILLED_REGISTRATION", "0");
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), QStringLiteral("0"));
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), QStringLiteral("0"));
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
-        const QString made = makeVisit(day);
+        const QString made = makeNewImageRow(day, false);
         QVERIFY2(made.isEmpty(), qPrintable(made));
-        QImage picture(30, 20, QImage::Format_RGB32);
-        picture.fill(QColor(200, 60, 20));
-        QVERIFY(picture.save(newPicture(), "JPG"));
         const auto patientImages = [this] {
             CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
             QVector<kpquellarclient::x9ds::SImageInfo> images;
@@ -486,17 +504,8 @@ private slots:
         QCOMPARE(patientImages(), before + 1);
         // In its slot once, byte-equal.
         CHubFixture hub(m_server.baseUrl(), m_server.requestUserToken());
-        CRecordsetImageList listed(&hub.client());
-        listed.setChartNo(kChart);
-        QCOMPARE(listed.loadDataFromServer(SRecordsetKey(QDate(2026, 8, day), 1)), 0);
-        QStringList slot;
-        for (const CRecordsetImage& image : listed.getRecordsetImages())
-            if (image.getModality() == kNewModality)
-                slot << image.getFileName();
-        QCOMPARE(slot.size(), 1);
-        const QTemporaryDir into;
-        QCOMPARE(CFileTransferHelper::downloadPatientFileFromServer(&hub.client(), 0, slot.first(), into.path()), 0);
-        QVERIFY(fileBytes(into.filePath(slot.first())) == fileBytes(newPicture()));
+        QString failure;
+        QVERIFY2(!placedNewImage(hub, day, &failure).isEmpty(), qPrintable(failure));
         QVERIFY2(!fileBytes(unsettledFile()).contains(kUpload.toUtf8()), fileBytes(unsettledFile()).constData());
         m_server.stop();
     }
