@@ -324,6 +324,30 @@ void CImportChanges::noteDone(const QString& name, int index)
     });
 }
 
+void CImportChanges::noteUploaded(const QString& name, const QString& localName, const QString& serverName)
+{
+    COutbox::SItem item;
+    if (name.isEmpty() || !COutbox::find(COutbox::eImportChanges, name, &item))
+        return;
+    QJsonArray changes = item.details.value(QStringLiteral("changes")).toArray();
+    bool named = false;
+    // As the image changed, or as the photo a placed cephalogram names.
+    for (int i = 0; i < changes.size(); ++i) {
+        QJsonObject one = changes.at(i).toObject();
+        for (const QString& field : {QStringLiteral("fileName"), QStringLiteral("registered")}) {
+            if (one.value(field).toString().compare(localName, Qt::CaseInsensitive) != 0)
+                continue;
+            one.insert(field, serverName);
+            named = true;
+        }
+        changes[i] = one;
+    }
+    if (!named)
+        return;
+    item.details.insert(QStringLiteral("changes"), changes);
+    COutbox::put(item, nullptr);
+}
+
 void CImportChanges::noteEditBegun(const QString& name, int index, const QString& fileName)
 {
     COutbox::noteHeld(COutbox::eImportChanges, name, [index, fileName](QJsonObject& details) {
@@ -385,11 +409,12 @@ int CImportChanges::send(const COutbox::SItem& item)
         // store had not begun without one is named by the item's words.
         if (change.kind == eEdit) {
             const QList<COutbox::SItem> edits = editsAfter(item.name, change.fileName);
-            // An edit of an image the Save uploads waits for the upload's server name.
+            // An edit of an image the Save uploads waits for the import's
+            // item to end, which notes the upload's server name in it.
             QString image = change.fileName;
             for (const COutbox::SItem& edit : edits) {
                 const QString uploadedAs = edit.details.value(QStringLiteral("uploadedAs")).toString();
-                if (uploadedAs.isEmpty() && COutbox::holds(COutbox::eImport, edit.image))
+                if (COutbox::holds(COutbox::eImport, edit.image))
                     return failed(QLatin1String(kKindNames[change.kind]), -1);
                 if (!uploadedAs.isEmpty())
                     image = uploadedAs;

@@ -53,6 +53,9 @@ public:
     static QString keep(const QString& chartNo, const kalvora::SRecordsetKey& key, const QList<SChange>& changes);
     // The change at `index` of the kept list carried out.
     static void noteDone(const QString& name, int index);
+    // The image the Save uploaded as `localName` named `serverName` in every
+    // change of the kept list (also as a placed cephalogram's photo), durably at once.
+    static void noteUploaded(const QString& name, const QString& localName, const QString& serverName);
     // The edit at `index` begun (its item sent in its place), stored as
     // `fileName` (the server's name of an image the Save uploaded).
     static void noteEditBegun(const QString& name, int index, const QString& fileName);

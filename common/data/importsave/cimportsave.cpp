@@ -257,6 +257,8 @@ void CImportSave::renameUploaded(SImportChange* change, const QString& serverNam
     const QString localName = change->fileName;
     // The server's name goes with the import's item: a restart does not look for it again.
     CRecordsetImage::keepImportUploaded(change->localName, serverName);
+    // Its changes kept to be finished after a restart name it as the server does.
+    CImportChanges::noteUploaded(m_keptChanges, localName, serverName);
     if (m_keptImports.contains(change->localName))
         m_keptImports.insert(change->localName, serverName);
     m_images.rename(localName, serverName);
@@ -444,15 +446,26 @@ void CImportSave::finishSideSendsBefore(const SImportChange* change, QStringList
         if (!image)
             return;
         Logsink& log = Logsink::GetInstance();
+        // An imported image's item notes each side file sent: a restart sends none again.
+        QString imported;
+        for (const SImportChange* other : qAsConst(m_changes))
+            if (other->kind == EImportChange::eImport && other->fileName.compare(entry.fileName, Qt::CaseInsensitive) == 0)
+                imported = other->localName;
         if (entry.imagingTag) {
             if (!image->finishX9TagSend(m_input.key, entry.sends))
                 log.Log(m_input.owner, Logsink::Warning,
                         QStringLiteral("Failed to upload the imaging tag of %1").arg(entry.fileName));
+            else if (!imported.isEmpty())
+                CRecordsetImage::noteImportSideSent(imported, "imagingTag");
             return;
         }
         bool tagged = false;
         bool thumbnail = false;
         image->finishKVATagAndThumbnailSend(true, entry.sends, &tagged, &thumbnail);
+        if (!imported.isEmpty() && tagged)
+            CRecordsetImage::noteImportSideSent(imported, "tagInfo");
+        if (!imported.isEmpty() && thumbnail)
+            CRecordsetImage::noteImportSideSent(imported, "thumbnail");
         // A placing's steps after its row, in its kept item: sent, or kept by an item of its own.
         if (m_keptPlaces.contains(entry.change)) {
             const int index = m_keptPlaces.value(entry.change);

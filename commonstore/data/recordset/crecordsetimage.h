@@ -118,6 +118,10 @@ public:
     // that is durable (or when the item is taken) the upload, kept in the
     // create base until then (EUploadForgotten::eOnCallersNote), is forgotten.
     static void keepImportUploaded(const QString& localName, const QString& serverName);
+    // A side file of the import (`side`: "imagingTag", "tagInfo" or
+    // "thumbnail") sent by the Save, noted durably at once: a restart does
+    // not send it again over what a later edit of the image stored.
+    static void noteImportSideSent(const QString& localName, const char* side);
     // While a Save holds an import it finishes it itself: the outbox leaves it.
     static void holdImport(const QString& localName, bool held);
     static void takeImport(const QString& localName);

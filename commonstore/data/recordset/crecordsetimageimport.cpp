@@ -17,6 +17,7 @@
 #include "x9ds/simageinfo.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -148,6 +149,19 @@ void CRecordsetImage::keepImportUploaded(const QString& localName, const QString
         uploadNoted(item);
 }
 
+void CRecordsetImage::noteImportSideSent(const QString& localName, const char* side)
+{
+    COutbox::SItem item;
+    if (!COutbox::find(COutbox::eImport, localName, &item))
+        return;
+    QJsonArray sent = item.details.value(QStringLiteral("sidesSent")).toArray();
+    if (sent.contains(QLatin1String(side)))
+        return;
+    sent.append(QLatin1String(side));
+    item.details.insert(QStringLiteral("sidesSent"), sent);
+    COutbox::put(item, nullptr);
+}
+
 void CRecordsetImage::holdImport(const QString& localName, bool held)
 {
     if (held)
@@ -219,14 +233,21 @@ int CRecordsetImage::sendImportItem(const COutbox::SItem& item)
             log(Logsink::Info, QStringLiteral("Import %1 placed into its recordset as %2").arg(item.name, serverName));
         }
     }
-    // The side files, each kept in the outbox until the server has it.
+    // The side files, each kept in the outbox until the server has it; one
+    // the Save sent is not sent again (an edit may have stored it since).
+    const QJsonArray sent = details.value(QStringLiteral("sidesSent")).toArray();
+    const bool imagingTagSent = sent.contains(QLatin1String("imagingTag"));
+    const bool tagInfoSent = sent.contains(QLatin1String("tagInfo"));
+    const bool thumbnailWasSent = sent.contains(QLatin1String("thumbnail"));
     bool kept = true;
-    if (const QSharedPointer<CTagbridge> tag = CTagFileManager::readX9TagFile(getX9TagFileName(item.name))) {
+    const QSharedPointer<CTagbridge> tag =
+        imagingTagSent ? QSharedPointer<CTagbridge>() : CTagFileManager::readX9TagFile(getX9TagFileName(item.name));
+    if (tag) {
         image.setX9Tag(tag);
         image.m_x9TagNotUploaded = true;
         kept = image.uploadX9Tag(key) || COutbox::holds(COutbox::eCalibrationTag, getX9TagFileName(serverName));
     }
-    if (key.isValid()) {
+    if (key.isValid() && !(tagInfoSent && thumbnailWasSent)) {
         QSharedPointer<CTagInfo> tagInfo = CTagFileManager::readTagFile(getKVATagFileName(key, item.name));
         if (tagInfo)
             image.setKVATag(key, tagInfo);
@@ -237,9 +258,16 @@ int CRecordsetImage::sendImportItem(const COutbox::SItem& item)
         image.setThumbnailImage(thumbnail.isNull()
                                     ? readThumbnail(localPath(CThumbnailManager::getThumbnailFileName(item.name, SRecordsetKey())))
                                     : thumbnail);
-        bool tagged = false;
-        bool thumbnailSent = false;
-        image.uploadKVATagAndThumbnail(false, &tagged, &thumbnailSent);
+        bool tagged = tagInfoSent;
+        bool thumbnailSent = thumbnailWasSent;
+        if (!tagInfoSent && !thumbnailWasSent) {
+            image.uploadKVATagAndThumbnail(false, &tagged, &thumbnailSent);
+        } else if (!tagInfoSent) {
+            const EStoreResult stored = image.storeKVATag(false);
+            tagged = stored == EStoreResult::eStored || stored == EStoreResult::eMerged;
+        } else {
+            thumbnailSent = image.uploadThumbnailImage();
+        }
         kept = kept && (tagged || COutbox::holds(COutbox::eTag, getKVATagFileName(key, serverName)))
                && (thumbnailSent
                    || COutbox::holds(COutbox::eThumbnail, CThumbnailManager::getThumbnailFileName(serverName, key)));

@@ -144,7 +144,8 @@ int runSave()
 
 // A new image, dropped into the visit's empty slot of its modality.
 QString newPicture() { return ktest::environment().root() + QStringLiteral("/new-picture.jpg"); }
-const QString kNewModality = QStringLiteral("Intraoral_Upper");
+// Of a row whose edit registers it: the lateral photo, into the visit of the cephalogram.
+QString newModality() { return registers() ? QStringLiteral("Photo_Lateral") : QStringLiteral("Intraoral_Upper"); }
 const QString kUpload = QStringLiteral("/api/v1/fs/filesbychartnor2");
 QString unsettledFile() { return COutbox::folder() + QStringLiteral("/creates/unsettled.json"); }
 
@@ -158,16 +159,19 @@ int runImport()
     CImportSave save;
     save.images().setRecordsetImages(hub.recordsets()->getRecordsetImages(visit()));
     const importfiles::SLocalImport copied =
-        importfiles::copyLocalFile(newPicture(), kNewModality, visit(), "ImportSaveKilled");
+        importfiles::copyLocalFile(newPicture(), newModality(), visit(), "ImportSaveKilled");
     if (!copied.copied)
         return 7;
     save.addImport(copied, QFileInfo(newPicture()).fileName());
     save.addRegister(copied.image);
     if (qEnvironmentVariableIntValue("KALVORA_KILLED_EDIT") == 1) {
-        // Edited in the dialog before the Save: stored under the upload's server name.
+        // Edited in the dialog before the Save (registered to the visit's
+        // cephalogram where the row says so): stored under the upload's server name.
         CRecordsetImage edited = copied.image;
         edited.setKVATag(visit(), placedTag(true));
-        save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(SImageEditResult {}), false);
+        SImageEditResult result {};
+        result.bRegistration = registers();
+        save.addEdit(edited, visit(), std::make_shared<CImportEditOf<SImageEditResult>>(result), registers());
     }
     return saveIntoVisit(save);
 }
@@ -291,11 +295,12 @@ class TestImportSaveKilled : public QObject
 
     // A row of a new image's Save: its visit made, the new picture written
     // (its colour told apart by the row's day), the import edited or not.
-    QString makeNewImageRow(int day, bool edited)
+    QString makeNewImageRow(int day, bool edited, bool registration = false)
     {
         qputenv("KALVORA_KILLED_DAY", QByteArray::number(day));
-        qputenv("KALVORA_KILLED_REGISTRATION", "0");
-        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"), QStringLiteral("0"));
+        qputenv("KALVORA_KILLED_REGISTRATION", registration ? "1" : "0");
+        m_killed.setVariable(QStringLiteral("KALVORA_KILLED_REGISTRATION"),
+                             registration ? QStringLiteral("1") : QStringLiteral("0"));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_EDIT"), edited ? QStringLiteral("1") : QStringLiteral("0"));
         m_killed.setVariable(QStringLiteral("KALVORA_KILLED_DAY"), QString::number(day));
         const QString made = makeVisit(day);
@@ -318,7 +323,7 @@ class TestImportSaveKilled : public QObject
         }
         QStringList slot;
         for (const CRecordsetImage& image : listed.getRecordsetImages())
-            if (image.getModality() == kNewModality)
+            if (image.getModality() == newModality())
                 slot << image.getFileName();
         const QTemporaryDir into;
         if (slot.size() != 1
@@ -423,34 +428,43 @@ private slots:
     // A new image edited in the dialog, the Save killed while the stand-in
     // holds its upload (carried out or never) or its placing: the restart
     // uploads it or finds it, places it once and stores the edit under the
-    // server's name, and tells the edit by the user's file.
+    // server's name, and tells the edit by the user's file. A lateral photo
+    // whose edit registers it: the visit's cephalogram names it then.
     void killedWithAnEditOfANewImageEditStoredAfterRestart_data()
     {
         QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("held");
         QTest::addColumn<bool>("carriedOut");
         QTest::addColumn<int>("uploads");
-        QTest::newRow("the upload held, carried out") << 13 << kUpload << true << 0;
-        QTest::newRow("the upload held, never carried out") << 14 << kUpload << false << 1;
-        QTest::newRow("the placing held, never carried out")
-            << 15 << QStringLiteral("/api/v1/zezedor/recordsetimages") << false << 0;
+        QTest::addColumn<bool>("registration");
+        const QString place = QStringLiteral("/api/v1/zezedor/recordsetimages");
+        QTest::newRow("the upload held, carried out") << 13 << "POST" << kUpload << true << 0 << false;
+        QTest::newRow("the upload held, never carried out") << 14 << "POST" << kUpload << false << 1 << false;
+        QTest::newRow("the placing held, never carried out") << 15 << "POST" << place << false << 0 << false;
+        QTest::newRow("registered, the upload held, never carried out") << 16 << "POST" << kUpload << false << 1 << true;
+        QTest::newRow("registered, the registration held, never carried out") << 17 << "PUT" << place << false << 0 << true;
     }
     void killedWithAnEditOfANewImageEditStoredAfterRestart()
     {
         QFETCH(int, day);
+        QFETCH(QString, method);
         QFETCH(QString, held);
         QFETCH(bool, carriedOut);
         QFETCH(int, uploads);
-        const QString made = makeNewImageRow(day, true);
+        QFETCH(bool, registration);
+        const QString made = makeNewImageRow(day, true, registration);
         QVERIFY2(made.isEmpty(), qPrintable(made));
 
         ktest::CKilledSave::SEnd restart;
-        const QString failed =
-            m_killed.killThenRestart(QStringLiteral("import"), QStringLiteral("POST"), held, carriedOut, &restart);
+        const QString failed = m_killed.killThenRestart(QStringLiteral("import"), method, held, carriedOut, &restart);
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY2(restart.finished().filter(QStringLiteral("Image new-picture.jpg of patient K0001")).size() == 1,
                  restart.said.constData());
-        QVERIFY2(restart.finished().filter(QStringLiteral("Edit of image new-picture.jpg of patient K0001")).size() == 1,
+        // The edit's store ends before the registration's PUT: then it is not told.
+        const int editTold = method == QLatin1String("PUT") ? 0 : 1;
+        QVERIFY2(restart.finished().filter(QStringLiteral("Edit of image new-picture.jpg of patient K0001")).size()
+                     == editTold,
                  restart.said.constData());
         QVERIFY2(restart.waiting().isEmpty(), restart.said.constData());
         QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), uploads);
@@ -466,6 +480,12 @@ private slots:
                                                                     into.path()),
                  0);
         QCOMPARE(QString::fromUtf8(fileBytes(into.filePath(tag))), QString::fromUtf8(patchedTagText(*placedTag(true))));
+        if (registration) {
+            CRecordsetImageList listed(&hub.client());
+            listed.setChartNo(kChart);
+            QCOMPARE(listed.loadDataFromServer(key), 0);
+            QCOMPARE(listed.getRecordsetImageByFilename(names().value(3)).getRegisteredFileName(), placed);
+        }
         m_server.stop();
     }
 

@@ -273,13 +273,14 @@ int sendKeptEdit(const COutbox::SItem& kept)
         && COutbox::holds(COutbox::EKind(after.value(QStringLiteral("kind")).toInt()),
                           after.value(QStringLiteral("name")).toString()))
         return COutbox::kUnderWay;
-    // An edit of an image the Save uploads goes once the upload's server
-    // name is known (the import's item notes it here), under that name.
+    // An edit of an image the Save uploads goes once the import's item is
+    // done (its side files go before the edit's), under the server name it
+    // noted here.
+    if (COutbox::holds(COutbox::eImport, kept.image))
+        return -1;
     COutbox::SItem item = kept;
     const QString uploadedAs = kept.details.value(QStringLiteral("uploadedAs")).toString();
     if (!uploadedAs.isEmpty() && !keptUnderServerName(kept, uploadedAs, &item))
-        return -1;
-    if (uploadedAs.isEmpty() && COutbox::holds(COutbox::eImport, kept.image))
         return -1;
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();
     if (!client || item.chartNo.isEmpty() || item.image.isEmpty() || !keyOf(item).isValid())
