@@ -411,20 +411,25 @@ int CImportChanges::send(const COutbox::SItem& item)
             const QList<COutbox::SItem> edits = editsAfter(item.name, change.fileName);
             // An edit of an image the Save uploads waits for the import's
             // item to end, which notes the upload's server name in it.
+            // One whose import ended without reaching the server is ended
+            // by its own sender, and its registration goes with it.
             QString image = change.fileName;
+            bool uploadLost = false;
             for (const COutbox::SItem& edit : edits) {
                 const QString uploadedAs = edit.details.value(QStringLiteral("uploadedAs")).toString();
                 if (COutbox::holds(COutbox::eImport, edit.image))
                     return failed(QLatin1String(kKindNames[change.kind]), -1);
                 if (!uploadedAs.isEmpty())
                     image = uploadedAs;
+                else if (edit.details.value(QStringLiteral("awaitsUpload")).toBool())
+                    uploadLost = true;
             }
             // Its store begun, as the Save notes it before it: with the
             // name it is stored under, which a later pass names.
-            if (!edits.isEmpty() && !kept.done.at(i))
+            if (!edits.isEmpty() && !kept.done.at(i) && !uploadLost)
                 noteEditBegun(item.name, i, image);
             // Stored, or its store had begun; else it is lost, and so is its registration.
-            const bool stored = kept.done.at(i) || !edits.isEmpty();
+            const bool stored = (kept.done.at(i) || !edits.isEmpty()) && !uploadLost;
             const int result = sendEditsAfter(edits);
             if (result != 0)
                 return failed(QLatin1String(kKindNames[change.kind]), result);

@@ -584,6 +584,17 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
             || !places.contains(change))
             continue;
         change->keptEdit = change->edit->keep(*image, key, m_keptChanges);
+        const SImportChange* upload = nullptr;
+        for (const SImportChange* other : qAsConst(m_changes))
+            if (other->kind == EImportChange::eImport && other->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0)
+                upload = other;
+        // Of an image not on the server yet: it goes only once the upload has
+        // a server name, and is named as the user's file.
+        if (upload && !change->keptEdit.isEmpty())
+            kalvora::COutbox::noteHeld(kalvora::COutbox::eImageEdit, change->keptEdit, [upload](QJsonObject& details) {
+                details.insert(QStringLiteral("awaitsUpload"), true);
+                details.insert(QStringLiteral("sourceName"), upload->sourceName);
+            });
     }
     if (m_keptChanges.isEmpty() && !kept.isEmpty())
         Logsink::GetInstance().Log(m_input.owner, Logsink::Warning,

@@ -188,7 +188,7 @@ int runChild(const QString& role)
     CHubFixture hub(qEnvironmentVariable("KALVORA_KILLED_URL"), qEnvironmentVariable("KALVORA_KILLED_TOKEN"));
     COutbox::markUnsentEdits();
     const COutbox::SPass pass = COutbox::instance().sendKeptFromBefore();
-    return ktest::CKilledSave::tell(pass.finished, pass.waiting);
+    return ktest::CKilledSave::tell(pass.finished, pass.waiting, pass.refused);
 }
 
 } // namespace
@@ -486,6 +486,38 @@ private slots:
             QCOMPARE(listed.loadDataFromServer(key), 0);
             QCOMPARE(listed.getRecordsetImageByFilename(names().value(3)).getRegisteredFileName(), placed);
         }
+        m_server.stop();
+    }
+
+    // The same Save killed while its upload is held, never carried out, and
+    // the restart's upload refused by the server for good: the import ends,
+    // and so does its edit, told as not stored; nothing of it goes to the
+    // server under the copy's name, and nothing waits.
+    void killedWithAnEditOfANewImageItsUploadRefusedEditEnded()
+    {
+        const int day = 18;
+        const QString made = makeNewImageRow(day, true);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        QString failed = m_killed.killWhileHeld(QStringLiteral("import"), QStringLiteral("POST"), kUpload, false);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        QVERIFY2(m_killed.startServer({QStringLiteral("--fail-request"), QStringLiteral("POST"), kUpload,
+                                       QStringLiteral("1"), QStringLiteral("400")}),
+                 qPrintable(m_killed.errorText()));
+        const ktest::CKilledSave::SEnd restart = m_killed.run(QStringLiteral("restart"));
+        QVERIFY2(restart.normal && restart.exitCode == 0 && restart.waiting().isEmpty(), restart.said.constData());
+        QVERIFY2(restart.refused().filter(QStringLiteral("Image new-picture.jpg of patient K0001")).size() == 1,
+                 restart.said.constData());
+        QVERIFY2(restart.refused()
+                         .filter(QStringLiteral("Edit of image new-picture.jpg of patient K0001: not stored, as the image "
+                                                "did not reach the server"))
+                         .size()
+                     == 1,
+                 restart.said.constData());
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), kUpload), 1);
+        // Only the visit's lists were read: no side file, no row, no registration.
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/fs/")), 1);
+        QCOMPARE(m_killed.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/zezedor/recordsetimages")), 0);
+        QCOMPARE(m_killed.requests(QStringLiteral("PUT"), QStringLiteral("/api/v1/zezedor/recordsetimages")), 0);
         m_server.stop();
     }
 

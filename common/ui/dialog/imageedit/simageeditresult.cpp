@@ -94,15 +94,25 @@ SRecordsetKey keyOf(const COutbox::SItem& item)
                          item.details.value(QStringLiteral("recordsetNumber")).toInt());
 }
 
+// An edit kept for an image the Save uploads whose import item ended
+// without a server name (refused, or discarded).
+bool uploadLost(const COutbox::SItem& item)
+{
+    return item.details.value(QStringLiteral("awaitsUpload")).toBool()
+           && item.details.value(QStringLiteral("uploadedAs")).toString().isEmpty()
+           && !COutbox::holds(COutbox::eImport, item.image);
+}
+
 QString describeEdit(const COutbox::SItem& item)
 {
     // An image the Save uploads is named as its import names it: by the user's file.
-    COutbox::SItem import;
-    const QString source = COutbox::find(COutbox::eImport, item.image, &import)
-                               ? import.details.value(QStringLiteral("sourceName")).toString()
-                               : QString();
+    const QString source = item.details.value(QStringLiteral("sourceName")).toString();
     const QString uploadedAs = item.details.value(QStringLiteral("uploadedAs")).toString();
     const QString image = !source.isEmpty() ? source : !uploadedAs.isEmpty() ? uploadedAs : item.image;
+    if (uploadLost(item))
+        return kalvora::msg("Edit of image %1 of patient %2: not stored, as the image did not reach the server; "
+                            "import it and edit it again")
+            .arg(image, item.chartNo);
     return kalvora::msg("Edit of image %1 of patient %2").arg(image, item.chartNo);
 }
 
@@ -231,6 +241,7 @@ bool keptUnderServerName(const COutbox::SItem& item, const QString& serverName, 
     next.path = COutbox::markPath(COutbox::eImageEdit, next.name);
     next.image = serverName;
     next.details.remove(QStringLiteral("uploadedAs"));
+    next.details.remove(QStringLiteral("awaitsUpload"));
     const QString from = editFiles(item.name);
     const QString to = editFiles(next.name);
     const std::pair<QString, QString> files[] = {
@@ -280,6 +291,14 @@ int sendKeptEdit(const COutbox::SItem& kept)
         return -1;
     COutbox::SItem item = kept;
     const QString uploadedAs = kept.details.value(QStringLiteral("uploadedAs")).toString();
+    // The import ended without reaching the server: nothing to store the edit on.
+    if (uploadLost(kept)) {
+        Logsink::GetInstance().Log(kLogComponent, Logsink::Warning,
+                                   QStringLiteral("Kept edit of %1 of %2 ended: its import never reached the server")
+                                       .arg(kept.image, kept.chartNo));
+        QDir(editFiles(kept.name)).removeRecursively();
+        return COutbox::kRefused;
+    }
     if (!uploadedAs.isEmpty() && !keptUnderServerName(kept, uploadedAs, &item))
         return -1;
     kprestclient::CHttpClient* client = kalvora::CCommonstore::getInstance().getHttpClient();

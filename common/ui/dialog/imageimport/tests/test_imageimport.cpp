@@ -841,17 +841,18 @@ private slots:
         QVERIFY2(middle.red() > 200 && middle.green() < 60 && middle.blue() > 200, qPrintable(middle.name()));
     }
 
-    // The server refuses the first of the pair and its resend: the image
-    // stays pending with a warning naming it, its registration done, and the
-    // next Save sends the pair again without registering it twice.
+    // The server refuses the pair and its resend: the image stays pending
+    // with a warning naming it, its registration done, and the next Save
+    // sends the pair again without registering it twice.
     void refusedPairStaysPending()
     {
-        // The upload, the imaging tag, the pair, the resend (see above).
-        QVERIFY2(restartServer({QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                                QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("3"),
-                                QStringLiteral("--refuse-request"), QStringLiteral("POST"),
-                                QStringLiteral("/api/v1/fs/filesbychartno"), QStringLiteral("5")}),
-                 qPrintable(m_server.errorText()));
+        // After the upload, the imaging tag and the pair go out at once, in
+        // any order, then each resend: all six refused.
+        QStringList refusing;
+        for (int nth = 2; nth <= 7; ++nth)
+            refusing << QStringLiteral("--refuse-request") << QStringLiteral("POST")
+                     << QStringLiteral("/api/v1/fs/filesbychartno") << QString::number(nth);
+        QVERIFY2(restartServer(refusing), qPrintable(m_server.errorText()));
         openPatient(QStringLiteral("K0001"));
         QVERIFY(drop(QStringLiteral("Intraoral_Front"),
                      urlDrop({picture(m_files.path(), QStringLiteral("pair_refused.jpg"), "JPG", Qt::darkCyan)})));
