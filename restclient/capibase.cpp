@@ -539,18 +539,23 @@ CRefusalWatch::CRefusalWatch()
     t_watch = this;
 }
 
-CRefusalWatch::~CRefusalWatch() { t_watch = m_outer; }
+CRefusalWatch::~CRefusalWatch()
+{
+    t_watch = m_outer;
+    if (m_outer && m_seen) {
+        m_outer->m_seen = true;
+        m_outer->m_refused = false;
+        m_outer->m_words.clear();
+    }
+}
 
 void CRefusalWatch::noteFinished(const CApiBase& request)
 {
     if (!t_watch)
         return;
-    const bool refused = request.isServersRefusal() && request.httpStatus() != 403;
-    const QString words = refused ? request.serversRefusalWords() : QString();
-    for (CRefusalWatch* watch = t_watch; watch; watch = watch->m_outer) {
-        watch->m_refused = refused;
-        watch->m_words = words;
-    }
+    t_watch->m_seen = true;
+    t_watch->m_refused = request.isServersRefusal() && request.httpStatus() != 403;
+    t_watch->m_words = t_watch->m_refused ? request.serversRefusalWords() : QString();
 }
 
 int CApiBase::getErrorCode() const

@@ -232,8 +232,10 @@ private:
 };
 
 // What the last request finished on this thread while a watch is open
-// said (a watch opened inside another tells both). The outbox judges a send
-// whose sender names no refusal by the answer to the last request it made.
+// said. A watch opened inside another takes the requests made while it is
+// open; the outer one then holds no refusal (a send inside a send is judged
+// by its own). The outbox judges a send whose sender names no refusal by
+// the answer to the last request it made.
 class CRefusalWatch
 {
 public:
@@ -251,6 +253,7 @@ public:
 
 private:
     CRefusalWatch* m_outer = nullptr;
+    bool m_seen = false;
     bool m_refused = false;
     QString m_words;
 };
