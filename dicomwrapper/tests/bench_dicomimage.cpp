@@ -364,20 +364,21 @@ int main(int argc, char** argv)
     // The repetitions are kept for the ratios' ranges; the console shows their aggregates.
     reporter.aggregatesShownOnly = true;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string j2k = "JPEG 2000 wrapper/GDCM at " + std::to_string(g_threads)
+    const std::string j2k = "JPEG 2000 in the program/GDCM at " + std::to_string(g_threads)
                             + (g_threads == 1 ? " thread" : " threads");
-    // The goal is set for the decoders at 15 threads; a figure at another
-    // count is printed without it.
+    // The goals are set on the user's path, through the helper (the program
+    // decodes no picture in its own process; the wrapper's figures there are
+    // printed for reference), and for the decoders at 15 threads; a figure
+    // at another count is printed without it.
     constexpr int kGoalThreads = 15;
     const std::string j2kHelper = "JPEG 2000 through the helper/GDCM at " + std::to_string(g_threads)
                                   + (g_threads == 1 ? " thread" : " threads");
-    reporter.printRatio(j2k.c_str(), "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time",
-                        g_threads == kGoalThreads ? 0.75 : -1.0);
+    reporter.printRatio(j2k.c_str(), "BM_WrapperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time", -1.0);
     reporter.printRatio(j2kHelper.c_str(), "BM_HelperJpeg2000/real_time", "BM_GdcmJpeg2000/real_time",
                         g_threads == kGoalThreads ? 0.75 : -1.0);
     if (threadsGiven.isEmpty() || g_threads > 1) {
-        reporter.printRatio("uncompressed wrapper/DCMTK", "BM_WrapperUncompressed/real_time",
-                            "BM_DcmtkUncompressed/real_time", 1.0);
+        reporter.printRatio("uncompressed in the program/DCMTK", "BM_WrapperUncompressed/real_time",
+                            "BM_DcmtkUncompressed/real_time", -1.0);
         // Like with like: both one picture at a time; beside DCMTK back to
         // back for the record.
         reporter.printRatio("uncompressed through the helper/DCMTK, both one at a time", "BM_HelperUncompressed/real_time",
