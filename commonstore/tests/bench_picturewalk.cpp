@@ -9,7 +9,7 @@
 // beside it; an uncompressed cephalogram's DICOM decode (beside DCMTK's own
 // on the same file) and a small
 // picture's (the helper's own cost) are measured through the helper, back to
-// back and one at a time as the user opens them, and in the program.
+// back and one at a time as the user opens them (DCMTK's too), and in the program.
 #include "boundedpicture.h"
 #include "cdicomimage.h"
 #include "hostilepictures.h"
@@ -214,10 +214,26 @@ void BM_DecodeDicomInProgram(benchmark::State& state)
     }
 }
 
+// The helpers wait set up in a pool that refills itself: decodes one right
+// after another (arg 0) find the helpers started after the first few still
+// setting up; the user's one picture at a time (arg 1, kUserPauseMs between
+// decodes, not timed) finds one ready.
+constexpr int kUserPauseMs = 100;
+void pauseAsTheUser(benchmark::State& state)
+{
+    if (state.range(0) != 1)
+        return;
+    state.PauseTiming();
+    QThread::msleep(kUserPauseMs);
+    state.ResumeTiming();
+}
+const char* pace(benchmark::State& state) { return state.range(0) == 1 ? "one at a time" : "back to back"; }
+
 // DCMTK on its own on the same file, in this process, making what the
-// picture through the helper shows (the reference of that decode): open,
-// window as the program takes it (the file's first window; over the value
-// range for more than 8 bits; none for the 8-bit cephalogram), 24-bit bitmap.
+// picture through the helper shows (the reference of that decode), back to
+// back and one at a time as the helper's rows: open, window as the program
+// takes it (the file's first window; over the value range for more than 8
+// bits; none for the 8-bit cephalogram), 24-bit bitmap.
 void* dcmtkBitmap(const QByteArray& path)
 {
     DicomImage image(path.constData(), CIF_UseAbsolutePixelRange);
@@ -252,7 +268,9 @@ void BM_DecodeDicomDcmtk(benchmark::State& state)
             return;
         }
     }
+    state.SetLabel(pace(state));
     for (auto _ : state) {
+        pauseAsTheUser(state);
         void* data = dcmtkBitmap(path);
         if (!data)
             state.SkipWithError("not decoded");
@@ -260,21 +278,6 @@ void BM_DecodeDicomDcmtk(benchmark::State& state)
         delete[] static_cast<Uint8*>(data);
     }
 }
-
-// The helpers wait set up in a pool that refills itself: decodes one right
-// after another (arg 0) find the helpers started after the first few still
-// setting up; the user's one picture at a time (arg 1, kUserPauseMs between
-// decodes, not timed) finds one ready.
-constexpr int kUserPauseMs = 100;
-void pauseAsTheUser(benchmark::State& state)
-{
-    if (state.range(0) != 1)
-        return;
-    state.PauseTiming();
-    QThread::msleep(kUserPauseMs);
-    state.ResumeTiming();
-}
-const char* pace(benchmark::State& state) { return state.range(0) == 1 ? "one at a time" : "back to back"; }
 
 void BM_DecodeDicomThroughHelper(benchmark::State& state)
 {
@@ -410,7 +413,7 @@ BENCHMARK(BM_DecodePicture)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureUnwalked)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePictureThroughHelper)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeDicomInProgram)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeDicomDcmtk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeDicomDcmtk)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodeDicomThroughHelper)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmallPicture)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CommentFloodPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
