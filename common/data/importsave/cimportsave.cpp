@@ -252,6 +252,15 @@ int CImportSave::updateImageOnServer(const CRecordsetImage& image)
     return hubRecordsets()->updateRecordsetImageOnServer(m_input.key, image, true);
 }
 
+const SImportChange* CImportSave::importOf(const QString& fileName) const
+{
+    const SImportChange* found = nullptr;
+    for (const SImportChange* change : m_changes)
+        if (change->kind == EImportChange::eImport && change->fileName.compare(fileName, Qt::CaseInsensitive) == 0)
+            found = change;
+    return found;
+}
+
 void CImportSave::renameUploaded(SImportChange* change, const QString& serverName)
 {
     const QString localName = change->fileName;
@@ -447,10 +456,8 @@ void CImportSave::finishSideSendsBefore(const SImportChange* change, QStringList
             return;
         Logsink& log = Logsink::GetInstance();
         // An imported image's item notes each side file sent: a restart sends none again.
-        QString imported;
-        for (const SImportChange* other : qAsConst(m_changes))
-            if (other->kind == EImportChange::eImport && other->fileName.compare(entry.fileName, Qt::CaseInsensitive) == 0)
-                imported = other->localName;
+        const SImportChange* import = importOf(entry.fileName);
+        const QString imported = import ? import->localName : QString();
         if (entry.imagingTag) {
             if (!image->finishX9TagSend(m_input.key, entry.sends))
                 log.Log(m_input.owner, Logsink::Warning,
@@ -584,10 +591,7 @@ QHash<const SImportChange*, int> CImportSave::keepChanges()
             || !places.contains(change))
             continue;
         change->keptEdit = change->edit->keep(*image, key, m_keptChanges);
-        const SImportChange* upload = nullptr;
-        for (const SImportChange* other : qAsConst(m_changes))
-            if (other->kind == EImportChange::eImport && other->fileName.compare(change->fileName, Qt::CaseInsensitive) == 0)
-                upload = other;
+        const SImportChange* upload = importOf(change->fileName);
         // Of an image not on the server yet: it goes only once the upload has
         // a server name, and is named as the user's file.
         if (upload && !change->keptEdit.isEmpty())

@@ -109,6 +109,8 @@ private:
     // one), waits for them and finishes them.
     void finishSideSendsBefore(const SImportChange* change, QStringList* failedNames,
                                QList<const SImportChange*>* failed);
+    // The change that imports the image `fileName` names; null when it is not a new one.
+    const SImportChange* importOf(const QString& fileName) const;
     // After an upload: the image's server name in its entry, its changes and its kept item.
     void renameUploaded(SImportChange* change, const QString& serverName);
     void clearChanges();
